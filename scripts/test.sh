@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds GRIDPUCK and every test (installing any missing Debian package first) and runs them.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+"$root/scripts/install-deps.sh"
+cmake --preset release
+cmake --build build/release
+ctest --preset release

@@ -1,0 +1,129 @@
+// The services the program needs from the machine, behind small interfaces, so that a test can
+// run the whole program on a fake platform (scripted keys and clicks, a virtual clock, a screen
+// that can be read back, a log of every tone and tune). Only the real implementations talk to
+// the terminal, the sound device and the file system.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/text_screen.h"
+
+namespace gp {
+
+// Scan codes of the extended keys, as the PC keyboard gives them after a character 0.
+namespace scan {
+constexpr int kF1 = 59;  // F1..F10 are 59..68
+constexpr int kF10 = 68;
+constexpr int kHome = 71;
+constexpr int kUp = 72;
+constexpr int kPgUp = 73;
+constexpr int kLeft = 75;
+constexpr int kRight = 77;
+constexpr int kEnd = 79;
+constexpr int kDown = 80;
+constexpr int kPgDn = 81;
+constexpr int kIns = 82;
+constexpr int kDel = 83;
+}  // namespace scan
+
+// The two-character text of an extended key: character 0 followed by the scan code.
+inline std::string extended_key(int scan_code) {
+  return std::string{'\0', static_cast<char>(scan_code)};
+}
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // One key without waiting: "" when none is waiting, one character, or two characters
+  // (character 0 and the scan code) for an extended key. Esc is "\x1b", Enter "\r",
+  // Backspace "\b", Ctrl+letter its control character.
+  virtual std::string read_key() = 0;
+  // Throws away every key that is waiting.
+  virtual void discard_keys() = 0;
+};
+
+// The raw pointer driver: reset, show, hide, position and buttons, set text cursor.
+// Positions are in virtual pixels, 8 per text cell (column = x / 8 + 1, row = y / 8 + 1).
+struct MouseState {
+  int buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+  int x = 0;
+  int y = 0;
+};
+
+class MouseDevice {
+ public:
+  virtual ~MouseDevice() = default;
+  // Resets the driver; returns the number of buttons, 0 when there is no mouse.
+  virtual int reset() = 0;
+  virtual void show() = 0;
+  virtual void hide() = 0;
+  // Buttons held now and the position; after a release the position is where it went up.
+  virtual MouseState state() = 0;
+  // Chooses the text cursor; the program always asks for the software cursor that shows a
+  // diamond (character 4) in bright white on the cell's own background.
+  virtual void set_text_cursor(int type, int screen_mask, int cursor_mask) = 0;
+};
+
+class Clock {
+ public:
+  static constexpr double kTicksPerSecond = 18.2;
+  virtual ~Clock() = default;
+  // Time of day in seconds since midnight, at clock-tick resolution (1/18.2 s).
+  virtual double seconds_since_midnight() = 0;
+  // Seconds since an arbitrary start, never going backwards; for the one-second event.
+  virtual double monotonic_seconds() = 0;
+  // The time of day as hh:mm:ss (24-hour).
+  virtual std::string time_of_day_text() = 0;
+};
+
+class Sound {
+ public:
+  virtual ~Sound() = default;
+  // Queues a tone of freq Hz (0 is a rest) lasting ticks clock ticks (1/18.2 s each).
+  virtual void tone(double freq, double ticks) = 0;
+  // Queues a tune in the PC music-string notation (MF MB MN ML MS T L O N P < > A..G # + -).
+  virtual void play(std::string_view music) = 0;
+  // Notes and rests still waiting or sounding in the background queue.
+  virtual int queue_length() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // The whole file, or nothing when it is missing or unreadable.
+  virtual std::optional<std::string> read_file(const std::string& name) = 0;
+  // Writes the file so that it is never left half-written: a temporary beside it, flushed,
+  // synced and renamed over the old one. False (old file kept) on any failure.
+  virtual bool write_file(const std::string& name, std::string_view content) = 0;
+  virtual bool remove_file(const std::string& name) = 0;
+  virtual bool exists(const std::string& name) = 0;
+};
+
+// Why the program was asked to stop from outside (signals); kNone when it was not.
+enum class OutsideStop { kNone, kTerminate, kHangUp };
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual Keyboard& keyboard() = 0;
+  virtual MouseDevice& mouse() = 0;
+  virtual Clock& clock() = 0;
+  virtual Sound& sound() = 0;
+  virtual FileSystem& files() = 0;
+
+  // Copies the screen model to the terminal, at most about 60 times a second (cheap to call
+  // after every change).
+  virtual void present(const TextScreen& screen) = 0;
+  // Called by every loop that waits for a key or for time to pass, when nothing happened on
+  // this pass: flushes the screen at once, then waits a little (the real platform sleeps until
+  // input arrives or a few milliseconds pass; the fake one advances its virtual clock).
+  virtual void idle(const TextScreen& screen) = 0;
+  // Number of colours the terminal can show (0 or 1 when it has none).
+  virtual int colour_count() = 0;
+  // A stop asked for from outside (SIGTERM, SIGINT sent to the process, SIGHUP).
+  virtual OutsideStop outside_stop() = 0;
+};
+
+}  // namespace gp

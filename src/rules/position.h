@@ -1,0 +1,67 @@
+// The vocabulary of the game: sides, square codes, the Position record with its header row,
+// moves, move lists and the chosen move.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace gp {
+
+// Side 1 is White (negative codes), side 2 is Black (positive codes); the opponent is 3 - s.
+constexpr int kWhite = 1;
+constexpr int kBlack = 2;
+constexpr int opponent(int side) { return 3 - side; }
+
+// Square codes. White's pieces are the negatives of these.
+constexpr std::int16_t kEmpty = 0;
+constexpr std::int16_t kAttacker = 1;
+constexpr std::int16_t kDefender = 2;
+constexpr std::int16_t kGoalie = 3;
+constexpr std::int16_t kPuck = 4;  // also the ball in soccer mode; always stored as +4
+constexpr std::int16_t kBlocked = 1000;
+
+constexpr std::int16_t WIN_SCORE = 32767;
+constexpr int MAX_MOVES = 256;
+constexpr int kGridSize = 9;    // rows and columns 0..8 of every Position
+constexpr int kPlyCount = 12;   // ply_board[0..11]
+constexpr int kMaxPieces = 7;   // largest line-up of one side
+
+// A 9 x 9 grid of cells [row 0..8][col 0..8]. Rows 1..board_rows and columns 1..board_cols are
+// the board. Row 0 is the header: [0][1] White's piece count, [0][2] Black's, [0][3] the puck
+// row, [0][4] the puck column; the other header and column-0 cells are spare (0).
+struct Position {
+  std::array<std::array<std::int16_t, kGridSize>, kGridSize> cell{};
+  bool operator==(const Position&) const = default;
+};
+
+// tag (1 when generated), from row/col, to row/col, puck row/col (0, 0 unless a shot).
+struct Move {
+  std::int16_t tag = 0;
+  std::int16_t from_row = 0, from_col = 0;
+  std::int16_t to_row = 0, to_col = 0;
+  std::int16_t puck_row = 0, puck_col = 0;
+  bool operator==(const Move&) const = default;
+};
+
+// Moves in slots 1..count (slot 0 unused apart from the count, as the original list kept it).
+struct MoveList {
+  int count = 0;
+  std::array<Move, MAX_MOVES + 1> move{};
+};
+
+// The move about to be played: written by the search or by move entry, played by commit_move.
+struct ChosenMove {
+  std::int16_t valid = 0;  // above 0 when it holds a complete move
+  std::int16_t from_row = 0, from_col = 0;
+  std::int16_t to_row = 0, to_col = 0;
+  std::int16_t puck_row = 0, puck_col = 0;
+  std::int16_t value = 0;  // the search's root score when the move was adopted
+};
+
+// The ring of the last ten played positions (slots 1..10; index 0 = nothing recorded yet).
+struct PositionHistory {
+  int index = 0;
+  std::array<Position, 11> slot{};
+};
+
+}  // namespace gp
