@@ -1,0 +1,161 @@
+// The rules of the game: the ply stack that move entry and the search work on, the legality test
+// and the move generator, making and taking back moves, playing a move in the game, the status
+// of the game position and the position history with its repetition test.
+//
+// Conventions: every ply operation takes the ply as its first argument; squares are (row, col)
+// counted from 1; sides are 1 (White) and 2 (Black).
+#pragma once
+
+#include <array>
+
+#include "rules/position.h"
+#include "rules/random.h"
+#include "rules/rules_view.h"
+#include "shell/shared_state.h"
+
+namespace gp {
+
+constexpr int kPermutationSize = 101;  // indices 0..100; the generator uses 1..board size
+using PermutationBuffer = std::array<int, kPermutationSize>;
+
+struct PieceSquare {
+  int row = 0;
+  int col = 0;
+  bool operator==(const PieceSquare&) const = default;
+};
+
+// One side's pieces at one ply: entries 1..count name the squares of its pieces.
+struct PieceList {
+  int count = 0;
+  std::array<PieceSquare, kMaxPieces + 1> entry{};
+};
+
+// A position is well formed when its playing area holds only known codes, exactly one puck that
+// the header names, at most kMaxPieces pieces per side, and header counts that match the board.
+// board_rows and board_cols must be 1..8.
+bool is_well_formed_position(const Position& position, int board_rows, int board_cols);
+
+class Rules {
+ public:
+  Rules(SharedState& state, Random& random);
+
+  SharedState& state() { return state_; }
+  const SharedState& state() const { return state_; }
+  Random& random() { return random_; }
+
+  // ---- The ply stack (scratch state: every use starts with load_game_position) ----
+  std::array<Position, kPlyCount> ply_board{};
+  std::array<int, kPlyCount> ply_side{};
+  std::array<std::array<PieceList, 3>, kPlyCount> piece_list{};  // [ply][side 1..2]
+  std::array<MoveList, kPlyCount> move_list{};
+  // The generator's visiting orders.
+  PermutationBuffer piece_order{};
+  PermutationBuffer row_order{};
+  PermutationBuffer col_order{};
+  PermutationBuffer puck_row_order{};
+  PermutationBuffer puck_col_order{};
+
+  // ---- Predicates ----
+  bool on_board(int row, int col) const;
+  static bool is_piece_code(int code);
+  static bool owns(int side, int code);
+  static bool is_adjacent(int r1, int c1, int r2, int c2);
+  // perm[i] = i for 1..n, then n random swaps (a swap of an entry with itself counts).
+  void shuffle_order(PermutationBuffer& perm, int n);
+
+  // ---- Loading and copying plies ----
+  // ply_board[0] = game_board, piece lists of ply 0 rebuilt, ply_side[0] = ply_side[1] =
+  // side_to_move and alternating from there.
+  void load_game_position();
+  // ply_board[p] = ply_board[p - 1], then the piece lists of ply p rebuilt and shuffled.
+  void copy_position(int p);
+  // Header counts [0][1] and [0][2] recounted from the playing area.
+  void count_pieces(Position& position) const;
+  // Piece lists of ply p rebuilt from its board (row-major scan, then shuffled); also recounts
+  // the header counts of ply p.
+  void rebuild_piece_lists(int p);
+  // Both sides' piece lists of ply p copied back from ply p - 1.
+  void restore_piece_lists(int p);
+
+  // ---- Paths, legality, shots ----
+  // Each examines the squares strictly after (r1, c1) up to and including (r2, c2).
+  bool diagonal_path_clear(int ply, int r1, int c1, int r2, int c2) const;
+  bool straight_path_clear(int ply, int r1, int c1, int r2, int c2) const;
+  bool line_path_clear(int ply, int r1, int c1, int r2, int c2) const;
+
+  // The one legality test. (pr, pc) is the puck's destination; it matters only for a step onto
+  // the puck and is (0, 0) otherwise. Leaves the ply as it found it.
+  bool is_legal_move(int ply, int side, int fr, int fc, int tr, int tc, int pr, int pc) const;
+  bool is_legal_move(int ply, int side, const Move& move) const;
+  // Called for a king step onto the puck at (tr, tc) with an on-board destination (pr, pc).
+  bool attacker_shot_ok(int ply, int side, int fr, int fc, int tr, int tc, int pr,
+                        int pc) const;
+  bool defender_shot_ok(int ply, int side, int fr, int fc, int tr, int tc, int pr,
+                        int pc) const;
+
+  // ---- Move generation ----
+  // Fills move_list[ply] with the legal moves of ply_side[ply] in a freshly shuffled order and
+  // returns the count (at most MAX_MOVES). The ply must have been prepared (copy_position or a
+  // parent's move).
+  int generate_moves(int ply);
+  // The plain generator that puts every square to is_legal_move; the reference for any faster
+  // generator.
+  int generate_moves_plain(int ply);
+
+  // ---- Making and taking back moves ----
+  // Applies a move that is_legal_move accepted; performs no checks of its own.
+  void make_move(int ply, int side, int fr, int fc, int tr, int tc, int pr, int pc);
+  void make_move(int ply, int side, const Move& move);
+  // Takes back the move last made at this ply by restoring from ply - 1.
+  void unmake_move(int ply, int fr, int fc, int tr, int tc, int pr, int pc);
+  void unmake_move(int ply, const Move& move);
+
+  // ---- Board size, goal rows and kick-off ----
+  // The size rule that needs no question. When both sides are played by the computer the size
+  // is settled (8 rows by 6, 7 or 8 columns the first time in a run, unchanged later) and the
+  // result is true. Otherwise board_rows becomes 8 and the result is false: the caller must
+  // ask for the number of columns (5..8) and store it in board_cols.
+  bool choose_board_size_unasked();
+  void set_goal_rows();
+  // Fills the position with the kick-off of the current options; also sets start_row and
+  // start_col.
+  void setup_kickoff(Position& board);
+
+  // ---- Playing a move in the game ----
+  // Plays chosen_move on game_board: announces it, applies it at ply 1, redraws, sounds the
+  // move tone, copies the result into game_board and records it in the position history.
+  // side_to_move is not changed.
+  void commit_move(RulesView& view);
+  // Fills side_mobility and side_status for both sides from game_board and shows the status
+  // values.
+  void position_status(RulesView& view);
+  // The same without showing anything.
+  void compute_position_status();
+
+  // ---- Position history ----
+  void record_position();
+  // True when at least m of the n - 1 slots before the newest one hold the newest position.
+  bool repetition_count(int n, int m) const;
+  void clear_history();
+
+  // ---- Self-check ----
+  // Ply p is well formed and both piece lists name exactly that side's pieces. Run after every
+  // make and unmake in builds without NDEBUG.
+  bool check_position_consistency(int ply) const;
+
+ private:
+  bool path_clear(const Position& board, int r1, int c1, int r2, int c2, int vacated_row,
+                  int vacated_col) const;
+  bool shot_goes_backward(int side, int tr, int pr) const;
+  void add_move(MoveList& list, int fr, int fc, int tr, int tc, int pr, int pc) const;
+  void add_shots(int ply, int side, int fr, int fc, int tr, int tc);
+  void shuffle_piece_list(PieceList& list);
+  void fill_ply_sides(int first_side);
+  void load_position_for_side(int side);
+  void debug_check(int ply, const char* where) const;
+
+  SharedState& state_;
+  Random& random_;
+};
+
+}  // namespace gp
