@@ -1,0 +1,88 @@
+// The UI context: every part that writes to the screen or reads the keyboard gets a Console by
+// reference. It bundles the platform services, the text screen, the shared state, the random
+// source, the events and the screen layer's own state (palette, saved cursor states, mouse
+// state), and offers the few waiting and sound primitives everything else is built from.
+//
+// Waiting loops follow one pattern: each pass calls poll_key() (which runs the pending event
+// handlers first) or dispatch(), and calls idle() when the pass found nothing, so the real
+// program sleeps instead of spinning and the fake platform's virtual clock moves on.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/text_screen.h"
+#include "rules/random.h"
+#include "screen/mouse.h"
+#include "screen/palette.h"
+#include "shell/events.h"
+#include "shell/shared_state.h"
+
+namespace gp {
+
+// A remembered cursor position and current colours (see save_cursor_state).
+struct CursorState {
+  int row = 1;
+  int col = 1;
+  int fg = 7;
+  int bg = 0;
+};
+
+class Console {
+ public:
+  Console(Platform& platform, TextScreen& screen, SharedState& state, Random& random,
+          Events& events);
+
+  Platform& platform() { return platform_; }
+  TextScreen& screen() { return screen_; }
+  SharedState& state() { return state_; }
+  Random& random() { return random_; }
+  Events& events() { return events_; }
+  Palette& palette() { return palette_; }
+  const Palette& palette() const { return palette_; }
+  MouseInfo& mouse() { return mouse_; }
+  // The stack of save_cursor_state / restore_cursor_state.
+  std::vector<CursorState>& saved_cursor_states() { return saved_cursor_states_; }
+
+  // Runs the pending event handlers, then returns the next ordinary key: "" when none is
+  // waiting, one character, or "\0" followed by the scan code. Letters keep their case.
+  std::string poll_key();
+  // Runs the pending event handlers without reading a key (for loops that wait on the mouse
+  // or on the clock only).
+  void dispatch();
+  // Throws away the ordinary keys that are waiting.
+  void discard_keys();
+  // Called when a pass of a waiting loop found nothing: flushes the screen and waits a little.
+  void idle();
+  // Copies the screen to the terminal (throttled by the platform).
+  void flush();
+
+  // A tone followed by the short 0.1-tick rest that separates it from what follows.
+  // Only while sound_on.
+  void beep(double freq, double ticks);
+  // A bare tone (frequency 0 is a rest) of ticks clock ticks. Only while sound_on.
+  void tone(double freq, double ticks);
+  // A tune in the PC music-string notation, played from the background queue. Only while
+  // sound_on.
+  void play(std::string_view music);
+  // Waits (running events) until the background tune queue is empty, so that keys pressed
+  // during a sound are not taken as answers.
+  void wait_tunes();
+
+  // Time of day in seconds since midnight, at clock-tick resolution.
+  double time_of_day();
+
+ private:
+  Platform& platform_;
+  TextScreen& screen_;
+  SharedState& state_;
+  Random& random_;
+  Events& events_;
+  Palette palette_;
+  MouseInfo mouse_;
+  std::vector<CursorState> saved_cursor_states_;
+};
+
+}  // namespace gp

@@ -1,0 +1,31 @@
+// The first screen of a run: the title, three notice lines, and "PRESS SPACE BAR TO BEGIN-"
+// with a spinning marker at row 6, column 26, until any key is pressed.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "screen/console.h"
+
+namespace gp {
+
+// The long title of the title screen (both modes) and the short one of the game header, whose
+// word "HOCKEY" the header replaces by "SOCCER" in soccer mode.
+inline constexpr std::string_view kLongTitle = "GRIDPUCK - HOCKEY AND SOCCER ON AN 8-ROW BOARD";
+inline constexpr std::string_view kShortTitle = "GRIDPUCK HOCKEY";
+inline constexpr std::array<std::string_view, 3> kNoticeLines{
+    "(C) THE GRIDPUCK AUTHORS. ALL RIGHTS RESERVED.",
+    "SCREEN BY NCURSES, SOUND BY PORTAUDIO, USED UNDER THEIR OWN LICENCES.",
+    "GRIDPUCK IS A TRADEMARK OF ITS AUTHORS.",
+};
+
+// The row and column of the spinner.
+inline constexpr int kSpinnerRow = 6;
+inline constexpr int kSpinnerCol = 26;
+
+// Shows the title screen and returns after a key press (the key is consumed). Keys pressed
+// before the prompt appears are discarded.
+void show_title_screen(Console& console, bool colour_display, bool sound_on,
+                       std::string_view title);
+
+}  // namespace gp
