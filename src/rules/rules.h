@@ -124,8 +124,9 @@ class Rules {
   // ---- Playing a move in the game ----
   // Plays chosen_move on game_board: announces it, applies it at ply 1, redraws, sounds the
   // move tone, copies the result into game_board and records it in the position history.
-  // side_to_move is not changed.
-  void commit_move(RulesView& view);
+  // side_to_move is not changed. A chosen_move that is not a legal move is not played: the
+  // result is then false and nothing is shown or changed apart from the ply stack.
+  bool commit_move(RulesView& view);
   // Fills side_mobility and side_status for both sides from game_board and shows the status
   // values.
   void position_status(RulesView& view);

@@ -1,0 +1,522 @@
+#include "rules/rules.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "computer/evaluation.h"
+#include "rules/notation.h"
+
+namespace gp {
+
+namespace {
+
+constexpr int kComputer = 2;
+
+int sign(int v) { return (v > 0) - (v < 0); }
+int magnitude(int v) { return v < 0 ? -v : v; }
+
+// Codes a square of a well-formed position may hold.
+bool is_known_code(int code) {
+  return code == kEmpty || code == kPuck || code == kBlocked || Rules::is_piece_code(code);
+}
+
+// Codes that the piece lists and the header counts skip.
+bool is_counted_piece(int code) {
+  return code != kEmpty && code != kBlocked && magnitude(code) != kPuck;
+}
+
+int owner_of(int code) { return code < 0 ? kWhite : kBlack; }
+
+// Positions are copied and compared over rows 0..board_rows and columns 0..board_cols, header
+// included; cells outside keep whatever they held.
+void copy_board_area(Position& to, const Position& from, int rows, int cols) {
+  for (int r = 0; r <= rows; ++r)
+    for (int c = 0; c <= cols; ++c) to.cell[r][c] = from.cell[r][c];
+}
+
+bool same_board_area(const Position& a, const Position& b, int rows, int cols) {
+  for (int r = 0; r <= rows; ++r)
+    for (int c = 0; c <= cols; ++c)
+      if (a.cell[r][c] != b.cell[r][c]) return false;
+  return true;
+}
+
+bool within_grid(int row, int col) {
+  return row >= 0 && row < kGridSize && col >= 0 && col < kGridSize;
+}
+
+}  // namespace
+
+bool is_well_formed_position(const Position& position, int board_rows, int board_cols) {
+  if (board_rows < 1 || board_rows > 8 || board_cols < 1 || board_cols > 8) return false;
+  int pucks = 0;
+  int puck_row = 0, puck_col = 0;
+  std::array<int, 3> pieces{0, 0, 0};
+  for (int r = 1; r <= board_rows; ++r) {
+    for (int c = 1; c <= board_cols; ++c) {
+      const int code = position.cell[r][c];
+      if (!is_known_code(code)) return false;
+      if (code == kPuck) {
+        ++pucks;
+        puck_row = r;
+        puck_col = c;
+      } else if (Rules::is_piece_code(code)) {
+        ++pieces[owner_of(code)];
+      }
+    }
+  }
+  const auto& header = position.cell[0];
+  return pucks == 1 && header[3] == puck_row && header[4] == puck_col &&
+         pieces[kWhite] <= kMaxPieces && pieces[kBlack] <= kMaxPieces &&
+         header[1] == pieces[kWhite] && header[2] == pieces[kBlack];
+}
+
+Rules::Rules(SharedState& state, Random& random) : state_(state), random_(random) {}
+
+// ---- Predicates ----
+
+bool Rules::on_board(int row, int col) const {
+  return row >= 1 && row <= state_.board_rows && col >= 1 && col <= state_.board_cols;
+}
+
+bool Rules::is_piece_code(int code) {
+  const int m = magnitude(code);
+  return m >= kAttacker && m <= kGoalie;
+}
+
+bool Rules::owns(int side, int code) {
+  if (!is_piece_code(code)) return false;
+  return side == kWhite ? code < 0 : side == kBlack && code > 0;
+}
+
+bool Rules::is_adjacent(int r1, int c1, int r2, int c2) {
+  const int dr = magnitude(r2 - r1);
+  const int dc = magnitude(c2 - c1);
+  return dr <= 1 && dc <= 1 && dr + dc > 0;
+}
+
+void Rules::shuffle_order(PermutationBuffer& perm, int n) {
+  n = std::clamp(n, 0, kPermutationSize - 1);
+  for (int i = 1; i <= n; ++i) perm[i] = i;
+  for (int i = 1; i <= n; ++i) {
+    const int a = random_.random_int(n);
+    const int b = random_.random_int(n);
+    std::swap(perm[a], perm[b]);
+  }
+}
+
+// ---- Loading and copying plies ----
+
+void Rules::fill_ply_sides(int first_side) {
+  ply_side[0] = first_side;
+  for (int p = 1; p < kPlyCount; ++p) ply_side[p] = (p % 2 == 1) ? first_side : opponent(first_side);
+}
+
+void Rules::load_position_for_side(int side) {
+  copy_board_area(ply_board[0], state_.game_board, state_.board_rows, state_.board_cols);
+  rebuild_piece_lists(0);
+  fill_ply_sides(side);
+}
+
+void Rules::load_game_position() { load_position_for_side(state_.side_to_move); }
+
+void Rules::copy_position(int p) {
+  copy_board_area(ply_board[p], ply_board[p - 1], state_.board_rows, state_.board_cols);
+  rebuild_piece_lists(p);
+}
+
+void Rules::count_pieces(Position& position) const {
+  std::array<int, 3> pieces{0, 0, 0};
+  for (int r = 1; r <= state_.board_rows; ++r)
+    for (int c = 1; c <= state_.board_cols; ++c)
+      if (is_counted_piece(position.cell[r][c])) ++pieces[owner_of(position.cell[r][c])];
+  position.cell[0][1] = static_cast<std::int16_t>(pieces[kWhite]);
+  position.cell[0][2] = static_cast<std::int16_t>(pieces[kBlack]);
+}
+
+void Rules::shuffle_piece_list(PieceList& list) {
+  if (list.count <= 1) return;
+  const int swaps = std::min(list.count, 6);
+  for (int i = 0; i < swaps; ++i) {
+    int a = 0, b = 0;
+    do {
+      a = random_.random_int(list.count);
+      b = random_.random_int(list.count);
+    } while (a == b);
+    std::swap(list.entry[a], list.entry[b]);
+  }
+}
+
+void Rules::rebuild_piece_lists(int p) {
+  Position& board = ply_board[p];
+  auto& lists = piece_list[p];
+  lists[kWhite].count = 0;
+  lists[kBlack].count = 0;
+  board.cell[0][1] = 0;
+  board.cell[0][2] = 0;
+  for (int r = 1; r <= state_.board_rows; ++r) {
+    for (int c = 1; c <= state_.board_cols; ++c) {
+      const int code = board.cell[r][c];
+      if (!is_counted_piece(code)) continue;
+      const int side = owner_of(code);
+      ++board.cell[0][side];
+      PieceList& list = lists[side];
+      // A damaged position may hold more pieces than a line-up has; the list never overflows
+      // (the self-check and the file reader reject such positions).
+      if (list.count < kMaxPieces) list.entry[++list.count] = PieceSquare{r, c};
+    }
+  }
+  shuffle_piece_list(lists[kWhite]);
+  shuffle_piece_list(lists[kBlack]);
+}
+
+void Rules::restore_piece_lists(int p) {
+  for (int side : {kWhite, kBlack}) {
+    const PieceList& from = piece_list[p - 1][side];
+    PieceList& to = piece_list[p][side];
+    to.count = from.count;
+    std::copy(from.entry.begin() + 1, from.entry.begin() + 1 + from.count, to.entry.begin() + 1);
+  }
+}
+
+// ---- Paths, legality, shots ----
+
+// The squares after (r1, c1) up to (r2, c2), one step at a time, must be on the board and
+// empty; the vacated square (a piece that is moving away) counts as empty.
+bool Rules::path_clear(const Position& board, int r1, int c1, int r2, int c2, int vacated_row,
+                       int vacated_col) const {
+  const int step_r = sign(r2 - r1);
+  const int step_c = sign(c2 - c1);
+  int r = r1, c = c1;
+  do {
+    r += step_r;
+    c += step_c;
+    if (!on_board(r, c)) return false;
+    const bool vacated = r == vacated_row && c == vacated_col;
+    if (board.cell[r][c] != kEmpty && !vacated) return false;
+  } while (r != r2 || c != c2);
+  return true;
+}
+
+bool Rules::diagonal_path_clear(int ply, int r1, int c1, int r2, int c2) const {
+  const int dr = r2 - r1, dc = c2 - c1;
+  if (dr == 0 || dc == 0 || magnitude(dr) != magnitude(dc)) return false;
+  return path_clear(ply_board[ply], r1, c1, r2, c2, 0, 0);
+}
+
+bool Rules::straight_path_clear(int ply, int r1, int c1, int r2, int c2) const {
+  const int dr = r2 - r1, dc = c2 - c1;
+  if ((dr == 0) == (dc == 0)) return false;
+  return path_clear(ply_board[ply], r1, c1, r2, c2, 0, 0);
+}
+
+bool Rules::line_path_clear(int ply, int r1, int c1, int r2, int c2) const {
+  return diagonal_path_clear(ply, r1, c1, r2, c2) || straight_path_clear(ply, r1, c1, r2, c2);
+}
+
+bool Rules::is_legal_move(int ply, int side, int fr, int fc, int tr, int tc, int pr,
+                          int pc) const {
+  if (!on_board(fr, fc) || !on_board(tr, tc)) return false;
+  const Position& board = ply_board[ply];
+  const int piece = board.cell[fr][fc];
+  if (!owns(side, piece)) return false;
+  const int target = board.cell[tr][tc];
+  const bool onto_puck = magnitude(target) == kPuck;
+  if (onto_puck) {
+    if (!is_adjacent(fr, fc, tr, tc) || !on_board(pr, pc)) return false;
+  } else if (target != kEmpty) {
+    return false;
+  }
+
+  const int kind = magnitude(piece);
+  if (kind == kGoalie) return tr == fr && !onto_puck;  // slides along its row, jumping
+
+  // The destination counts as empty for the line test, so a king step onto the puck passes.
+  const int dr = tr - fr, dc = tc - fc;
+  const bool straight = (dr == 0) != (dc == 0);
+  const bool diagonal = dr != 0 && dc != 0 && magnitude(dr) == magnitude(dc);
+  if (!(straight || diagonal) || !path_clear(board, fr, fc, tr, tc, tr, tc)) return false;
+  if (!onto_puck) return true;
+  return kind == kDefender ? defender_shot_ok(ply, side, fr, fc, tr, tc, pr, pc)
+                           : attacker_shot_ok(ply, side, fr, fc, tr, tc, pr, pc);
+}
+
+bool Rules::is_legal_move(int ply, int side, const Move& move) const {
+  return is_legal_move(ply, side, move.from_row, move.from_col, move.to_row, move.to_col,
+                       move.puck_row, move.puck_col);
+}
+
+// White plays towards higher rows, so a lower destination row is backward for White and a
+// higher one for Black; the same row is sideways.
+bool Rules::shot_goes_backward(int side, int tr, int pr) const {
+  return side == kWhite ? pr < tr : pr > tr;
+}
+
+bool Rules::attacker_shot_ok(int ply, int side, int fr, int fc, int tr, int tc, int pr,
+                             int pc) const {
+  if (!state_.backward_shots_ok && shot_goes_backward(side, tr, pr)) return false;
+  const int dr = pr - tr, dc = pc - tc;
+  if ((dr == 0) == (dc == 0)) return false;
+  // The shooter has left its square, so the puck may travel back across it.
+  return path_clear(ply_board[ply], tr, tc, pr, pc, fr, fc);
+}
+
+bool Rules::defender_shot_ok(int ply, int side, int fr, int fc, int tr, int tc, int pr,
+                             int pc) const {
+  if (shot_goes_backward(side, tr, pr)) return false;
+  const int dr = pr - tr, dc = pc - tc;
+  if (dr == 0 || dc == 0 || magnitude(dr) != magnitude(dc)) return false;
+  return path_clear(ply_board[ply], tr, tc, pr, pc, fr, fc);
+}
+
+// ---- Move generation ----
+
+void Rules::add_move(MoveList& list, int fr, int fc, int tr, int tc, int pr, int pc) const {
+  // Beyond MAX_MOVES every further move overwrites the last slot.
+  list.count = std::min(list.count + 1, MAX_MOVES);
+  list.move[list.count] = Move{1,
+                               static_cast<std::int16_t>(fr),
+                               static_cast<std::int16_t>(fc),
+                               static_cast<std::int16_t>(tr),
+                               static_cast<std::int16_t>(tc),
+                               static_cast<std::int16_t>(pr),
+                               static_cast<std::int16_t>(pc)};
+}
+
+void Rules::add_shots(int ply, int side, int fr, int fc, int tr, int tc) {
+  shuffle_order(puck_row_order, state_.board_rows);
+  shuffle_order(puck_col_order, state_.board_cols);
+  for (int i = 1; i <= state_.board_rows; ++i) {
+    const int ur = puck_row_order[i];
+    for (int j = 1; j <= state_.board_cols; ++j) {
+      const int uc = puck_col_order[j];
+      if (is_legal_move(ply, side, fr, fc, tr, tc, ur, uc))
+        add_move(move_list[ply], fr, fc, tr, tc, ur, uc);
+    }
+  }
+}
+
+int Rules::generate_moves(int ply) { return generate_moves_plain(ply); }
+
+int Rules::generate_moves_plain(int ply) {
+  const int side = ply_side[ply];
+  const Position& board = ply_board[ply];
+  const int puck_row = board.cell[0][3];
+  const int puck_col = board.cell[0][4];
+  MoveList& list = move_list[ply];
+  list.count = 0;
+
+  const PieceList& pieces = piece_list[ply][side];
+  shuffle_order(piece_order, pieces.count);
+  for (int i = 1; i <= pieces.count; ++i) {
+    const PieceSquare from = pieces.entry[piece_order[i]];
+    shuffle_order(row_order, state_.board_rows);
+    shuffle_order(col_order, state_.board_cols);
+    for (int a = 1; a <= state_.board_rows; ++a) {
+      const int tr = row_order[a];
+      for (int b = 1; b <= state_.board_cols; ++b) {
+        const int tc = col_order[b];
+        if (tr == puck_row && tc == puck_col && is_adjacent(from.row, from.col, tr, tc))
+          add_shots(ply, side, from.row, from.col, tr, tc);
+        if (is_legal_move(ply, side, from.row, from.col, tr, tc, 0, 0))
+          add_move(list, from.row, from.col, tr, tc, 0, 0);
+      }
+    }
+  }
+  return list.count;
+}
+
+// ---- Making and taking back moves ----
+
+void Rules::make_move(int ply, int side, int fr, int fc, int tr, int tc, int pr, int pc) {
+  Position& board = ply_board[ply];
+  board.cell[tr][tc] = board.cell[fr][fc];  // a shot overwrites the puck here
+  board.cell[fr][fc] = kEmpty;
+  if (on_board(pr, pc)) {
+    board.cell[pr][pc] = kPuck;
+    board.cell[0][3] = static_cast<std::int16_t>(pr);
+    board.cell[0][4] = static_cast<std::int16_t>(pc);
+  }
+  PieceList& list = piece_list[ply][side];
+  for (int k = 1; k <= list.count; ++k) {
+    if (list.entry[k] == PieceSquare{fr, fc}) {
+      list.entry[k] = PieceSquare{tr, tc};
+      break;
+    }
+  }
+  debug_check(ply, "make_move");
+}
+
+void Rules::make_move(int ply, int side, const Move& move) {
+  make_move(ply, side, move.from_row, move.from_col, move.to_row, move.to_col, move.puck_row,
+            move.puck_col);
+}
+
+void Rules::unmake_move(int ply, int fr, int fc, int tr, int tc, int pr, int pc) {
+  Position& board = ply_board[ply];
+  const Position& parent = ply_board[ply - 1];
+  for (int c = 1; c <= 4; ++c) board.cell[0][c] = parent.cell[0][c];
+  board.cell[fr][fc] = parent.cell[fr][fc];
+  board.cell[tr][tc] = parent.cell[tr][tc];
+  if (within_grid(pr, pc)) board.cell[pr][pc] = parent.cell[pr][pc];
+  restore_piece_lists(ply);
+  debug_check(ply, "unmake_move");
+}
+
+void Rules::unmake_move(int ply, const Move& move) {
+  unmake_move(ply, move.from_row, move.from_col, move.to_row, move.to_col, move.puck_row,
+              move.puck_col);
+}
+
+// ---- Board size, goal rows and kick-off ----
+
+bool Rules::choose_board_size_unasked() {
+  const bool both_computer =
+      state_.player_type[kWhite] == kComputer && state_.player_type[kBlack] == kComputer;
+  if (!both_computer) {
+    state_.board_rows = 8;
+    return false;
+  }
+  // No usable size yet in this run: pick one; 5 columns are left to human players.
+  const bool size_unset = state_.board_rows < 1 || state_.board_rows > 8 ||
+                          state_.board_cols < 1 || state_.board_cols > 8;
+  if (size_unset) {
+    state_.board_rows = 8;
+    state_.board_cols = random_.random_int(3) + 5;
+  }
+  return true;
+}
+
+void Rules::set_goal_rows() {
+  state_.goal_row[kWhite] = state_.board_rows;
+  state_.goal_row[kBlack] = 1;
+}
+
+void Rules::setup_kickoff(Position& board) {
+  board = Position{};
+  const int rows = state_.board_rows;
+  state_.start_row = rows / 2 + 1;
+  state_.start_col = state_.board_cols / 2 + 1;
+  const int c = state_.start_col;
+  board.cell[0][3] = static_cast<std::int16_t>(state_.start_row);
+  board.cell[0][4] = static_cast<std::int16_t>(c);
+  board.cell[state_.start_row][c] = kPuck;
+
+  // Each side: goalie on its home row, defenders one row out, attackers two rows out; the
+  // centre column is filled when the side has three of that kind.
+  auto place_side = [&](int side, int home_row, int forward) {
+    const int s = side == kWhite ? -1 : 1;
+    board.cell[home_row][c] = static_cast<std::int16_t>(s * kGoalie);
+    auto place_row = [&](int row, int code, int count) {
+      board.cell[row][c - 1] = static_cast<std::int16_t>(s * code);
+      board.cell[row][c + 1] = static_cast<std::int16_t>(s * code);
+      if (count == 3) board.cell[row][c] = static_cast<std::int16_t>(s * code);
+    };
+    place_row(home_row + forward, kDefender, state_.defender_count[side]);
+    place_row(home_row + 2 * forward, kAttacker, state_.attacker_count[side]);
+  };
+  place_side(kWhite, 1, +1);
+  place_side(kBlack, rows, -1);
+  count_pieces(board);
+}
+
+// ---- Playing a move in the game ----
+
+bool Rules::commit_move(RulesView& view) {
+  const int mover = state_.side_to_move;
+  load_game_position();
+  copy_position(1);
+  const ChosenMove& m = state_.chosen_move;
+  // Only a legal move is played: anything else would write outside the board.
+  if (!is_legal_move(1, ply_side[1], m.from_row, m.from_col, m.to_row, m.to_col, m.puck_row,
+                     m.puck_col))
+    return false;
+
+  const int value = state_.side_status[opponent(mover)] - state_.side_status[mover] + m.value;
+  view.announce_move(ply_side[1], move_text(state_, m.from_row, m.from_col, m.to_row, m.to_col,
+                                            m.puck_row, m.puck_col, value));
+  if (state_.player_type[ply_side[1]] == kComputer) view.pause_after_computer_move();
+
+  make_move(1, ply_side[1], m.from_row, m.from_col, m.to_row, m.to_col, m.puck_row, m.puck_col);
+  view.draw_board(ply_board[1]);
+  if (state_.sound_on) view.move_tone(random_.random_int(10) * 4 + 155);
+  copy_board_area(state_.game_board, ply_board[1], state_.board_rows, state_.board_cols);
+  view.draw_board(state_.game_board);
+  record_position();
+  return true;
+}
+
+void Rules::compute_position_status() {
+  // The side not to move is counted first, the side to move last, so the stack ends loaded for
+  // the side to move.
+  const int to_move = state_.side_to_move;
+  for (int side : {opponent(to_move), to_move}) {
+    load_position_for_side(side);
+    copy_position(1);
+    state_.side_mobility[side] = generate_moves(1);
+  }
+  for (int side : {kWhite, kBlack})
+    state_.side_status[side] = side_score_at(*this, 1, side, state_.side_mobility);
+}
+
+void Rules::position_status(RulesView& view) {
+  compute_position_status();
+  view.show_status_values(state_.side_status[kWhite], state_.side_status[kBlack]);
+}
+
+// ---- Position history ----
+
+void Rules::record_position() {
+  PositionHistory& history = state_.position_history;
+  history.index = history.index + 1 > 10 ? 1 : history.index + 1;
+  copy_board_area(history.slot[history.index], state_.game_board, state_.board_rows,
+                  state_.board_cols);
+}
+
+bool Rules::repetition_count(int n, int m) const {
+  const PositionHistory& history = state_.position_history;
+  if (n <= 1 || n > 10 || history.index < 1 || history.index > 10) return false;
+  const Position& newest = history.slot[history.index];
+  int count = 0;
+  int k = history.index;
+  for (int i = 1; i < n; ++i) {
+    k = k - 1 < 1 ? 10 : k - 1;
+    if (same_board_area(history.slot[k], newest, state_.board_rows, state_.board_cols) &&
+        ++count >= m)
+      return true;
+  }
+  return false;
+}
+
+void Rules::clear_history() { state_.position_history = PositionHistory{}; }
+
+// ---- Self-check ----
+
+bool Rules::check_position_consistency(int ply) const {
+  const Position& board = ply_board[ply];
+  if (!is_well_formed_position(board, state_.board_rows, state_.board_cols)) return false;
+  for (int side : {kWhite, kBlack}) {
+    const PieceList& list = piece_list[ply][side];
+    if (list.count != board.cell[0][side]) return false;
+    for (int k = 1; k <= list.count; ++k) {
+      const PieceSquare sq = list.entry[k];
+      if (!on_board(sq.row, sq.col) || !owns(side, board.cell[sq.row][sq.col])) return false;
+      for (int j = 1; j < k; ++j)
+        if (list.entry[j] == sq) return false;
+    }
+  }
+  return true;
+}
+
+void Rules::debug_check([[maybe_unused]] int ply, [[maybe_unused]] const char* where) const {
+#ifndef NDEBUG
+  if (!check_position_consistency(ply)) {
+    std::fprintf(stderr, "gridpuck: inconsistent position at ply %d after %s\n", ply, where);
+    std::abort();
+  }
+#endif
+}
+
+}  // namespace gp
