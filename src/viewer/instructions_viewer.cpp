@@ -1,0 +1,187 @@
+#include "viewer/instructions_viewer.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "viewer/screen_snapshot.h"
+
+namespace gp {
+
+namespace {
+
+constexpr std::uint8_t kFullBlock = 219;
+constexpr char kEsc = 27;
+
+// Beeps of the viewer: opening and closing, and turning a page.
+constexpr double kOpenCloseFreq = 2000;
+constexpr double kPageFreq = 55;
+constexpr double kBeepTicks = 0.5;
+
+std::string program_directory() {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || exe.empty()) return {};
+  return exe.parent_path().string();
+}
+
+void print_padded(TextScreen& screen, int row, std::string_view text) {
+  const std::string_view shown = text.substr(0, ViewerSettings::kLineLength);
+  screen.locate(row, ViewerSettings::kLeft);
+  screen.print(shown);
+  screen.print(std::string(ViewerSettings::kLineLength - shown.size(), ' '));
+}
+
+void open_window(TextScreen& screen, const ViewerColours& colours) {
+  screen.color(colours.text_fg, colours.text_bg);
+  const int bottom = ViewerSettings::kTop + ViewerSettings::kHeight - 1;
+  for (int row = ViewerSettings::kTop; row <= bottom; ++row) print_padded(screen, row, "");
+  draw_viewer_bar(screen, colours, ViewerSettings::kTop, kViewerTitle);
+  draw_viewer_bar(screen, colours, bottom, kViewerFooter);
+}
+
+// Shows lines first.. of the text on the 20 text rows, blank rows past the end.
+void show_page(TextScreen& screen, const ViewerColours& colours,
+               const std::vector<std::string>& lines, std::size_t first) {
+  screen.color(colours.text_fg, colours.text_bg);
+  for (int i = 0; i < ViewerSettings::kTextLines; ++i) {
+    const std::size_t index = first + static_cast<std::size_t>(i);
+    print_padded(screen, ViewerSettings::kTop + 1 + i,
+                 index < lines.size() ? std::string_view(lines[index]) : std::string_view());
+  }
+}
+
+enum class PageKey { kNext, kLeave };
+
+// Waits for one key. A quit asked for while the window is open (the quit box, or a stop from
+// outside) closes the window too, so that the program can act on it: nobody may be left at the
+// terminal to press Esc.
+PageKey wait_page_key(Console& console, bool quit_was_requested) {
+  console.screen().color(7, 0);
+  console.discard_keys();
+  for (;;) {
+    const std::string key = console.poll_key();
+    const SharedState& state = console.state();
+    if (state.hung_up || (state.quit_req && !quit_was_requested)) return PageKey::kLeave;
+    if (key.empty()) {
+      console.idle();
+      continue;
+    }
+    return key == std::string(1, kEsc) ? PageKey::kLeave : PageKey::kNext;
+  }
+}
+
+// Pages through the text until the reader leaves; reopens the file after its last page. Ends
+// when the file cannot be read or has nothing to show.
+void page_through(Console& console, const ViewerColours& colours,
+                  const std::vector<std::string>& candidates) {
+  const bool quit_was_requested = console.state().quit_req;
+  for (;;) {
+    const std::optional<std::string> text = read_instructions(console.platform().files(),
+                                                              candidates);
+    if (!text) return;
+    console.beep(kOpenCloseFreq, kBeepTicks);
+    const std::vector<std::string> lines = split_lines(*text);
+    // An empty file closes the window. This is also checked on every reopening, so a file
+    // emptied while it is shown cannot make the viewer reopen it for ever.
+    if (lines.empty()) return;
+    for (std::size_t first = 0; first < lines.size(); first += ViewerSettings::kTextLines) {
+      show_page(console.screen(), colours, lines, first);
+      if (wait_page_key(console, quit_was_requested) == PageKey::kLeave) return;
+      console.beep(kPageFreq, kBeepTicks);
+    }
+  }
+}
+
+}  // namespace
+
+ViewerColours choose_viewer_colours(Console& console) {
+  ViewerColours colours;
+  if (console.state().colour_display) {
+    static constexpr int kBackgrounds[] = {2, 3, 4, 5};  // green, cyan, red, magenta
+    colours.text_fg = 15;
+    colours.text_bg = kBackgrounds[console.random().random_int(4) - 1];
+    colours.bar_fg = 1;
+    colours.bar_bg = 7;
+  } else {
+    colours.text_fg = 0;
+    colours.text_bg = 7;
+    colours.bar_fg = 15;
+    colours.bar_bg = 0;
+  }
+  return colours;
+}
+
+void draw_viewer_bar(TextScreen& screen, const ViewerColours& colours, int row,
+                     std::string_view text) {
+  const int width = ViewerSettings::kWidth;
+  const std::string_view shown = text.substr(0, width);
+  const int length = static_cast<int>(shown.size());
+  const int pad = (width - length) / 2;
+  screen.color(colours.bar_fg, colours.bar_bg);
+  screen.locate(row, ViewerSettings::kLeft);
+  screen.print(std::string(pad, static_cast<char>(kFullBlock)));
+  screen.print(shown);
+  // The rest is counted rather than read from the cursor, which has wrapped to the next row
+  // when the text reached the last column.
+  screen.print(std::string(width - pad - length, static_cast<char>(kFullBlock)));
+  screen.color(7, 0);
+}
+
+std::vector<std::string> instructions_file_candidates() {
+  std::vector<std::string> candidates{ViewerSettings::kFileName};
+  const std::string beside_program = program_directory();
+  if (!beside_program.empty())
+    candidates.push_back(beside_program + "/" + ViewerSettings::kFileName);
+#ifdef GRIDPUCK_DATA_DIR
+  candidates.push_back(std::string(GRIDPUCK_DATA_DIR) + "/" + ViewerSettings::kFileName);
+#endif
+  return candidates;
+}
+
+std::optional<std::string> read_instructions(FileSystem& files,
+                                             const std::vector<std::string>& candidates) {
+  for (const std::string& name : candidates) {
+    if (std::optional<std::string> text = files.read_file(name)) return text;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> split_lines(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+void show_instructions(Console& console, bool& viewer_ready) {
+  show_instructions(console, viewer_ready, instructions_file_candidates());
+}
+
+void show_instructions(Console& console, bool& viewer_ready,
+                       const std::vector<std::string>& candidates) {
+  viewer_ready = true;  // the settings are constants; the flag tells the caller it has run
+  const ViewerColours colours = choose_viewer_colours(console);
+  TextScreen& screen = console.screen();
+
+  const int bottom = ViewerSettings::kTop + ViewerSettings::kHeight - 1;
+  const int right = ViewerSettings::kLeft + ViewerSettings::kWidth - 1;
+  const ScreenSnapshot under_window =
+      save_screen_rect(screen, ViewerSettings::kTop, ViewerSettings::kLeft, bottom, right);
+  open_window(screen, colours);
+
+  page_through(console, colours, candidates);
+
+  if (!restore_screen_rect(screen, ViewerSettings::kTop, ViewerSettings::kLeft, under_window))
+    return;
+  console.beep(kOpenCloseFreq, kBeepTicks);
+  console.flush();
+}
+
+}  // namespace gp

@@ -1,0 +1,69 @@
+// The instructions viewer: the text of GRIDPUCK.DOC in a window over rows 1..22, twenty lines
+// a page. It is opened from the instructions key at any moment (during a question, during move
+// entry, while the computer thinks) and leaves rows 1..22 exactly as it found them; the clock
+// event keeps painting rows 23..25 meanwhile. Any key shows the next page, Esc leaves.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/text_screen.h"
+#include "screen/console.h"
+
+namespace gp {
+
+// The window's fixed geometry and the file it shows.
+struct ViewerSettings {
+  static constexpr const char* kFileName = "GRIDPUCK.DOC";
+  static constexpr int kTop = 1;
+  static constexpr int kLeft = 1;
+  static constexpr int kHeight = 22;
+  static constexpr int kWidth = 80;
+  static constexpr int kTextLines = kHeight - 2;  // rows 2..21
+  static constexpr int kLineLength = kWidth;
+};
+
+inline constexpr std::string_view kViewerTitle = "INSTRUCTIONS";
+inline constexpr std::string_view kViewerFooter = "HIT SPACE BAR TO SCROLL, ESC TO EXIT";
+
+// The window's colours, chosen afresh at every opening.
+struct ViewerColours {
+  int text_fg = 0;
+  int text_bg = 7;
+  int bar_fg = 15;
+  int bar_bg = 0;
+};
+
+// Colour display: text 15 on green, cyan, red or magenta (one in four each), bars 1 on 7.
+// Monochrome: text 0 on 7, bars 15 on 0.
+ViewerColours choose_viewer_colours(Console& console);
+
+// One bar across the window: the text centred between full blocks in the bar colours; the
+// colour is 7 on 0 afterwards. A text longer than the window is cut.
+void draw_viewer_bar(TextScreen& screen, const ViewerColours& colours, int row,
+                     std::string_view text);
+
+// Where the instructions are looked for, in order: the current directory, beside the running
+// program (the build copies the file there), and the source tree the program was built from.
+std::vector<std::string> instructions_file_candidates();
+
+// The text of the first candidate that can be read, or nothing.
+std::optional<std::string> read_instructions(FileSystem& files,
+                                             const std::vector<std::string>& candidates);
+
+// The file's lines without their line ends (LF or CR LF); a last line without a line end
+// counts, an empty text has no lines.
+std::vector<std::string> split_lines(std::string_view text);
+
+// Runs the viewer until the reader leaves it. viewer_ready is the caller's flag, false before
+// the first call; the viewer sets it. The caller disables the instructions key, hides the
+// mouse cursor and keeps its cursor and colour around the call.
+void show_instructions(Console& console, bool& viewer_ready);
+// The same, looking for the file only in the given places (for tests and tools).
+void show_instructions(Console& console, bool& viewer_ready,
+                       const std::vector<std::string>& candidates);
+
+}  // namespace gp
