@@ -1,0 +1,190 @@
+#include "computer/search.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdlib>
+
+#include "computer/evaluation.h"
+
+namespace gp {
+
+namespace {
+
+constexpr int kPollInterval = 6;  // poll, then six moves without, then poll again
+constexpr int kLowestLevel = 1;
+constexpr int kHighestLevel = kSearchPlies - 2;  // depth level + 1 must leave room for leaves
+
+}  // namespace
+
+GameSearch::GameSearch(Rules& rules, SearchDisplay& display, SearchControl& control)
+    : rules_(rules), display_(display), control_(control) {}
+
+void GameSearch::reset_results() {
+  for (Move& move : search_.ply_best_move) move.tag = 0;
+  rules_.state().chosen_move.valid = 0;
+}
+
+void GameSearch::search_best_move() { search_best_move_plain(); }
+
+void GameSearch::search_best_move_plain() {
+  start_search();
+  for (int depth = 1; depth <= search_.max_depth; ++depth) {
+    search_.search_depth = depth;
+    run_iteration();
+    control_.iteration_done(search_);
+    // A forced goal or loss is proven; or the player stopped the search, after which every
+    // further iteration would return at once.
+    if (std::abs(search_.ply_best[1]) == WIN_SCORE || stop_requested()) break;
+  }
+}
+
+void GameSearch::start_search() {
+  // A level outside 1..9 would run the ply arrays past their end.
+  const int level = std::clamp(rules_.state().level, kLowestLevel, kHighestLevel);
+  search_.max_depth = level + 1;
+  display_.clear_best_move_area(rules_.ply_side[1]);
+  search_.eval_count = 0;
+  search_.evaluations = 0;
+  search_.poll_countdown = 0;
+  control_.discard_keys();
+}
+
+void GameSearch::run_iteration() {
+  for (int p = 0; p < kSearchPlies; ++p) {
+    search_.ply_best_move[p].tag = 0;
+    search_.ply_alpha[p] = -WIN_SCORE;
+    search_.ply_beta[p] = WIN_SCORE;
+  }
+  search_.cur_ply = 0;
+  search_node();
+  assert(search_.cur_ply == 0);
+}
+
+// One node at ply p = cur_ply + 1. Written recursively; the per-ply arrays stay as the display
+// reads them.
+void GameSearch::search_node() {
+  if (stop_requested()) return;
+  search_.trace_mode = rules_.state().debug_level;
+  const int p = search_.cur_ply + 1;
+  search_.cur_ply = p;
+  rules_.copy_position(p);
+  if (tracing()) display_.trace_draw_ply(rules_.ply_board[p]);
+  const int side = rules_.ply_side[p];
+  const int move_count = rules_.generate_moves(p);
+  search_.side_mobility[side] = move_count;
+  if (is_leaf(p))
+    evaluate_leaf_node(p, side);
+  else
+    search_moves(p, move_count);
+  leave_node(p);
+}
+
+// Below the root a goal already scored ends the line: in the game it ends the game at once,
+// so the other side must not get the chance to shoot the puck back out of the goal row.
+bool GameSearch::is_leaf(int p) const {
+  if (p > search_.search_depth) return true;
+  if (p == 1) return false;
+  const SharedState& state = rules_.state();
+  const int puck_row = rules_.ply_board[p].cell[0][3];
+  return puck_row == state.goal_row[kWhite] || puck_row == state.goal_row[kBlack];
+}
+
+void GameSearch::evaluate_leaf_node(int p, int side) {
+  // The evaluation needs the mobility of both sides in this position.
+  const int other = opponent(side);
+  rules_.ply_side[p] = other;
+  search_.side_mobility[other] = rules_.generate_moves(p);
+  rules_.ply_side[p] = side;
+  search_.ply_value[p] = evaluate_leaf(rules_, p, search_.side_mobility);
+  search_.eval_count += 1.0f;
+  ++search_.evaluations;
+  display_.show_eval_count(search_.eval_count);
+}
+
+void GameSearch::search_moves(int p, int move_count) {
+  search_.ply_beta[p] = -search_.ply_alpha[p - 1];
+  search_.ply_alpha[p] = -search_.ply_beta[p - 1];
+  search_.ply_best[p] = kLostScore;
+  if (move_count == 0) {
+    search_.ply_value[p] = kLostScore;  // no move: the side to move has lost
+    return;
+  }
+  for (int i = 1; i <= move_count; ++i) {
+    search_.ply_move_index[p] = i;
+    if (poll_due()) control_.poll_interrupt();
+    if (stop_requested()) return;
+    play_move(p, i);
+    if (tracing()) display_.trace_show_window(p, search_.ply_alpha[p], search_.ply_beta[p]);
+    search_node();
+    search_.ply_value[p] = -search_.ply_value[p + 1];
+    take_back_move(p, i);
+    // After a stop the child's value may be stale: leave before comparing it.
+    if (stop_requested()) return;
+    if (search_.ply_value[p] > search_.ply_best[p]) {
+      search_.ply_best[p] = search_.ply_value[p];
+      record_best(p, i);
+    }
+    if (tracing())
+      display_.trace_show_status(p, search_.ply_value[p], search_.ply_alpha[p],
+                                 search_.ply_beta[p], search_.ply_best[p]);
+    if (search_.ply_best[p] >= search_.ply_beta[p]) break;  // cut-off
+    search_.ply_alpha[p] = std::max(search_.ply_alpha[p], search_.ply_best[p]);
+  }
+  search_.ply_value[p] = search_.ply_best[p];
+}
+
+// The first move tried in a search polls, then every seventh, counted across all plies.
+bool GameSearch::poll_due() {
+  if (--search_.poll_countdown >= 0) return false;
+  search_.poll_countdown = kPollInterval;
+  return true;
+}
+
+void GameSearch::play_move(int p, int i) {
+  const Move& move = rules_.move_list[p].move[i];
+  const int side = rules_.ply_side[p];
+  // The generator applied the same test to the same position, so it passes.
+  const bool ok = rules_.is_legal_move(p, side, move);
+  if (tracing())
+    display_.trace_show_move(p, side, i, rules_.move_list[p].count, move, ok);
+  if (!ok) {
+    if (tracing()) display_.trace_wait();
+    return;
+  }
+  rules_.make_move(p, side, move);
+  if (tracing()) {
+    display_.trace_draw_ply(rules_.ply_board[p]);
+    if (search_.trace_mode == 2) display_.trace_wait();
+  }
+}
+
+void GameSearch::take_back_move(int p, int i) {
+  if (tracing()) display_.trace_dim_move(p);
+  rules_.unmake_move(p, rules_.move_list[p].move[i]);
+  if (tracing()) display_.trace_draw_ply(rules_.ply_board[p]);
+}
+
+void GameSearch::record_best(int p, int i) {
+  const Move& move = rules_.move_list[p].move[i];
+  search_.ply_best_move[p] = move;
+  if (p != 1) return;
+  // At depth 1 only a winning root move is adopted; from depth 2 on every new best one.
+  if (search_.search_depth == 1 && std::abs(search_.ply_best[1]) != WIN_SCORE) return;
+  ChosenMove& chosen = rules_.state().chosen_move;
+  chosen.valid = move.tag;
+  chosen.from_row = move.from_row;
+  chosen.from_col = move.from_col;
+  chosen.to_row = move.to_row;
+  chosen.to_col = move.to_col;
+  chosen.puck_row = move.puck_row;
+  chosen.puck_col = move.puck_col;
+  chosen.value = static_cast<std::int16_t>(search_.ply_best[1]);
+  display_.show_best_line(search_, rules_.ply_side[1]);
+}
+
+void GameSearch::leave_node(int p) {
+  search_.cur_ply = p - 1;
+  if (tracing()) display_.trace_draw_ply(rules_.ply_board[p - 1]);
+}
+
+}  // namespace gp
