@@ -1,0 +1,89 @@
+#include "shell/closing_screen.h"
+
+#include <string>
+#include <string_view>
+
+#include "screen/screen_layer.h"
+
+namespace gp {
+
+namespace {
+
+// Code page 437 double-line box characters.
+constexpr char kTopLeft = '\xC9';
+constexpr char kTopRight = '\xBB';
+constexpr char kBottomLeft = '\xC8';
+constexpr char kBottomRight = '\xBC';
+constexpr char kHorizontal = '\xCD';
+constexpr char kVertical = '\xBA';
+
+constexpr int kBoxTop = 8;
+constexpr int kBoxWidth = 44;
+constexpr int kBoxLeft = (80 - kBoxWidth) / 2 + 1;
+
+constexpr std::string_view kFarewellTune = "MBMLT180L16O3CEG>C";
+
+struct ClosingColours {
+  int text_fg;
+  int title_fg;
+  int bg;
+  int border;
+};
+
+ClosingColours closing_colours(bool colour_display) {
+  if (colour_display) return {7, 14, 1, 1};  // white and yellow on blue
+  return {7, 15, 0, 0};
+}
+
+void print_box_line(TextScreen& screen, int row, char left, char fill, char right) {
+  screen.locate(row, kBoxLeft);
+  screen.put_char(static_cast<std::uint8_t>(left));
+  screen.print(std::string(kBoxWidth - 2, fill));
+  screen.put_char(static_cast<std::uint8_t>(right));
+}
+
+void print_centred(TextScreen& screen, int row, std::string_view text) {
+  screen.locate(row, centre_column(text));
+  screen.print(text);
+}
+
+void draw_closing_screen(TextScreen& screen, const ClosingColours& colours) {
+  screen.set_border(colours.border);
+  screen.color(colours.text_fg, colours.bg);
+  screen.clear();
+
+  const int bottom = kBoxTop + 8;
+  print_box_line(screen, kBoxTop, kTopLeft, kHorizontal, kTopRight);
+  for (int row = kBoxTop + 1; row < bottom; ++row) print_box_line(screen, row, kVertical, ' ', kVertical);
+  print_box_line(screen, bottom, kBottomLeft, kHorizontal, kBottomRight);
+
+  screen.color(colours.title_fg, colours.bg);
+  print_centred(screen, kBoxTop + 2, "G R I D P U C K");
+  screen.color(colours.text_fg, colours.bg);
+#ifdef GRIDPUCK_VERSION
+  print_centred(screen, kBoxTop + 3, "VERSION " GRIDPUCK_VERSION);
+#endif
+  print_centred(screen, kBoxTop + 5, "THANK YOU FOR PLAYING.");
+  print_centred(screen, kBoxTop + 6, "GOODBYE, AND COME BACK FOR A REMATCH!");
+  screen.locate(TextScreen::kRows, 1);
+}
+
+}  // namespace
+
+void show_closing_screen(Console& console) {
+  if (console.state().hung_up) return;
+  draw_closing_screen(console.screen(), closing_colours(console.state().colour_display));
+  console.flush();
+  console.play(kFarewellTune);  // only while sound_on
+
+  // A key already typed (the answer to the quit box, say) does not cut the screen short.
+  console.discard_keys();
+  Clock& clock = console.platform().clock();
+  const double start = clock.monotonic_seconds();
+  while (clock.monotonic_seconds() - start < kClosingScreenSeconds) {
+    if (!console.poll_key().empty() || console.state().hung_up) return;
+    console.idle();
+  }
+}
+
+}  // namespace gp
