@@ -66,8 +66,8 @@ void show_shot_rule(Console& console);
 // The conditional-draw panel to the right of the board (rows 13..15 with 8 rows).
 void show_draw_countdown(Console& console);
 
-// A number as text, with a leading blank when it is not negative (" 5", "-5", " 1.5").
-std::string number_text(double value);
+// Number texts with their leading blank (" 5 ", "-5 ") are number_text and friends of
+// rules/number_text.h.
 // A display template: each run of "#" is a right-aligned numeric field of that many columns
 // (the value rounded), "#.#" style fields have a point and digits after it; a value too wide
 // for its field is written in full after a "%"; other characters stand as they are. Values

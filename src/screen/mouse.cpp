@@ -1,0 +1,80 @@
+#include "screen/mouse.h"
+
+#include "rules/number_text.h"
+#include "screen/board_view.h"
+#include "screen/console.h"
+#include "screen/screen_layer.h"
+
+namespace gp {
+
+namespace {
+constexpr int kPixelsPerCell = 8;
+// The software text cursor: keep the cell's background, show a bright white diamond.
+constexpr int kSoftwareCursor = 0;
+constexpr int kScreenMask = 0x7000;
+constexpr int kCursorMask = 0x0F04;
+}  // namespace
+
+void mouse_init(Console& console) {
+  MouseInfo& m = console.mouse();
+  m.mouse_present = false;
+  m.mouse_shown = false;
+  if (console.state().mouse_disabled) return;
+  MouseDevice& device = console.platform().mouse();
+  m.mouse_present = device.reset() != 0;
+  if (m.mouse_present) device.set_text_cursor(kSoftwareCursor, kScreenMask, kCursorMask);
+}
+
+void mouse_poll(Console& console) {
+  MouseInfo& m = console.mouse();
+  if (!m.mouse_present) return;
+  const MouseState st = console.platform().mouse().state();
+  m.mouse_buttons = st.buttons;
+  m.mouse_col = st.x / kPixelsPerCell + 1;
+  m.mouse_row = st.y / kPixelsPerCell + 1;
+  if (console.state().debug_level == 0) return;
+  // The debug line must not move the cursor or colour of the question being answered.
+  TextScreen& screen = console.screen();
+  save_cursor_state(console);
+  screen.locate(23, 1);
+  screen.color(15, 0);
+  for (int n : {m.mouse_buttons, m.mouse_col, m.mouse_row}) screen.print(number_text(n));
+  restore_cursor_state(console);
+}
+
+void mouse_show(Console& console) {
+  MouseInfo& m = console.mouse();
+  if (!m.mouse_present || m.mouse_shown) return;
+  console.platform().mouse().show();
+  m.mouse_shown = true;
+}
+
+void mouse_hide(Console& console) {
+  MouseInfo& m = console.mouse();
+  if (m.mouse_present) console.platform().mouse().hide();
+  m.mouse_shown = false;
+}
+
+void mouse_wait_release(Console& console) {
+  while (console.mouse().mouse_buttons != 0) {
+    console.dispatch();
+    mouse_poll(console);
+    if (console.mouse().mouse_buttons != 0) console.idle();
+  }
+}
+
+DisplaySquare mouse_square(Console& console) {
+  const MouseInfo& m = console.mouse();
+  const SharedState& s = console.state();
+  for (int r = 1; r <= s.board_rows; ++r) {
+    const int top = square_screen_row(r);
+    if (m.mouse_row < top || m.mouse_row >= top + 2) continue;
+    for (int c = 1; c <= s.board_cols; ++c) {
+      const int left = square_screen_col(c);
+      if (m.mouse_col >= left && m.mouse_col < left + 5) return {r, c};
+    }
+  }
+  return {0, 0};
+}
+
+}  // namespace gp

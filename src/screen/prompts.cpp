@@ -1,0 +1,212 @@
+#include "screen/prompts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "screen/mouse.h"
+#include "screen/screen_layer.h"
+
+namespace gp {
+
+namespace {
+
+std::string upper_case_key(std::string key) {
+  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 32);
+  return key;
+}
+
+// A text between the decimal texts of low and high, compared as texts.
+bool in_digit_range(const std::string& text, int low, int high) {
+  return text >= std::to_string(low) && text <= std::to_string(high);
+}
+
+// True when a button went down on this pass; then waits for its release.
+bool clicked(Console& console) {
+  mouse_show(console);
+  mouse_poll(console);
+  if (console.mouse().mouse_buttons == 0) return false;
+  mouse_wait_release(console);
+  return true;
+}
+
+}  // namespace
+
+void pick_yes_no(Console& console, std::string& answer, int prompt_row, int answer_col) {
+  const MouseInfo& m = console.mouse();
+  if (m.mouse_row != prompt_row) return;
+  if (m.mouse_col == answer_col - 6) answer = "Y";
+  if (m.mouse_col == answer_col - 4) answer = "N";
+}
+
+void pick_prompt_char(Console& console, std::string& answer, int prompt_row, int answer_col,
+                      int low, int high) {
+  const MouseInfo& m = console.mouse();
+  if (m.mouse_row != prompt_row || m.mouse_col < 1 || m.mouse_col > answer_col) return;
+  mouse_hide(console);
+  const std::string shown(1, static_cast<char>(console.screen().cell(m.mouse_row, m.mouse_col).ch));
+  if (in_digit_range(shown, low, high)) answer = shown;
+}
+
+std::string read_yes_no(Console& console) {
+  TextScreen& screen = console.screen();
+  const ScreenPos answer_at{screen.cursor_row(), screen.cursor_col()};
+  console.discard_keys();
+  for (;;) {
+    std::string answer;
+    while (answer.empty()) {
+      answer = upper_case_key(console.poll_key());
+      if (clicked(console)) {
+        pick_yes_no(console, answer, answer_at.row, answer_at.col);
+      } else if (answer.empty()) {
+        console.idle();
+      }
+    }
+    mouse_hide(console);
+    screen.locate(answer_at.row, answer_at.col);
+    set_side_colour(console, console.state().side_to_move, 1);
+    if (answer == "Y") {
+      screen.print(answer_at.col < 79 ? "YES" : "Y");
+      return answer;
+    }
+    if (answer == "N") {
+      screen.print(answer_at.col < 80 ? "NO" : "N");
+      return answer;
+    }
+  }
+}
+
+std::string ask_yes_no_at(Console& console, int row, int col, std::string_view prompt) {
+  TextScreen& screen = console.screen();
+  const Palette& pal = console.palette();
+  const std::string blanks(static_cast<std::size_t>(std::max(81 - col, 0)), ' ');
+  screen.locate(row, col);
+  screen.print(blanks);
+  console.beep(332, 0.5);
+  screen.locate(row, col);
+  screen.print(prompt);
+  const int answer_col = screen.cursor_col();
+  const int answer_row = screen.cursor_row();
+  console.wait_tunes();  // keys pressed during the beep are no answer
+  const std::string answer = read_yes_no(console);
+  screen.locate(answer_row, answer_col);
+  screen.color(pal.cyan + pal.bright, console.state().back_colour);
+  screen.print(answer == "Y" ? "YES" : "NO");
+  screen.newline();
+  pause_or_key(console, 0.25f);
+  select_normal_colour(console);
+  screen.locate(row, col);
+  screen.print(blanks);
+  return answer;
+}
+
+int ask_digit(Console& console, std::string_view prompt, int row, int low, int high) {
+  TextScreen& screen = console.screen();
+  const Palette& pal = console.palette();
+  mouse_hide(console);
+  clear_row(console, row);
+  screen.color(pal.cyan + pal.bright, console.state().back_colour);
+  screen.locate(row, 1);
+  screen.print(prompt);
+  const ScreenPos answer_at{screen.cursor_row(), screen.cursor_col()};
+  console.discard_keys();
+  std::string answer;
+  while (!in_digit_range(answer, low, high)) {
+    answer = console.poll_key();
+    if (clicked(console)) {
+      mouse_hide(console);
+      pick_prompt_char(console, answer, row, answer_at.col, low, high);
+    } else if (answer.empty()) {
+      console.idle();
+    }
+  }
+  mouse_hide(console);
+  screen.color(pal.yellow, console.state().back_colour);
+  screen.locate(answer_at.row, answer_at.col);
+  screen.print(answer);
+  const int result = answer[0] - '0';
+  console.wait_tunes();
+  select_normal_colour(console);
+  return result;
+}
+
+std::string number_list_text(int low, int high) {
+  std::string text;
+  for (int n = low; n <= high; ++n) {
+    if (n != low) text += ",";
+    text += std::to_string(n);
+  }
+  return text;
+}
+
+void pause_or_key(Console& console, float seconds) {
+  console.discard_keys();
+  console.wait_tunes();
+  if (console.mouse().mouse_shown) {
+    mouse_poll(console);
+    mouse_wait_release(console);
+  }
+  const double t0 = console.time_of_day();
+  while (std::fabs(console.time_of_day() - t0) < static_cast<double>(seconds)) {
+    if (!console.poll_key().empty()) return;
+    if (console.mouse().mouse_shown) {
+      mouse_poll(console);
+      if (console.mouse().mouse_buttons != 0) {
+        mouse_wait_release(console);
+        return;
+      }
+    }
+    console.idle();
+  }
+}
+
+void wait_any_key(Console& console) {
+  console.discard_keys();
+  while (console.poll_key().empty()) console.idle();
+}
+
+std::string ask_abort_game(Console& console) {
+  const int side = console.state().side_to_move;
+  const ScreenPos line = side_line_position(console, side);
+  const LineTail tail = save_line_tail(console.screen(), line.row, line.col);
+  // Move entry goes on typing where it was when the answer is no.
+  save_cursor_state(console);
+  show_side_message(console, side, "ABORT GAME AND START ANOTHER (Y/N)? ", 1);
+  console.beep(1600, 1);
+  console.wait_tunes();
+  const std::string answer = read_yes_no(console);
+  restore_line_tail(console.screen(), line.row, line.col, tail);
+  restore_cursor_state(console);
+  return answer;
+}
+
+void ask_offer_draw(Console& console) {
+  SharedState& s = console.state();
+  show_side_message(console, s.side_to_move, "OFFER A DRAW (Y/N)? ", 1);
+  console.beep(1900, 1);
+  console.wait_tunes();
+  s.offer_draw_now = read_yes_no(console) == "Y";
+}
+
+void confirm_resign_or_abort(Console& console, int kind) {
+  SharedState& s = console.state();
+  const int side = s.side_to_move;
+  show_side_message(console, side, std::string(kind == 1 ? "RESIGN" : "ABORT GAME") + " (Y/N)? ",
+                    1);
+  console.tone(900, 1);
+  console.tone(0, 0.5);
+  console.tone(900, 0.5);
+  console.tone(0, 0.1);
+  console.wait_tunes();
+  if (read_yes_no(console) != "Y") return;
+  show_side_message(console, side, "ARE YOU SURE (Y/N)? ", 1);
+  if (read_yes_no(console) != "Y") return;
+  s.game_over = true;
+  if (kind == 1) {
+    s.winner = opponent(side);
+  } else {
+    s.special_exit = true;
+  }
+}
+
+}  // namespace gp

@@ -1,0 +1,230 @@
+#include "screen/screen_layer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "screen/board_view.h"
+
+namespace gp {
+
+void select_normal_colour(Console& console) {
+  console.screen().color(console.palette().white, console.state().back_colour);
+}
+
+void set_side_colour(Console& console, int side, int style) {
+  const SharedState& s = console.state();
+  const int base = side == kWhite ? s.white_side_colour : s.black_side_colour;
+  const int bright = console.palette().bright;
+  int fg = 0;
+  switch (style) {
+    case 0: fg = base; break;
+    case 1: fg = base + bright; break;
+    case 2: fg = base + bright + 16; break;
+    default: return;
+  }
+  console.screen().color(fg, s.back_colour);
+}
+
+ScreenPos side_line_position(Console& console, int side) {
+  const SharedState& s = console.state();
+  const int home_row = side == kWhite ? 1 : s.board_rows;
+  const int shown_row = display_row(s, home_row);
+  const int row = shown_row == 1 ? square_screen_row(1) - 1 : square_screen_row(shown_row) + 2;
+  return {row, square_screen_col(1)};
+}
+
+void show_side_message(Console& console, int side, std::string_view text, int style) {
+  TextScreen& screen = console.screen();
+  const ScreenPos line = side_line_position(console, side);
+  screen.locate(line.row, line.col);
+  set_side_colour(console, side, style);
+  screen.print(text);
+  // A text that reached column 80 has wrapped: the next row is not ours to blank.
+  if (screen.cursor_row() != line.row) return;
+  const int after = screen.cursor_col();
+  select_normal_colour(console);
+  screen.print(std::string(static_cast<std::size_t>(81 - after), ' '));
+  screen.locate(line.row, after);
+}
+
+void clear_side_message(Console& console, int side) {
+  const ScreenPos line = side_line_position(console, side);
+  show_side_message(console, side, std::string(static_cast<std::size_t>(81 - line.col), ' '), 0);
+}
+
+void place_side_detail(Console& console, int offset, int side) {
+  const ScreenPos line = side_line_position(console, side);
+  TextScreen& screen = console.screen();
+  if (offset == 1) {
+    screen.locate(line.row, line.col);
+  } else if (line.row < square_screen_row(1)) {
+    screen.locate(line.row + offset + 1, line.col - 28);
+  } else {
+    screen.locate(line.row - offset - 1, line.col - 17);
+  }
+}
+
+void clear_row(Console& console, int row) {
+  select_normal_colour(console);
+  console.screen().locate(row, 1);
+  console.screen().print(std::string(TextScreen::kCols, ' '));
+}
+
+void save_cursor_state(Console& console) {
+  const TextScreen& screen = console.screen();
+  console.saved_cursor_states().push_back(
+      {screen.cursor_row(), screen.cursor_col(), screen.foreground(), screen.background()});
+}
+
+void restore_cursor_state(Console& console) {
+  auto& stack = console.saved_cursor_states();
+  if (stack.empty()) return;
+  const CursorState saved = stack.back();
+  stack.pop_back();
+  console.screen().locate(saved.row, saved.col);
+  console.screen().color(saved.fg, saved.bg);
+}
+
+LineTail save_line_tail(const TextScreen& screen, int row, int col) {
+  LineTail tail;
+  for (int c = std::max(col, 1); c <= TextScreen::kCols; ++c) {
+    const Cell cell = screen.cell(row, c);
+    tail.characters.push_back(static_cast<char>(cell.ch));
+    tail.attributes.push_back(static_cast<char>(cell.attr));
+  }
+  return tail;
+}
+
+void restore_line_tail(TextScreen& screen, int row, int col, const LineTail& tail) {
+  screen.locate(row, std::max(col, 1));
+  const std::size_t n = std::min(tail.characters.size(), tail.attributes.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto attr = static_cast<std::uint8_t>(tail.attributes[i]);
+    screen.color(attr_foreground(attr), attr_background(attr));
+    screen.put_char(static_cast<std::uint8_t>(tail.characters[i]));
+  }
+}
+
+namespace {
+
+std::string two_digits(long long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+}  // namespace
+
+std::string format_hms(double seconds) {
+  if (!(seconds > 0)) seconds = 0;  // a clock never runs backwards; NaN shows as zero too
+  long long hours = static_cast<long long>(std::floor(seconds / 3600));
+  if (hours > 99) hours = 0;
+  const double rest = std::floor(seconds - static_cast<double>(hours) * 3600);
+  const long long minutes = static_cast<long long>(std::floor(rest / 60));
+  const long long secs = static_cast<long long>(std::floor(rest - static_cast<double>(minutes) * 60));
+  return two_digits(hours) + ":" + two_digits(minutes) + ":" + two_digits(secs);
+}
+
+int centre_column(std::string_view text) {
+  // 40.5 - floor(length / 2) always ends in .5; the half goes to the even neighbour.
+  const int lower = 40 - static_cast<int>(text.size() / 2);
+  const int column = (lower % 2 == 0) ? lower : lower + 1;
+  return std::max(column, 1);
+}
+
+void show_shot_rule(Console& console) {
+  const SharedState& s = console.state();
+  TextScreen& screen = console.screen();
+  select_normal_colour(console);
+  screen.locate(1, 53);
+  screen.print(std::string(28, ' '));
+  const std::string word = s.game_mode == 2 ? "KICK" : "SLAP";
+  screen.locate(1, 53);
+  screen.print(s.backward_shots_ok ? "BACK " + word + "S OK" : "NO BACK " + word + "S");
+}
+
+void show_draw_countdown(Console& console) {
+  const SharedState& s = console.state();
+  TextScreen& screen = console.screen();
+  const int top = square_screen_row(s.board_rows / 2 + 1);
+  const int col = square_screen_col(s.board_cols + 1) + 1;
+  const bool side_known = s.draw_side == kWhite || s.draw_side == kBlack;
+  if (s.draw_pending && side_known) {
+    const int other = opponent(s.draw_side);
+    set_side_colour(console, other, 0);
+    screen.locate(top, col);
+    screen.print("DRAW IN");
+    screen.locate(top + 1, col);
+    print_using(console, "#####", {static_cast<double>(std::max(s.draw_round - s.round_no, 0))});
+    screen.locate(top + 2, col);
+    print_using(console, "  (##)",
+                {static_cast<double>(s.draw_saved_count[s.draw_side] - s.draw_saved_count[other])});
+  } else {
+    select_normal_colour(console);
+    for (int row = top; row <= top + 2; ++row) {
+      screen.locate(row, col);
+      screen.print(std::string(static_cast<std::size_t>(std::max(81 - col, 0)), ' '));
+    }
+  }
+  select_normal_colour(console);
+}
+
+namespace {
+
+// Decimal text of a value with a fixed number of digits after the point, rounded half away
+// from zero, never "-0".
+std::string fixed_text(double value, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  double rounded = std::round(value * scale) / scale;
+  if (rounded == 0) rounded = 0;  // drops the sign of -0
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
+  return buffer;
+}
+
+struct Field {
+  std::size_t length = 0;  // characters of the pattern it covers
+  int decimals = 0;
+};
+
+// The numeric field starting at pattern[i] ('#'), or length 0 when none starts there.
+Field field_at(std::string_view pattern, std::size_t i) {
+  Field f;
+  std::size_t j = i;
+  while (j < pattern.size() && pattern[j] == '#') ++j;
+  if (j == i) return f;
+  if (j + 1 < pattern.size() && pattern[j] == '.' && pattern[j + 1] == '#') {
+    std::size_t k = j + 1;
+    while (k < pattern.size() && pattern[k] == '#') ++k;
+    f.decimals = static_cast<int>(k - j - 1);
+    j = k;
+  }
+  f.length = j - i;
+  return f;
+}
+
+}  // namespace
+
+std::string format_using(std::string_view pattern, std::initializer_list<double> values) {
+  std::string out;
+  auto next_value = values.begin();
+  for (std::size_t i = 0; i < pattern.size();) {
+    const Field field = field_at(pattern, i);
+    if (field.length == 0) {
+      out.push_back(pattern[i++]);
+      continue;
+    }
+    if (next_value == values.end()) break;
+    const std::string text = fixed_text(*next_value++, field.decimals);
+    if (text.size() > field.length) {
+      out += "%" + text;
+    } else {
+      out += std::string(field.length - text.size(), ' ') + text;
+    }
+    i += field.length;
+  }
+  return out;
+}
+
+void print_using(Console& console, std::string_view pattern, std::initializer_list<double> values) {
+  console.screen().print(format_using(pattern, values));
+}
+
+}  // namespace gp
