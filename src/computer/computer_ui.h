@@ -1,0 +1,67 @@
+// What the computer player needs from the screen, the keyboard, the clock and the speaker:
+// the thinking driver and the draw-offer dialogue talk to the user only through this
+// interface. The game implements it on the console (shell/computer_screen.h); tests use a
+// scripted fake.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "computer/search.h"
+#include "rules/position.h"
+#include "rules/rules_view.h"
+
+namespace gp {
+
+class ComputerUi {
+ public:
+  virtual ~ComputerUi() = default;
+
+  // ---- Message lines, rows and the board ----
+  // The text at the start of the side's message line in the side's colour (style 0 plain,
+  // 1 bright, 2 bright blinking), the rest of the row blanked.
+  virtual void show_side_message(int side, std::string_view text, int style) = 0;
+  virtual void clear_side_message(int side) = 0;
+  // White on the background colour, 80 blanks.
+  virtual void clear_row(int row) = 0;
+  // A question at column 1 of the row, in bright green; the cursor stays after it.
+  virtual void show_question(int row, std::string_view text) = 0;
+  // Row 4 blanked and "NO MOVE FOUND" at its start.
+  virtual void show_no_move_found() = 0;
+  virtual void draw_board(const Position& board) = 0;
+  // The conditional-draw panel beside the board.
+  virtual void show_draw_countdown() = 0;
+
+  // ---- Questions and waits (function keys stay live in all of them) ----
+  // "Y" or "N", read at the cursor and echoed in the colour of side_to_move.
+  virtual std::string read_yes_no() = 0;
+  // "ABORT GAME AND START ANOTHER (Y/N)? " on the mover's line, restored afterwards.
+  virtual std::string ask_abort_game() = 0;
+  virtual void wait_any_key() = 0;
+  virtual void pause_or_key(float seconds) = 0;
+
+  // ---- Keyboard, events and time ----
+  // Whether a keyboard poll is due now. Called at every interrupt poll of the search, so it
+  // must be cheap; a poll also runs the pending events and lets the screen be flushed.
+  virtual bool input_check_due() { return true; }
+  // Runs the pending events, then one ordinary key without waiting ("" when none).
+  virtual std::string poll_key() = 0;
+  virtual void discard_keys() = 0;
+  // A pass of a waiting loop found nothing: flush the screen and wait a little.
+  virtual void idle() = 0;
+  // Time of day in seconds since midnight.
+  virtual double time_of_day() = 0;
+
+  // ---- Sound (silent while sound is off) ----
+  // A tone followed by a 0.1-tick rest.
+  virtual void beep(double freq, double ticks) = 0;
+  virtual void play(std::string_view music) = 0;
+  // Waits, running events, until the tune queue is empty.
+  virtual void wait_tunes() = 0;
+
+  // ---- What the search shows, and what playing a move shows ----
+  virtual SearchDisplay& search_display() = 0;
+  virtual RulesView& rules_view() = 0;
+};
+
+}  // namespace gp

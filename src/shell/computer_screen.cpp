@@ -1,0 +1,245 @@
+#include "shell/computer_screen.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "computer/thinking_driver.h"
+#include "rules/notation.h"
+#include "screen/board_view.h"
+#include "screen/prompts.h"
+#include "screen/screen_layer.h"
+
+namespace gp {
+
+namespace {
+
+constexpr int kBestMoveLines = 9;
+constexpr int kDetailWidth = 10;  // the best-move lines below the first
+constexpr int kTraceColumns = 25;
+constexpr int kTraceWindowColumn = 28;
+constexpr int kTraceStatusRow = 2;
+constexpr int kNoMoveRow = 4;
+constexpr int kLastColumn = TextScreen::kCols;
+
+// Blanks from the cursor to the end of its row, in the current colours.
+void blank_rest_of_row(TextScreen& screen) {
+  const int row = screen.cursor_row();
+  const int count = kLastColumn + 1 - screen.cursor_col();
+  if (count > 0) screen.print(std::string(count, ' '));
+  if (screen.cursor_row() != row) screen.locate(row, kLastColumn);
+}
+
+// A row field through display_row, a column field as it is; 0 or less shows as 0.
+int shown_row(const SharedState& state, int row) { return row > 0 ? display_row(state, row) : 0; }
+int shown_col(int col) { return col > 0 ? col : 0; }
+
+// A number without a leading blank, "-" before the digits when negative.
+std::string signed_text(int value) { return std::to_string(value); }
+
+}  // namespace
+
+int ply_trace_row(int p) { return std::clamp(p + 4, 6, 22); }
+
+std::string best_move_fields_text(const SharedState& state, const Move& move) {
+  return std::to_string(shown_row(state, move.from_row)) + "," +
+         std::to_string(shown_col(move.from_col)) + "->" +
+         std::to_string(shown_row(state, move.to_row)) + "," +
+         std::to_string(shown_col(move.to_col)) + " [" +
+         std::to_string(shown_row(state, move.puck_row)) + "," +
+         std::to_string(shown_col(move.puck_col)) + "]";
+}
+
+// ---- The search progress display ----
+
+void ScreenSearchDisplay::clear_best_move_area(int side) {
+  TextScreen& screen = console_.screen();
+  for (int k = 1; k <= kBestMoveLines; ++k) {
+    place_side_detail(console_, k, side);
+    select_normal_colour(console_);
+    if (k == 1)
+      blank_rest_of_row(screen);
+    else
+      screen.print(std::string(kDetailWidth, ' '));
+  }
+}
+
+void ScreenSearchDisplay::show_best_line(const SearchState& search, int side) {
+  TextScreen& screen = console_.screen();
+  const SharedState& state = console_.state();
+  for (int k = 1; k <= search.search_depth - 1; ++k) {
+    place_side_detail(console_, k, side);
+    set_side_colour(console_, side, 1);
+    if (k == 1) print_using(console_, "BEST MOVE (#): ", {static_cast<double>(search.max_depth - 1)});
+    std::string text = best_move_fields_text(state, search.ply_best_move[k]);
+    if (k == 1) {
+      const int gain = search.ply_best[1] + state.side_status[opponent(side)] - state.side_status[side];
+      text += " (" + signed_text(gain) + ")";
+      const int room = kLastColumn + 1 - screen.cursor_col();
+      text.resize(std::min<std::size_t>(text.size(), std::max(room, 0)));
+    } else {
+      text.resize(std::min<std::size_t>(text.size(), kDetailWidth));
+    }
+    const int row = screen.cursor_row();
+    screen.print(text);
+    select_normal_colour(console_);
+    if (k == 1) {
+      if (screen.cursor_row() == row) blank_rest_of_row(screen);
+    } else {
+      screen.print(std::string(kDetailWidth - text.size(), ' '));
+    }
+  }
+}
+
+void ScreenSearchDisplay::show_eval_count(float eval_count) {
+  // Called after every evaluation: write the cells directly, the platform flushes them later.
+  TextScreen& screen = console_.screen();
+  const int row = side_line_position(console_, console_.state().side_to_move).row;
+  char text[32];
+  std::snprintf(text, sizeof text, "EVALS:%9.0f", static_cast<double>(eval_count));
+  screen.locate(row, 1);
+  select_normal_colour(console_);
+  screen.print(text);
+}
+
+void ScreenSearchDisplay::trace_draw_ply(const Position& board) {
+  Position shown = board;  // draw_board recounts the header of the copy
+  draw_board(console_, shown);
+}
+
+void ScreenSearchDisplay::trace_show_move(int p, int side, int index, int count,
+                                          const Move& move, bool ok) {
+  TextScreen& screen = console_.screen();
+  const SharedState& state = console_.state();
+  const Palette& palette = console_.palette();
+  screen.locate(ply_trace_row(p), 1);
+  const int colour = side == kWhite ? palette.white + palette.bright : palette.red + palette.bright;
+  screen.color(colour, state.back_colour);
+  screen.print(side == kWhite ? "W" : "B");
+  print_using(console_, "## ##/##",
+              {static_cast<double>(p), static_cast<double>(index), static_cast<double>(count)});
+  print_using(console_, " # # -> # # [# #]",
+              {static_cast<double>(shown_row(state, move.from_row)),
+               static_cast<double>(move.from_col),
+               static_cast<double>(shown_row(state, move.to_row)),
+               static_cast<double>(move.to_col),
+               static_cast<double>(shown_row(state, move.puck_row)),
+               static_cast<double>(move.puck_col)});
+  screen.print(ok ? "T" : "F");
+  select_normal_colour(console_);
+}
+
+void ScreenSearchDisplay::trace_dim_move(int p) {
+  TextScreen& screen = console_.screen();
+  const int row = ply_trace_row(p);
+  for (int col = 1; col <= kTraceColumns; ++col) {
+    Cell cell = screen.cell(row, col);
+    if (cell.ch == ' ') continue;
+    if ((cell.attr & 15) >= 9) cell.attr = static_cast<std::uint8_t>(cell.attr - 8);
+    screen.set_cell(row, col, cell);
+  }
+}
+
+void ScreenSearchDisplay::trace_show_window(int p, int alpha, int beta) {
+  TextScreen& screen = console_.screen();
+  screen.locate(ply_trace_row(p), kTraceWindowColumn);
+  screen.color(console_.palette().cyan, console_.state().back_colour);
+  print_using(console_, "###### ######", {static_cast<double>(alpha), static_cast<double>(beta)});
+  select_normal_colour(console_);
+}
+
+void ScreenSearchDisplay::trace_show_status(int p, int value, int alpha, int beta, int best) {
+  TextScreen& screen = console_.screen();
+  const Palette& palette = console_.palette();
+  screen.locate(kTraceStatusRow, 1);
+  screen.color(palette.white + palette.bright, console_.state().back_colour);
+  print_using(console_, "L:## Q:###### ", {static_cast<double>(p), static_cast<double>(value)});
+  print_using(console_, "LO:###### HI:###### BEST:######",
+              {static_cast<double>(alpha), static_cast<double>(beta), static_cast<double>(best)});
+  select_normal_colour(console_);
+}
+
+void ScreenSearchDisplay::trace_wait() { gp::wait_any_key(console_); }
+
+// ---- The console side of the driver and the draw offers ----
+
+ConsoleComputerUi::ConsoleComputerUi(Console& console)
+    : console_(console), display_(console), rules_view_(console) {}
+
+void ConsoleComputerUi::show_side_message(int side, std::string_view text, int style) {
+  gp::show_side_message(console_, side, text, style);
+}
+
+void ConsoleComputerUi::clear_side_message(int side) { gp::clear_side_message(console_, side); }
+
+void ConsoleComputerUi::clear_row(int row) { gp::clear_row(console_, row); }
+
+void ConsoleComputerUi::show_question(int row, std::string_view text) {
+  const Palette& palette = console_.palette();
+  console_.screen().locate(row, 1);
+  console_.screen().color(palette.green + palette.bright, console_.state().back_colour);
+  console_.screen().print(text);
+}
+
+void ConsoleComputerUi::show_no_move_found() {
+  gp::clear_row(console_, kNoMoveRow);
+  console_.screen().locate(kNoMoveRow, 1);
+  console_.screen().print("NO MOVE FOUND");
+}
+
+void ConsoleComputerUi::draw_board(const Position& board) {
+  Position shown = board;
+  gp::draw_board(console_, shown);
+}
+
+void ConsoleComputerUi::show_draw_countdown() { gp::show_draw_countdown(console_); }
+
+std::string ConsoleComputerUi::read_yes_no() { return gp::read_yes_no(console_); }
+
+std::string ConsoleComputerUi::ask_abort_game() { return gp::ask_abort_game(console_); }
+
+void ConsoleComputerUi::wait_any_key() { gp::wait_any_key(console_); }
+
+void ConsoleComputerUi::pause_or_key(float seconds) { gp::pause_or_key(console_, seconds); }
+
+// A steady-clock read costs no system call; the keyboard is read only when it says so.
+bool ConsoleComputerUi::input_check_due() {
+  if (poll_interval_.count() <= 0) return true;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_poll_ < poll_interval_) return false;
+  last_poll_ = now;
+  return true;
+}
+
+std::string ConsoleComputerUi::poll_key() { return console_.poll_key(); }
+
+void ConsoleComputerUi::discard_keys() { console_.discard_keys(); }
+
+void ConsoleComputerUi::idle() { console_.idle(); }
+
+double ConsoleComputerUi::time_of_day() { return console_.time_of_day(); }
+
+void ConsoleComputerUi::beep(double freq, double ticks) { console_.beep(freq, ticks); }
+
+void ConsoleComputerUi::play(std::string_view music) { console_.play(music); }
+
+void ConsoleComputerUi::wait_tunes() { console_.wait_tunes(); }
+
+// ---- Entry points ----
+
+bool computer_turn(Console& console, Rules& rules, Position& game_board) {
+  ConsoleComputerUi ui(console);
+  ComputerPlayer player(rules, ui);
+  return player.computer_turn(game_board);
+}
+
+void draw_offer(Console& console, Rules& rules, Position& game_board) {
+  ConsoleComputerUi ui(console);
+  DrawOffers(rules, ui).draw_offer(game_board);
+}
+
+void ask_allow_draw_offers(Console& console, Rules& rules) {
+  ConsoleComputerUi ui(console);
+  DrawOffers(rules, ui).ask_allow_draw_offers();
+}
+
+}  // namespace gp

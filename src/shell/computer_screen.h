@@ -1,0 +1,92 @@
+// The computer player on the console: the search progress display (the EVALS counter, the
+// best-move list and the hidden trace), the console side of the thinking driver and the draw
+// offers, and the three entry points the game shell calls.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "computer/computer_ui.h"
+#include "computer/search.h"
+#include "rules/rules.h"
+#include "screen/console.h"
+#include "screen/rules_screen_view.h"
+
+namespace gp {
+
+// The trace row of ply p: p + 4, kept within rows 6..22.
+int ply_trace_row(int p);
+// The best-move list text of one ply's move: "2,3->3,3 [0,0]", rows as displayed, a field of
+// 0 or less as 0.
+std::string best_move_fields_text(const SharedState& state, const Move& move);
+
+class ScreenSearchDisplay final : public SearchDisplay {
+ public:
+  explicit ScreenSearchDisplay(Console& console) : console_(console) {}
+
+  void clear_best_move_area(int side) override;
+  void show_best_line(const SearchState& search, int side) override;
+  void show_eval_count(float eval_count) override;
+  void trace_draw_ply(const Position& board) override;
+  void trace_show_move(int p, int side, int index, int count, const Move& move,
+                       bool ok) override;
+  void trace_dim_move(int p) override;
+  void trace_show_window(int p, int alpha, int beta) override;
+  void trace_show_status(int p, int value, int alpha, int beta, int best) override;
+  void trace_wait() override;
+
+ private:
+  Console& console_;
+};
+
+class ConsoleComputerUi : public ComputerUi {
+ public:
+  // How often the search may read the keyboard and run the events: often enough that Esc and
+  // the function keys answer at once, seldom enough that the search does not wait on them.
+  static constexpr std::chrono::microseconds kDefaultPollInterval{2000};
+
+  explicit ConsoleComputerUi(Console& console);
+  // A poll interval of zero polls at every request (for scripted sessions).
+  void set_poll_interval(std::chrono::microseconds interval) { poll_interval_ = interval; }
+
+  void show_side_message(int side, std::string_view text, int style) override;
+  void clear_side_message(int side) override;
+  void clear_row(int row) override;
+  void show_question(int row, std::string_view text) override;
+  void show_no_move_found() override;
+  void draw_board(const Position& board) override;
+  void show_draw_countdown() override;
+  std::string read_yes_no() override;
+  std::string ask_abort_game() override;
+  void wait_any_key() override;
+  void pause_or_key(float seconds) override;
+  bool input_check_due() override;
+  std::string poll_key() override;
+  void discard_keys() override;
+  void idle() override;
+  double time_of_day() override;
+  void beep(double freq, double ticks) override;
+  void play(std::string_view music) override;
+  void wait_tunes() override;
+  SearchDisplay& search_display() override { return display_; }
+  RulesView& rules_view() override { return rules_view_; }
+
+ private:
+  Console& console_;
+  ScreenSearchDisplay display_;
+  RulesScreenView rules_view_;
+  std::chrono::microseconds poll_interval_ = kDefaultPollInterval;
+  std::chrono::steady_clock::time_point last_poll_{};
+};
+
+// ---- What the game shell calls ----
+// The computer's turn for side_to_move on the game board; the result is quit_now. See
+// ComputerPlayer::computer_turn for the flags it leaves.
+bool computer_turn(Console& console, Rules& rules, Position& game_board);
+// The draw offer of side_to_move (from human move entry, after "OFFER A DRAW" was answered Y).
+void draw_offer(Console& console, Rules& rules, Position& game_board);
+// The start-of-game question whether the computer may offer draws.
+void ask_allow_draw_offers(Console& console, Rules& rules);
+
+}  // namespace gp
