@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/debug_log.h"
 #include "platform/text_screen.h"
 
 namespace gp {
@@ -99,6 +100,12 @@ class FileSystem {
   virtual bool write_file(const std::string& name, std::string_view content) = 0;
   virtual bool remove_file(const std::string& name) = 0;
   virtual bool exists(const std::string& name) = 0;
+  // Makes sure only one copy of the program works in this directory: true when this process
+  // now holds the lock (kept until it ends), false when another process holds it.
+  virtual bool acquire_instance_lock() = 0;
+  // Removes temporaries that an interrupted write_file left behind. Call it only while holding
+  // the instance lock, so another copy's write in progress is never touched.
+  virtual void remove_stale_temporaries() = 0;
 };
 
 // Why the program was asked to stop from outside (signals); kNone when it was not.
@@ -112,6 +119,8 @@ class Platform {
   virtual Clock& clock() = 0;
   virtual Sound& sound() = 0;
   virtual FileSystem& files() = 0;
+  // The debug log outside the screen (off unless switched on from the environment).
+  virtual DebugLog& log() = 0;
 
   // Copies the screen model to the terminal, at most about 60 times a second (cheap to call
   // after every change).

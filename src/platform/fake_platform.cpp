@@ -1,0 +1,238 @@
+#include "platform/fake_platform.h"
+
+#include <cmath>
+
+#include "platform/cp437.h"
+#include "platform/disk_file_system.h"
+#include "platform/legend_clicks.h"
+#include "platform/system_clock.h"
+
+namespace gp {
+
+// ---------------------------------------------------------------- files
+
+FileFault FakeFileSystem::fault_for(const std::string& name) const {
+  if (auto it = faults_.find(name); it != faults_.end()) return it->second;
+  if (auto it = faults_.find("*"); it != faults_.end()) return it->second;
+  return FileFault::kNone;
+}
+
+void FakeFileSystem::set_fault(const std::string& name, FileFault fault) {
+  faults_[name] = fault;
+}
+
+std::optional<std::string> FakeFileSystem::read_file(const std::string& name) {
+  if (fault_for(name) == FileFault::kUnreadable) return std::nullopt;
+  return get(name);
+}
+
+std::optional<std::string> FakeFileSystem::get(const std::string& name) const {
+  auto it = files_.find(name);
+  if (it == files_.end()) return std::nullopt;
+  return it->second;
+}
+
+bool FakeFileSystem::write_file(const std::string& name, std::string_view content) {
+  switch (fault_for(name)) {
+    case FileFault::kCannotCreate:
+      if (!files_.count(name)) return false;
+      break;
+    case FileFault::kNoSpace:
+    case FileFault::kNotWritable:
+      return false;
+    default:
+      break;
+  }
+  files_[name] = std::string(content);
+  writes_.push_back(name);
+  return true;
+}
+
+bool FakeFileSystem::remove_file(const std::string& name) {
+  if (fault_for(name) == FileFault::kNotWritable) return false;
+  return files_.erase(name) > 0;
+}
+
+bool FakeFileSystem::exists(const std::string& name) { return files_.count(name) > 0; }
+
+bool FakeFileSystem::acquire_instance_lock() {
+  if (lock_held_elsewhere_) return false;
+  lock_held_ = true;
+  return true;
+}
+
+void FakeFileSystem::remove_stale_temporaries() {
+  ++stale_cleanups_;
+  std::erase_if(files_, [](const auto& entry) { return is_write_temporary(entry.first); });
+}
+
+// ---------------------------------------------------------------- platform
+
+FakePlatform::FakePlatform() {
+  log_.set_time_source([this] { return now_; });
+}
+
+void FakePlatform::present(const TextScreen& screen) {
+  ++present_count_;
+  last_screen_ = &screen;
+}
+
+void FakePlatform::idle(const TextScreen& screen) {
+  last_screen_ = &screen;
+  ++idle_count_;
+  // Waiting for input that is due later is expected; any other wait counts towards the limit.
+  const bool input_due_later = (!keys_.empty() && keys_.front().due > now_) ||
+                               (!clicks_.empty() && clicks_.front().due > now_);
+  if (input_due_later) {
+    idles_without_script_ = 0;
+  } else if (++idles_without_script_ > idle_limit_) {
+    throw FakePlatformStuck(
+        "fake platform: the program waited " + std::to_string(idles_without_script_) +
+        " idle passes without taking scripted input (" + std::to_string(keys_.size()) +
+        " keys, " + std::to_string(clicks_.size()) + " clicks left; virtual time " +
+        std::to_string(now_) + " s); screen:\n" + screen_dump(screen));
+  }
+  advance(idle_step_);
+  deliver_clicks();
+}
+
+void FakePlatform::advance(double seconds) {
+  if (seconds > 0) now_ += seconds;
+}
+
+void FakePlatform::set_time_of_day(double seconds_since_midnight) {
+  clock_.midnight_offset = seconds_since_midnight - now_;
+}
+
+void FakePlatform::push_key_at(double due, std::string key) {
+  keys_.push_back(ScriptedKey{due, std::move(key)});
+  note_script_progress();
+}
+
+void FakePlatform::push_keys(std::string_view text) {
+  for (char c : text) push_key(std::string(1, c));
+}
+
+void FakePlatform::push_function_key(int number) {
+  push_key(extended_key(scan::kF1 + number - 1));
+}
+
+void FakePlatform::push_click_at(double due, int row, int col, int buttons, int release_row,
+                                 int release_col) {
+  if (release_row == 0) release_row = row;
+  if (release_col == 0) release_col = col;
+  clicks_.push_back(ScriptedClick{due, row, col, buttons, release_row, release_col});
+  note_script_progress();
+}
+
+std::vector<double> FakePlatform::tone_frequencies() const {
+  std::vector<double> out;
+  for (const FakeSoundEvent& e : sound_.events)
+    if (!e.is_tune) out.push_back(e.freq);
+  return out;
+}
+
+void FakePlatform::deliver_clicks() {
+  while (!clicks_.empty() && clicks_.front().due <= now_) {
+    const ScriptedClick click = clicks_.front();
+    clicks_.pop_front();
+    note_script_progress();
+    if (!mouse_enabled()) continue;  // a terminal without mouse reporting sends nothing
+    if (last_screen_ != nullptr) {
+      std::string key = legend_key_at(*last_screen_, click.row, click.col);
+      if (!key.empty()) {
+        // The key goes before any key that is not due yet, as it happened now.
+        auto pos = keys_.begin();
+        while (pos != keys_.end() && pos->due <= now_) ++pos;
+        keys_.insert(pos, ScriptedKey{now_, std::move(key)});
+        continue;
+      }
+    }
+    mouse_.events.push_back(MouseEvent{click.buttons, click.row, click.col});
+    mouse_.events.push_back(MouseEvent{0, click.release_row, click.release_col});
+  }
+}
+
+// ---------------------------------------------------------------- keyboard
+
+std::string FakePlatform::FakeKeyboard::read_key() {
+  p_.deliver_clicks();
+  if (p_.keys_.empty() || p_.keys_.front().due > p_.now_) return "";
+  std::string key = std::move(p_.keys_.front().key);
+  p_.keys_.pop_front();
+  p_.note_script_progress();
+  p_.log_.write("key", describe_key(key));
+  return key;
+}
+
+void FakePlatform::FakeKeyboard::discard_keys() {
+  p_.deliver_clicks();
+  while (!p_.keys_.empty() && p_.keys_.front().due <= p_.now_) p_.keys_.pop_front();
+}
+
+// ---------------------------------------------------------------- mouse
+
+int FakePlatform::FakeMouse::reset() {
+  reset_called = true;
+  shown = false;
+  current = MouseState{};
+  events.clear();
+  return buttons_reported;
+}
+
+MouseState FakePlatform::FakeMouse::state() {
+  p_.deliver_clicks();
+  if (!events.empty()) {
+    // One change per poll, so a press is seen even when its release came with it.
+    const MouseEvent e = events.front();
+    events.pop_front();
+    current = MouseState{e.buttons, (e.col - 1) * 8, (e.row - 1) * 8};
+  }
+  return current;
+}
+
+// ---------------------------------------------------------------- clock
+
+namespace {
+constexpr double kSecondsPerDay = 24 * 3600.0;
+
+double time_of_day_at(double offset, double now) {
+  double t = std::fmod(offset + now, kSecondsPerDay);
+  if (t < 0) t += kSecondsPerDay;
+  return t;
+}
+}  // namespace
+
+double FakePlatform::FakeClock::seconds_since_midnight() {
+  return to_tick_resolution(time_of_day_at(midnight_offset, p_.now_));
+}
+
+std::string FakePlatform::FakeClock::time_of_day_text() {
+  return time_of_day_text_of(time_of_day_at(midnight_offset, p_.now_));
+}
+
+// ---------------------------------------------------------------- sound
+
+void FakePlatform::FakeSound::tone(double freq, double ticks) {
+  FakeSoundEvent e;
+  e.time = p_.now_;
+  e.freq = freq;
+  e.ticks = ticks;
+  events.push_back(e);
+  queue.add(p_.now_, freq, ticks / Clock::kTicksPerSecond, 0);
+  p_.log_.write("sound", "tone " + std::to_string(freq) + " Hz " + std::to_string(ticks) + " ticks");
+}
+
+void FakePlatform::FakeSound::play(std::string_view music) {
+  FakeSoundEvent e;
+  e.time = p_.now_;
+  e.is_tune = true;
+  e.music = std::string(music);
+  e.notes = interpret_music(music, music_state);
+  for (const MusicNote& note : e.notes)
+    queue.add(p_.now_, note.freq, note.sound_seconds, note.rest_seconds);
+  p_.log_.write("sound", "play \"" + e.music + "\": " + std::to_string(e.notes.size()) + " notes");
+  events.push_back(std::move(e));
+}
+
+}  // namespace gp
