@@ -1,0 +1,269 @@
+#include "screen/move_entry.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+#include "rules/notation.h"
+#include "screen/mouse.h"
+#include "screen/prompts.h"
+#include "screen/screen_layer.h"
+
+namespace gp {
+
+namespace {
+
+constexpr int kKeyboardPlayer = 1;
+constexpr int kEchoColour = 15;  // bright white on back_colour
+constexpr char kEsc = 27;
+constexpr std::string_view kAbortTune = "MBMLT255L64O3G#GF#FEDC";
+
+// How the reading of one square ended.
+enum class ReadEnd {
+  kSquare,     // a square (board row, column), possibly (0, 0) or (-1, -1)
+  kStop,       // the side is no longer a keyboard side, or a quit was requested
+  kAbortGame,  // "!" answered with "Y": leave at once
+};
+
+struct SquareRead {
+  ReadEnd end = ReadEnd::kSquare;
+  int row = 0;
+  int col = 0;
+};
+
+// What one pass from the prompt to the legality test came to.
+enum class Attempt { kRestart, kCommitted, kGameOver, kAbandoned };
+
+std::string upper_case(std::string key) {
+  if (key.size() == 1) key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+  return key;
+}
+
+bool is_digit_in(const std::string& key, int high) {
+  // Compared as one-character texts, so two-character keys never qualify.
+  return key.size() == 1 && key[0] >= '1' && key[0] <= static_cast<char>('0' + high);
+}
+
+class MoveEntry {
+ public:
+  MoveEntry(Console& console, Rules& rules, RulesView& view, const DrawOfferFn& draw_offer)
+      : console_(console),
+        screen_(console.screen()),
+        state_(console.state()),
+        rules_(rules),
+        view_(view),
+        draw_offer_(draw_offer) {}
+
+  bool run() {
+    rules_.load_game_position();
+    rules_.copy_position(1);
+    const Position& board = rules_.ply_board[1];
+    puck_row_ = board.cell[0][3];
+    puck_col_ = board.cell[0][4];
+    for (;;) {
+      switch (attempt()) {
+        case Attempt::kRestart: continue;
+        case Attempt::kCommitted:
+        case Attempt::kGameOver: return true;
+        case Attempt::kAbandoned: return false;
+      }
+    }
+  }
+
+ private:
+  int side() const { return state_.side_to_move; }
+
+  Attempt attempt() {
+    ChosenMove& chosen = state_.chosen_move;
+    chosen.valid = 0;
+    show_prompt();
+    console_.beep(100, 0.5);  // also the only sign that a move was rejected
+    console_.wait_tunes();
+    console_.discard_keys();
+
+    int last_stage = 3;
+    for (int stage = 1; stage <= last_stage; ++stage) {
+      if (stage == 2) echo("-");
+      if (stage == 3) echo(" PUCK: ");
+      stage_start_col_ = echo_col_;
+
+      const SquareRead read = read_square();
+      if (read.end == ReadEnd::kStop || read.end == ReadEnd::kAbortGame) return Attempt::kAbandoned;
+      if (state_.game_over) return Attempt::kGameOver;
+      if (!rules_.on_board(read.row, read.col)) return Attempt::kRestart;  // Esc or a dialogue
+
+      if (stage == 1) {
+        if (!own_piece_at(rules_, 1, side(), read.row, read.col)) return Attempt::kRestart;
+        chosen.valid = 1;
+        chosen.from_row = static_cast<std::int16_t>(read.row);
+        chosen.from_col = static_cast<std::int16_t>(read.col);
+      } else if (stage == 2) {
+        chosen.to_row = static_cast<std::int16_t>(read.row);
+        chosen.to_col = static_cast<std::int16_t>(read.col);
+        if (!shot_possible(chosen)) {
+          last_stage = 2;
+          chosen.puck_row = 0;
+          chosen.puck_col = 0;
+        }
+      } else {
+        chosen.puck_row = static_cast<std::int16_t>(read.row);
+        chosen.puck_col = static_cast<std::int16_t>(read.col);
+      }
+    }
+
+    if (!rules_.is_legal_move(1, side(), chosen.from_row, chosen.from_col, chosen.to_row,
+                              chosen.to_col, chosen.puck_row, chosen.puck_col)) {
+      chosen.valid = 0;
+      return Attempt::kRestart;
+    }
+    console_.beep(console_.random().random_int(4) * 8 + 49, 0.5);
+    console_.wait_tunes();
+    commit_with_position_value();
+    return Attempt::kCommitted;
+  }
+
+  // "YOUR MOVE? " in the side's bright colour, the rest of the line blank.
+  void show_prompt() {
+    clear_side_message(console_, side());
+    const ScreenPos at = side_line_position(console_, side());
+    prompt_row_ = at.row;
+    screen_.locate(at.row, at.col);
+    set_side_colour(console_, side(), 1);
+    screen_.print("YOUR MOVE? ");
+    echo_col_ = screen_.cursor_col();
+    select_normal_colour(console_);
+    screen_.print(std::string(static_cast<std::size_t>(81 - echo_col_), ' '));
+  }
+
+  // Prints at the echo column in bright white and moves the echo column on.
+  void echo(std::string_view text) {
+    screen_.color(kEchoColour, state_.back_colour);
+    screen_.locate(prompt_row_, echo_col_);
+    screen_.print(text);
+    echo_col_ += static_cast<int>(text.size());
+  }
+
+  // A step onto the puck's square from one king step away by a piece that is not the goalie.
+  bool shot_possible(const ChosenMove& m) const {
+    if (m.to_row != puck_row_ || m.to_col != puck_col_) return false;
+    if (!Rules::is_adjacent(m.from_row, m.from_col, m.to_row, m.to_col)) return false;
+    return std::abs(rules_.ply_board[1].cell[m.from_row][m.from_col]) != kGoalie;
+  }
+
+  // The human's move carries no search score: the value shown is the position's alone.
+  void commit_with_position_value() {
+    ChosenMove& chosen = state_.chosen_move;
+    const std::int16_t search_value = chosen.value;
+    chosen.value = 0;
+    rules_.commit_move(view_);
+    chosen.value = search_value;
+  }
+
+  SquareRead read_square() {
+    typed_.clear();
+    const SquareRead read = poll_for_square();
+    mouse_hide(console_);
+    return read;
+  }
+
+  SquareRead poll_for_square() {
+    for (;;) {
+      if (state_.player_type[side()] != kKeyboardPlayer || state_.quit_req)
+        return {ReadEnd::kStop};
+      if (std::optional<SquareRead> clicked = poll_click()) return *clicked;
+      const std::string key = upper_case(console_.poll_key());
+      if (key.empty()) {
+        console_.idle();
+        continue;
+      }
+      if (std::optional<SquareRead> done = handle_key(key)) return *done;
+    }
+  }
+
+  // A click on a board square names it, replacing anything typed for this square.
+  std::optional<SquareRead> poll_click() {
+    mouse_show(console_);
+    mouse_poll(console_);
+    if (console_.mouse().mouse_buttons == 0) return std::nullopt;
+    mouse_wait_release(console_);
+    mouse_hide(console_);
+    const DisplaySquare square = mouse_square(console_);
+    if (square.row <= 0 || square.col <= 0) return std::nullopt;
+    echo_col_ = stage_start_col_;
+    echo(std::to_string(square.row) + "," + std::to_string(square.col));
+    return finish(square.row, square.col);
+  }
+
+  std::optional<SquareRead> handle_key(const std::string& key) {
+    mouse_hide(console_);
+    if (key == std::string(1, kEsc)) return SquareRead{ReadEnd::kSquare, -1, -1};
+    if (key == "D") {
+      if (state_.draw_pending || state_.offer_draw_now) return std::nullopt;
+      ask_offer_draw(console_);
+      if (state_.offer_draw_now) {
+        if (draw_offer_) draw_offer_();
+        state_.offer_draw_now = false;
+      }
+      return SquareRead{};
+    }
+    if (key == "Q" || key == "X") {
+      confirm_resign_or_abort(console_, 2);
+      return SquareRead{};
+    }
+    if (key == "R" || key == "F") {
+      confirm_resign_or_abort(console_, 1);
+      return SquareRead{};
+    }
+    if (key == "!") {
+      if (ask_abort_game(console_) != "Y") return std::nullopt;
+      console_.play(kAbortTune);
+      console_.wait_tunes();
+      state_.game_over = true;
+      state_.winner = 0;
+      return SquareRead{ReadEnd::kAbortGame};
+    }
+    return typed_digit(key);
+  }
+
+  // Row digit 1..board_rows, then column digit 1..board_cols; anything else is ignored.
+  std::optional<SquareRead> typed_digit(const std::string& key) {
+    const int high = typed_.empty() ? state_.board_rows : state_.board_cols;
+    if (!is_digit_in(key, high)) return std::nullopt;
+    echo(typed_.empty() ? key : "," + key);
+    typed_ += key;
+    if (typed_.size() < 2) return std::nullopt;
+    return finish(typed_[0] - '0', typed_[1] - '0');
+  }
+
+  // The row was given as the user sees it; the board row is its display row turned back.
+  SquareRead finish(int shown_row, int col) const {
+    return {ReadEnd::kSquare, display_row(state_, shown_row), col};
+  }
+
+  Console& console_;
+  TextScreen& screen_;
+  SharedState& state_;
+  Rules& rules_;
+  RulesView& view_;
+  const DrawOfferFn& draw_offer_;
+
+  int puck_row_ = 0;
+  int puck_col_ = 0;
+  int prompt_row_ = 0;
+  int stage_start_col_ = 0;  // where this square's input starts
+  int echo_col_ = 0;         // where the next echoed character goes
+  std::string typed_;        // digits typed so far for this square
+};
+
+}  // namespace
+
+bool own_piece_at(const Rules& rules, int ply, int side, int row, int col) {
+  return rules.on_board(row, col) && Rules::owns(side, rules.ply_board[ply].cell[row][col]);
+}
+
+bool human_move_entry(Console& console, Rules& rules, RulesView& view,
+                      const DrawOfferFn& draw_offer) {
+  return MoveEntry(console, rules, view, draw_offer).run();
+}
+
+}  // namespace gp

@@ -1,0 +1,36 @@
+// Human move entry: "YOUR MOVE? " on the mover's message line, then the piece's square, the
+// destination and, for a shot, the puck's destination, each as two digits (display row, then
+// column) or one click on the board. The letter keys D, Q, X, R, F and "!" open the draw,
+// abort and resign dialogues instead. Only the digit ranges and the ownership of the first
+// square are checked while typing; the whole move is then put to the legality test, and an
+// illegal move simply starts the entry again after the prompt tone.
+#pragma once
+
+#include <functional>
+
+#include "rules/rules.h"
+#include "rules/rules_view.h"
+#include "screen/console.h"
+
+namespace gp {
+
+// Puts the draw offer of side_to_move to the opponent and settles it (the computer player's
+// draw_offer on game_board).
+using DrawOfferFn = std::function<void()>;
+
+// (row, col) is on the board and holds one of side's pieces at that ply.
+bool own_piece_at(const Rules& rules, int ply, int side, int row, int col);
+
+// Reads a move for side_to_move from game_board and plays it with commit_move. True when a
+// move was committed, and also when a draw, resign or abort dialogue ended the game. False when
+// the entry was abandoned because the side is no longer played from the keyboard (a function
+// key handed it to the computer) or a quit was requested, and after the "!" dialogue ended the
+// game (game_over set, no winner). The caller then looks at game_over, quit_req and
+// special_exit.
+//
+// The value announced after the move is the formula's value for the position alone: the value
+// field of chosen_move (the last search score) counts as 0 and is left as it was.
+bool human_move_entry(Console& console, Rules& rules, RulesView& view,
+                      const DrawOfferFn& draw_offer);
+
+}  // namespace gp
