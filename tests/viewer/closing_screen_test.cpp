@@ -1,0 +1,65 @@
+#include "shell/closing_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "viewer_fixture.h"
+
+namespace gp::test {
+namespace {
+
+class ClosingScreenTest : public ConsoleFixture {
+ protected:
+  bool shows(const std::string& text) const {
+    for (const std::string& row : screen_rows(screen))
+      if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(ClosingScreenTest, ShowsTheNameAndAFarewellForAboutTwoSeconds) {
+  const double start = platform.now();
+  show_closing_screen(console);
+  EXPECT_TRUE(shows("G R I D P U C K"));
+  EXPECT_TRUE(shows("GOODBYE"));
+  EXPECT_NEAR(platform.now() - start, kClosingScreenSeconds, 0.05);
+}
+
+TEST_F(ClosingScreenTest, AKeyEndsItEarlyButAKeyTypedBeforeDoesNot) {
+  platform.push_key("y");  // the answer to the quit box, still waiting
+  platform.push_key_at(0.5, " ");
+  show_closing_screen(console);
+  EXPECT_NEAR(platform.now(), 0.5, 0.05);
+}
+
+TEST_F(ClosingScreenTest, ColourDisplayIsBlueWithABlueBorderAndPlaysAFarewell) {
+  state.colour_display = true;
+  show_closing_screen(console);
+  EXPECT_EQ(attr_background(screen.cell(1, 1).attr), 1);
+  EXPECT_EQ(screen.border(), 1);
+  ASSERT_EQ(platform.sound_log().size(), 1u);
+  EXPECT_TRUE(platform.sound_log()[0].is_tune);
+}
+
+TEST_F(ClosingScreenTest, MonochromeAndSilent) {
+  state.colour_display = false;
+  state.sound_on = false;
+  show_closing_screen(console);
+  for (int row = 1; row <= 25; ++row)
+    for (int col = 1; col <= 80; ++col) {
+      const std::uint8_t attr = screen.cell(row, col).attr;
+      ASSERT_EQ(attr_background(attr), 0);
+      ASSERT_TRUE(attr_foreground(attr) == 7 || attr_foreground(attr) == 15);
+    }
+  EXPECT_EQ(screen.border(), 0);
+  EXPECT_TRUE(platform.sound_log().empty());
+}
+
+TEST_F(ClosingScreenTest, NothingIsShownOnceTheTerminalHasGone) {
+  state.hung_up = true;
+  show_closing_screen(console);
+  EXPECT_EQ(screen.grid().version(), 0u);
+  EXPECT_EQ(platform.now(), 0);
+}
+
+}  // namespace
+}  // namespace gp::test
