@@ -1,0 +1,147 @@
+// The move generator against an independent ray-walking reference, over many positions reached
+// by random play; and making and taking back every generated move.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+#include "reference_generator.h"
+#include "rules_fixture.h"
+
+namespace gp::test {
+namespace {
+
+std::vector<MoveKey> generated(Rules& rules, int ply) {
+  const int n = rules.generate_moves(ply);
+  std::vector<MoveKey> keys;
+  for (int i = 1; i <= n; ++i) {
+    EXPECT_EQ(rules.move_list[ply].move[i].tag, 1);
+    keys.push_back(key_of(rules.move_list[ply].move[i]));
+  }
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+std::vector<std::pair<int, int>> squares_of(const PieceList& list) {
+  std::vector<std::pair<int, int>> squares;
+  for (int k = 1; k <= list.count; ++k) squares.emplace_back(list.entry[k].row, list.entry[k].col);
+  std::sort(squares.begin(), squares.end());
+  return squares;
+}
+
+struct PiecesAndLists {
+  Position board;
+  std::array<PieceList, 3> lists;
+};
+
+// Every generated move is made and taken back at ply 1; afterwards ply 1 must equal what it was.
+void check_make_and_unmake(RulesFixture& f) {
+  Rules& r = f.rules;
+  const int side = r.ply_side[1];
+  const PiecesAndLists before{r.ply_board[1], r.piece_list[1]};
+  const MoveList list = r.move_list[1];
+  for (int i = 1; i <= list.count; ++i) {
+    const Move& m = list.move[i];
+    r.make_move(1, side, m);
+    const Position& b = r.ply_board[1];
+    const bool shot = m.puck_row != 0;
+    ASSERT_TRUE(r.check_position_consistency(1));
+    EXPECT_TRUE(Rules::owns(side, b.cell[m.to_row][m.to_col]));
+    if (shot) {
+      EXPECT_EQ(b.cell[m.puck_row][m.puck_col], kPuck);
+      EXPECT_EQ(b.cell[0][3], m.puck_row);
+      EXPECT_EQ(b.cell[0][4], m.puck_col);
+    } else {
+      EXPECT_EQ(b.cell[0][3], before.board.cell[0][3]);
+      EXPECT_EQ(b.cell[0][4], before.board.cell[0][4]);
+    }
+    r.unmake_move(1, m);
+    ASSERT_EQ(r.ply_board[1], before.board) << "after taking back move " << i;
+    // The lists come back from ply 0, so they name the same squares, maybe in another order.
+    for (int s : {kWhite, kBlack})
+      ASSERT_EQ(squares_of(r.piece_list[1][s]), squares_of(before.lists[s]));
+  }
+}
+
+// Plays random moves from a kick-off; at every position the generator must agree with the
+// reference and every move must be taken back cleanly.
+void random_games(int cols, const std::string& lineup, bool backward, std::uint64_t seed) {
+  RulesFixture f;
+  f.random.reseed(seed);
+  f.state.backward_shots_ok = backward;
+  for (int game = 0; game < 8; ++game) {
+    f.set_kickoff(cols, lineup);
+    for (int turn = 0; turn < 60; ++turn) {
+      Rules& r = f.rules;
+      const auto expected =
+          ReferenceGenerator(f.state, r.ply_board[1], r.ply_side[1]).moves();
+      ASSERT_EQ(generated(r, 1), expected)
+          << "cols " << cols << " game " << game << " turn " << turn << " board "
+          << board_text(f.state, r.ply_board[1]);
+      check_make_and_unmake(f);
+      if (r.move_list[1].count == 0) break;
+      const Move m = r.move_list[1].move[f.random.random_int(r.move_list[1].count)];
+      r.make_move(1, r.ply_side[1], m);
+      f.state.game_board = r.ply_board[1];
+      const int puck_row = f.state.game_board.cell[0][3];
+      if (puck_row == 1 || puck_row == 8) break;  // a goal ends the game
+      f.state.side_to_move = opponent(f.state.side_to_move);
+      r.load_game_position();
+      r.copy_position(1);
+    }
+  }
+}
+
+TEST(GenerateMoves, AgreesWithRayReferenceInRandomGames) {
+  random_games(5, "AA", false, 1);
+  random_games(6, "DA", true, 2);
+  random_games(7, "AD", false, 3);
+  random_games(8, "S", true, 4);
+  random_games(8, "DD", false, 5);
+}
+
+TEST(GenerateMoves, AgreesWithRayReferenceAroundBlockedSquares) {
+  RulesFixture f;
+  f.set_board("..G.#/.#.../.A.D./..*../#a.d./...../..#a./g....", kWhite);
+  const auto expected = ReferenceGenerator(f.state, f.rules.ply_board[1], kWhite).moves();
+  EXPECT_EQ(generated(f.rules, 1), expected);
+}
+
+TEST(GenerateMoves, SameSetInAFreshOrderEachCall) {
+  RulesFixture f;
+  f.set_kickoff(8);
+  std::vector<Move> first(f.rules.move_list[1].move.begin() + 1,
+                          f.rules.move_list[1].move.begin() + 1 + f.rules.generate_moves(1));
+  std::vector<Move> second(f.rules.move_list[1].move.begin() + 1,
+                           f.rules.move_list[1].move.begin() + 1 + f.rules.generate_moves(1));
+  EXPECT_NE(first, second);
+  auto less = [](const Move& a, const Move& b) { return key_of(a) < key_of(b); };
+  std::sort(first.begin(), first.end(), less);
+  std::sort(second.begin(), second.end(), less);
+  EXPECT_EQ(first, second);
+}
+
+TEST(GenerateMoves, BoxedInSideHasNoMoves) {
+  // White's goalie is hemmed in by its own pieces on row 1; the others are walled in.
+  RulesFixture f;
+  f.set_board("GAD../AD.../...../..*../...../...../...../....g", kWhite);
+  EXPECT_GT(f.rules.generate_moves(1), 0);
+  f.set_board("GDA##/DA###/###../..*../...../...../...../....g", kWhite);
+  EXPECT_EQ(f.rules.generate_moves(1), 0);
+}
+
+TEST(GenerateMoves, GoaliesNeverShoot) {
+  // Black's goalie stands next to the puck on (7,3) and may only slide along row 8.
+  RulesFixture f;
+  f.set_board("G..../...../...../...../...../...../..*../..g..", kBlack);
+  const int n = f.rules.generate_moves(1);
+  EXPECT_EQ(n, 4);
+  for (int i = 1; i <= n; ++i) {
+    EXPECT_EQ(f.rules.move_list[1].move[i].to_row, 8);
+    EXPECT_EQ(f.rules.move_list[1].move[i].puck_row, 0);
+  }
+}
+
+}  // namespace
+}  // namespace gp::test

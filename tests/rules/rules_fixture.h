@@ -1,0 +1,51 @@
+// A small rules set-up for tests: a shared record, a seeded random source and the rules, with
+// positions written as board texts (row 1 first, "/" between rows; . empty, * puck, # blocked,
+// A D G White, a d g Black).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "rules/analyse.h"
+#include "rules/rules.h"
+
+namespace gp::test {
+
+struct RulesFixture {
+  SharedState state;
+  Random random{12345};
+  Rules rules{state, random};
+
+  // Puts the position into game_board, loads the stack and prepares ply 1 for `side`.
+  void set_board(const std::string& text, int side = kBlack) {
+    ASSERT_TRUE(parse_board_text(text, state)) << text;
+    state.side_to_move = side;
+    rules.set_goal_rows();
+    rules.load_game_position();
+    rules.copy_position(1);
+  }
+
+  // The kick-off of the given width and line-ups ("AA": both 3 attackers; "S" soccer).
+  void set_kickoff(int cols, const std::string& lineup = "AA") {
+    state.board_rows = 8;
+    state.board_cols = cols;
+    state.game_mode = lineup == "S" ? 2 : 1;
+    for (int side : {kWhite, kBlack}) {
+      const char kind = lineup == "S" ? 'S' : lineup[side - 1];
+      state.attacker_count[side] = kind == 'D' ? 2 : 3;
+      state.defender_count[side] = kind == 'A' ? 2 : 3;
+    }
+    rules.setup_kickoff(state.game_board);
+    rules.set_goal_rows();
+    state.side_to_move = kBlack;
+    rules.load_game_position();
+    rules.copy_position(1);
+  }
+
+  bool legal(int fr, int fc, int tr, int tc, int pr = 0, int pc = 0) {
+    return rules.is_legal_move(1, rules.ply_side[1], fr, fc, tr, tc, pr, pc);
+  }
+};
+
+}  // namespace gp::test
