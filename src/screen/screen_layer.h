@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "rules/number_text.h"  // number_text: " 5 ", "-5 ", as every number is written
 #include "screen/console.h"
 #include "screen/palette.h"
 
@@ -66,8 +67,8 @@ void show_shot_rule(Console& console);
 // The conditional-draw panel to the right of the board (rows 13..15 with 8 rows).
 void show_draw_countdown(Console& console);
 
-// Number texts with their leading blank (" 5 ", "-5 ") are number_text and friends of
-// rules/number_text.h.
+// Number texts with their leading blank (" 5 ", "-5 ") come from rules/number_text.h,
+// included above.
 // A display template: each run of "#" is a right-aligned numeric field of that many columns
 // (the value rounded), "#.#" style fields have a point and digits after it; a value too wide
 // for its field is written in full after a "%"; other characters stand as they are. Values
