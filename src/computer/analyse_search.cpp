@@ -1,0 +1,123 @@
+#include "computer/analyse_search.h"
+
+#include <charconv>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "computer/search.h"
+#include "rules/saved_game.h"
+
+namespace gp {
+
+namespace {
+
+constexpr const char* kUsage = "search FILE LEVEL";
+constexpr int kLowestLevel = 1;
+constexpr int kHighestLevel = 9;
+
+struct IterationRecord {
+  int depth = 0;
+  int value = 0;
+  std::optional<ChosenMove> move;
+  std::uint64_t evals = 0;
+};
+
+// Remembers what every iteration ended with.
+class IterationRecorder final : public SearchControl {
+ public:
+  explicit IterationRecorder(const SharedState& state) : state_(state) {}
+  void iteration_done(const SearchState& search) override {
+    IterationRecord record;
+    record.depth = search.search_depth;
+    record.value = search.ply_best[1];
+    if (state_.chosen_move.valid > 0) record.move = state_.chosen_move;
+    record.evals = search.evaluations;
+    records.push_back(record);
+  }
+  std::vector<IterationRecord> records;
+
+ private:
+  const SharedState& state_;
+};
+
+std::optional<std::string> read_whole_file(const std::string& name) {
+  std::ifstream file(name, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (file.bad()) return std::nullopt;
+  return text.str();
+}
+
+std::optional<int> parse_level(const std::string& text) {
+  int value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) return std::nullopt;
+  if (value < kLowestLevel || value > kHighestLevel) return std::nullopt;
+  return value;
+}
+
+void print_move(std::ostream& out, const std::optional<ChosenMove>& move) {
+  if (!move) {
+    out << "null";
+    return;
+  }
+  out << "[" << move->from_row << "," << move->from_col << "," << move->to_row << ","
+      << move->to_col << "," << move->puck_row << "," << move->puck_col << "]";
+}
+
+void print_json(std::ostream& out, int level, const std::vector<IterationRecord>& records) {
+  out << "{\"level\": " << level << ", \"iterations\": [";
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const IterationRecord& r = records[i];
+    if (i > 0) out << ", ";
+    out << "{\"depth\": " << r.depth << ", \"value\": " << r.value << ", \"move\": ";
+    print_move(out, r.move);
+    out << ", \"evals\": " << r.evals << "}";
+  }
+  out << "]}\n";
+}
+
+int usage_error(std::ostream& err, const std::string& message) {
+  err << "gridpuck-analyse: " << message << " (usage: gridpuck-analyse " << kUsage << ")\n";
+  return kUsageError;
+}
+
+}  // namespace
+
+int run_search_command(AnalyseSession& session, std::ostream& out, std::ostream& err) {
+  if (session.args.size() != 2) return usage_error(err, "search needs FILE and LEVEL");
+  const std::string& file = session.args[0];
+  const auto level = parse_level(session.args[1]);
+  if (!level) return usage_error(err, "LEVEL must be a whole number from 1 to 9");
+  const auto text = read_whole_file(file);
+  if (!text) return usage_error(err, "cannot read " + file);
+  SharedState& state = session.state;
+  if (!read_saved_game(*text, state)) return usage_error(err, file + " is not a sound saved game");
+
+  // The game's search, as the thinking driver runs it, with nothing shown and no keyboard.
+  state.level = *level;
+  state.debug_level = 0;
+  state.special_exit = false;
+  state.quit_req = false;
+  Rules& rules = session.rules;
+  rules.set_goal_rows();
+  rules.load_game_position();
+  NullSearchDisplay display;
+  IterationRecorder recorder(state);
+  GameSearch search(rules, display, recorder);
+  search.reset_results();
+  search.search_best_move();
+  print_json(out, *level, recorder.records);
+  return 0;
+}
+
+AnalyseCommand search_command() {
+  return AnalyseCommand{"search", kUsage, run_search_command};
+}
+
+}  // namespace gp

@@ -1,0 +1,208 @@
+// Helpers for the computer player's tests: a rules set-up with board texts, a display and a
+// control that record what the search reports, a scripted user interface for the driver and
+// the draw offers, and a plain negamax that gives the exact value of a depth.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "computer/computer_ui.h"
+#include "computer/evaluation.h"
+#include "computer/search.h"
+#include "rules/analyse.h"
+#include "rules/rules.h"
+
+namespace gp::test {
+
+// Board texts: row 1 first, "/" between rows; . empty, * puck, # blocked, A D G White,
+// a d g Black. Black scores on row 1, White on row 8.
+struct ComputerFixture {
+  SharedState state;
+  Random random{2024};
+  Rules rules{state, random};
+
+  ComputerFixture() {
+    state.sound_on = false;
+    state.player_type = {0, 2, 2};
+    state.level = 1;
+    state.pause_secs = 1.0f;
+  }
+
+  void set_board(const std::string& text, int side = kBlack) {
+    ASSERT_TRUE(parse_board_text(text, state)) << text;
+    state.side_to_move = side;
+    rules.set_goal_rows();
+    rules.load_game_position();
+  }
+
+  void set_kickoff(int cols) {
+    state.board_rows = 8;
+    state.board_cols = cols;
+    rules.setup_kickoff(state.game_board);
+    rules.set_goal_rows();
+    state.side_to_move = kBlack;
+    rules.load_game_position();
+  }
+};
+
+// Counts and keeps what the search shows.
+struct RecordingDisplay final : SearchDisplay {
+  int clears = 0;
+  int best_lines = 0;
+  int eval_shows = 0;
+  int moves_shown = 0;
+  int windows = 0;
+  int statuses = 0;
+  int dims = 0;
+  int boards = 0;
+  int waits = 0;
+  float last_eval_count = 0;
+  std::vector<int> best_line_depths;
+
+  void clear_best_move_area(int) override { ++clears; }
+  void show_best_line(const SearchState& s, int) override {
+    ++best_lines;
+    best_line_depths.push_back(s.search_depth);
+  }
+  void show_eval_count(float count) override {
+    ++eval_shows;
+    last_eval_count = count;
+  }
+  void trace_draw_ply(const Position&) override { ++boards; }
+  void trace_show_move(int, int, int, int, const Move&, bool) override { ++moves_shown; }
+  void trace_dim_move(int) override { ++dims; }
+  void trace_show_window(int, int, int) override { ++windows; }
+  void trace_show_status(int, int, int, int, int) override { ++statuses; }
+  void trace_wait() override { ++waits; }
+};
+
+// Remembers every iteration; a hook may raise a stop request at a given poll.
+struct RecordingControl final : SearchControl {
+  explicit RecordingControl(SharedState& s) : state(s) {}
+  SharedState& state;
+  int polls = 0;
+  int discards = 0;
+  std::vector<int> depths;
+  std::vector<int> values;
+  std::vector<int> chosen_valid;
+  std::function<void(int poll)> on_poll;
+  std::function<void(const SearchState&)> on_iteration;
+
+  void discard_keys() override { ++discards; }
+  void poll_interrupt() override {
+    ++polls;
+    if (on_poll) on_poll(polls);
+  }
+  void iteration_done(const SearchState& s) override {
+    depths.push_back(s.search_depth);
+    values.push_back(s.ply_best[1]);
+    chosen_valid.push_back(state.chosen_move.valid);
+    if (on_iteration) on_iteration(s);
+  }
+};
+
+// The exact negamax value of ply p searched to `depth` (leaves at ply depth + 1), without
+// pruning. With goal_ends_line a node below the root with the puck on a goal row is a leaf.
+inline int reference_negamax(Rules& rules, int p, int depth, bool goal_ends_line = true) {
+  rules.copy_position(p);
+  const int side = rules.ply_side[p];
+  std::array<int, 3> mobility{0, 0, 0};
+  const int count = rules.generate_moves(p);
+  mobility[side] = count;
+  const int puck_row = rules.ply_board[p].cell[0][3];
+  const auto& goal = rules.state().goal_row;
+  const bool goal_scored = puck_row == goal[kWhite] || puck_row == goal[kBlack];
+  if (p > depth || (goal_ends_line && p > 1 && goal_scored)) {
+    rules.ply_side[p] = opponent(side);
+    mobility[opponent(side)] = rules.generate_moves(p);
+    rules.ply_side[p] = side;
+    return evaluate_leaf(rules, p, mobility);
+  }
+  if (count == 0) return -WIN_SCORE;
+  const MoveList list = rules.move_list[p];
+  int best = -WIN_SCORE;
+  for (int i = 1; i <= list.count; ++i) {
+    rules.make_move(p, side, list.move[i]);
+    best = std::max(best, -reference_negamax(rules, p + 1, depth, goal_ends_line));
+    rules.unmake_move(p, list.move[i]);
+  }
+  return best;
+}
+
+// A scripted user: keys for the interrupt poll come from key_source, yes/no answers from a
+// queue, the clock moves only while the driver idles. Everything shown is logged as text.
+struct FakeComputerUi final : ComputerUi {
+  explicit FakeComputerUi(SharedState& s) : state(s) {}
+
+  SharedState& state;
+  std::vector<std::string> log;
+  std::function<std::string()> key_source;
+  std::deque<std::string> answers;
+  double now = 36000.0;
+  double idle_step = 0.01;
+  int idles = 0;
+  int key_polls = 0;
+  int discards = 0;
+  RecordingDisplay display;
+  NullRulesView rules;
+
+  bool logged(const std::string& entry) const {
+    return std::find(log.begin(), log.end(), entry) != log.end();
+  }
+  int count(const std::string& entry) const {
+    return static_cast<int>(std::count(log.begin(), log.end(), entry));
+  }
+
+  void show_side_message(int side, std::string_view text, int style) override {
+    log.push_back("message " + std::to_string(side) + " " + std::to_string(style) + " " +
+                  std::string(text));
+  }
+  void clear_side_message(int side) override { log.push_back("clear " + std::to_string(side)); }
+  void clear_row(int row) override { log.push_back("clear row " + std::to_string(row)); }
+  void show_question(int row, std::string_view text) override {
+    log.push_back("question " + std::to_string(row) + " " + std::string(text));
+  }
+  void show_no_move_found() override { log.push_back("no move found"); }
+  void draw_board(const Position&) override { log.push_back("board"); }
+  void show_draw_countdown() override { log.push_back("countdown"); }
+  std::string read_yes_no() override {
+    log.push_back("read yes/no as " + std::to_string(state.side_to_move));
+    if (answers.empty()) {
+      ADD_FAILURE() << "an unexpected yes/no question";
+      return "N";
+    }
+    std::string answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  std::string ask_abort_game() override {
+    log.push_back("ask abort");
+    return read_yes_no();
+  }
+  void wait_any_key() override { log.push_back("wait key"); }
+  void pause_or_key(float seconds) override { log.push_back("pause " + std::to_string(seconds)); }
+  std::string poll_key() override {
+    ++key_polls;
+    return key_source ? key_source() : "";
+  }
+  void discard_keys() override { ++discards; }
+  void idle() override {
+    ++idles;
+    now += idle_step;
+  }
+  double time_of_day() override { return now; }
+  void beep(double freq, double ticks) override {
+    log.push_back("beep " + std::to_string(static_cast<int>(freq)) + " " + std::to_string(ticks));
+  }
+  void play(std::string_view music) override { log.push_back("play " + std::string(music)); }
+  void wait_tunes() override { log.push_back("wait tunes"); }
+  SearchDisplay& search_display() override { return display; }
+  RulesView& rules_view() override { return rules; }
+};
+
+}  // namespace gp::test
