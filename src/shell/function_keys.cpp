@@ -1,0 +1,275 @@
+#include "shell/function_keys.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "screen/mouse.h"
+#include "screen/screen_layer.h"
+#include "shell/events.h"
+#include "shell/status_lines.h"
+
+namespace gp {
+
+namespace {
+
+constexpr int kBoxTop = 11;
+constexpr int kBoxBottom = 13;
+constexpr int kBoxLeft = 35;
+constexpr int kBoxRight = 45;
+constexpr unsigned char kShadeBlock = 177;
+constexpr float kMinPause = 0.1f;
+constexpr float kMaxPause = 9.9f;
+constexpr char kCtrlD = 4;
+constexpr char kEsc = 27;
+
+// The cells under the quit box, row by row.
+using BoxCells = std::array<Cell, (kBoxBottom - kBoxTop + 1) * (kBoxRight - kBoxLeft + 1)>;
+
+BoxCells save_box(const TextScreen& screen) {
+  BoxCells cells{};
+  std::size_t i = 0;
+  for (int row = kBoxTop; row <= kBoxBottom; ++row)
+    for (int col = kBoxLeft; col <= kBoxRight; ++col) cells[i++] = screen.cell(row, col);
+  return cells;
+}
+
+void restore_box(TextScreen& screen, const BoxCells& cells) {
+  std::size_t i = 0;
+  for (int row = kBoxTop; row <= kBoxBottom; ++row)
+    for (int col = kBoxLeft; col <= kBoxRight; ++col) screen.set_cell(row, col, cells[i++]);
+}
+
+std::string upper_case(std::string key) {
+  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 32);
+  return key;
+}
+
+// Side colours cycle through 2..7 and never equal the other side's.
+int next_colour(int colour, int other) {
+  do {
+    ++colour;
+    if (colour > 7) colour = 2;
+    if (colour < 2) colour = 7;
+  } while (colour == other);
+  return colour;
+}
+
+// Runs a painter with the interrupted activity's cursor and colours kept.
+template <typename Paint>
+void paint_kept(Console& console, Paint paint) {
+  save_cursor_state(console);
+  paint();
+  restore_cursor_state(console);
+}
+
+}  // namespace
+
+FunctionKeys::FunctionKeys(Console& console, Viewer viewer)
+    : console_(console), viewer_(std::move(viewer)) {}
+
+void FunctionKeys::install_handlers() {
+  Events& events = console_.events();
+  events.set_handler(Events::kF1, [this] { confirm_quit(); });
+  events.set_handler(Events::kF2, [this] { toggle_sound(); });
+  events.set_handler(Events::kF3, [this] { toggle_player(kWhite); });
+  events.set_handler(Events::kF4, [this] { toggle_player(kBlack); });
+  events.set_handler(Events::kF5, [this] { open_instructions(); });
+  events.set_handler(Events::kF6, [this] { next_side_colour(kWhite); });
+  events.set_handler(Events::kF7, [this] { change_level(-1); });
+  events.set_handler(Events::kF8, [this] { change_level(+1); });
+  events.set_handler(Events::kF9, [this] { next_side_colour(kBlack); });
+  events.set_handler(Events::kF10, [this] { next_border_colour(); });
+  events.set_handler(Events::kUp, [this] { change_pause(+0.1f); });
+  events.set_handler(Events::kDown, [this] { change_pause(-0.1f); });
+  // Left and Right have no handler: while enabled they are swallowed.
+  events.set_clock_handler([this] { clock_tick(); });
+}
+
+void FunctionKeys::watch_outside_stop() {
+  console_.events().set_outside_stop_handler([this](OutsideStop stop) { on_outside_stop(stop); });
+}
+
+void FunctionKeys::confirm_quit() {
+  Events& events = console_.events();
+  TextScreen& screen = console_.screen();
+  SharedState& s = console_.state();
+  events.disable_key(Events::kF1);
+  console_.beep(1900, 1);
+  save_cursor_state(console_);
+
+  const BoxCells under_box = save_box(screen);
+  screen.color(15, s.colour_display ? 4 : 0);
+  for (int row = kBoxTop; row <= kBoxBottom; ++row) {
+    screen.locate(row, kBoxLeft);
+    for (int col = kBoxLeft; col <= kBoxRight; ++col) screen.put_char(kShadeBlock);
+  }
+  screen.locate(12, 37);
+  console_.wait_tunes();
+  console_.beep(2000, 1);
+  console_.wait_tunes();
+  if (s.colour_display) {
+    screen.color(31, 4);
+  } else {
+    screen.color(16, 7);
+  }
+  screen.print("QUIT?  ");
+  screen.locate(screen.cursor_row(), screen.cursor_col() - 1);
+
+  std::string key = wait_for_quit_answer();
+  if (key == std::string(1, kCtrlD)) {
+    s.debug_level = (s.debug_level + 1) % 3;
+    key = "N";
+  }
+  if (key == "Y" || key == "Q" || key == std::string(1, kEsc)) {
+    screen.print("Y");
+    show_quit_label();
+    s.quit_req = true;
+    quit_now_if_no_game();
+  } else {
+    screen.print("N");
+  }
+  restore_box(screen, under_box);
+  restore_cursor_state(console_);
+  events.enable_key(Events::kF1);
+}
+
+std::string FunctionKeys::wait_for_quit_answer() {
+  console_.discard_keys();
+  quit_box_open_ = true;
+  bool stopped_from_outside = false;
+  std::string key;
+  for (;;) {
+    const bool stop_seen_before = outside_stop_seen_;
+    key = console_.poll_key();
+    if (outside_stop_seen_ && !stop_seen_before) stopped_from_outside = true;
+    if (stopped_from_outside) {
+      key = "Y";
+      break;
+    }
+    if (!key.empty()) break;
+    console_.idle();
+  }
+  quit_box_open_ = false;
+  return upper_case(key);
+}
+
+void FunctionKeys::show_quit_label() {
+  SharedState& s = console_.state();
+  console_.screen().color(31, s.back_colour);
+  console_.screen().locate(1, 77);
+  console_.screen().print("QUIT");
+}
+
+void FunctionKeys::quit_now_if_no_game() {
+  const SharedState& s = console_.state();
+  // Once the terminal has gone nobody can answer a question any more, so a game in progress
+  // is saved at once instead of at the next turn.
+  if (!s.clock_running || s.hung_up) throw ShutdownRequest{};
+}
+
+void FunctionKeys::act_on_pending_quit() {
+  if (console_.state().quit_req) quit_now_if_no_game();
+}
+
+void FunctionKeys::on_outside_stop(OutsideStop stop) {
+  SharedState& s = console_.state();
+  outside_stop_seen_ = true;
+  s.quit_req = true;
+  if (stop == OutsideStop::kHangUp) s.hung_up = true;
+  console_.platform().log().write(
+      "shell", stop == OutsideStop::kHangUp ? "hang-up: quitting" : "stop signal: quitting");
+  if (!match_started_) throw ShutdownRequest{};
+  if (quit_box_open_) return;  // the open quit box takes it as its answer
+  if (!s.hung_up) paint_kept(console_, [this] { show_quit_label(); });
+  // While F1 is disabled (the end of a game until its saved game is gone, the start of a game
+  // before the questions, shut-down) the quit waits for act_on_pending_quit.
+  if (!console_.events().key_enabled(Events::kF1)) return;
+  quit_now_if_no_game();
+}
+
+void FunctionKeys::toggle_sound() {
+  SharedState& s = console_.state();
+  s.sound_on = !s.sound_on;
+  paint_kept(console_, [this] { paint_sound_key(console_); });
+}
+
+void FunctionKeys::toggle_player(int side) {
+  SharedState& s = console_.state();
+  s.player_type[side] = 3 - s.player_type[side];
+  paint_kept(console_, [this] { paint_player_keys(console_); });
+}
+
+void FunctionKeys::open_instructions() {
+  Events& events = console_.events();
+  events.disable_key(Events::kF5);
+  const bool mouse_was_shown = console_.mouse().mouse_shown;
+  mouse_hide(console_);
+  save_cursor_state(console_);
+  if (viewer_) viewer_(console_, console_.state().viewer_ready);
+  restore_cursor_state(console_);
+  if (mouse_was_shown) mouse_show(console_);
+  events.enable_key(Events::kF5);
+}
+
+void FunctionKeys::next_side_colour(int side) {
+  SharedState& s = console_.state();
+  if (!s.colour_display) return;
+  Events& events = console_.events();
+  for (int e : {Events::kF6, Events::kF9, Events::kF3, Events::kF4}) events.disable_key(e);
+  int& own = side == kWhite ? s.white_side_colour : s.black_side_colour;
+  const int other = side == kWhite ? s.black_side_colour : s.white_side_colour;
+  own = next_colour(own, other);
+  while (s.tie_colour == s.white_side_colour || s.tie_colour == s.black_side_colour) {
+    s.tie_colour = console_.random().random_int(6) + 1;
+  }
+  paint_kept(console_, [this, side] {
+    if (side == kWhite) {
+      paint_white_colour_key(console_);
+    } else {
+      paint_black_colour_key(console_);
+    }
+    paint_match_line(console_);
+    paint_player_keys(console_);
+  });
+  for (int e : {Events::kF4, Events::kF3, Events::kF9, Events::kF6}) events.enable_key(e);
+}
+
+void FunctionKeys::change_level(int delta) {
+  SharedState& s = console_.state();
+  s.level = std::clamp(s.level + delta, 1, s.max_level);
+  paint_kept(console_, [this] { paint_level_key(console_); });
+}
+
+void FunctionKeys::next_border_colour() {
+  SharedState& s = console_.state();
+  if (!s.colour_display) {
+    s.border_colour = 0;
+    return;
+  }
+  ++s.border_colour;
+  if (s.border_colour > 7 || s.border_colour < 0) s.border_colour = 0;
+  console_.screen().set_border(s.border_colour);
+}
+
+void FunctionKeys::change_pause(float delta) {
+  SharedState& s = console_.state();
+  s.pause_secs = std::clamp(s.pause_secs + delta, kMinPause, kMaxPause);
+  paint_kept(console_, [this] { paint_pause(console_); });
+}
+
+void FunctionKeys::clock_tick() {
+  SharedState& s = console_.state();
+  paint_kept(console_, [this, &s] {
+    paint_time_of_day(console_);
+    if (!s.clock_running) return;
+    const int side = s.side_to_move == kWhite ? kWhite : kBlack;
+    s.game_seconds += 1;
+    s.side_seconds[side] += 1;
+    s.move_seconds[side] += 1;
+    paint_game_clock(console_);
+    paint_side_clocks(console_);
+  });
+}
+
+}  // namespace gp

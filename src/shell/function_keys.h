@@ -1,0 +1,66 @@
+// The function-key and clock handlers: quit, sound, the player types, the instructions, the
+// side and border colours, the level, the pause and the one-second clock tick, plus what a
+// stop asked for from outside (SIGTERM, SIGINT, SIGHUP) means. Every handler that paints keeps
+// the cursor position and colours of whatever it interrupted.
+#pragma once
+
+#include <functional>
+
+#include "platform/platform.h"
+#include "screen/console.h"
+
+namespace gp {
+
+// Raised to leave the program at once: a quit confirmed while no game is being played, or a
+// stop from outside at a moment where a confirmed quit would act at once. It unwinds whatever
+// question or wait was running; the match loop catches it and shuts down (saving the tally,
+// the settings and any game in progress). Before the match has started it ends the program
+// without writing anything.
+struct ShutdownRequest {};
+
+class FunctionKeys {
+ public:
+  // The instructions viewer, called with the shared viewer_ready flag.
+  using Viewer = std::function<void(Console&, bool&)>;
+
+  FunctionKeys(Console& console, Viewer viewer);
+
+  // Binds the handler for a stop from outside; done before the title screen, so that a signal
+  // there ends the program too.
+  void watch_outside_stop();
+  // Binds the 15 events; they stay as they are (disabled at start-up).
+  void install_handlers();
+  // From now on a quit shuts down through the match loop (the state files have been read).
+  void set_match_started() { match_started_ = true; }
+  bool match_started() const { return match_started_; }
+
+  // A quit that was asked for while it could not be acted on (by a stop from outside while
+  // F1 was disabled) is acted on here, at once when no game is being played.
+  void act_on_pending_quit();
+
+  // The handlers.
+  void confirm_quit();
+  void toggle_sound();
+  void toggle_player(int side);
+  void open_instructions();
+  void next_side_colour(int side);
+  void change_level(int delta);
+  void next_border_colour();
+  void change_pause(float delta);
+  void clock_tick();
+  void on_outside_stop(OutsideStop stop);
+
+ private:
+  // The quit box's one key; a stop from outside while it waits counts as "Y".
+  std::string wait_for_quit_answer();
+  void show_quit_label();
+  void quit_now_if_no_game();
+
+  Console& console_;
+  Viewer viewer_;
+  bool match_started_ = false;
+  bool quit_box_open_ = false;
+  bool outside_stop_seen_ = false;
+};
+
+}  // namespace gp

@@ -1,0 +1,298 @@
+#include "shell/game_shell.h"
+
+#include <cmath>
+#include <string>
+
+#include "screen/board_view.h"
+#include "screen/mouse.h"
+#include "screen/move_entry.h"
+#include "screen/prompts.h"
+#include "screen/screen_layer.h"
+#include "shell/closing_screen.h"
+#include "shell/computer_screen.h"
+#include "shell/events.h"
+#include "shell/options_dialogue.h"
+#include "shell/status_lines.h"
+
+namespace gp {
+
+namespace {
+
+constexpr int kKeyboard = 1;
+constexpr int kComputer = 2;
+constexpr std::string_view kEndOfGameTune = "MBMLT255L64O3C>C<C>C<C>C<C>C<C";
+constexpr std::string_view kNextGamePrompt = "PRESS ANY KEY FOR NEXT GAME";
+
+// A frequency rounded to the nearest whole number, halves to even.
+double whole_hertz(double freq) { return std::nearbyint(freq); }
+
+bool both_computer(const SharedState& s) {
+  return s.player_type[kWhite] == kComputer && s.player_type[kBlack] == kComputer;
+}
+
+// The first occurrence of `from` in text becomes `to`.
+void replace_first(std::string& text, std::string_view from, std::string_view to) {
+  const std::size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+std::string result_text(const SharedState& s) {
+  std::string text;
+  if (s.winner == kWhite) {
+    text = "WHITE WINS ";
+  } else if (s.winner == kBlack) {
+    text = "BLACK WINS ";
+  } else {
+    text = "DRAW IN ";
+  }
+  text += "GAME NUMBER" + number_text(s.game_no) + " IN" + number_text(s.round_no) + " ROUND";
+  if (s.round_no != 1) text += "S";
+  text += " (TIME:" + number_text(s.game_seconds) + " SEC)";
+  return text;
+}
+
+GameShell::GameShell(Console& console, Rules& rules, StateFiles& files, FunctionKeys& keys)
+    : console_(console), rules_(rules), view_(console), files_(files), keys_(keys) {}
+
+int GameShell::run_match() {
+  keys_.set_match_started();
+  try {
+    for (;;) {
+      start_game();
+      play_game();
+      end_game();
+    }
+  } catch (const ShutdownRequest&) {
+    // A confirmed quit: fall through to the orderly end.
+  }
+  shut_down();
+  return 0;
+}
+
+void GameShell::start_game() {
+  SharedState& s = console_.state();
+  Events& events = console_.events();
+  events.disable_all();
+  console_.wait_tunes();
+  ++s.game_no;
+  s.clock_running = false;
+  paint_status_frame(console_);
+  for (int e = 1; e <= Events::kKeyEventCount; ++e) events.enable_key(e);
+  paint_time_of_day(console_);
+  events.enable_clock();
+  keys_.act_on_pending_quit();
+
+  if (!s.resumed_game) choose_board_size(console_, rules_);
+  rules_.set_goal_rows();
+  const bool ask = s.game_no == 1 || !both_computer(s);
+  if (ask) {
+    ask_allow_draw_offers(console_, rules_);
+    ask_board_orientation(console_);
+  }
+  if (ask && !s.resumed_game) ask_game_options(console_);
+  show_shot_rule(console_);
+  if (!s.resumed_game) rules_.setup_kickoff(s.game_board);
+  draw_board(console_, s.game_board);
+
+  events.disable_key(Events::kF7);
+  events.disable_key(Events::kF8);
+  if (ask) ask_level(console_);
+  paint_level_key(console_);
+  events.enable_key(Events::kF8);
+  events.enable_key(Events::kF7);
+
+  show_game_header();
+  s.special_exit = false;
+  if (!s.resumed_game) reset_new_game();
+  paint_game_clock(console_);
+  paint_side_clocks(console_);
+  s.clock_running = true;
+  s.game_over = false;
+}
+
+void GameShell::reset_new_game() {
+  SharedState& s = console_.state();
+  s.round_side = kBlack;
+  s.side_to_move = s.round_side;
+  s.round_no = 0;
+  s.move_no = 0;
+  rules_.clear_history();
+  s.draw_pending = false;
+  s.draw_side = 0;
+  s.draw_round = 0;
+  s.game_seconds = 0;
+  s.side_seconds[kWhite] = 0;
+  s.side_seconds[kBlack] = 0;
+}
+
+void GameShell::play_game() {
+  SharedState& s = console_.state();
+  while (!play_turn()) s.side_to_move = opponent(s.side_to_move);
+}
+
+bool GameShell::play_turn() {
+  SharedState& s = console_.state();
+  if (!s.resumed_game) {
+    ++s.move_no;
+    if (s.side_to_move == s.round_side) ++s.round_no;
+  }
+  if (s.quit_req) throw ShutdownRequest{};
+  paint_game_line(console_);
+  show_shot_rule(console_);
+  show_draw_countdown(console_);
+  s.resumed_game = false;
+  tick_sound();
+
+  rules_.position_status(view_);
+  for (int side : {kWhite, kBlack}) {
+    if (s.side_status[side] == WIN_SCORE) {
+      s.game_over = true;
+      s.winner = side;
+    }
+  }
+  if (s.game_over) return true;
+  if (s.side_mobility[s.side_to_move] < 1) {
+    s.game_over = true;
+    s.winner = opponent(s.side_to_move);
+    return true;
+  }
+
+  s.move_seconds[s.side_to_move] = 0;
+  s.offer_draw_now = false;
+  const bool quit_now = take_turn();
+  rules_.position_status(view_);
+  if (s.side_status[s.side_to_move] == WIN_SCORE) {
+    s.game_over = true;
+    s.winner = s.side_to_move;
+  }
+  if (s.game_over) {
+    if (s.special_exit) s.winner = 0;  // aborted from the move entry: no winner
+    return true;
+  }
+  if (quit_now) throw ShutdownRequest{};
+  if (s.special_exit || conditional_draw_due()) {
+    s.game_over = true;
+    s.winner = 0;
+    return true;
+  }
+  return false;
+}
+
+// After a refused offer the game is drawn at the first repetition, or once the refusing side
+// has moved in the agreed round or later.
+bool GameShell::conditional_draw_due() const {
+  const SharedState& s = console_.state();
+  if (!s.draw_pending) return false;
+  if (rules_.repetition_count(10, 1)) return true;
+  return s.draw_side == s.side_to_move && s.round_no >= s.draw_round;
+}
+
+bool GameShell::take_turn() {
+  SharedState& s = console_.state();
+  for (;;) {
+    s.special_exit = false;
+    bool moved = false;
+    bool quit_now = false;
+    if (s.player_type[s.side_to_move] == kKeyboard) {
+      moved = human_move_entry(console_, rules_, view_,
+                               [this] { draw_offer(console_, rules_, console_.state().game_board); });
+      if (s.game_over) return false;
+      if (s.quit_req) return !moved;
+      if (s.special_exit) return false;
+    }
+    if (moved) return false;
+    quit_now = computer_turn(console_, rules_, s.game_board);
+    // Esc stopped the computer and the side was handed to the keyboard meanwhile: the turn
+    // starts again with the player type read afresh.
+    if (s.special_exit && s.special_code == 1 && !s.game_over && !quit_now) continue;
+    return quit_now;
+  }
+}
+
+void GameShell::tick_sound() {
+  console_.beep(whole_hertz(console_.random().next() * 10 + 100), 0.5);
+  console_.wait_tunes();
+}
+
+void GameShell::show_game_header() {
+  SharedState& s = console_.state();
+  TextScreen& screen = console_.screen();
+  if (s.game_mode == 1) {
+    replace_first(s.title_text, "SOCCER", "HOCKEY");
+  } else {
+    replace_first(s.title_text, "HOCKEY", "SOCCER");
+  }
+  clear_row(console_, 2);
+  if (s.colour_display) {
+    const Palette& p = console_.palette();
+    const bool bright = console_.random().next() < 0.1;
+    screen.color(p.cyan + (bright ? p.bright : 0), s.back_colour);
+  } else {
+    screen.color(7, 0);
+  }
+  screen.locate(2, centre_column(s.title_text));
+  screen.print(s.title_text);
+  select_normal_colour(console_);
+}
+
+void GameShell::end_game() {
+  SharedState& s = console_.state();
+  Events& events = console_.events();
+  events.disable_key(Events::kF1);
+  s.clock_running = false;
+  console_.play(kEndOfGameTune);
+  announce_result();
+  pause_or_key(console_, s.pause_secs);
+
+  s.match_score[s.winner] += 1;
+  paint_match_line(console_);
+  console_.beep(whole_hertz(console_.random().next() * 300 + 1555), 0.2);
+  files_.save_scores();
+  events.disable_key(Events::kF5);
+  files_.delete_saved_game();
+  events.enable_key(Events::kF5);
+  events.enable_key(Events::kF1);
+  keys_.act_on_pending_quit();
+
+  clear_row(console_, 21);
+  const Palette& p = console_.palette();
+  if (s.colour_display) {
+    console_.screen().color(p.blue, p.white);
+  } else {
+    console_.screen().color(0, 7);
+  }
+  console_.screen().locate(21, centre_column(kNextGamePrompt));
+  console_.screen().print(kNextGamePrompt);
+  pause_or_key(console_, both_computer(s) ? 60.0f : 600.0f);
+}
+
+void GameShell::announce_result() {
+  SharedState& s = console_.state();
+  const std::string text = result_text(s);
+  clear_row(console_, 22);
+  console_.screen().color(31, s.back_colour);
+  if (s.winner > 0) set_side_colour(console_, s.winner, 2);
+  console_.screen().locate(22, centre_column(text));
+  console_.screen().print(text);
+}
+
+void GameShell::shut_down() {
+  SharedState& s = console_.state();
+  Events& events = console_.events();
+  mouse_hide(console_);
+  events.disable_all();
+  console_.wait_tunes();
+  if (s.clock_running) files_.save_game();
+  files_.save_scores();
+  files_.save_settings();
+  mouse_hide(console_);
+  events.disable_all();
+  console_.wait_tunes();
+  show_closing_screen(console_);
+  console_.screen().color(7, 0);
+  console_.screen().set_border(0);
+}
+
+}  // namespace gp

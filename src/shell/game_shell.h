@@ -1,0 +1,55 @@
+// The match loop: game after game, each with its status frame, its questions, the kick-off
+// (or the resumed game), the turns of both sides, the result, the tally and the wait for the
+// next game; and the shut-down that saves what must survive and shows the closing screen.
+//
+// Leaving the program unwinds instead of ending the process: a confirmed quit raises
+// ShutdownRequest (function_keys.h) or is found at a turn boundary, run_match catches it,
+// shuts down and returns the exit status to main.
+#pragma once
+
+#include "rules/rules.h"
+#include "screen/console.h"
+#include "screen/rules_screen_view.h"
+#include "shell/function_keys.h"
+#include "shell/state_files.h"
+
+namespace gp {
+
+class GameShell {
+ public:
+  GameShell(Console& console, Rules& rules, StateFiles& files, FunctionKeys& keys);
+
+  // Plays games until the program is to end, then shuts down. The result is the exit status.
+  int run_match();
+
+  // Obtains and plays one move for side_to_move; the result is quit_now (leave the program
+  // after this turn, the game saved).
+  bool take_turn();
+  // The title line of the current game on row 2, naming its mode.
+  void show_game_header();
+  // Saves an unfinished game, the tally and the settings, and shows the closing screen.
+  void shut_down();
+
+ private:
+  void start_game();
+  void reset_new_game();
+  // Turns until the game is over (game_over and winner set).
+  void play_game();
+  // The checks of one turn; true when the game is over.
+  bool play_turn();
+  bool conditional_draw_due() const;
+  void end_game();
+  void announce_result();
+  void tick_sound();
+
+  Console& console_;
+  Rules& rules_;
+  RulesScreenView view_;
+  StateFiles& files_;
+  FunctionKeys& keys_;
+};
+
+// The result line of an ended game, e.g. "BLACK WINS GAME NUMBER 3 IN 12 ROUNDS (TIME: 345 SEC)".
+std::string result_text(const SharedState& state);
+
+}  // namespace gp

@@ -1,0 +1,73 @@
+#include "shell/program.h"
+
+#include "viewer/instructions_viewer.h"
+
+namespace gp {
+
+namespace {
+
+constexpr char kCtrlC = 3;
+
+// The settings before the settings file is read over them.
+void set_default_settings(SharedState& s, const Palette& palette) {
+  s.level = 0;  // becomes 1 the first time the level is shown
+  s.border_colour = s.colour_display ? 1 : 0;
+  s.back_colour = s.colour_display ? 1 : 0;
+  s.pause_secs = 1.0f;
+  s.player_type[kWhite] = 1;
+  s.player_type[kBlack] = 1;
+  s.black_side_colour = palette.red;
+  s.white_side_colour = palette.white;
+  s.tie_colour = palette.green;
+}
+
+}  // namespace
+
+std::string QuitKeyPlatform::read_key() {
+  std::string key = inner_.keyboard().read_key();
+  if (key.size() != 1 || key[0] != kCtrlC || events_ == nullptr || keys_ == nullptr) return key;
+  if (events_->key_enabled(Events::kF1)) return extended_key(scan::kF1);
+  if (!keys_->match_started()) throw ShutdownRequest{};  // the title screen: just leave
+  return key;
+}
+
+Program::Program(Platform& platform)
+    : platform_(platform),
+      events_(platform_, screen_),
+      console_(platform_, screen_, state_, random_, events_),
+      rules_(state_, random_),
+      keys_(console_, [](Console& console, bool& ready) { show_instructions(console, ready); }),
+      files_(platform_.files(), platform_.log(), state_, console_.palette()),
+      shell_(console_, rules_, files_, keys_) {
+  platform_.attach(events_, keys_);
+}
+
+int Program::run(const StartupOptions& options, const char* no_color_env) {
+  FileSystem& files = platform_.files();
+  if (!files.acquire_instance_lock()) {
+    already_running_ = true;
+    return 1;
+  }
+  // Only the holder of the lock may clear what an interrupted write left behind.
+  files.remove_stale_temporaries();
+
+  keys_.watch_outside_stop();
+  try {
+    start_up(console_, options, no_color_env, [this](Console&) { keys_.install_handlers(); });
+  } catch (const ShutdownRequest&) {
+    // Left on the title screen: nothing has been loaded, so nothing is written.
+    screen_.color(7, 0);
+    screen_.set_border(0);
+    return 0;
+  }
+
+  set_default_settings(state_, console_.palette());
+  files_.load_settings();
+  files_.load_saved_game();
+  state_.match_score = {0, 0, 0};
+  files_.load_scores();
+  state_.game_no = 0;
+  return shell_.run_match();
+}
+
+}  // namespace gp

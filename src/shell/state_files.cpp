@@ -1,0 +1,135 @@
+#include "shell/state_files.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "rules/number_text.h"
+#include "rules/saved_game.h"
+
+namespace gp {
+
+namespace {
+
+constexpr float kMinPause = 0.1f;
+constexpr float kMaxPause = 9.9f;
+
+int valid_player_type(int type) { return type == 1 || type == 2 ? type : 1; }
+
+int colour_or_default(int colour, int fallback) {
+  return colour >= 1 && colour <= 7 ? colour : fallback;
+}
+
+}  // namespace
+
+std::string scores_text(const SharedState& state) {
+  return NumberLine()
+      .zone(number_text(state.match_score[0]))
+      .zone(number_text(state.match_score[1]))
+      .zone(number_text(state.match_score[2]))
+      .finish();
+}
+
+void read_scores(std::string_view text, SharedState& state) {
+  NumberReader reader(text);
+  for (int& tally : state.match_score) {
+    const std::optional<std::int16_t> value = reader.next_int16();
+    if (!value) return;
+    tally = *value;
+  }
+}
+
+std::string settings_text(const SharedState& state) {
+  return NumberLine()
+             .zone(number_text(state.player_type[1]))
+             .zone(number_text(state.player_type[2]))
+             .zone(number_text_single(state.pause_secs))
+             .zone(number_text(state.level))
+             .finish() +
+         NumberLine()
+             .zone(number_text(state.white_side_colour))
+             .zone(number_text(state.black_side_colour))
+             .zone(number_text(state.tie_colour))
+             .finish();
+}
+
+void read_settings(std::string_view text, SharedState& state, const Palette& palette) {
+  NumberReader reader(text);
+  // Each value is brought into range as soon as it is read, so a file that stops early can
+  // never leave a value that the rest of the program does not expect.
+  auto read_line_one = [&] {
+    for (int side : {kWhite, kBlack}) {
+      const auto type = reader.next_int16();
+      if (!type) return;
+      state.player_type[side] = valid_player_type(*type);
+    }
+    const auto pause = reader.next_single();
+    if (!pause) return;
+    state.pause_secs = std::clamp(*pause, kMinPause, kMaxPause);
+    const auto level = reader.next_int16();
+    if (!level) return;
+    state.level = std::clamp<int>(*level, 1, state.max_level);
+  };
+  auto read_line_two = [&] {
+    const int defaults[3] = {palette.white, palette.red, palette.green};
+    int* colours[3] = {&state.white_side_colour, &state.black_side_colour, &state.tie_colour};
+    for (int i = 0; i < 3; ++i) {
+      const auto colour = reader.next_int16();
+      if (!colour) return;
+      *colours[i] = colour_or_default(*colour, defaults[i]);
+    }
+  };
+  read_line_one();
+  read_line_two();
+  if (!state.colour_display) {
+    state.white_side_colour = palette.white;
+    state.black_side_colour = palette.red;
+    state.tie_colour = palette.green;
+  }
+}
+
+StateFiles::StateFiles(FileSystem& files, DebugLog& log, SharedState& state,
+                       const Palette& palette)
+    : files_(files), log_(log), state_(state), palette_(palette) {}
+
+void StateFiles::load_settings() {
+  const std::optional<std::string> text = files_.read_file(kSettingsFileName);
+  if (text) {
+    read_settings(*text, state_, palette_);
+  } else if (!state_.colour_display) {
+    read_settings("", state_, palette_);  // the monochrome colours in every case
+  }
+}
+
+void StateFiles::save_settings() { write(kSettingsFileName, settings_text(state_)); }
+
+void StateFiles::load_saved_game() {
+  const std::optional<std::string> text = files_.read_file(kSavedGameFileName);
+  if (!text) return;
+  if (!read_saved_game(*text, state_)) {
+    log_.write("files", std::string(kSavedGameFileName) + " is damaged; a new game starts");
+  }
+}
+
+void StateFiles::save_game() { write(kSavedGameFileName, write_saved_game(state_)); }
+
+void StateFiles::delete_saved_game() {
+  if (!files_.exists(kSavedGameFileName)) return;
+  if (!files_.remove_file(kSavedGameFileName)) {
+    log_.write("files", std::string("could not delete ") + kSavedGameFileName);
+  }
+}
+
+void StateFiles::load_scores() {
+  const std::optional<std::string> text = files_.read_file(kScoreFileName);
+  if (text) read_scores(*text, state_);
+}
+
+void StateFiles::save_scores() { write(kScoreFileName, scores_text(state_)); }
+
+void StateFiles::write(const char* name, const std::string& content) {
+  if (!files_.write_file(name, content)) {
+    log_.write("files", std::string("could not write ") + name + "; the old file is kept");
+  }
+}
+
+}  // namespace gp
