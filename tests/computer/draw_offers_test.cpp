@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "computer/draw_offers.h"
+#include "computer_fixture.h"
+
+namespace gp::test {
+namespace {
+
+const char* const kPosition = "..G../.A.../...../..*d./...../..D../...a./g....";
+const char* const kOtherPosition = "..G../.A.../...../..*d./...../..D../a..../g....";
+
+struct DrawOffersTest : ::testing::Test, ComputerFixture {
+  FakeComputerUi ui{state};
+  DrawOffers offers{rules, ui};
+
+  void SetUp() override {
+    set_board(kPosition);
+    state.round_no = 7;
+    state.pause_secs = 0.5f;
+  }
+
+  // Plays the position history: each text recorded once, in order.
+  void record(std::initializer_list<const char*> positions) {
+    for (const char* text : positions) {
+      ASSERT_TRUE(parse_board_text(text, state));
+      rules.record_position();
+    }
+  }
+};
+
+// Black offers; White, played by the computer, compares its score with Black's.
+TEST_F(DrawOffersTest, TheComputerRefusesOnlyWhenAtLeast150Ahead) {
+  struct Case {
+    int white_score, black_score;
+    bool accepted;
+  };
+  for (const Case c : {Case{1149, 1000, true}, Case{1150, 1000, false}, Case{900, 1000, true},
+                       Case{1000, 1000, true}, Case{2000, 100, false}}) {
+    state.game_over = false;
+    state.draw_pending = false;
+    ui.log.clear();
+    state.side_status = {0, c.white_score, c.black_score};
+    offers.draw_offer(state.game_board);
+    EXPECT_EQ(state.game_over, c.accepted) << c.white_score << " vs " << c.black_score;
+    EXPECT_EQ(state.draw_pending, !c.accepted);
+    const std::vector<std::string> expected{
+        "message 2 1 ACCEPT A DRAW (Y/N)? ", "pause 0.500000",
+        std::string("message 1 1 ") + (c.accepted ? "I ACCEPT" : "I REFUSE"), "pause 0.500000",
+        "clear 1"};
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(ui.log.at(i), expected[i]);
+  }
+}
+
+TEST_F(DrawOffersTest, ARepeatedPositionMakesTheComputerAccept) {
+  state.side_status = {0, 1500, 1000};
+  record({kPosition, kOtherPosition, kPosition});
+  offers.draw_offer(state.game_board);
+  EXPECT_TRUE(state.game_over);
+  EXPECT_EQ(state.winner, 0);
+}
+
+TEST_F(DrawOffersTest, ARefusalStartsTheConditionalDraw) {
+  state.side_status = {0, 1500, 1000};
+  offers.draw_offer(state.game_board);
+  EXPECT_FALSE(state.game_over);
+  EXPECT_TRUE(state.draw_pending);
+  EXPECT_EQ(state.draw_side, kWhite);
+  EXPECT_EQ(state.draw_round, 17);
+  EXPECT_EQ(state.draw_saved_count[kWhite], state.game_board.cell[0][1]);
+  EXPECT_EQ(state.draw_saved_count[kBlack], state.game_board.cell[0][2]);
+  EXPECT_EQ(ui.log.back(), "countdown");
+}
+
+TEST_F(DrawOffersTest, AHumanAnswersTheOffer) {
+  state.player_type[kWhite] = 1;
+  ui.answers = {"Y"};
+  offers.draw_offer(state.game_board);
+  EXPECT_TRUE(state.game_over);
+  EXPECT_EQ(ui.log, (std::vector<std::string>{"message 2 1 ACCEPT A DRAW (Y/N)? ",
+                                               "read yes/no as 2", "pause 0.500000",
+                                               "clear 2"}));
+  state.game_over = false;
+  ui.answers = {"N"};
+  offers.draw_offer(state.game_board);
+  EXPECT_FALSE(state.game_over);
+  EXPECT_TRUE(state.draw_pending);
+  EXPECT_EQ(state.draw_side, kWhite);
+}
+
+TEST_F(DrawOffersTest, WhenTheComputerOffers) {
+  struct Case {
+    int level;
+    int root_score;
+    bool allowed;
+    bool pending;
+    bool offers;
+  };
+  for (const Case c : {Case{2, -30000, true, false, true}, Case{2, -29999, true, false, false},
+                       Case{9, -32767, true, false, true}, Case{1, -32767, true, false, false},
+                       Case{2, -32767, false, false, false}, Case{2, -32767, true, true, false}}) {
+    state.level = c.level;
+    state.allow_draw_offers = c.allowed;
+    state.draw_pending = c.pending;
+    state.game_over = false;
+    state.side_status = {0, 1500, 1000};  // White refuses: the game goes on
+    ui.log.clear();
+    offers.consider_draw_offer(c.root_score);
+    EXPECT_EQ(ui.logged("message 2 1 ACCEPT A DRAW (Y/N)? "), c.offers)
+        << "level " << c.level << " score " << c.root_score;
+    EXPECT_FALSE(state.offer_draw_now);
+  }
+}
+
+TEST_F(DrawOffersTest, APositionBackForTheFourthTimeMakesTheComputerOffer) {
+  state.level = 2;
+  state.allow_draw_offers = true;
+  state.side_status = {0, 1500, 1000};
+  record({kPosition, kOtherPosition, kPosition, kOtherPosition, kPosition});
+  EXPECT_FALSE(offers.repeated(3));  // three times so far
+  offers.consider_draw_offer(0);
+  EXPECT_FALSE(ui.logged("message 2 1 ACCEPT A DRAW (Y/N)? "));
+  record({kOtherPosition, kPosition});
+  EXPECT_TRUE(offers.repeated(3));
+  offers.consider_draw_offer(0);
+  EXPECT_TRUE(ui.logged("message 2 1 ACCEPT A DRAW (Y/N)? "));
+
+  state.level = 1;  // never at level 1
+  ui.log.clear();
+  state.draw_pending = false;
+  offers.consider_draw_offer(-WIN_SCORE);
+  EXPECT_FALSE(ui.logged("message 2 1 ACCEPT A DRAW (Y/N)? "));
+}
+
+TEST_F(DrawOffersTest, TheQuestionAtTheStartOfAGame) {
+  state.side_to_move = kBlack;
+  ui.answers = {"Y"};
+  offers.ask_allow_draw_offers();
+  EXPECT_TRUE(state.allow_draw_offers);
+  EXPECT_EQ(state.side_to_move, kBlack);
+  EXPECT_EQ(ui.log, (std::vector<std::string>{
+                        "clear row 4", "question 4 ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ",
+                        "read yes/no as 1", "clear row 4"}));
+
+  ui.answers = {"N"};
+  offers.ask_allow_draw_offers();
+  EXPECT_FALSE(state.allow_draw_offers);
+
+  // A resumed game with a conditional draw pending: not asked, offers off.
+  state.allow_draw_offers = true;
+  state.draw_pending = true;
+  ui.log.clear();
+  offers.ask_allow_draw_offers();
+  EXPECT_FALSE(state.allow_draw_offers);
+  EXPECT_TRUE(ui.log.empty());
+}
+
+}  // namespace
+}  // namespace gp::test
