@@ -1,0 +1,171 @@
+// The unfinished game as text: the exact layout, reading it back, and damaged files.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "rules/saved_game.h"
+#include "rules_fixture.h"
+
+namespace gp::test {
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  EXPECT_EQ(start, text.size()) << "every line ends with CR LF";
+  return lines;
+}
+
+std::vector<std::string> words_of(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+// A game in progress on 6 columns with some history, clocks and a pending draw.
+struct SavedGameFixture : RulesFixture {
+  SavedGameFixture() {
+    state.backward_shots_ok = true;
+    set_kickoff(6, "DA");
+    state.game_seconds = 754.5;
+    state.side_seconds = {0, 300, 454.5};
+    state.side_to_move = kWhite;
+    state.round_side = kBlack;
+    state.move_no = 12;
+    state.round_no = 6;
+    state.side_status = {0, -1234, 1500};
+    state.draw_pending = true;
+    state.draw_side = kWhite;
+    state.draw_round = 16;
+    state.draw_saved_count = {0, 6, 6};
+    state.chosen_move = ChosenMove{1, 3, 3, 4, 3, 0, 0, 0};
+    EXPECT_TRUE(rules.commit_move(view));
+    state.side_to_move = kBlack;
+    state.chosen_move = ChosenMove{1, 6, 3, 5, 3, 0, 0, 0};
+    EXPECT_TRUE(rules.commit_move(view));
+    state.side_to_move = kWhite;
+  }
+  NullRulesView view;
+};
+
+TEST(WriteSavedGame, LayoutLineByLine) {
+  SavedGameFixture f;
+  const auto lines = lines_of(write_saved_game(f.state));
+  ASSERT_EQ(lines.size(), 26u);
+  const std::string gap(11, ' ');
+  EXPECT_EQ(lines[0], " 1 " + gap + "-1 " + gap + " 2 " + gap + " 3 " + gap + " 3 " + gap +
+                          " 2 ");
+  EXPECT_EQ(lines[1], " 754.5 " + std::string(7, ' ') + " 300 " + std::string(9, ' ') +
+                          " 454.5 ");
+  EXPECT_EQ(lines[2], " 1 " + gap + " 2 ");
+  EXPECT_EQ(lines[3], " 8 " + gap + " 6 " + gap + " 12 " + std::string(10, ' ') + " 6 ");
+  EXPECT_EQ(lines[4], " 0  6  6  5  4  0  0  0  0 ");
+  EXPECT_EQ(words_of(lines[5]).size(), 9u);
+  EXPECT_EQ(lines[13], " 2 ");
+  for (int k = 14; k < 24; ++k) EXPECT_EQ(words_of(lines[k]).size(), 9u * 7u) << k;
+  EXPECT_EQ(lines[24], "-1234  1500 ");
+  EXPECT_EQ(lines[25], "-1 " + gap + " 1 " + gap + " 16 " + std::string(10, ' ') + " 6 " + gap +
+                           " 6 ");
+}
+
+TEST(ReadSavedGame, GivesBackTheGame) {
+  SavedGameFixture f;
+  const std::string text = write_saved_game(f.state);
+  SharedState resumed;
+  ASSERT_TRUE(read_saved_game(text, resumed));
+  EXPECT_TRUE(resumed.resumed_game);
+  EXPECT_EQ(write_saved_game(resumed), text);
+  EXPECT_EQ(resumed.game_board, f.state.game_board);
+  EXPECT_EQ(resumed.position_history.index, 2);
+  EXPECT_EQ(resumed.position_history.slot[2], f.state.position_history.slot[2]);
+  EXPECT_EQ(resumed.start_row, 5);
+  EXPECT_EQ(resumed.start_col, 4) << "the puck's start square follows from the size";
+  EXPECT_EQ(resumed.attacker_count, f.state.attacker_count);
+  EXPECT_TRUE(resumed.backward_shots_ok);
+  EXPECT_TRUE(resumed.draw_pending);
+  EXPECT_EQ(resumed.side_seconds[2], 454.5);
+}
+
+// The text with word `word` (0-based) of line `line` (1-based) replaced.
+std::string with_value(const std::string& text, int line, int word, const std::string& value) {
+  auto lines = lines_of(text);
+  auto words = words_of(lines[line - 1]);
+  words.at(word) = value;
+  std::string joined;
+  for (const auto& w : words) joined += " " + w;
+  lines[line - 1] = joined;
+  std::string out;
+  for (const auto& l : lines) out += l + "\r\n";
+  return out;
+}
+
+TEST(ReadSavedGame, MendsOutOfRangeCountersAndClocks) {
+  SavedGameFixture f;
+  std::string text = write_saved_game(f.state);
+  text = with_value(text, 2, 0, "-5");
+  text = with_value(text, 3, 0, "7");
+  text = with_value(text, 3, 1, "0");
+  text = with_value(text, 4, 2, "0");
+  text = with_value(text, 4, 3, "-3");
+  SharedState s;
+  ASSERT_TRUE(read_saved_game(text, s));
+  EXPECT_EQ(s.game_seconds, 0);
+  EXPECT_EQ(s.side_to_move, 1);
+  EXPECT_EQ(s.round_side, 1);
+  EXPECT_EQ(s.move_no, 1);
+  EXPECT_EQ(s.round_no, 1);
+}
+
+TEST(ReadSavedGame, DamagedTextChangesNothing) {
+  SavedGameFixture f;
+  const std::string good = write_saved_game(f.state);
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"empty", ""},
+      {"cut inside the board", good.substr(0, good.find("\r\n", 200))},
+      {"cut before the draw values", good.substr(0, good.rfind("\r\n", good.size() - 3))},
+      {"not a number", with_value(good, 4, 2, "twelve")},
+      {"beyond 16 bits", with_value(good, 4, 2, "40000")},
+      {"fraction in an integer", with_value(good, 3, 0, "1.5")},
+      {"clock not finite", with_value(good, 2, 1, "1e999")},
+      {"unknown game mode", with_value(good, 1, 0, "3")},
+      {"line-up of four", with_value(good, 1, 2, "4")},
+      {"nine columns", with_value(good, 4, 1, "9")},
+      {"four columns", with_value(good, 4, 1, "4")},
+      {"seven rows", with_value(good, 4, 0, "7")},
+      {"history position 11", with_value(good, 14, 0, "11")},
+      {"puck header names an empty square", with_value(good, 5, 3, "3")},
+      {"a second puck", with_value(good, 9, 1, "4")},
+      {"an unknown square code", with_value(good, 9, 1, "9")},
+      {"a piece the header does not count", with_value(good, 9, 1, "-1")},
+  };
+  for (const Case& c : cases) {
+    SharedState s;
+    s.board_cols = 7;
+    s.move_no = 33;
+    const std::string before = write_saved_game(s);
+    EXPECT_FALSE(read_saved_game(c.text, s)) << c.what;
+    EXPECT_FALSE(s.resumed_game) << c.what;
+    EXPECT_EQ(write_saved_game(s), before) << c.what;
+  }
+}
+
+TEST(ReadSavedGame, LayoutDoesNotMatterToTheReader) {
+  SavedGameFixture f;
+  std::string text = write_saved_game(f.state);
+  for (char& ch : text)
+    if (ch == '\r' || ch == '\n') ch = ',';
+  SharedState s;
+  EXPECT_TRUE(read_saved_game(text, s));
+  EXPECT_EQ(s.game_board, f.state.game_board);
+}
+
+}  // namespace
+}  // namespace gp::test
