@@ -213,25 +213,25 @@ std::string FakePlatform::FakeClock::time_of_day_text() {
 
 // ---------------------------------------------------------------- sound
 
+FakePlatform::FakeSound::FakeSound(FakePlatform& p)
+    : model([&p] { return p.now_; }, p.log_), p_(p) {}
+
 void FakePlatform::FakeSound::tone(double freq, double ticks) {
   FakeSoundEvent e;
   e.time = p_.now_;
   e.freq = freq;
   e.ticks = ticks;
   events.push_back(e);
-  queue.add(p_.now_, freq, ticks / Clock::kTicksPerSecond, 0);
-  p_.log_.write("sound", "tone " + std::to_string(freq) + " Hz " + std::to_string(ticks) + " ticks");
+  model.tone(freq, ticks);
 }
 
 void FakePlatform::FakeSound::play(std::string_view music) {
+  model.play(music);
   FakeSoundEvent e;
   e.time = p_.now_;
   e.is_tune = true;
   e.music = std::string(music);
-  e.notes = interpret_music(music, music_state);
-  for (const MusicNote& note : e.notes)
-    queue.add(p_.now_, note.freq, note.sound_seconds, note.rest_seconds);
-  p_.log_.write("sound", "play \"" + e.music + "\": " + std::to_string(e.notes.size()) + " notes");
+  e.notes = model.last_notes();
   events.push_back(std::move(e));
 }
 

@@ -18,6 +18,7 @@
 #include "platform/debug_log.h"
 #include "platform/music.h"
 #include "platform/platform.h"
+#include "platform/sound_model.h"
 
 namespace gp {
 
@@ -194,13 +195,12 @@ class FakePlatform : public Platform {
   };
   class FakeSound : public Sound {
    public:
-    explicit FakeSound(FakePlatform& p) : p_(p) {}
+    explicit FakeSound(FakePlatform& p);
     void tone(double freq, double ticks) override;
     void play(std::string_view music) override;
-    int queue_length() override { return queue.length(p_.now_); }
+    int queue_length() override { return model.queue_length(); }
     std::vector<FakeSoundEvent> events;
-    SoundQueue queue;
-    MusicState music_state;
+    SoundModel model;
 
    private:
     FakePlatform& p_;
@@ -211,12 +211,12 @@ class FakePlatform : public Platform {
   bool mouse_enabled() const { return mouse_.reset_called && mouse_.buttons_reported > 0; }
   void note_script_progress() { idles_without_script_ = 0; }
 
+  DebugLog log_;
   FakeKeyboard keyboard_{*this};
   FakeMouse mouse_{*this};
   FakeClock clock_{*this};
   FakeSound sound_{*this};
   FakeFileSystem files_;
-  DebugLog log_;
   std::deque<ScriptedKey> keys_;
   std::deque<ScriptedClick> clicks_;
   double now_ = 0;

@@ -1,0 +1,669 @@
+#include "platform/terminal_platform.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+
+#include "platform/audio_output.h"
+#include "platform/curses_presenter.h"
+#include "platform/disk_file_system.h"
+#include "platform/frame.h"
+#include "platform/input_decoder.h"
+#include "platform/legend_clicks.h"
+#include "platform/sound_model.h"
+#include "platform/system_clock.h"
+#include "platform/terminfo_query.h"
+#include "platform/text_screen.h"
+
+#define NCURSES_NOMACROS
+#include <ncursesw/curses.h>
+
+namespace gp {
+
+namespace {
+
+// ------------------------------------------------------------------ signals
+//
+// A signal handler can reach nothing but process-wide storage, so this is the one place with
+// state outside the platform object: the flags the handlers set, and what a fatal signal needs
+// to give the terminal back (written once at start-up, read only by the handlers).
+
+struct SignalFlags {
+  volatile std::sig_atomic_t terminate = 0;
+  volatile std::sig_atomic_t hang_up = 0;
+  volatile std::sig_atomic_t resized = 0;
+  volatile std::sig_atomic_t suspend = 0;
+  volatile std::sig_atomic_t continued = 0;
+};
+
+struct TerminalRestore {
+  volatile std::sig_atomic_t active = 0;
+  int fd = -1;
+  char sequence[512] = {};
+  std::size_t length = 0;
+  termios modes{};
+  bool have_modes = false;
+};
+
+SignalFlags g_signals;        // NOLINT: reached from signal handlers
+TerminalRestore g_restore;    // NOLINT: reached from signal handlers
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+
+// Puts the terminal back with async-signal-safe calls only.
+void restore_terminal_now() {
+  if (!g_restore.active) return;
+  g_restore.active = 0;
+  if (g_signals.hang_up) return;  // the terminal is gone: write nothing
+  if (g_restore.length > 0) {
+    ssize_t ignored = ::write(g_restore.fd, g_restore.sequence, g_restore.length);
+    (void)ignored;
+  }
+  if (g_restore.have_modes) ::tcsetattr(g_restore.fd, TCSANOW, &g_restore.modes);
+}
+
+void on_stop_signal(int sig) {
+  switch (sig) {
+    case SIGINT:
+    case SIGTERM: g_signals.terminate = 1; break;
+    case SIGHUP: g_signals.hang_up = 1; break;
+    case SIGWINCH: g_signals.resized = 1; break;
+    case SIGTSTP: g_signals.suspend = 1; break;
+    case SIGCONT: g_signals.continued = 1; break;
+    default: break;
+  }
+}
+
+void on_fatal_signal(int sig) {
+  restore_terminal_now();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+void restore_terminal_at_exit() { restore_terminal_now(); }
+
+struct SavedHandlers {
+  struct sigaction stop[std::size(kStopSignals)];
+  struct sigaction fatal[std::size(kFatalSignals)];
+};
+
+void install_handlers(SavedHandlers& saved) {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = on_stop_signal;
+  action.sa_flags = SA_RESTART;
+  for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+    ::sigaction(kStopSignals[i], &action, &saved.stop[i]);
+  action.sa_handler = on_fatal_signal;
+  action.sa_flags = SA_RESETHAND;
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+    ::sigaction(kFatalSignals[i], &action, &saved.fatal[i]);
+  static const bool at_exit_registered = (std::atexit(restore_terminal_at_exit), true);
+  (void)at_exit_registered;
+}
+
+void restore_handlers(const SavedHandlers& saved) {
+  for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+    ::sigaction(kStopSignals[i], &saved.stop[i], nullptr);
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+    ::sigaction(kFatalSignals[i], &saved.fatal[i], nullptr);
+}
+
+// ------------------------------------------------------------------ terminal facts
+
+const char* capability(const char* name) { return terminal_string(name); }
+
+constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1006h";  // press/release, SGR coordinates
+constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1000l";
+
+bool terminal_reports_mouse(const std::string& term) {
+  if (capability("kmous") != nullptr) return true;
+  for (const char* family : {"xterm", "screen", "tmux", "rxvt", "foot", "alacritty", "kitty"})
+    if (term.rfind(family, 0) == 0) return true;
+  return false;
+}
+
+void append_restore(const char* text) {
+  if (text == nullptr) return;
+  const std::size_t n = std::strlen(text);
+  if (g_restore.length + n >= sizeof g_restore.sequence) return;
+  std::memcpy(g_restore.sequence + g_restore.length, text, n);
+  g_restore.length += n;
+}
+
+void write_all(int fd, const char* text) {
+  std::size_t left = std::strlen(text);
+  while (left > 0) {
+    const ssize_t n = ::write(fd, text, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+double steady_seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+constexpr double kFlushInterval = 1.0 / 60;
+constexpr double kBlinkHalfPeriod = 0.3;
+constexpr int kIdleWaitMs = 5;
+constexpr int kMouseButtons = 3;
+
+// ------------------------------------------------------------------ the platform
+
+class CursesTerminalPlatform : public TerminalPlatform {
+ public:
+  CursesTerminalPlatform(const TerminalOptions& options, DebugLog log)
+      : options_(options), log_(std::move(log)), files_(".") {
+    log_.set_time_source([this] { return clock_.monotonic_seconds(); });
+  }
+  ~CursesTerminalPlatform() override { end(); }
+
+  bool start(std::string& error);
+
+  Keyboard& keyboard() override { return keyboard_; }
+  MouseDevice& mouse() override { return mouse_; }
+  Clock& clock() override { return clock_; }
+  Sound& sound() override { return sound_; }
+  FileSystem& files() override { return files_; }
+  DebugLog& log() override { return log_; }
+
+  void present(const TextScreen& screen) override {
+    const double now = steady_seconds();
+    if (now - last_flush_ < kFlushInterval) return;
+    flush(screen, now);
+  }
+
+  void idle(const TextScreen& screen) override {
+    flush(screen, steady_seconds());
+    wait_for_input(kIdleWaitMs);
+    last_pump_ = steady_seconds();
+    read_terminal_input();
+    decode_input();
+  }
+
+  int colour_count() override { return colours_; }
+
+  OutsideStop outside_stop() override {
+    if (g_signals.hang_up || hung_up_) return OutsideStop::kHangUp;
+    if (g_signals.terminate) return OutsideStop::kTerminate;
+    return OutsideStop::kNone;
+  }
+
+  void end() override;
+  int terminal_rows() const override { return rows_; }
+  int terminal_cols() const override { return cols_; }
+  bool utf8() const override { return utf8_; }
+
+ private:
+  class TerminalKeyboard : public Keyboard {
+   public:
+    explicit TerminalKeyboard(CursesTerminalPlatform& p) : p_(p) {}
+    std::string read_key() override {
+      p_.pump_input();
+      if (p_.keys_.empty()) return "";
+      std::string key = std::move(p_.keys_.front());
+      p_.keys_.pop_front();
+      p_.log_.write("key", describe_key(key));
+      return key;
+    }
+    void discard_keys() override {
+      p_.pump_input();
+      p_.keys_.clear();
+      p_.decoder_.clear();
+    }
+
+   private:
+    CursesTerminalPlatform& p_;
+  };
+
+  class TerminalMouse : public MouseDevice {
+   public:
+    explicit TerminalMouse(CursesTerminalPlatform& p) : p_(p) {}
+    int reset() override { return p_.enable_mouse() ? kMouseButtons : 0; }
+    void show() override { p_.set_mouse_shown(true); }
+    void hide() override { p_.set_mouse_shown(false); }
+    MouseState state() override {
+      p_.pump_input();
+      if (!p_.mouse_changes_.empty()) {
+        // One change per poll, so a press is seen even when its release came with it.
+        p_.mouse_now_ = p_.mouse_changes_.front();
+        p_.mouse_changes_.pop_front();
+      }
+      return p_.mouse_now_;
+    }
+    void set_text_cursor(int, int, int) override {}  // the diamond is always used
+
+   private:
+    CursesTerminalPlatform& p_;
+  };
+
+  void flush(const TextScreen& screen, double now);
+  void check_size();
+  void service_signals();
+  void suspend();
+  void resume();
+  void wait_for_input(int timeout_ms);
+  void pump_input();
+  void read_terminal_input();
+  void decode_input();
+  void take_mouse_report(const MouseReport& report);
+  bool enable_mouse();
+  void set_mouse_shown(bool shown);
+  void add_terminal_sequences();
+  bool blink_hidden(double now) const {
+    return !presenter_->can_blink() && static_cast<long>(now / kBlinkHalfPeriod) % 2 == 1;
+  }
+
+  TerminalOptions options_;
+  DebugLog log_;
+  SystemClock clock_;
+  AudioChoice audio_;
+  SoundModel sound_{[this] { return clock_.monotonic_seconds(); }, log_};
+  DiskFileSystem files_;
+  TerminalKeyboard keyboard_{*this};
+  TerminalMouse mouse_{*this};
+
+  SavedHandlers saved_handlers_{};
+  bool handlers_installed_ = false;
+  SCREEN* screen_ = nullptr;
+  std::FILE* out_file_ = nullptr;
+  std::FILE* in_file_ = nullptr;
+  int saved_stderr_ = -1;
+  bool ended_ = false;
+  bool hung_up_ = false;
+  std::string term_;
+  bool utf8_ = false;
+  int colours_ = 0;
+  int rows_ = 0;
+  int cols_ = 0;
+  GlyphTable glyphs_;
+  std::unique_ptr<CursesPresenter> presenter_;
+
+  // What was drawn last, to tell whether anything is new and to read legend clicks from.
+  TextScreen drawn_;
+  const TextScreen* drawn_from_ = nullptr;
+  std::uint64_t drawn_version_ = ~0ull;
+  bool drawn_blink_hidden_ = false;
+  bool has_blinking_ = false;
+  bool dirty_ = true;
+  double last_flush_ = -1;
+  double last_pump_ = -1;
+
+  InputDecoder decoder_;
+  std::deque<std::string> keys_;
+  bool mouse_capable_ = false;
+  bool mouse_enabled_ = false;
+  bool mouse_shown_ = false;
+  MouseState mouse_now_;
+  MouseState mouse_latest_;  // after every change taken in, for the drawn cursor
+  std::deque<MouseState> mouse_changes_;
+  int swallowed_buttons_ = 0;  // buttons whose press was a legend click
+};
+
+bool CursesTerminalPlatform::start(std::string& error) {
+  if (!::isatty(options_.input_fd) || !::isatty(options_.output_fd)) {
+    error = "GRIDPUCK needs a terminal: standard input and output must both be a terminal";
+    return false;
+  }
+  std::setlocale(LC_CTYPE, "");  // the character set only: numbers keep their C format
+  const char* codeset = ::nl_langinfo(CODESET);
+  utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+
+  term_ = options_.term;
+  if (term_.empty()) {
+    const char* env = std::getenv("TERM");
+    term_ = env != nullptr ? env : "";
+  }
+  if (term_.empty()) {
+    error = "GRIDPUCK needs a terminal: TERM is not set";
+    return false;
+  }
+  if (!load_terminal_description(term_.c_str(), options_.output_fd)) {
+    error = "GRIDPUCK cannot use this terminal: unknown terminal type '" + term_ + "'";
+    return false;
+  }
+  if (capability("cup") == nullptr) {
+    error = "GRIDPUCK cannot use this terminal: type '" + term_ + "' cannot place the cursor";
+    release_terminal_description();
+    return false;
+  }
+  mouse_capable_ = terminal_reports_mouse(term_);
+
+  // What a fatal signal writes: mouse reporting off, normal colours, the cursor back, the
+  // normal screen back; then the modes from before we started.
+  g_restore.fd = options_.output_fd;
+  g_restore.length = 0;
+  append_restore(kMouseOff);
+  append_restore(capability("sgr0"));
+  append_restore(capability("cnorm"));
+  append_restore(capability("rmcup"));
+  g_restore.have_modes = ::tcgetattr(options_.input_fd, &g_restore.modes) == 0;
+  release_terminal_description();
+
+  // Ours first: ncurses installs its own handlers only where none is set.
+  if (options_.install_signal_handlers) {
+    install_handlers(saved_handlers_);
+    handlers_installed_ = true;
+  }
+
+  out_file_ = ::fdopen(::dup(options_.output_fd), "w");
+  in_file_ = ::fdopen(::dup(options_.input_fd), "r");
+  ::use_tioctl(TRUE);
+  if (out_file_ != nullptr && in_file_ != nullptr)
+    screen_ = ::newterm(term_.c_str(), out_file_, in_file_);
+  if (screen_ == nullptr) {
+    error = "GRIDPUCK cannot use this terminal: ncurses could not start on '" + term_ + "'";
+    end();
+    return false;
+  }
+  g_restore.active = 1;
+  ::raw();  // Ctrl+C and Ctrl+Z arrive as characters 3 and 26
+  ::noecho();
+  ::nonl();
+  ::meta(stdscr, TRUE);
+  ::keypad(stdscr, FALSE);  // the input decoder reads the raw bytes itself
+  ::nodelay(stdscr, TRUE);
+  if (::has_colors()) {
+    ::start_color();
+    colours_ = COLORS;
+  }
+  presenter_ = std::make_unique<CursesPresenter>(log_, colours_, capability("blink") != nullptr);
+  glyphs_ = make_glyph_table(utf8_);
+  add_terminal_sequences();
+  check_size();
+
+  if (options_.quiet_stderr) {
+    // Anything written to standard error now would scramble the screen: send it to the debug
+    // log's file when there is one, else nowhere, until end().
+    std::fflush(stderr);
+    saved_stderr_ = ::dup(2);
+    const char* log_path = std::getenv(DebugLog::kEnvironmentVariable);
+    int target = -1;
+    if (log_.enabled() && log_path != nullptr)
+      target = ::open(log_path, O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (target < 0) target = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (target >= 0) {
+      ::dup2(target, 2);
+      ::close(target);
+    }
+  }
+  if (options_.audio) {
+    audio_ = choose_audio_output(log_);
+    sound_.set_sink(audio_.sink.get());
+  }
+  log_.write("terminal", "TERM=" + term_ + (utf8_ ? ", UTF-8" : ", not UTF-8") + ", " +
+                             std::to_string(colours_) + " colours, " +
+                             (presenter_->can_blink() ? "blinks" : "no blink") + ", mouse " +
+                             (mouse_capable_ ? "reported" : "none") + ", " +
+                             std::to_string(cols_) + "x" + std::to_string(rows_));
+  return true;
+}
+
+void CursesTerminalPlatform::add_terminal_sequences() {
+  const struct {
+    const char* cap;
+    int scan_code;
+  } keys[] = {{"kf1", 59},   {"kf2", 60},   {"kf3", 61},   {"kf4", 62},   {"kf5", 63},
+              {"kf6", 64},   {"kf7", 65},   {"kf8", 66},   {"kf9", 67},   {"kf10", 68},
+              {"kcuu1", 72}, {"kcud1", 80}, {"kcub1", 75}, {"kcuf1", 77}, {"khome", 71},
+              {"kend", 79},  {"kpp", 73},   {"knp", 81},   {"kich1", 82}, {"kdch1", 83}};
+  for (const auto& k : keys) {
+    const char* sequence = capability(k.cap);
+    if (sequence != nullptr && sequence[0] == '\x1b')
+      decoder_.add_sequence(sequence, extended_key(k.scan_code));
+  }
+}
+
+void CursesTerminalPlatform::check_size() {
+  winsize size{};
+  int rows = LINES;
+  int cols = COLS;
+  if (::ioctl(options_.output_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    rows = size.ws_row;
+    cols = size.ws_col;
+  }
+  if (rows == rows_ && cols == cols_) return;
+  if (rows != LINES || cols != COLS) ::resize_term(rows, cols);
+  rows_ = rows;
+  cols_ = cols;
+  presenter_->invalidate();
+  dirty_ = true;
+  log_.write("terminal", "size " + std::to_string(cols) + "x" + std::to_string(rows));
+}
+
+void CursesTerminalPlatform::service_signals() {
+  if (g_signals.hang_up && !hung_up_) {
+    hung_up_ = true;
+    log_.write("terminal", "hang-up: nothing more is written to the terminal");
+  }
+  if (hung_up_) return;
+  if (g_signals.suspend) {
+    g_signals.suspend = 0;
+    suspend();
+  }
+  if (g_signals.continued) {
+    g_signals.continued = 0;
+    resume();
+  }
+  if (g_signals.resized) g_signals.resized = 0;
+  check_size();  // cheap, and catches a resize whose signal we did not get
+}
+
+void CursesTerminalPlatform::suspend() {
+  log_.write("terminal", "suspend");
+  if (mouse_enabled_) write_all(options_.output_fd, kMouseOff);
+  ::endwin();
+  g_restore.active = 0;
+  // Stop the way any terminal program does; we carry on here once continued.
+  struct sigaction ours {};
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  sigemptyset(&plain.sa_mask);
+  ::sigaction(SIGTSTP, &plain, &ours);
+  std::raise(SIGTSTP);
+  ::sigaction(SIGTSTP, &ours, nullptr);
+  resume();
+}
+
+void CursesTerminalPlatform::resume() {
+  if (ended_) return;
+  log_.write("terminal", "resume: full redraw");
+  ::reset_prog_mode();
+  g_restore.active = 1;
+  if (mouse_enabled_) write_all(options_.output_fd, kMouseOn);
+  presenter_->invalidate();
+  dirty_ = true;
+  g_signals.continued = 0;
+}
+
+void CursesTerminalPlatform::flush(const TextScreen& screen, double now) {
+  service_signals();
+  if (hung_up_ || ended_) return;
+  const bool hidden = has_blinking_ && blink_hidden(now);
+  if (!dirty_ && &screen == drawn_from_ && screen.version() == drawn_version_ &&
+      hidden == drawn_blink_hidden_)
+    return;
+  FrameExtras extras;
+  extras.mouse_shown = mouse_shown_ && mouse_enabled_;
+  extras.mouse_row = mouse_latest_.y / 8 + 1;
+  extras.mouse_col = mouse_latest_.x / 8 + 1;
+  extras.terminal_blinks = presenter_->can_blink();
+  extras.blink_hidden = blink_hidden(now);
+  presenter_->show(compose_frame(screen, rows_, cols_, glyphs_, extras));
+  drawn_ = screen;
+  drawn_from_ = &screen;
+  drawn_version_ = screen.version();
+  drawn_blink_hidden_ = extras.blink_hidden;
+  has_blinking_ = false;
+  for (int r = 1; r <= TextScreen::kRows && !has_blinking_; ++r)
+    for (int c = 1; c <= TextScreen::kCols; ++c)
+      if (screen.cell(r, c).attr & 0x80) {
+        has_blinking_ = true;
+        break;
+      }
+  dirty_ = false;
+  last_flush_ = now;
+}
+
+void CursesTerminalPlatform::wait_for_input(int timeout_ms) {
+  if (hung_up_ || ended_) {
+    ::usleep(static_cast<useconds_t>(timeout_ms) * 1000);
+    return;
+  }
+  pollfd fd{options_.input_fd, POLLIN, 0};
+  ::poll(&fd, 1, timeout_ms);
+}
+
+void CursesTerminalPlatform::pump_input() {
+  // The search may poll the keyboard very often: look at the terminal at most once a
+  // millisecond, which no typist notices.
+  const double now_steady = steady_seconds();
+  const bool look = now_steady - last_pump_ >= 0.001;
+  if (look) {
+    last_pump_ = now_steady;
+    read_terminal_input();
+  }
+  decode_input();
+}
+
+void CursesTerminalPlatform::read_terminal_input() {
+  service_signals();
+  if (hung_up_ || ended_) return;
+  char buffer[256];
+  for (;;) {
+    pollfd fd{options_.input_fd, POLLIN, 0};
+    if (::poll(&fd, 1, 0) <= 0 || !(fd.revents & (POLLIN | POLLHUP | POLLERR))) break;
+    const ssize_t n = ::read(options_.input_fd, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) break;
+    if (n <= 0) {  // the terminal went away without a hang-up signal
+      hung_up_ = true;
+      log_.write("terminal", "input closed: treated as a hang-up");
+      return;
+    }
+    decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), clock_.monotonic_seconds());
+  }
+}
+
+void CursesTerminalPlatform::decode_input() {
+  if (decoder_.empty()) return;
+  const double now = clock_.monotonic_seconds();
+  while (auto event = decoder_.next(now)) {
+    if (event->mouse) {
+      take_mouse_report(*event->mouse);
+    } else if (event->key == "\x1a") {
+      suspend();  // Ctrl+Z
+    } else {
+      keys_.push_back(std::move(event->key));
+    }
+  }
+}
+
+void CursesTerminalPlatform::take_mouse_report(const MouseReport& report) {
+  if (!mouse_enabled_) return;
+  static constexpr int kBit[3] = {1, 4, 2};  // left, middle, right in the driver's bit order
+  const int bit = report.button >= 0 ? kBit[report.button] : 7;
+  const bool inside = report.row <= TextScreen::kRows && report.col <= TextScreen::kCols;
+  if (report.pressed) {
+    if (!inside) return;
+    std::string key = legend_key_at(drawn_, report.row, report.col);
+    if (!key.empty()) {
+      log_.write("mouse", "legend click: " + describe_key(key));
+      keys_.push_back(std::move(key));
+      swallowed_buttons_ |= bit;
+      return;
+    }
+  } else if (swallowed_buttons_ & bit) {
+    swallowed_buttons_ &= ~bit;
+    return;
+  }
+  MouseState next = mouse_latest_;
+  next.buttons = report.pressed ? (next.buttons | bit) : (next.buttons & ~bit);
+  next.x = (std::min(report.col, TextScreen::kCols) - 1) * 8;
+  next.y = (std::min(report.row, TextScreen::kRows) - 1) * 8;
+  mouse_latest_ = next;
+  mouse_changes_.push_back(next);
+  if (mouse_shown_) dirty_ = true;
+  log_.write("mouse", std::string(report.pressed ? "press" : "release") + " at " +
+                          std::to_string(report.row) + "," + std::to_string(report.col));
+}
+
+bool CursesTerminalPlatform::enable_mouse() {
+  if (!mouse_capable_ || hung_up_ || ended_) return false;
+  if (!mouse_enabled_) {
+    write_all(options_.output_fd, kMouseOn);
+    mouse_enabled_ = true;
+    log_.write("mouse", "reporting on");
+  }
+  mouse_now_ = mouse_latest_ = MouseState{};
+  mouse_changes_.clear();
+  return true;
+}
+
+void CursesTerminalPlatform::set_mouse_shown(bool shown) {
+  if (shown == mouse_shown_) return;
+  mouse_shown_ = shown;
+  dirty_ = true;
+}
+
+void CursesTerminalPlatform::end() {
+  if (ended_) return;
+  ended_ = true;
+  sound_.set_sink(nullptr);
+  audio_.sink.reset();
+  const bool write_allowed = !hung_up_ && !g_signals.hang_up;
+  if (screen_ != nullptr) {
+    if (write_allowed) {
+      if (mouse_enabled_) write_all(options_.output_fd, kMouseOff);
+      ::curs_set(1);
+      ::endwin();
+    }
+    // After a hang-up the terminal gets nothing, not even the closing sequences; the
+    // process ends soon, so the ncurses screen is simply left.
+    if (write_allowed) ::delscreen(screen_);
+    screen_ = nullptr;
+  }
+  g_restore.active = 0;
+  if (out_file_ != nullptr) std::fclose(out_file_);
+  if (in_file_ != nullptr) std::fclose(in_file_);
+  out_file_ = in_file_ = nullptr;
+  if (saved_stderr_ >= 0) {
+    std::fflush(stderr);
+    ::dup2(saved_stderr_, 2);
+    ::close(saved_stderr_);
+    saved_stderr_ = -1;
+  }
+  if (handlers_installed_) {
+    restore_handlers(saved_handlers_);
+    handlers_installed_ = false;
+  }
+  log_.write("terminal", "ended");
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalPlatform> open_terminal_platform(std::string& error,
+                                                         const TerminalOptions& options) {
+  auto platform = std::make_unique<CursesTerminalPlatform>(options, DebugLog::from_environment());
+  if (!platform->start(error)) return nullptr;
+  return platform;
+}
+
+}  // namespace gp
