@@ -205,8 +205,8 @@ void ConsoleComputerUi::pause_or_key(float seconds) { gp::pause_or_key(console_,
 bool ConsoleComputerUi::input_check_due() {
   if (poll_interval_.count() <= 0) return true;
   const auto now = std::chrono::steady_clock::now();
-  if (now - last_poll_ < poll_interval_) return false;
-  last_poll_ = now;
+  if (now < next_poll_) return false;
+  next_poll_ = now + poll_interval_;
   return true;
 }
 

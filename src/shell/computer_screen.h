@@ -77,7 +77,7 @@ class ConsoleComputerUi : public ComputerUi {
   ScreenSearchDisplay display_;
   RulesScreenView rules_view_;
   std::chrono::microseconds poll_interval_ = kDefaultPollInterval;
-  std::chrono::steady_clock::time_point last_poll_{};
+  std::chrono::steady_clock::time_point next_poll_ = std::chrono::steady_clock::time_point::min();
 };
 
 // ---- What the game shell calls ----
