@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "rules/number_text.h"
 #include "screen/board_view.h"
 #include "screen/mouse.h"
 #include "screen/move_entry.h"
@@ -22,6 +23,12 @@ constexpr int kKeyboard = 1;
 constexpr int kComputer = 2;
 constexpr std::string_view kEndOfGameTune = "MBMLT255L64O3C>C<C>C<C>C<C>C<C";
 constexpr std::string_view kNextGamePrompt = "PRESS ANY KEY FOR NEXT GAME";
+
+// A number as the result line shows it: a leading blank (or minus sign), no trailing blank.
+std::string str_text(std::string number) {
+  if (!number.empty() && number.back() == ' ') number.pop_back();
+  return number;
+}
 
 // A frequency rounded to the nearest whole number, halves to even.
 double whole_hertz(double freq) { return std::nearbyint(freq); }
@@ -47,9 +54,10 @@ std::string result_text(const SharedState& s) {
   } else {
     text = "DRAW IN ";
   }
-  text += "GAME NUMBER" + number_text(s.game_no) + " IN" + number_text(s.round_no) + " ROUND";
+  text += "GAME NUMBER" + str_text(number_text(s.game_no)) + " IN" +
+          str_text(number_text(s.round_no)) + " ROUND";
   if (s.round_no != 1) text += "S";
-  text += " (TIME:" + number_text(s.game_seconds) + " SEC)";
+  text += " (TIME:" + str_text(number_text_double(s.game_seconds)) + " SEC)";
   return text;
 }
 

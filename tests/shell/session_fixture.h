@@ -1,0 +1,178 @@
+// Scripted sessions: the whole program runs on the fake platform while a script plays the
+// user. Each step waits until the program is waiting for input (every scripted key taken, no
+// sound playing, for a few idle passes in a row, so that a wait that discards keys first has
+// done so) and the screen shows what the step looks for, then types or checks. A step that
+// never comes makes the fake platform give up with a screen dump.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/fake_platform.h"
+#include "shell/program.h"
+#include "shell/startup.h"
+
+namespace gp::testing {
+
+class ScriptedPlatform : public FakePlatform {
+ public:
+  using Ready = std::function<bool(const TextScreen&)>;
+  using Act = std::function<void(const TextScreen&)>;
+
+  ScriptedPlatform() { set_idle_limit(120000); }
+
+  void when(std::string what, Ready ready, Act act) {
+    steps_.push_back({std::move(what), std::move(ready), std::move(act)});
+  }
+
+  void idle(const TextScreen& screen) override {
+    run_ready_steps(screen);
+    FakePlatform::idle(screen);
+  }
+
+  bool script_done() const { return steps_.empty(); }
+  std::string next_step() const { return steps_.empty() ? "" : steps_.front().what; }
+  std::vector<std::string> done_steps() const { return done_; }
+
+ private:
+  struct Step {
+    std::string what;
+    Ready ready;
+    Act act;
+  };
+  static constexpr int kSteadyIdles = 12;
+
+  void run_ready_steps(const TextScreen& screen) {
+    while (!steps_.empty()) {
+      const bool waiting =
+          keys_waiting() == 0 && clicks_waiting() == 0 && sound_queue_length() == 0;
+      if (!waiting || !steps_.front().ready(screen)) {
+        steady_ = 0;
+        return;
+      }
+      if (++steady_ < kSteadyIdles) return;
+      steady_ = 0;
+      Step step = std::move(steps_.front());
+      steps_.pop_front();
+      done_.push_back(step.what);
+      step.act(screen);
+    }
+  }
+  std::deque<Step> steps_;
+  std::vector<std::string> done_;
+  int steady_ = 0;
+};
+
+// Row text (1-based) through the dump characters.
+inline std::string row_of(const TextScreen& screen, int row) { return screen_rows(screen)[row - 1]; }
+inline bool row_has(const TextScreen& screen, int row, std::string_view text) {
+  return row_of(screen, row).find(text) != std::string::npos;
+}
+inline bool screen_has(const TextScreen& screen, std::string_view text) {
+  for (const std::string& r : screen_rows(screen))
+    if (r.find(text) != std::string::npos) return true;
+  return false;
+}
+// The text just before the cursor on its row.
+inline bool cursor_after(const TextScreen& screen, std::string_view text) {
+  const std::string r = row_of(screen, screen.cursor_row());
+  const int end = screen.cursor_col() - 1;
+  const int start = end - static_cast<int>(text.size());
+  return start >= 0 && r.compare(static_cast<std::size_t>(start), text.size(), text) == 0;
+}
+
+class SessionTest : public ::testing::Test {
+ protected:
+  // The user's side of the program: questions answered as they come.
+  void type_when(std::string what, ScriptedPlatform::Ready ready, std::string keys) {
+    platform.when(std::move(what), std::move(ready),
+                  [this, keys](const TextScreen&) { platform.push_keys(keys); });
+  }
+  void key_when(std::string what, ScriptedPlatform::Ready ready, std::string key) {
+    platform.when(std::move(what), std::move(ready),
+                  [this, key](const TextScreen&) { platform.push_key(key); });
+  }
+  // Answers the question whose prompt ends just before the cursor.
+  void answer(std::string prompt, std::string keys) {
+    type_when(prompt, [prompt](const TextScreen& s) { return cursor_after(s, prompt); }, keys);
+  }
+  void check(std::string what, ScriptedPlatform::Ready ready, ScriptedPlatform::Act act) {
+    platform.when(std::move(what), std::move(ready), std::move(act));
+  }
+
+  void leave_title_screen() {
+    type_when("title", [](const TextScreen& s) { return row_has(s, 6, "PRESS SPACE BAR TO BEGIN-"); },
+              " ");
+  }
+  // The questions before the first game of a run with two keyboard players.
+  void answer_first_game_questions(char cols = '5', bool hockey = true, char level = '1') {
+    answer("NO. OF BOARD COLS (5,6,7,8)? ", std::string(1, cols));
+    answer("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N");
+    answer("OF SCREEN? ", "2");  // White's home row at the top
+    answer("HOCKEY MODE [ELSE SOCCER] (Y/N)? ", hockey ? "Y" : "N");
+    if (hockey) {
+      answer("WHITE: 3 ATTACKERS [ELSE 3 DEFENDERS] (Y/N)? ", "Y");
+      answer("BLACK: 3 ATTACKERS [ELSE 3 DEFENDERS] (Y/N)? ", "Y");
+    }
+    answer(hockey ? "BACKWARD SLAPS OK FOR ATTACKERS (Y/N)? " : "BACKWARD KICKS OK FOR ATTACKERS (Y/N)? ",
+           "N");
+    answer("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", std::string(1, level));
+  }
+  // A move typed at "YOUR MOVE? " as its digits ("6453" + "55" for a shot), on whichever
+  // message line asks for it with nothing typed yet.
+  void move(std::string digits) { type_when("move " + digits, move_prompt_shown, digits); }
+  static bool move_prompt_shown(const TextScreen& s) {
+    for (int row : {4, 21}) {
+      const std::string tail = row_of(s, row).substr(28);
+      if (tail.rfind("YOUR MOVE? ", 0) == 0 && tail.find_first_not_of(' ', 11) == std::string::npos)
+        return true;
+    }
+    return false;
+  }
+  // The quit box, confirmed.
+  void quit_when(std::string what, ScriptedPlatform::Ready ready) {
+    platform.when(std::move(what), std::move(ready),
+                  [this](const TextScreen&) { platform.push_function_key(1); });
+    answer("QUIT? ", "Y");
+  }
+  void quit_at_move() {
+    quit_when("quit at the move prompt", move_prompt_shown);
+  }
+
+  // Runs the program to its end; the script must have been used up.
+  int run(std::string tail = "") {
+    Program program(platform);
+    int status = -1;
+    try {
+      status = program.run(parse_command_tail(tail), nullptr);
+    } catch (const FakePlatformStuck& stuck) {
+      ADD_FAILURE() << "stuck before step \"" << platform.next_step() << "\" with the cursor at "
+                    << program.screen().cursor_row() << "," << program.screen().cursor_col()
+                    << ": " << stuck.what();
+    }
+    final_state = program.state();
+    final_screen = program.screen();
+    EXPECT_TRUE(platform.script_done()) << "step not reached: " << platform.next_step();
+    return status;
+  }
+
+  std::optional<std::string> file(const std::string& name) { return platform.fake_files().get(name); }
+
+  ScriptedPlatform platform;
+  SharedState final_state;
+  TextScreen final_screen;
+};
+
+// A short hockey game on 8 x 5 with three attackers a side: Black shoots the puck out to the
+// right edge, walks an attacker beside it and scores down column 5 in round 3 while White's
+// goalie shuffles.
+inline const std::vector<std::string> kBlackScoresIn3Rounds = {"64" "53" "55", "13" "11", "53" "54",
+                                                               "11" "12", "54" "55" "15"};
+
+}  // namespace gp::testing
