@@ -43,7 +43,10 @@ class NumberLine {
 // Reads numbers one after another from a text.
 class NumberReader {
  public:
+  // The reader keeps a view of the text, which must outlive it.
   explicit NumberReader(std::string_view text) : text_(text) {}
+  explicit NumberReader(const char* text) : text_(text) {}
+  explicit NumberReader(std::string&&) = delete;
 
   // Each gives nothing when the text is used up, when the next field is not a number, or when
   // the value does not fit the type (an integer field must hold a whole number).

@@ -66,11 +66,18 @@ void check_make_and_unmake(RulesFixture& f) {
 
 // Plays random moves from a kick-off; at every position the generator must agree with the
 // reference and every move must be taken back cleanly.
+// Fewer games without optimisation, where the self-checks make every move slow.
+#ifdef NDEBUG
+constexpr int kGamesPerLineUp = 8;
+#else
+constexpr int kGamesPerLineUp = 2;
+#endif
+
 void random_games(int cols, const std::string& lineup, bool backward, std::uint64_t seed) {
   RulesFixture f;
   f.random.reseed(seed);
   f.state.backward_shots_ok = backward;
-  for (int game = 0; game < 8; ++game) {
+  for (int game = 0; game < kGamesPerLineUp; ++game) {
     f.set_kickoff(cols, lineup);
     for (int turn = 0; turn < 60; ++turn) {
       Rules& r = f.rules;

@@ -66,11 +66,13 @@ TEST(NumberReader, RejectsWhatDoesNotFit) {
 
 TEST(NumberReader, ReadsBackWhatIsWritten) {
   for (float v : {0.1f, 0.5f, 9.9f, 2.7f, 1e-8f, 3.4e38f}) {
-    NumberReader r(number_text_single(v));
+    const std::string text = number_text_single(v);
+    NumberReader r(text);
     EXPECT_EQ(r.next_single(), v) << v;
   }
   for (double v : {0.0, 12.5, 86399.0, 3600.25, 1e17, 2.5e-20}) {
-    NumberReader r(number_text_double(v));
+    const std::string text = number_text_double(v);
+    NumberReader r(text);
     EXPECT_EQ(r.next_double(), v) << v;
   }
 }

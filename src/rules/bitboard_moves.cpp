@@ -1,0 +1,94 @@
+#include "rules/bitboard_moves.h"
+
+#include <cstdlib>
+
+#include "rules/rules.h"
+
+namespace gp {
+
+namespace {
+
+void add_move(MoveList& list, int from, int to, int puck_row, int puck_col) {
+  // Beyond MAX_MOVES every further move overwrites the last slot.
+  list.count = std::min(list.count + 1, MAX_MOVES);
+  list.move[list.count] = Move{1,
+                               static_cast<std::int16_t>(row_of(from)),
+                               static_cast<std::int16_t>(col_of(from)),
+                               static_cast<std::int16_t>(row_of(to)),
+                               static_cast<std::int16_t>(col_of(to)),
+                               static_cast<std::int16_t>(puck_row),
+                               static_cast<std::int16_t>(puck_col)};
+}
+
+// The walk of the plain generator over a set of squares: rows in `row_order`, and within a row
+// the columns in `col_order`, visiting only the squares of `squares`.
+template <typename Visit>
+void walk_in_order(Bitboard squares, const BoardGeometry& g, const PermutationBuffer& row_order,
+                   const PermutationBuffer& col_order, Visit&& visit) {
+  for (int a = 1; a <= g.rows && squares; ++a) {
+    const int row = row_order[a];
+    if ((squares & g.row_mask[row]) == 0) continue;
+    for (int b = 1; b <= g.cols; ++b) {
+      const int sq = square_of(row, col_order[b]);
+      if (has_square(squares, sq)) {
+        visit(sq);
+        squares &= ~bit_of(sq);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int generate_moves_bitboard(Rules& rules, int ply) {
+  const SharedState& state = rules.state();
+  const BoardGeometry geometry = make_geometry(state.board_rows, state.board_cols,
+                                               state.backward_shots_ok);
+  const BitboardMoves moves(geometry);
+  const Position& board = rules.ply_board[ply];
+  const BitPosition bits = bit_position(board, geometry);
+  const int side = rules.ply_side[ply];
+  // The plain generator looks for the puck where the header says it is.
+  const int header_puck_row = board.cell[0][3];
+  const int header_puck_col = board.cell[0][4];
+  const bool puck_on_board = rules.on_board(header_puck_row, header_puck_col);
+  const int puck = puck_on_board ? square_of(header_puck_row, header_puck_col) : kNoSquare;
+  MoveList& list = rules.move_list[ply];
+  list.count = 0;
+
+  const PieceList& pieces = rules.piece_list[ply][side];
+  rules.shuffle_order(rules.piece_order, pieces.count);
+  for (int i = 1; i <= pieces.count; ++i) {
+    const PieceSquare entry = pieces.entry[rules.piece_order[i]];
+    rules.shuffle_order(rules.row_order, geometry.rows);
+    rules.shuffle_order(rules.col_order, geometry.cols);
+    if (!rules.on_board(entry.row, entry.col)) continue;  // a damaged list: nothing to move
+    const int from = square_of(entry.row, entry.col);
+    const int code = board.cell[entry.row][entry.col];
+    const int kind = Rules::owns(side, code) ? std::abs(code) : 0;
+    // The plain walk shuffles the shot orders when it reaches the puck square next to the
+    // piece, whatever the piece; no other draw lies between, so doing it here keeps the
+    // sequence of draws.
+    const bool next_to_puck = puck != kNoSquare && Rules::is_adjacent(entry.row, entry.col,
+                                                                      header_puck_row,
+                                                                      header_puck_col);
+    Bitboard shots = 0;
+    if (next_to_puck) {
+      rules.shuffle_order(rules.puck_row_order, geometry.rows);
+      rules.shuffle_order(rules.puck_col_order, geometry.cols);
+      if (kind != 0 && has_square(bits.puck, puck)) shots = moves.shots(bits, side, kind, from);
+    }
+    const Bitboard targets = kind != 0 ? moves.targets(bits, kind, from) : 0;
+    const Bitboard walked = targets | (shots ? bit_of(puck) : 0);
+    walk_in_order(walked, geometry, rules.row_order, rules.col_order, [&](int to) {
+      if (to == puck) {
+        walk_in_order(shots, geometry, rules.puck_row_order, rules.puck_col_order,
+                      [&](int dest) { add_move(list, from, to, row_of(dest), col_of(dest)); });
+      }
+      if (has_square(targets, to)) add_move(list, from, to, 0, 0);
+    });
+  }
+  return list.count;
+}
+
+}  // namespace gp

@@ -1,0 +1,95 @@
+// Moves from bitboards: the squares a piece may move to, the destinations of a shot, a side's
+// move count without building a list, and the move generator of the rules built on them.
+//
+// The generator gives exactly the list of the plain one (Rules::generate_moves_plain): the same
+// moves in the same order for the same state of the random source, drawing from it the same
+// numbers, and the same overflow rule at MAX_MOVES. It walks the shuffled target rows and
+// columns over a piece's target bitboard, and the shuffled shot rows and columns over its shot
+// bitboard, instead of putting every square to the legality test.
+#pragma once
+
+#include <algorithm>
+
+#include "rules/bitboard.h"
+
+namespace gp {
+
+class Rules;
+
+class BitboardMoves {
+ public:
+  explicit BitboardMoves(const BoardGeometry& geometry)
+      : geometry_(geometry), attacks_(AttackTables::instance()) {}
+
+  const BoardGeometry& geometry() const { return geometry_; }
+  const AttackTables& attacks() const { return attacks_; }
+
+  Bitboard empty_squares(const BitPosition& b) const { return geometry_.board & ~b.occupied; }
+
+  // Where a piece of `kind` on `square` may move, the step onto the puck left out: a goalie
+  // to any empty square of its row (it jumps), an attacker or defender like a queen to an
+  // empty square with every square passed empty.
+  Bitboard targets(const BitPosition& b, int kind, int square) const {
+    const Bitboard empty = empty_squares(b);
+    if (kind == kGoalie) return geometry_.row_mask[row_of(square)] & empty;
+    return attacks_.queen(square, b.occupied | geometry_.off_board) & empty;
+  }
+
+  // The puck destinations of an attacker or defender of `side` on `from` that steps onto the
+  // puck: straight or diagonal lines from the puck's square with `from` vacated, limited to
+  // the directions the shooter may use. Nothing for a goalie or a piece not next to the puck.
+  Bitboard shots(const BitPosition& b, int side, int kind, int from) const {
+    const int puck = b.puck_square;
+    if (puck == kNoSquare || !has_square(attacks_.king(puck), from)) return 0;
+    if (kind != kAttacker && kind != kDefender) return 0;
+    const Bitboard vacated = b.occupied & ~bit_of(from);
+    const Bitboard blockers = vacated | geometry_.off_board;
+    const Bitboard open = geometry_.board & ~vacated;
+    const int row = row_of(puck);
+    if (kind == kAttacker)
+      return attacks_.rook(puck, blockers) & open & geometry_.attacker_shot_rows[side][row];
+    return attacks_.bishop(puck, blockers) & open & geometry_.defender_shot_rows[side][row];
+  }
+
+  // The number of legal moves of `side`, capped at MAX_MOVES as the generator's count is.
+  int count_moves(const BitPosition& b, int side) const {
+    const Bitboard empty = empty_squares(b);
+    const Bitboard blockers = b.occupied | geometry_.off_board;
+    int count = 0;
+    for (Bitboard sliders = b.by_kind[side][kAttacker] | b.by_kind[side][kDefender]; sliders;
+         sliders &= sliders - 1)
+      count += bit_count(attacks_.queen(lowest_square(sliders), blockers) & empty);
+    for (Bitboard goalies = b.by_kind[side][kGoalie]; goalies; goalies &= goalies - 1)
+      count += bit_count(geometry_.row_mask[row_of(lowest_square(goalies))] & empty);
+    if (b.puck_square != kNoSquare) count += count_shots(b, side, empty);
+    return std::min(count, MAX_MOVES);
+  }
+
+ private:
+  int count_shots(const BitPosition& b, int side, Bitboard empty) const {
+    const int puck = b.puck_square;
+    const Bitboard next_to_puck = attacks_.king(puck);
+    const int row = row_of(puck);
+    int count = 0;
+    for (Bitboard a = b.by_kind[side][kAttacker] & next_to_puck; a; a &= a - 1) {
+      const Bitboard from = a & (~a + 1);
+      count += bit_count(attacks_.rook(puck, (b.occupied & ~from) | geometry_.off_board) &
+                         (empty | from) & geometry_.attacker_shot_rows[side][row]);
+    }
+    for (Bitboard d = b.by_kind[side][kDefender] & next_to_puck; d; d &= d - 1) {
+      const Bitboard from = d & (~d + 1);
+      count += bit_count(attacks_.bishop(puck, (b.occupied & ~from) | geometry_.off_board) &
+                         (empty | from) & geometry_.defender_shot_rows[side][row]);
+    }
+    return count;
+  }
+
+  BoardGeometry geometry_;
+  const AttackTables& attacks_;
+};
+
+// Rules::generate_moves by bitboards: fills move_list[ply] for ply_side[ply] and returns the
+// count, exactly as the plain generator would from the same random state.
+int generate_moves_bitboard(Rules& rules, int ply);
+
+}  // namespace gp

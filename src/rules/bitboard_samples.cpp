@@ -1,0 +1,62 @@
+#include "rules/bitboard_samples.h"
+
+#include <cstdint>
+
+namespace gp {
+
+namespace {
+
+// A random empty square of the rows first_row..last_row.
+bool place_at_random(Random& random, Position& p, const SampleOptions& o, int first_row,
+                     int last_row, std::int16_t code, int& row, int& col) {
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    row = first_row + random.random_int(last_row - first_row + 1) - 1;
+    col = random.random_int(o.cols);
+    if (p.cell[row][col] == kEmpty) {
+      p.cell[row][col] = code;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+Position random_position(Random& random, const SampleOptions& o) {
+  Position p;
+  int row = 0, col = 0;
+  const int puck_first = o.puck_on_goal_rows ? 1 : 2;
+  const int puck_last = o.puck_on_goal_rows ? o.rows : o.rows - 1;
+  place_at_random(random, p, o, puck_first, puck_last, kPuck, row, col);
+  p.cell[0][3] = static_cast<std::int16_t>(row);
+  p.cell[0][4] = static_cast<std::int16_t>(col);
+  for (int side : {kWhite, kBlack}) {
+    const int sign = side == kWhite ? -1 : 1;
+    const int home = side == kWhite ? 1 : o.rows;
+    int placed = 0;
+    if (o.pieces_per_side > 0 &&
+        place_at_random(random, p, o, home, home, static_cast<std::int16_t>(sign * kGoalie),
+                        row, col))
+      ++placed;
+    for (int k = 1; k < o.pieces_per_side; ++k) {
+      const int kind = random.random_int(2);  // attacker or defender
+      if (place_at_random(random, p, o, 1, o.rows, static_cast<std::int16_t>(sign * kind), row,
+                          col))
+        ++placed;
+    }
+    p.cell[0][side] = static_cast<std::int16_t>(placed);
+  }
+  for (int k = 0; k < o.blocked_squares; ++k)
+    place_at_random(random, p, o, 1, o.rows, kBlocked, row, col);
+  return p;
+}
+
+void use_sample_board(SharedState& state, const SampleOptions& options) {
+  state.board_rows = options.rows;
+  state.board_cols = options.cols;
+  state.goal_row = {0, options.rows, 1};
+  state.start_row = options.rows / 2 + 1;
+  state.start_col = options.cols / 2 + 1;
+}
+
+}  // namespace gp
