@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/fake_platform.h"
 #include "screen/sample_session.h"
+#include "screen_fixture.h"
 
 namespace gp::testing {
 namespace {
@@ -21,14 +22,7 @@ class SnapshotPlatform : public FakePlatform {
   std::vector<std::string> rows;
 };
 
-struct Session {
-  SnapshotPlatform platform;
-  TextScreen screen;
-  SharedState state;
-  Random random;
-  Events events{platform, screen};
-  Console console{platform, screen, state, random, events};
-};
+using Session = UiContext<SnapshotPlatform>;
 
 TEST(SampleSession, TitleOrientationBoardAndAKeyToEnd) {
   Session s;

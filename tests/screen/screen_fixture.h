@@ -15,6 +15,17 @@
 
 namespace gp::testing {
 
+// The objects a UI part needs, on a fake platform of the test's choice.
+template <class FakePlatformType = FakePlatform>
+struct UiContext {
+  FakePlatformType platform;
+  TextScreen screen;
+  SharedState state;
+  Random random{7};
+  Events events{platform, screen};
+  Console console{platform, screen, state, random, events};
+};
+
 class ScreenTest : public ::testing::Test {
  protected:
   ScreenTest() {
@@ -40,12 +51,12 @@ class ScreenTest : public ::testing::Test {
   int fg_at(int row, int col) const { return attr_foreground(screen.cell(row, col).attr); }
   int bg_at(int row, int col) const { return attr_background(screen.cell(row, col).attr); }
 
-  FakePlatform platform;
-  TextScreen screen;
-  SharedState state;
-  Random random{7};
-  Events events{platform, screen};
-  Console console{platform, screen, state, random, events};
+  UiContext<> ui;
+  FakePlatform& platform = ui.platform;
+  TextScreen& screen = ui.screen;
+  SharedState& state = ui.state;
+  Events& events = ui.events;
+  Console& console = ui.console;
 };
 
 }  // namespace gp::testing

@@ -99,12 +99,12 @@ class TitleScreenTest : public ::testing::Test {
     return out;
   }
 
-  SpinnerWatch platform;
-  TextScreen screen;
-  SharedState state;
-  Random random{3};
-  Events events{platform, screen};
-  Console console{platform, screen, state, random, events};
+  UiContext<SpinnerWatch> ui;
+  SpinnerWatch& platform = ui.platform;
+  TextScreen& screen = ui.screen;
+  SharedState& state = ui.state;
+  Events& events = ui.events;
+  Console& console = ui.console;
 };
 
 TEST_F(TitleScreenTest, ColourScreenShowsTitleNoticesAndPrompt) {
