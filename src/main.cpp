@@ -4,12 +4,7 @@
 #include <string>
 
 #include "platform/terminal_platform.h"
-#include "platform/text_screen.h"
-#include "rules/random.h"
-#include "screen/console.h"
-#include "screen/sample_session.h"
-#include "shell/events.h"
-#include "shell/shared_state.h"
+#include "shell/program.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
@@ -29,17 +24,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gridpuck: %s\n", error.c_str());
     return EXIT_FAILURE;
   }
-  gp::TextScreen screen;
-  gp::SharedState state;
-  gp::Random random;
-  gp::Events events(*platform, screen);
-  gp::Console console(*platform, screen, state, random, events);
-  // Until the match loop exists there is nothing to save: a stop from outside ends at once.
-  events.set_outside_stop_handler([&platform](gp::OutsideStop) {
-    platform->end();
-    std::exit(EXIT_SUCCESS);
-  });
-  const int status = gp::run_sample_session(console, options, std::getenv("NO_COLOR"));
+  gp::Program program(*platform);
+  const int status = program.run(options, std::getenv("NO_COLOR"));
   platform->end();
+  if (program.already_running()) std::fprintf(stderr, "%s\n", gp::kAlreadyRunningMessage);
   return status;
 }
