@@ -175,7 +175,7 @@ void FakePlatform::FakeKeyboard::discard_keys() {
 int FakePlatform::FakeMouse::reset() {
   reset_called = true;
   shown = false;
-  current = MouseState{};
+  current = MouseDevice::kResetPosition;
   events.clear();
   return buttons_reported;
 }

@@ -55,8 +55,11 @@ struct MouseState {
 
 class MouseDevice {
  public:
+  static constexpr MouseState kResetPosition{0, 320, 96};  // row 13, column 41
   virtual ~MouseDevice() = default;
-  // Resets the driver; returns the number of buttons, 0 when there is no mouse.
+  // Resets the driver; returns the number of buttons, 0 when there is no mouse. Afterwards
+  // the cursor is hidden, no button is down and the position is the screen's centre
+  // (kResetPosition).
   virtual int reset() = 0;
   virtual void show() = 0;
   virtual void hide() = 0;

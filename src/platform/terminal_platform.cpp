@@ -237,7 +237,10 @@ class CursesTerminalPlatform : public TerminalPlatform {
   class TerminalMouse : public MouseDevice {
    public:
     explicit TerminalMouse(CursesTerminalPlatform& p) : p_(p) {}
-    int reset() override { return p_.enable_mouse() ? kMouseButtons : 0; }
+    int reset() override {
+      p_.set_mouse_shown(false);
+      return p_.enable_mouse() ? kMouseButtons : 0;
+    }
     void show() override { p_.set_mouse_shown(true); }
     void hide() override { p_.set_mouse_shown(false); }
     MouseState state() override {
@@ -612,8 +615,9 @@ bool CursesTerminalPlatform::enable_mouse() {
     mouse_enabled_ = true;
     log_.write("mouse", "reporting on");
   }
-  mouse_now_ = mouse_latest_ = MouseState{};
+  mouse_now_ = mouse_latest_ = MouseDevice::kResetPosition;
   mouse_changes_.clear();
+  swallowed_buttons_ = 0;
   return true;
 }
 
