@@ -1,6 +1,7 @@
 #include "rules/saved_game.h"
 
 #include <optional>
+#include <type_traits>
 
 #include "rules/number_text.h"
 #include "rules/rules.h"
@@ -8,29 +9,6 @@
 namespace gp {
 
 namespace {
-
-// Every value the file holds, read into this scratch record first.
-struct SavedGame {
-  int game_mode = 0;
-  bool backward_shots_ok = false;
-  std::array<int, 3> attacker_count{};
-  std::array<int, 3> defender_count{};
-  double game_seconds = 0;
-  std::array<double, 3> side_seconds{};
-  int side_to_move = 0;
-  int round_side = 0;
-  int board_rows = 0;
-  int board_cols = 0;
-  int move_no = 0;
-  int round_no = 0;
-  Position game_board{};
-  PositionHistory position_history{};
-  std::array<int, 3> side_status{};
-  bool draw_pending = false;
-  int draw_side = 0;
-  int draw_round = 0;
-  std::array<int, 3> draw_saved_count{};
-};
 
 // Reads values in file order; the first failure sticks, so a whole record can be read and
 // checked once at the end.
@@ -40,11 +18,10 @@ class FieldReader {
   bool ok() const { return ok_; }
   void fail() { ok_ = false; }
 
-  void read(int& to) {
-    const auto v = ok_ ? reader_.next_int16() : std::nullopt;
-    if (v) to = *v; else ok_ = false;
-  }
-  void read(std::int16_t& to) {
+  // Integer fields hold 16-bit values whatever type keeps them.
+  template <typename Int>
+    requires std::is_integral_v<Int> && (!std::is_same_v<Int, bool>)
+  void read(Int& to) {
     const auto v = ok_ ? reader_.next_int16() : std::nullopt;
     if (v) to = *v; else ok_ = false;
   }
@@ -66,7 +43,9 @@ class FieldReader {
 bool is_one_of_sides(int v) { return v == kWhite || v == kBlack; }
 bool is_line_up_count(int v) { return v == 2 || v == 3; }
 
-void read_fields(FieldReader& in, SavedGame& g) {
+void read_fields(FieldReader& in, SharedState& g) {
+  g.game_board = Position{};
+  g.position_history = PositionHistory{};
   in.read(g.game_mode);
   in.read(g.backward_shots_ok);
   in.read(g.attacker_count[1]);
@@ -102,7 +81,7 @@ void read_fields(FieldReader& in, SavedGame& g) {
   in.read(g.draw_saved_count[2]);
 }
 
-bool is_sound(const SavedGame& g) {
+bool is_sound(const SharedState& g) {
   return (g.game_mode == 1 || g.game_mode == 2) && is_line_up_count(g.attacker_count[1]) &&
          is_line_up_count(g.attacker_count[2]) && is_line_up_count(g.defender_count[1]) &&
          is_line_up_count(g.defender_count[2]) && g.position_history.index >= 0 &&
@@ -110,7 +89,7 @@ bool is_sound(const SavedGame& g) {
          is_well_formed_position(g.game_board, g.board_rows, g.board_cols);
 }
 
-void mend(SavedGame& g) {
+void mend(SharedState& g) {
   if (g.game_seconds < 0) g.game_seconds = 0;
   for (double& s : g.side_seconds)
     if (s < 0) s = 0;
@@ -120,30 +99,10 @@ void mend(SavedGame& g) {
   if (g.round_no < 1) g.round_no = 1;
 }
 
-void apply(const SavedGame& g, SharedState& s) {
-  s.game_mode = g.game_mode;
-  s.backward_shots_ok = g.backward_shots_ok;
-  s.attacker_count = g.attacker_count;
-  s.defender_count = g.defender_count;
-  s.game_seconds = g.game_seconds;
-  s.side_seconds = g.side_seconds;
-  s.side_to_move = g.side_to_move;
-  s.round_side = g.round_side;
-  s.board_rows = g.board_rows;
-  s.board_cols = g.board_cols;
-  s.move_no = g.move_no;
-  s.round_no = g.round_no;
-  s.game_board = g.game_board;
-  s.position_history = g.position_history;
-  s.side_status = g.side_status;
-  s.draw_pending = g.draw_pending;
-  s.draw_side = g.draw_side;
-  s.draw_round = g.draw_round;
-  s.draw_saved_count = g.draw_saved_count;
-  // The evaluation measures from the puck's start square, which a new game sets at kick-off.
-  s.start_row = g.board_rows / 2 + 1;
-  s.start_col = g.board_cols / 2 + 1;
-  s.resumed_game = true;
+// The puck's start square, which the evaluation measures from, follows from the board size.
+void derive_start_square(SharedState& g) {
+  g.start_row = g.board_rows / 2 + 1;
+  g.start_col = g.board_cols / 2 + 1;
 }
 
 }  // namespace
@@ -198,12 +157,14 @@ std::string write_saved_game(const SharedState& s) {
 }
 
 bool read_saved_game(std::string_view text, SharedState& state) {
-  SavedGame game;
+  SharedState scratch = state;  // filled completely before anything of the game changes
   FieldReader in(text);
-  read_fields(in, game);
-  if (!in.ok() || !is_sound(game)) return false;
-  mend(game);
-  apply(game, state);
+  read_fields(in, scratch);
+  if (!in.ok() || !is_sound(scratch)) return false;
+  mend(scratch);
+  derive_start_square(scratch);
+  scratch.resumed_game = true;
+  state = scratch;
   return true;
 }
 
