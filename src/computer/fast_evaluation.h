@@ -1,0 +1,93 @@
+// The evaluation on bitboards, with the same value as the plain one in every position: the
+// distance sums come from a per-square table, the open lines from the puck to the goal row are
+// precomputed masks tested against the occupied squares, and the mobilities are counted
+// without building move lists.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "rules/bitboard.h"
+#include "rules/bitboard_moves.h"
+
+namespace gp {
+
+class FastEvaluation {
+ public:
+  explicit FastEvaluation(const BoardGeometry& geometry);
+
+  const BitboardMoves& moves() const { return moves_; }
+
+  // The score of `side` given its move count: as side_score_at.
+  int side_score(const BitPosition& b, int side, int mobility) const {
+    const int puck = b.puck_square;
+    const int puck_row = row_of(puck);
+    const int opp = opponent(side);
+    if (puck_row == geometry().goal_row[side]) return WIN_SCORE;
+    if (puck_row == geometry().goal_row[opp]) return -WIN_SCORE;
+    if (mobility < 1) return -WIN_SCORE;
+    return mobility + kConstantTerms - distances(b, side) + open_lines(b, side);
+  }
+
+  // The value of a leaf for `side_to_move`, as evaluate_leaf with both sides' move counts: a
+  // goal decides it outright, then a side without moves (the side to move first); otherwise
+  // the difference of the two scores. A count is made only when the value needs it.
+  int leaf_value(const BitPosition& b, int side_to_move) const {
+    const int side = side_to_move;
+    const int opp = opponent(side);
+    const int puck_row = row_of(b.puck_square);
+    if (puck_row == geometry().goal_row[side]) return WIN_SCORE;
+    if (puck_row == geometry().goal_row[opp]) return -WIN_SCORE;
+    const int mine = moves_.count_moves(b, side);
+    if (mine < 1) return -WIN_SCORE;
+    const int theirs = moves_.count_moves(b, opp);
+    if (theirs < 1) return WIN_SCORE;
+    return (mine - distances(b, side) + open_lines(b, side)) -
+           (theirs - distances(b, opp) + open_lines(b, opp));
+  }
+
+  // Whether the puck stands on either goal row: a line below the root ends there.
+  bool goal_scored(const BitPosition& b) const {
+    const int puck_row = row_of(b.puck_square);
+    return puck_row == geometry().goal_row[kWhite] || puck_row == geometry().goal_row[kBlack];
+  }
+
+ private:
+  static constexpr int kConstantTerms = 56 + 1000;
+  static constexpr int kOpenLineBonus = 500;
+
+  const BoardGeometry& geometry() const { return moves_.geometry(); }
+
+  // Distances of the side's pieces from the puck's start square plus those from the puck.
+  int distances(const BitPosition& b, int side) const {
+    const auto& row = distance_sum_[b.puck_square];
+    int sum = 0;
+    for (Bitboard pieces = b.side_pieces(side); pieces; pieces &= pieces - 1)
+      sum += row[lowest_square(pieces)];
+    return sum;
+  }
+
+  int open_lines(const BitPosition& b, int side) const {
+    const Lines& lines = lines_[side][b.puck_square];
+    int bonus = 0;
+    for (int k = 0; k < lines.count; ++k)
+      if ((lines.path[k] & b.occupied) == 0) bonus += kOpenLineBonus;
+    return bonus;
+  }
+
+  // The lines from a puck square to the side's goal row: its column and the 45-degree
+  // diagonals whose end square is on the board; each path excludes the puck's square and
+  // includes the end square.
+  struct Lines {
+    int count = 0;
+    std::array<Bitboard, 3> path{};
+  };
+
+  BitboardMoves moves_;
+  // [puck square][piece square]: |row - start_row| + |col - start_col| + the distance between
+  // the two squares.
+  std::array<std::array<std::uint8_t, kBoardSquares + 1>, kBoardSquares + 1> distance_sum_{};
+  std::array<std::array<Lines, kBoardSquares + 1>, 3> lines_{};
+};
+
+}  // namespace gp

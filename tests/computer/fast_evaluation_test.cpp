@@ -1,0 +1,85 @@
+// The table-driven evaluation against the plain one: the same per-side scores and leaf values
+// over many random positions, goals and boxed-in sides included.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "computer/evaluation.h"
+#include "computer/fast_evaluation.h"
+#include "rules/analyse.h"
+#include "rules/bitboard_samples.h"
+#include "rules/rules.h"
+
+namespace gp::test {
+namespace {
+
+struct Comparison {
+  SharedState state;
+  Random random{3};
+  Rules rules{state, random};
+
+  void load(const Position& p, int cols, bool backward) {
+    SampleOptions o;
+    o.cols = cols;
+    use_sample_board(state, o);
+    state.backward_shots_ok = backward;
+    state.game_board = p;
+    state.side_to_move = kWhite;
+    rules.load_game_position();
+    rules.copy_position(1);
+  }
+
+  void expect_same_values(const std::string& where) {
+    std::array<int, 3> mobility{0, 0, 0};
+    for (int side : {kWhite, kBlack}) {
+      rules.ply_side[1] = side;
+      mobility[side] = rules.generate_moves_plain(1);
+    }
+    const FastEvaluation fast(make_geometry(state));
+    const BitPosition b = bit_position(rules.ply_board[1], make_geometry(state));
+    for (int side : {kWhite, kBlack}) {
+      rules.ply_side[1] = side;
+      ASSERT_EQ(fast.side_score(b, side, mobility[side]),
+                side_score_at(rules, 1, side, mobility))
+          << where << " score of side " << side;
+      ASSERT_EQ(fast.leaf_value(b, side), evaluate_leaf(rules, 1, mobility))
+          << where << " leaf for side " << side;
+    }
+  }
+};
+
+TEST(FastEvaluation, SameScoresAndLeafValuesAsThePlainEvaluation) {
+  Random positions(31337);
+  for (int cols = 5; cols <= 8; ++cols) {
+    for (int n = 0; n < 300; ++n) {
+      SampleOptions o;
+      o.cols = cols;
+      o.pieces_per_side = 5 + n % 3;
+      o.blocked_squares = n % 4 == 0 ? 6 : 0;
+      o.puck_on_goal_rows = n % 3 == 0;
+      const Position p = random_position(positions, o);
+      Comparison c;
+      c.load(p, cols, n % 2 == 1);
+      c.expect_same_values(board_text(c.state, p));
+    }
+  }
+}
+
+// A side with no move loses even when it is not its turn; a goal decides before anything.
+TEST(FastEvaluation, DecidedPositionsAgree) {
+  const char* const positions[] = {
+      "G..../...../..*../...../...../...../A..../gADAD",  // Black boxed in
+      "G..../...../...../...../...../...../A..../gAD*D",  // the puck on Black's home row
+      "G.*../...../...../...../...../...../A..../gADAD",  // a goal for Black, Black boxed in
+      "G..../..*../...../...../...../...../...../....g",  // open lines for Black
+  };
+  for (const char* text : positions) {
+    Comparison c;
+    ASSERT_TRUE(parse_board_text(text, c.state)) << text;
+    c.load(c.state.game_board, 5, false);
+    c.expect_same_values(text);
+  }
+}
+
+}  // namespace
+}  // namespace gp::test
