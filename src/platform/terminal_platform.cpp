@@ -323,7 +323,7 @@ class CursesTerminalPlatform : public TerminalPlatform {
 
 bool CursesTerminalPlatform::start(std::string& error) {
   if (!::isatty(options_.input_fd) || !::isatty(options_.output_fd)) {
-    error = "GRIDPUCK needs a terminal: standard input and output must both be a terminal";
+    error = "needs a terminal: standard input and output are not both terminals";
     return false;
   }
   std::setlocale(LC_CTYPE, "");  // the character set only: numbers keep their C format
@@ -336,15 +336,15 @@ bool CursesTerminalPlatform::start(std::string& error) {
     term_ = env != nullptr ? env : "";
   }
   if (term_.empty()) {
-    error = "GRIDPUCK needs a terminal: TERM is not set";
+    error = "needs a terminal: TERM is not set";
     return false;
   }
   if (!load_terminal_description(term_.c_str(), options_.output_fd)) {
-    error = "GRIDPUCK cannot use this terminal: unknown terminal type '" + term_ + "'";
+    error = "cannot use this terminal: unknown terminal type '" + term_ + "'";
     return false;
   }
   if (capability("cup") == nullptr) {
-    error = "GRIDPUCK cannot use this terminal: type '" + term_ + "' cannot place the cursor";
+    error = "cannot use this terminal: type '" + term_ + "' cannot place the cursor";
     release_terminal_description();
     return false;
   }
@@ -373,7 +373,7 @@ bool CursesTerminalPlatform::start(std::string& error) {
   if (out_file_ != nullptr && in_file_ != nullptr)
     screen_ = ::newterm(term_.c_str(), out_file_, in_file_);
   if (screen_ == nullptr) {
-    error = "GRIDPUCK cannot use this terminal: ncurses could not start on '" + term_ + "'";
+    error = "cannot use this terminal: ncurses could not start on '" + term_ + "'";
     end();
     return false;
   }
