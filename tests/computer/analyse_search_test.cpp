@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "computer/analyse_search.h"
+#include "computer_fixture.h"
+#include "rules/saved_game.h"
+
+namespace gp::test {
+namespace {
+
+struct Result {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+class AnalyseSearchTest : public ::testing::Test {
+ protected:
+  // A saved game of the position with the given side to move.
+  std::string save(const std::string& board, int side) {
+    ComputerFixture f;
+    f.set_board(board, side);
+    f.state.game_no = f.state.round_no = f.state.move_no = 1;
+    const std::string name = ::testing::TempDir() + "analyse_search_" +
+                             std::to_string(files_++) + ".tmp";
+    std::ofstream(name, std::ios::binary) << write_saved_game(f.state);
+    return name;
+  }
+
+  Result run(std::vector<std::string> words) {
+    words.insert(words.begin(), "gridpuck-analyse");
+    std::vector<const char*> argv;
+    for (const std::string& w : words) argv.push_back(w.c_str());
+    const AnalyseCommand commands[] = {search_command()};
+    std::ostringstream out, err;
+    Result r;
+    r.status = run_analyse(static_cast<int>(argv.size()), argv.data(), out, err, commands);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+  }
+
+  int files_ = 0;
+};
+
+TEST_F(AnalyseSearchTest, AGoalInOneIsOneIterationWithTheShot) {
+  const std::string file = save("G..../...../..*../..a../...../A..../...../....g", kBlack);
+  const Result r = run({"search", file, "3"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string head =
+      "{\"level\": 3, \"iterations\": [{\"depth\": 1, \"value\": 32767, \"move\": "
+      "[4,3,3,3,1,3], \"evals\": ";
+  ASSERT_EQ(r.out.substr(0, head.size()), head) << r.out;
+  const std::string tail = r.out.substr(head.size());
+  EXPECT_GT(std::stoi(tail), 0);
+  EXPECT_EQ(tail.substr(tail.find_first_not_of("0123456789")), "}]}\n");
+}
+
+TEST_F(AnalyseSearchTest, EveryIterationIsReportedAndTheSeedRepeatsTheRun) {
+  const std::string file = save("..G../.A.../...../..*d./...../..D../...a./g....", kWhite);
+  const Result a = run({"search", file, "2", "--seed", "17"});
+  const Result b = run({"--seed", "17", "search", file, "2"});
+  ASSERT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_EQ(a.out.rfind("{\"level\": 2, \"iterations\": [{\"depth\": 1, \"value\": ", 0), 0u)
+      << a.out;
+  EXPECT_NE(a.out.find("\"move\": null"), std::string::npos);  // depth 1 adopts no move
+  EXPECT_NE(a.out.find("{\"depth\": 3, "), std::string::npos);
+  EXPECT_EQ(a.out.find("{\"depth\": 4, "), std::string::npos);
+
+  // The values are the search's own: the same search run directly gives the same last value.
+  ComputerFixture f;
+  f.set_board("..G../.A.../...../..*d./...../..D../...a./g....", kWhite);
+  f.rules.load_game_position();
+  const int exact = reference_negamax(f.rules, 1, 3);
+  EXPECT_NE(a.out.find("{\"depth\": 3, \"value\": " + std::to_string(exact) + ", "),
+            std::string::npos)
+      << a.out;
+}
+
+TEST_F(AnalyseSearchTest, BadArgumentsExitWithStatusTwo) {
+  const std::string file = save("G..../...../..*../..a../...../A..../...../....g", kBlack);
+  std::ofstream(::testing::TempDir() + "analyse_search_bad.tmp") << "not a saved game\n";
+  for (const std::vector<std::string>& words :
+       std::vector<std::vector<std::string>>{{"search", file, "0"},
+                                             {"search", file, "10"},
+                                             {"search", file, "two"},
+                                             {"search", file},
+                                             {"search", file, "2", "extra"},
+                                             {"search", ::testing::TempDir() + "missing.tmp", "2"},
+                                             {"search", ::testing::TempDir() + "analyse_search_bad.tmp", "2"}}) {
+    const Result r = run(words);
+    EXPECT_EQ(r.status, kUsageError) << words.back();
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_FALSE(r.err.empty());
+  }
+}
+
+}  // namespace
+}  // namespace gp::test
