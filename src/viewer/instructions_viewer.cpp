@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/disk_file_system.h"
 #include "viewer/screen_snapshot.h"
 
 namespace gp {
@@ -74,11 +75,11 @@ PageKey wait_page_key(Console& console, bool quit_was_requested) {
 // Pages through the text until the reader leaves; reopens the file after its last page. Ends
 // when the file cannot be read or has nothing to show.
 void page_through(Console& console, const ViewerColours& colours,
-                  const std::vector<std::string>& candidates) {
+                  const std::vector<std::string>& directories) {
   const bool quit_was_requested = console.state().quit_req;
   for (;;) {
-    const std::optional<std::string> text = read_instructions(console.platform().files(),
-                                                              candidates);
+    const std::optional<std::string> text =
+        read_instructions(console.platform().files(), directories);
     if (!text) return;
     console.beep(kOpenCloseFreq, kBeepTicks);
     const std::vector<std::string> lines = split_lines(*text);
@@ -128,21 +129,27 @@ void draw_viewer_bar(TextScreen& screen, const ViewerColours& colours, int row,
   screen.color(7, 0);
 }
 
-std::vector<std::string> instructions_file_candidates() {
-  std::vector<std::string> candidates{ViewerSettings::kFileName};
+std::vector<std::string> instructions_directories() {
+  std::vector<std::string> directories{""};
   const std::string beside_program = program_directory();
-  if (!beside_program.empty())
-    candidates.push_back(beside_program + "/" + ViewerSettings::kFileName);
+  if (!beside_program.empty()) directories.push_back(beside_program);
 #ifdef GRIDPUCK_DATA_DIR
-  candidates.push_back(std::string(GRIDPUCK_DATA_DIR) + "/" + ViewerSettings::kFileName);
+  directories.push_back(GRIDPUCK_DATA_DIR);
 #endif
-  return candidates;
+  return directories;
 }
 
-std::optional<std::string> read_instructions(FileSystem& files,
-                                             const std::vector<std::string>& candidates) {
-  for (const std::string& name : candidates) {
-    if (std::optional<std::string> text = files.read_file(name)) return text;
+std::optional<std::string> read_instructions(FileSystem& current_directory,
+                                             const std::vector<std::string>& directories) {
+  for (const std::string& directory : directories) {
+    std::optional<std::string> text;
+    if (directory.empty()) {
+      text = current_directory.read_file(ViewerSettings::kFileName);
+    } else {
+      DiskFileSystem elsewhere(directory);
+      text = elsewhere.read_file(ViewerSettings::kFileName);
+    }
+    if (text) return text;
   }
   return std::nullopt;
 }
@@ -161,11 +168,11 @@ std::vector<std::string> split_lines(std::string_view text) {
 }
 
 void show_instructions(Console& console, bool& viewer_ready) {
-  show_instructions(console, viewer_ready, instructions_file_candidates());
+  show_instructions(console, viewer_ready, instructions_directories());
 }
 
 void show_instructions(Console& console, bool& viewer_ready,
-                       const std::vector<std::string>& candidates) {
+                       const std::vector<std::string>& directories) {
   viewer_ready = true;  // the settings are constants; the flag tells the caller it has run
   const ViewerColours colours = choose_viewer_colours(console);
   TextScreen& screen = console.screen();
@@ -176,7 +183,7 @@ void show_instructions(Console& console, bool& viewer_ready,
       save_screen_rect(screen, ViewerSettings::kTop, ViewerSettings::kLeft, bottom, right);
   open_window(screen, colours);
 
-  page_through(console, colours, candidates);
+  page_through(console, colours, directories);
 
   if (!restore_screen_rect(screen, ViewerSettings::kTop, ViewerSettings::kLeft, under_window))
     return;

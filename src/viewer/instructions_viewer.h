@@ -46,13 +46,14 @@ ViewerColours choose_viewer_colours(Console& console);
 void draw_viewer_bar(TextScreen& screen, const ViewerColours& colours, int row,
                      std::string_view text);
 
-// Where the instructions are looked for, in order: the current directory, beside the running
-// program (the build copies the file there), and the source tree the program was built from.
-std::vector<std::string> instructions_file_candidates();
+// Where the instructions are looked for, in order, as directories: "" is the current directory
+// as the platform's own files see it, then the directory of the running program (the build
+// copies the file there) and the source tree the program was built from, read from disk.
+std::vector<std::string> instructions_directories();
 
-// The text of the first candidate that can be read, or nothing.
-std::optional<std::string> read_instructions(FileSystem& files,
-                                             const std::vector<std::string>& candidates);
+// The text of GRIDPUCK.DOC in the first of the directories that has a readable one, or nothing.
+std::optional<std::string> read_instructions(FileSystem& current_directory,
+                                             const std::vector<std::string>& directories);
 
 // The file's lines without their line ends (LF or CR LF); a last line without a line end
 // counts, an empty text has no lines.
@@ -62,8 +63,8 @@ std::vector<std::string> split_lines(std::string_view text);
 // the first call; the viewer sets it. The caller disables the instructions key, hides the
 // mouse cursor and keeps its cursor and colour around the call.
 void show_instructions(Console& console, bool& viewer_ready);
-// The same, looking for the file only in the given places (for tests and tools).
+// The same, looking for the file only in the given directories (for tests and tools).
 void show_instructions(Console& console, bool& viewer_ready,
-                       const std::vector<std::string>& candidates);
+                       const std::vector<std::string>& directories);
 
 }  // namespace gp

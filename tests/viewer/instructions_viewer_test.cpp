@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "viewer/screen_snapshot.h"
@@ -12,7 +13,7 @@ namespace gp::test {
 namespace {
 
 const std::string kEsc(1, '\x1b');
-const std::vector<std::string> kDocHere{"GRIDPUCK.DOC"};
+const std::vector<std::string> kCurrentDirectoryOnly{""};
 
 std::string numbered_lines(int count) {
   std::string text;
@@ -44,7 +45,7 @@ class ViewerTest : public ConsoleFixture {
   void put_doc(const std::string& text) { platform.fake_files().put("GRIDPUCK.DOC", text); }
   void run_viewer() {
     bool ready = false;
-    show_instructions(console, ready, kDocHere);
+    show_instructions(console, ready, kCurrentDirectoryOnly);
     EXPECT_TRUE(ready);
   }
 };
@@ -216,23 +217,38 @@ TEST_F(ViewerTest, SilentViewerMakesNoSound) {
   EXPECT_TRUE(platform.sound_log().empty());
 }
 
-TEST_F(ViewerTest, FileIsTakenFromTheFirstPlaceThatHasIt) {
-  platform.fake_files().put("/elsewhere/GRIDPUCK.DOC", "FROM BESIDE THE PROGRAM\n");
+TEST_F(ViewerTest, FileMissingHereIsReadFromTheNextDirectoryThatHasIt) {
+  const std::filesystem::path elsewhere =
+      std::filesystem::path(::testing::TempDir()) / "gridpuck-viewer-elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  {
+    std::ofstream out(elsewhere / "GRIDPUCK.DOC", std::ios::binary);
+    out << "FROM BESIDE THE PROGRAM\n";
+  }
   key(kEsc);
   bool ready = false;
-  show_instructions(console, ready, {"GRIDPUCK.DOC", "/elsewhere/GRIDPUCK.DOC"});
+  show_instructions(console, ready, {"", "/nonexistent-gridpuck-dir", elsewhere.string()});
   ASSERT_EQ(platform.waits.size(), 1u);
   EXPECT_EQ(platform.waits[0][1], padded("FROM BESIDE THE PROGRAM"));
+
+  // The current directory comes first.
+  put_doc("FROM HERE\n");
+  platform.waits.clear();
+  key(kEsc);
+  show_instructions(console, ready, {"", elsewhere.string()});
+  ASSERT_EQ(platform.waits.size(), 1u);
+  EXPECT_EQ(platform.waits[0][1], padded("FROM HERE"));
+  std::filesystem::remove_all(elsewhere);
 }
 
-TEST(InstructionsFileCandidates, CurrentDirectoryFirstThenBesideTheProgramThenTheSources) {
-  const std::vector<std::string> candidates = instructions_file_candidates();
-  ASSERT_EQ(candidates.size(), 3u);
-  EXPECT_EQ(candidates[0], "GRIDPUCK.DOC");
+TEST(InstructionsDirectories, CurrentDirectoryFirstThenBesideTheProgramThenTheSources) {
+  const std::vector<std::string> directories = instructions_directories();
+  ASSERT_EQ(directories.size(), 3u);
+  EXPECT_EQ(directories[0], "");
   // The build puts a copy beside its programs, this test program among them.
-  EXPECT_TRUE(std::filesystem::exists(candidates[1])) << candidates[1];
-  EXPECT_EQ(std::filesystem::path(candidates[2]).parent_path(),
-            std::filesystem::path(GRIDPUCK_SOURCE_DIR));
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(directories[1]) / "GRIDPUCK.DOC"))
+      << directories[1];
+  EXPECT_EQ(std::filesystem::path(directories[2]), std::filesystem::path(GRIDPUCK_SOURCE_DIR));
 }
 
 TEST(SplitLines, LastLineWithoutLineEndCountsAndEmptyTextHasNone) {
