@@ -498,6 +498,7 @@ void CursesTerminalPlatform::resume() {
 }
 
 void CursesTerminalPlatform::flush(const TextScreen& screen, double now) {
+  last_flush_ = now;  // also when nothing is new: present() stays one clock read until then
   service_signals();
   if (hung_up_ || ended_) return;
   const bool hidden = has_blinking_ && blink_hidden(now);
@@ -523,7 +524,6 @@ void CursesTerminalPlatform::flush(const TextScreen& screen, double now) {
         break;
       }
   dirty_ = false;
-  last_flush_ = now;
 }
 
 void CursesTerminalPlatform::wait_for_input(int timeout_ms) {
