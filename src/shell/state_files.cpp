@@ -59,15 +59,16 @@ void read_settings(std::string_view text, SharedState& state, const Palette& pal
   auto read_line_one = [&] {
     for (int side : {kWhite, kBlack}) {
       const auto type = reader.next_int16();
-      if (!type) return;
+      if (!type) return false;
       state.player_type[side] = valid_player_type(*type);
     }
     const auto pause = reader.next_single();
-    if (!pause) return;
+    if (!pause) return false;
     state.pause_secs = std::clamp(*pause, kMinPause, kMaxPause);
     const auto level = reader.next_int16();
-    if (!level) return;
+    if (!level) return false;
     state.level = std::clamp<int>(*level, 1, state.max_level);
+    return true;
   };
   auto read_line_two = [&] {
     const int defaults[3] = {palette.white, palette.red, palette.green};
@@ -78,8 +79,7 @@ void read_settings(std::string_view text, SharedState& state, const Palette& pal
       *colours[i] = colour_or_default(*colour, defaults[i]);
     }
   };
-  read_line_one();
-  read_line_two();
+  if (read_line_one()) read_line_two();
   if (!state.colour_display) {
     state.white_side_colour = palette.white;
     state.black_side_colour = palette.red;
