@@ -15,7 +15,10 @@
 
 #include "platform/cp437.h"
 #include "platform/fake_platform.h"
+#include "rules/rules.h"
+#include "rules/saved_game.h"
 #include "shell/program.h"
+#include "shell/state_files.h"
 #include "shell/startup.h"
 
 namespace gp::testing {
@@ -148,6 +151,7 @@ class SessionTest : public ::testing::Test {
   // Runs the program to its end; the script must have been used up.
   int run(std::string tail = "") {
     Program program(platform);
+    current = &program;
     int status = -1;
     try {
       status = program.run(parse_command_tail(tail), nullptr);
@@ -158,16 +162,42 @@ class SessionTest : public ::testing::Test {
     }
     final_state = program.state();
     final_screen = program.screen();
+    current = nullptr;
     EXPECT_TRUE(platform.script_done()) << "step not reached: " << platform.next_step();
     return status;
   }
 
   std::optional<std::string> file(const std::string& name) { return platform.fake_files().get(name); }
 
+  // The program while run() runs it (for checks inside the script).
+  SharedState& live_state() { return current->state(); }
+
   ScriptedPlatform platform;
+  Program* current = nullptr;
   SharedState final_state;
   TextScreen final_screen;
 };
+
+// The text of a saved game: an 8 x 5 hockey game at its kick-off (three attackers a side),
+// Black to move in round 1, changed as the test needs.
+inline std::string saved_game(const std::function<void(SharedState&)>& change = {}) {
+  SharedState s;
+  Random random(3);
+  Rules rules(s, random);
+  s.game_mode = 1;
+  s.attacker_count = {0, 3, 3};
+  s.defender_count = {0, 2, 2};
+  s.board_rows = 8;
+  s.board_cols = 5;
+  rules.set_goal_rows();
+  rules.setup_kickoff(s.game_board);
+  s.side_to_move = kBlack;
+  s.round_side = kBlack;
+  s.round_no = 1;
+  s.move_no = 1;
+  if (change) change(s);
+  return write_saved_game(s);
+}
 
 // A short hockey game on 8 x 5 with three attackers a side: Black shoots the puck out to the
 // right edge, walks an attacker beside it and scores down column 5 in round 3 while White's
