@@ -1,7 +1,9 @@
 // Whole sessions played through keys on the fake platform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -184,6 +186,187 @@ TEST_F(SessionTest, DamagedSavedGameStartsANewGame) {
   EXPECT_EQ(run(), 0);
   EXPECT_FALSE(final_state.resumed_game);
   EXPECT_TRUE(file(kSavedGameFileName).has_value()) << "left alone, not overwritten";
+}
+
+TEST_F(SessionTest, GameQuitInTheMiddleResumesWithTheSameState) {
+  leave_title_screen();
+  answer_first_game_questions();
+  move("6453" "55");
+  move("1311");
+  std::string board_row_13;
+  check("the board", move_prompt_shown,
+        [&board_row_13](const TextScreen& s) { board_row_13 = row_of(s, 13); });
+  quit_at_move();
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(file(kSavedGameFileName).has_value());
+  const SharedState saved = final_state;
+  EXPECT_EQ(saved.move_no, 3);
+  EXPECT_EQ(saved.side_to_move, kBlack);
+
+  // The next start, in the same directory.
+  ScriptedPlatform next;
+  for (const auto& [name, content] : platform.fake_files().all()) next.fake_files().put(name, content);
+  Program program(next);
+  next.when("title", [](const TextScreen& s) { return row_has(s, 6, "PRESS SPACE BAR"); },
+            [&next](const TextScreen&) { next.push_key(" "); });
+  for (auto [prompt, key] : {std::pair{"ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N"},
+                             {"OF SCREEN? ", "2"},
+                             {"DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", "1"}}) {
+    next.when(prompt, [p = std::string(prompt)](const TextScreen& s) { return cursor_after(s, p); },
+              [&next, k = std::string(key)](const TextScreen&) { next.push_keys(k); });
+  }
+  next.when("resumed", move_prompt_shown, [&](const TextScreen& s) {
+    const SharedState& r = program.state();
+    EXPECT_EQ(r.game_board, saved.game_board);
+    EXPECT_EQ(r.side_to_move, saved.side_to_move);
+    EXPECT_EQ(r.round_side, saved.round_side);
+    EXPECT_EQ(r.move_no, saved.move_no);
+    EXPECT_EQ(r.round_no, saved.round_no);
+    EXPECT_EQ(r.position_history.index, saved.position_history.index);
+    for (int i = 1; i <= 10; ++i) EXPECT_EQ(r.position_history.slot[i], saved.position_history.slot[i]);
+    EXPECT_EQ(r.draw_pending, saved.draw_pending);
+    EXPECT_GE(r.game_seconds, saved.game_seconds);
+    EXPECT_LE(r.game_seconds, saved.game_seconds + 1);
+    EXPECT_EQ(r.side_seconds[kWhite], saved.side_seconds[kWhite]);
+    EXPECT_EQ(r.attacker_count, saved.attacker_count);
+    EXPECT_EQ(row_of(s, 1).substr(0, 50), "GAME:    1  ROUND:    2  MOVE:    3  PLAYER: BLACK");
+    EXPECT_EQ(row_of(s, 13), board_row_13);
+  });
+  next.when("quit", move_prompt_shown, [&next](const TextScreen&) { next.push_function_key(1); });
+  next.when("confirm", [](const TextScreen& s) { return cursor_after(s, "QUIT? "); },
+            [&next](const TextScreen&) { next.push_key("y"); });
+  EXPECT_EQ(program.run(parse_command_tail(""), nullptr), 0);
+  EXPECT_TRUE(next.script_done()) << next.next_step();
+}
+
+TEST_F(SessionTest, QuitDuringTheQuestionsOfAResumedGameKeepsItsSavedGame) {
+  const std::string game = saved_game();
+  platform.fake_files().put(kSavedGameFileName, game);
+  leave_title_screen();
+  quit_when("draw-offer question",
+            [](const TextScreen& s) { return cursor_after(s, "ALLOW COMPUTER TO OFFER DRAWS (Y/N)? "); });
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(file(kSavedGameFileName), game);
+  EXPECT_TRUE(file(kScoreFileName).has_value());
+}
+
+TEST_F(SessionTest, FunctionKeysDuringMoveEntryLeaveTheTypedSquareCursorAndColour) {
+  platform.fake_files().put("GRIDPUCK.DOC", "LINE ONE\r\nLINE TWO\r\n");
+  leave_title_screen();
+  answer_first_game_questions();
+  move("64");
+  struct Seen {
+    std::string line;
+    int row = 0, col = 0, fg = 0, bg = 0;
+  };
+  auto seen = std::make_shared<Seen>();
+  auto typed = [](const TextScreen& s) { return row_has(s, 21, "YOUR MOVE? 6,4"); };
+  check("typed half a move", typed, [seen](const TextScreen& s) {
+    *seen = {row_of(s, 21), s.cursor_row(), s.cursor_col(), s.foreground(), s.background()};
+  });
+  check("function keys", typed, [this](const TextScreen&) {
+    for (int key : {2, 8, 6, 9, 10}) platform.push_function_key(key);
+    platform.push_key(extended_key(scan::kUp));
+    platform.push_key(extended_key(scan::kLeft));
+  });
+  check("instructions", typed, [this](const TextScreen&) { platform.push_function_key(5); });
+  key_when("leave them", [](const TextScreen& s) { return row_has(s, 22, "HIT SPACE BAR TO SCROLL"); },
+           "\x1b");
+  check("quit box", typed, [this](const TextScreen&) { platform.push_function_key(1); });
+  answer("QUIT? ", "n");
+  check("all as it was", typed, [this, seen](const TextScreen& s) {
+    EXPECT_EQ(row_of(s, 21), seen->line);
+    EXPECT_EQ(s.cursor_row(), seen->row);
+    EXPECT_EQ(s.cursor_col(), seen->col);
+    EXPECT_EQ(s.foreground(), seen->fg);
+    EXPECT_EQ(s.background(), seen->bg);
+    EXPECT_EQ(row_of(s, 25).substr(8, 8), "F2=SOUND");
+    EXPECT_EQ(row_of(s, 25).substr(45, 15), "F7/F8=LEVEL (2)");
+    EXPECT_EQ(row_of(s, 23).substr(76, 3), "1.1");
+    EXPECT_EQ(live_state().border_colour, 2);
+    EXPECT_FALSE(live_state().quit_req);
+    platform.push_keys("5355");  // the rest of the move
+  });
+  check("move played", [](const TextScreen& s) { return row_has(s, 21, "6,4->5,3 [5,5]"); },
+        [](const TextScreen&) {});
+  quit_at_move();
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(final_state.level, 2);
+  // White 7 -> 2, Black 4 -> 5, and the tie colour moved off White's new 2.
+  EXPECT_EQ(final_state.white_side_colour, 2);
+  EXPECT_EQ(final_state.black_side_colour, 5);
+  EXPECT_NE(final_state.tie_colour, 2);
+  EXPECT_EQ(file(kSettingsFileName), " 1             1             1.1           2 \r\n 2             5 " +
+                                         std::string(12, ' ') + std::to_string(final_state.tie_colour) +
+                                         " \r\n")
+      << "the settings changed by keys are kept";
+}
+
+TEST_F(SessionTest, FunctionKeysDuringAYesNoQuestionLeaveItsCursorAndColour) {
+  leave_title_screen();
+  answer("NO. OF BOARD COLS (5,6,7,8)? ", "6");
+  answer("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N");
+  answer("OF SCREEN? ", "2");
+  auto at_mode = [](const TextScreen& s) {
+    return cursor_after(s, "HOCKEY MODE [ELSE SOCCER] (Y/N)? ");
+  };
+  check("keys at the question", at_mode, [this](const TextScreen&) {
+    for (int key : {2, 3, 4, 6, 7}) platform.push_function_key(key);
+    platform.advance(1.0);  // and a clock tick
+  });
+  check("question intact", at_mode, [this](const TextScreen& s) {
+    EXPECT_EQ(s.foreground(), 10) << "bright green";
+    EXPECT_EQ(s.background(), 1);
+    EXPECT_EQ(live_state().player_type, (std::array<int, 3>{0, 2, 2}));
+    platform.push_function_key(3);
+    platform.push_function_key(4);
+  });
+  answer("HOCKEY MODE [ELSE SOCCER] (Y/N)? ", "N");
+  answer("BACKWARD KICKS OK FOR ATTACKERS (Y/N)? ", "Y");
+  check("soccer header", [](const TextScreen& s) { return cursor_after(s, "DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? "); },
+        [](const TextScreen& s) { EXPECT_EQ(row_of(s, 1).substr(52, 13), "BACK KICKS OK"); });
+  answer("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", "2");
+  check("header", move_prompt_shown, [](const TextScreen& s) {
+    EXPECT_EQ(row_of(s, 2).find("GRIDPUCK SOCCER"), 33u) << "centred: column 34";
+  });
+  quit_at_move();
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(final_state.game_mode, 2);
+  EXPECT_EQ(final_state.attacker_count, (std::array<int, 3>{0, 3, 3}));
+  EXPECT_EQ(final_state.level, 2);
+}
+
+TEST_F(SessionTest, LevelQuestionRepeatsUntilALevelIsGiven) {
+  leave_title_screen();
+  answer("NO. OF BOARD COLS (5,6,7,8)? ", "8");
+  answer("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N");
+  answer("OF SCREEN? ", "1");
+  answer("HOCKEY MODE [ELSE SOCCER] (Y/N)? ", "Y");
+  answer("WHITE: 3 ATTACKERS [ELSE 3 DEFENDERS] (Y/N)? ", "N");
+  answer("BLACK: 3 ATTACKERS [ELSE 3 DEFENDERS] (Y/N)? ", "Y");
+  answer("BACKWARD SLAPS OK FOR ATTACKERS (Y/N)? ", "N");
+  auto asked = [](const TextScreen& s) { return cursor_after(s, "DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? "); };
+  key_when("zero", asked, "0");
+  key_when("a letter", asked, "x");
+  // The level keys are plain keys during the question: a wrong answer.
+  key_when("F8", asked, extended_key(scan::kF1 + 7));
+  check("asked again", asked, [this](const TextScreen&) {
+    EXPECT_EQ(live_state().level, 1) << "unchanged from its first showing";
+    EXPECT_GE(platform.tone_frequencies().size(), 1u);
+    platform.push_key("7");
+  });
+  check("seven", move_prompt_shown, [](const TextScreen& s) {
+    EXPECT_EQ(row_of(s, 25).substr(45, 15), "F7/F8=LEVEL (7)");
+    EXPECT_EQ(row_of(s, 2).find("GRIDPUCK HOCKEY"), 33u);
+  });
+  quit_at_move();
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(final_state.level, 7);
+  EXPECT_EQ(final_state.attacker_count, (std::array<int, 3>{0, 2, 3}));
+  EXPECT_EQ(final_state.board_cols, 8);
+  EXPECT_TRUE(final_state.white_home_at_bottom);
+  const std::vector<double> tones = platform.tone_frequencies();
+  EXPECT_EQ(std::count(tones.begin(), tones.end(), 432.0), 4) << "the level question beeps each time";
 }
 
 }  // namespace
