@@ -91,7 +91,7 @@ inline bool cursor_after(const TextScreen& screen, std::string_view text) {
 }
 
 class SessionTest : public ::testing::Test {
- protected:
+ public:
   // The user's side of the program: questions answered as they come.
   void type_when(std::string what, ScriptedPlatform::Ready ready, std::string keys) {
     platform.when(std::move(what), std::move(ready),
@@ -143,6 +143,12 @@ class SessionTest : public ::testing::Test {
     platform.when(std::move(what), std::move(ready),
                   [this](const TextScreen&) { platform.push_function_key(1); });
     answer("QUIT? ", "Y");
+  }
+  // At the end of a game: asks for the next one and leaves at its first question.
+  void next_game_then_leave() {
+    key_when("next game", [](const TextScreen& s) { return row_has(s, 21, "PRESS ANY KEY"); }, " ");
+    quit_when("quit at the next board size",
+              [](const TextScreen& s) { return cursor_after(s, "NO. OF BOARD COLS (5,6,7,8)? "); });
   }
   void quit_at_move() {
     quit_when("quit at the move prompt", move_prompt_shown);

@@ -32,9 +32,7 @@ TEST_F(SessionTest, HumanGameToAGoalIsReportedCountedAndSaved) {
           EXPECT_EQ(file(kScoreFileName), std::string(" 0 ") + std::string(11, ' ') + " 0 " +
                                               std::string(11, ' ') + " 1 \r\n");
         });
-  key_when("next game", [](const TextScreen& s) { return row_has(s, 21, "PRESS ANY KEY"); }, " ");
-  quit_when("quit at the board size of game 2",
-            [](const TextScreen& s) { return cursor_after(s, "NO. OF BOARD COLS (5,6,7,8)? "); });
+  next_game_then_leave();
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(final_state.game_no, 2);
   EXPECT_FALSE(file(kSavedGameFileName).has_value());
@@ -49,13 +47,7 @@ void expect_result_then_leave(SessionTest& t, ScriptedPlatform& platform, std::s
                 [result](const TextScreen& s) {
                   EXPECT_NE(row_of(s, 22).find(result), std::string::npos) << row_of(s, 22);
                 });
-  platform.when("next game", [](const TextScreen& s) { return row_has(s, 21, "PRESS ANY KEY"); },
-                [&platform](const TextScreen&) { platform.push_key(" "); });
-  platform.when("quit box", [](const TextScreen& s) { return row_has(s, 6, "NO. OF BOARD COLS"); },
-                [&platform](const TextScreen&) { platform.push_function_key(1); });
-  platform.when("quit", [](const TextScreen& s) { return cursor_after(s, "QUIT? "); },
-                [&platform](const TextScreen&) { platform.push_key("y"); });
-  (void)t;
+  t.next_game_then_leave();
 }
 
 struct Ending {

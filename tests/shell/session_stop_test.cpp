@@ -1,0 +1,198 @@
+// Leaving the program in every way: stops from outside, the Ctrl+C key, a second copy, failing
+// files, and the computer taking over a side.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "session_fixture.h"
+#include "shell/state_files.h"
+
+namespace gp::testing {
+namespace {
+
+constexpr const char* kFarewell = "THANK YOU FOR PLAYING";
+
+bool logged(FakePlatform& platform, std::string_view text) {
+  for (const std::string& line : platform.log().lines())
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+class StopTest : public SessionTest {
+ protected:
+  StopTest() { platform.log().keep_in_memory(); }
+  void stop_when(std::string what, ScriptedPlatform::Ready ready, OutsideStop stop) {
+    platform.when(std::move(what), std::move(ready),
+                  [this, stop](const TextScreen&) { platform.set_outside_stop(stop); });
+  }
+  static bool title_shown(const TextScreen& s) { return row_has(s, 6, "PRESS SPACE BAR"); }
+};
+
+TEST_F(StopTest, SignalOnTheTitleScreenEndsWithoutWritingAnything) {
+  stop_when("title", title_shown, OutsideStop::kTerminate);
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(platform.fake_files().writes().empty());
+}
+
+TEST_F(StopTest, CtrlCOnTheTitleScreenEndsWithoutWritingAnything) {
+  key_when("title", title_shown, "\x03");
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(platform.fake_files().writes().empty());
+  EXPECT_FALSE(screen_has(final_screen, kFarewell));
+}
+
+TEST_F(StopTest, SignalDuringTheQuestionsEndsAtOnceWithoutASavedGame) {
+  leave_title_screen();
+  answer("NO. OF BOARD COLS (5,6,7,8)? ", "5");
+  stop_when("draw-offer question",
+            [](const TextScreen& s) { return cursor_after(s, "ALLOW COMPUTER TO OFFER DRAWS (Y/N)? "); },
+            OutsideStop::kTerminate);
+  EXPECT_EQ(run(), 0);
+  EXPECT_FALSE(file(kSavedGameFileName).has_value());
+  EXPECT_TRUE(file(kScoreFileName).has_value());
+  EXPECT_TRUE(file(kSettingsFileName).has_value());
+  EXPECT_TRUE(screen_has(final_screen, kFarewell));
+  EXPECT_TRUE(logged(platform, "stop signal"));
+}
+
+TEST_F(StopTest, SignalDuringMoveEntrySavesTheGame) {
+  leave_title_screen();
+  answer_first_game_questions();
+  move("6453" "55");
+  stop_when("White to move", move_prompt_shown, OutsideStop::kTerminate);
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(file(kSavedGameFileName).has_value());
+  EXPECT_EQ(final_state.side_to_move, kWhite);
+  EXPECT_EQ(final_state.move_no, 2);
+  EXPECT_TRUE(screen_has(final_screen, kFarewell));
+}
+
+TEST_F(StopTest, HangUpDuringAQuestionSavesTheGameAtOnceAndShowsNothingMore) {
+  leave_title_screen();
+  answer_first_game_questions();
+  move("D");
+  answer("OFFER A DRAW (Y/N)? ", "Y");
+  stop_when("the opponent is asked",
+            [](const TextScreen& s) { return cursor_after(s, "ACCEPT A DRAW (Y/N)? "); },
+            OutsideStop::kHangUp);
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(final_state.hung_up);
+  ASSERT_TRUE(file(kSavedGameFileName).has_value());
+  EXPECT_TRUE(file(kSettingsFileName).has_value());
+  EXPECT_FALSE(screen_has(final_screen, kFarewell)) << "no closing screen for a terminal that is gone";
+}
+
+TEST_F(StopTest, SignalAtTheEndOfAGameActsOnceItsSavedGameIsGone) {
+  leave_title_screen();
+  answer_first_game_questions();
+  for (const std::string& m : kBlackScoresIn3Rounds) move(m);
+  stop_when("result shown",
+            [](const TextScreen& s) { return row_has(s, 22, "BLACK WINS") && !row_has(s, 21, "PRESS"); },
+            OutsideStop::kTerminate);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(final_state.match_score, (std::array<int, 3>{0, 0, 1}));
+  EXPECT_EQ(file(kScoreFileName), scores_text(final_state));
+  EXPECT_FALSE(file(kSavedGameFileName).has_value());
+  EXPECT_EQ(final_state.game_no, 1) << "no next game";
+}
+
+TEST_F(StopTest, CtrlCOpensTheQuitBoxWhereF1Would) {
+  leave_title_screen();
+  answer_first_game_questions();
+  key_when("Ctrl+C at the move prompt", move_prompt_shown, "\x03");
+  answer("QUIT? ", "\x03");  // inside the box it is an ordinary key: no
+  key_when("Ctrl+C again", move_prompt_shown, "\x03");
+  answer("QUIT? ", "y");
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(file(kSavedGameFileName).has_value());
+  EXPECT_EQ(final_state.move_no, 1);
+}
+
+TEST_F(StopTest, SecondCopyInTheSameDirectoryLeavesEverythingAlone) {
+  platform.fake_files().set_lock_held_elsewhere(true);
+  platform.fake_files().put(kScoreFileName, "1 2 3\r\n");
+  Program program(platform);
+  EXPECT_EQ(program.run(parse_command_tail(""), nullptr), 1);
+  EXPECT_TRUE(program.already_running());
+  EXPECT_TRUE(platform.fake_files().writes().empty());
+  EXPECT_EQ(platform.fake_files().stale_cleanups(), 0);
+  EXPECT_EQ(platform.present_count(), 0) << "nothing shown";
+}
+
+TEST_F(StopTest, StaleTemporariesAreRemovedAtStartUp) {
+  platform.fake_files().put(".gridpuck-GRIDPUCK.SCR-a1b2c3", " 9 ");
+  stop_when("title", title_shown, OutsideStop::kTerminate);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(platform.fake_files().stale_cleanups(), 1);
+  EXPECT_FALSE(file(".gridpuck-GRIDPUCK.SCR-a1b2c3").has_value());
+}
+
+TEST_F(StopTest, FailingWritesKeepTheOldFilesAndThePlayGoesOn) {
+  platform.fake_files().put(kScoreFileName, " 4 0 0\r\n");
+  platform.fake_files().set_fault("*", FileFault::kNoSpace);
+  leave_title_screen();
+  answer_first_game_questions();
+  for (const std::string& m : kBlackScoresIn3Rounds) move(m);
+  check("next game offered", [](const TextScreen& s) { return row_has(s, 21, "PRESS ANY KEY"); },
+        [](const TextScreen& s) {
+          EXPECT_EQ(row_of(s, 24).substr(0, 43), "MATCHES: TIE:     4  WHITE:   0  BLACK:   1");
+          EXPECT_FALSE(screen_has(s, "ERROR"));
+        });
+  next_game_then_leave();
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(file(kScoreFileName), " 4 0 0\r\n");
+  EXPECT_FALSE(file(kSettingsFileName).has_value());
+  EXPECT_TRUE(logged(platform, "could not write GRIDPUCK.SCR"));
+  EXPECT_TRUE(logged(platform, "could not write GRIDPUCK.SET"));
+}
+
+TEST_F(StopTest, SideHandedToTheComputerDuringMoveEntryIsPlayedByIt) {
+  leave_title_screen();
+  answer_first_game_questions();
+  check("Black to the computer", move_prompt_shown,
+        [this](const TextScreen&) { platform.push_function_key(4); });
+  check("White's turn", [](const TextScreen& s) { return row_has(s, 1, "PLAYER: WHITE") && move_prompt_shown(s); },
+        [this](const TextScreen& s) {
+          EXPECT_EQ(live_state().move_no, 2);
+          EXPECT_EQ(row_of(s, 24).substr(66, 13), " F4:BLACK=CMP");
+          EXPECT_NE(row_of(s, 21).find("->"), std::string::npos) << "Black's move is announced";
+        });
+  quit_at_move();
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(final_state.player_type[kBlack], 2);
+  EXPECT_EQ(file(kSettingsFileName)->substr(0, 17), " 1             2 ");
+}
+
+TEST_F(StopTest, ComputerAgainstComputerAsksOnlyInTheFirstGame) {
+  platform.fake_files().put(kSettingsFileName, " 2  2  .1  1 \r\n 7  4  2 \r\n");
+  // Black's attacker beside the puck has an open column to White's home row.
+  platform.fake_files().put(kSavedGameFileName, saved_game([](SharedState& s) {
+                              s.game_board.cell[6][4] = kEmpty;
+                              s.game_board.cell[5][4] = kAttacker;
+                              s.game_board.cell[5][3] = kEmpty;
+                              s.game_board.cell[4][5] = kPuck;
+                              s.game_board.cell[0][3] = 4;
+                              s.game_board.cell[0][4] = 5;
+                            }));
+  leave_title_screen();
+  answer("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N");
+  answer("OF SCREEN? ", "2");
+  answer("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", "1");
+  check("first game won", [](const TextScreen& s) { return row_has(s, 21, "PRESS ANY KEY"); },
+        [](const TextScreen& s) {
+          EXPECT_NE(row_of(s, 22).find("BLACK WINS GAME NUMBER 1 IN 1 ROUND "), std::string::npos)
+              << row_of(s, 22);
+        });
+  // No key: the wait ends by itself, and the second game starts without a question.
+  quit_when("second game under way", [](const TextScreen& s) { return row_has(s, 1, "GAME:    2"); });
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(final_state.game_no, 2);
+  EXPECT_EQ(final_state.board_cols, 5);
+  EXPECT_EQ(final_state.level, 1);
+  EXPECT_TRUE(file(kSavedGameFileName).has_value()) << "the second game is saved";
+  for (const std::string& step : platform.done_steps()) EXPECT_EQ(step.find("NO. OF BOARD"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace gp::testing
