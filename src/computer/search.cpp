@@ -16,6 +16,16 @@ constexpr int kHighestLevel = kSearchPlies - 2;  // depth level + 1 must leave r
 
 }  // namespace
 
+void hold_move(ChosenMove& chosen, const Move& move) {
+  chosen.valid = move.tag;
+  chosen.from_row = move.from_row;
+  chosen.from_col = move.from_col;
+  chosen.to_row = move.to_row;
+  chosen.to_col = move.to_col;
+  chosen.puck_row = move.puck_row;
+  chosen.puck_col = move.puck_col;
+}
+
 GameSearch::GameSearch(Rules& rules, SearchDisplay& display, SearchControl& control)
     : rules_(rules), display_(display), control_(control) {}
 
@@ -171,13 +181,7 @@ void GameSearch::record_best(int p, int i) {
   // At depth 1 only a winning root move is adopted; from depth 2 on every new best one.
   if (search_.search_depth == 1 && std::abs(search_.ply_best[1]) != WIN_SCORE) return;
   ChosenMove& chosen = rules_.state().chosen_move;
-  chosen.valid = move.tag;
-  chosen.from_row = move.from_row;
-  chosen.from_col = move.from_col;
-  chosen.to_row = move.to_row;
-  chosen.to_col = move.to_col;
-  chosen.puck_row = move.puck_row;
-  chosen.puck_col = move.puck_col;
+  hold_move(chosen, move);
   chosen.value = static_cast<std::int16_t>(search_.ply_best[1]);
   display_.show_best_line(search_, rules_.ply_side[1]);
 }

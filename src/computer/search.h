@@ -19,6 +19,10 @@ namespace gp {
 constexpr int kSearchPlies = 11;
 constexpr int kLostScore = -WIN_SCORE;
 
+// chosen_move = the seven fields of the move (its tag becomes the validity flag); the value
+// field is left as it was.
+void hold_move(ChosenMove& chosen, const Move& move);
+
 // What the search knows while it runs; the display reads it, the driver reads the results.
 struct SearchState {
   int max_depth = 0;     // level + 1

@@ -99,16 +99,8 @@ int ComputerPlayer::score_for_draw_decision(bool accepted_early) const {
 bool ComputerPlayer::adopt_first_legal_move() {
   rules_.copy_position(1);
   if (rules_.generate_moves(1) < 1) return false;
-  const Move& first = rules_.move_list[1].move[1];
-  ChosenMove& chosen = state_.chosen_move;
-  chosen.valid = first.tag;
-  chosen.from_row = first.from_row;
-  chosen.from_col = first.from_col;
-  chosen.to_row = first.to_row;
-  chosen.to_col = first.to_col;
-  chosen.puck_row = first.puck_row;
-  chosen.puck_col = first.puck_col;
-  return chosen.valid > 0;
+  hold_move(state_.chosen_move, rules_.move_list[1].move[1]);
+  return state_.chosen_move.valid > 0;
 }
 
 void ComputerPlayer::report_no_move() {
