@@ -1,0 +1,438 @@
+#include "computer/fast_search.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "computer/fast_evaluation.h"
+#include "computer/fast_search_worker.h"
+#include "computer/transposition_table.h"
+
+namespace gp {
+
+namespace {
+
+constexpr int kLowestLevel = 1;
+constexpr int kHighestLevel = kSearchPlies - 2;
+constexpr int kNoIndex = MAX_MOVES + 1;  // no best root move yet
+constexpr float kLargestExactCount = 16777216.0f;  // where a float counter stops growing
+
+// Enough slots for the nodes of the deepest iteration without wasting time clearing a large
+// table for a shallow search.
+int table_size_for(int max_depth) {
+  if (max_depth <= 3) return 14;
+  if (max_depth <= 5) return 18;
+  if (max_depth <= 7) return 21;
+  return 23;
+}
+
+SearchMove search_move_of(const Position& board, const Move& m) {
+  const int code = board.cell[m.from_row][m.from_col];
+  const bool shot = m.puck_row != 0;
+  return SearchMove{static_cast<std::uint8_t>(square_of(m.from_row, m.from_col)),
+                    static_cast<std::uint8_t>(square_of(m.to_row, m.to_col)),
+                    static_cast<std::uint8_t>(shot ? square_of(m.puck_row, m.puck_col)
+                                                   : kNoSquare),
+                    static_cast<std::uint8_t>(std::abs(code))};
+}
+
+Move move_of(const PackedMove& p) {
+  const bool shot = p.puck != kNoSquare;
+  return Move{1,
+              static_cast<std::int16_t>(row_of(p.from)),
+              static_cast<std::int16_t>(col_of(p.from)),
+              static_cast<std::int16_t>(row_of(p.to)),
+              static_cast<std::int16_t>(col_of(p.to)),
+              static_cast<std::int16_t>(shot ? row_of(p.puck) : 0),
+              static_cast<std::int16_t>(shot ? col_of(p.puck) : 0)};
+}
+
+// The best root move of an iteration so far, shared by the threads. A root move improves on
+// it when its value is higher, or equal and the move was generated earlier: so the result is
+// the first generated of the best moves, as in the plain search. A move that loses at once
+// never counts.
+class RootBest {
+ public:
+  // A value above the result improves on the best for the move generated at `index`.
+  int threshold(int index) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return threshold_locked(index);
+  }
+  // An exact value of the root move generated at `index`; true when it became the best.
+  bool offer(int index, int value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (value <= threshold_locked(index)) return false;
+    value_ = value;
+    index_ = index;
+    ++version_;
+    return true;
+  }
+  void reset() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    value_ = -WIN_SCORE;
+    index_ = kNoIndex;
+    ++version_;
+  }
+  struct Snapshot {
+    int value;
+    int index;
+    int version;
+  };
+  Snapshot snapshot() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return {value_, index_, version_};
+  }
+
+ private:
+  int threshold_locked(int index) const {
+    return (index_ != kNoIndex && index < index_) ? value_ - 1 : value_;
+  }
+  mutable std::mutex mutex_;
+  int value_ = -WIN_SCORE;
+  int index_ = kNoIndex;
+  int version_ = 0;
+};
+
+// Threads that help with the root moves of each iteration.
+class HelperThreads {
+ public:
+  template <typename Work>
+  HelperThreads(int count, Work work) {
+    for (int i = 0; i < count; ++i)
+      threads_.emplace_back([this, i, work] { run(i, work); });
+  }
+  ~HelperThreads() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+  // Lets every helper run its work once.
+  void start_round() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++round_;
+    busy_ = static_cast<int>(threads_.size());
+    wake_.notify_all();
+  }
+  void wait_round() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return busy_ == 0; });
+  }
+
+ private:
+  template <typename Work>
+  void run(int helper, Work work) {
+    int seen = 0;
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] { return quit_ || round_ != seen; });
+        if (quit_) return;
+        seen = round_;
+      }
+      work(helper);
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (--busy_ == 0) done_.notify_all();
+    }
+  }
+
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  int round_ = 0;
+  int busy_ = 0;
+  bool quit_ = false;
+};
+
+// One search: the tables and threads it owns, the iterations and the root.
+class SearchRun final : private SearchPollHook {
+ public:
+  SearchRun(Rules& rules, SearchDisplay& display, SearchControl& control, SearchState& search,
+            const FastSearchOptions& options);
+  void run();
+
+ private:
+  struct RootMove {
+    Move generated;
+    SearchMove move;
+    int index = 0;  // 1-based, in generated order
+  };
+
+  void start_search();
+  void run_iteration(int depth);
+  void prepare_root(int depth);
+  void search_root_moves(FastSearchWorker& worker, bool main_thread);
+  void search_root_move(FastSearchWorker& worker, const RootMove& root_move);
+  void poll() override;
+  void adopt_new_best();
+  void fill_best_line(const RootMove& root_move);
+  std::uint64_t total_evaluations() const;
+  void show_progress();
+  bool stop_requested() const { return rules_.state().special_exit; }
+
+  Rules& rules_;
+  SearchDisplay& display_;
+  SearchControl& control_;
+  SearchState& search_;
+  BoardGeometry geometry_;
+  FastEvaluation evaluation_;
+  TranspositionTable table_;
+  std::atomic<bool> stop_{false};
+  std::vector<std::unique_ptr<FastSearchWorker>> workers_;  // [0] is the calling thread's
+  std::vector<std::atomic<std::uint64_t>> helper_evaluations_;
+  std::unique_ptr<HelperThreads> helpers_;
+
+  // The iteration under way.
+  int depth_ = 0;
+  int root_side_ = 0;
+  BitPosition root_;
+  std::vector<RootMove> root_moves_;  // in search order
+  std::atomic<int> next_root_move_{0};
+  RootBest best_;
+  int adopted_version_ = 0;
+  PackedMove previous_best_;
+};
+
+SearchRun::SearchRun(Rules& rules, SearchDisplay& display, SearchControl& control,
+                     SearchState& search, const FastSearchOptions& options)
+    : rules_(rules),
+      display_(display),
+      control_(control),
+      search_(search),
+      geometry_(make_geometry(rules.state())),
+      evaluation_(geometry_),
+      table_(options.table_log2_slots > 0
+                 ? options.table_log2_slots
+                 : table_size_for(std::clamp(rules.state().level, kLowestLevel, kHighestLevel) +
+                                  1)),
+      helper_evaluations_(static_cast<std::size_t>(
+          std::max(0, (options.threads > 0 ? options.threads : search_thread_count()) - 1))) {
+  const int threads = static_cast<int>(helper_evaluations_.size()) + 1;
+  for (int i = 0; i < threads; ++i)
+    workers_.push_back(std::make_unique<FastSearchWorker>(evaluation_, table_, stop_));
+  workers_[0]->set_poll_hook(this);
+  if (threads > 1) {
+    helpers_ = std::make_unique<HelperThreads>(threads - 1, [this](int helper) {
+      FastSearchWorker& worker = *workers_[static_cast<std::size_t>(helper) + 1];
+      search_root_moves(worker, false);
+      helper_evaluations_[static_cast<std::size_t>(helper)].store(worker.evaluations(),
+                                                                  std::memory_order_relaxed);
+    });
+  }
+}
+
+void SearchRun::run() {
+  start_search();
+  for (int depth = 1; depth <= search_.max_depth; ++depth) {
+    search_.search_depth = depth;
+    run_iteration(depth);
+    show_progress();
+    control_.iteration_done(search_);
+    // A forced goal or loss is proven; or the player stopped the search.
+    if (std::abs(search_.ply_best[1]) == WIN_SCORE || stop_requested()) break;
+  }
+}
+
+void SearchRun::start_search() {
+  const int level = std::clamp(rules_.state().level, kLowestLevel, kHighestLevel);
+  search_.max_depth = level + 1;
+  search_.trace_mode = 0;
+  display_.clear_best_move_area(rules_.ply_side[1]);
+  search_.eval_count = 0;
+  search_.evaluations = 0;
+  search_.poll_countdown = 0;
+  control_.discard_keys();
+}
+
+void SearchRun::run_iteration(int depth) {
+  for (int p = 0; p < kSearchPlies; ++p) {
+    search_.ply_best_move[p].tag = 0;
+    search_.ply_alpha[p] = -WIN_SCORE;
+    search_.ply_beta[p] = WIN_SCORE;
+  }
+  search_.cur_ply = 0;
+  if (stop_requested()) return;
+  prepare_root(depth);
+  search_.ply_best[1] = -WIN_SCORE;
+  search_.ply_value[1] = -WIN_SCORE;
+  if (root_moves_.empty()) return;  // no move: the side to move has lost
+
+  best_.reset();
+  adopted_version_ = best_.snapshot().version;
+  next_root_move_.store(0);
+  if (helpers_) {
+    // The first root move sets the window alone; then all threads share the rest.
+    poll();
+    if (!stop_.load()) search_root_move(*workers_[0], root_moves_[0]);
+    next_root_move_.store(1);
+    helpers_->start_round();
+    search_root_moves(*workers_[0], true);
+    helpers_->wait_round();
+  } else {
+    search_root_moves(*workers_[0], true);
+  }
+  adopt_new_best();
+  const RootBest::Snapshot best = best_.snapshot();
+  search_.ply_best[1] = best.value;
+  search_.ply_value[1] = best.value;
+  if (!stop_requested() && best.index != kNoIndex) {
+    for (const RootMove& r : root_moves_)
+      if (r.index == best.index) previous_best_ = r.move.packed();
+  }
+}
+
+// Ply 1 is copied from ply 0 and its moves generated as the plain search does; the best move of
+// the previous iteration is searched first, the rest in generated order.
+void SearchRun::prepare_root(int depth) {
+  depth_ = depth;
+  rules_.copy_position(1);
+  const int count = rules_.generate_moves(1);
+  root_side_ = rules_.ply_side[1];
+  search_.side_mobility[root_side_] = count;
+  root_ = bit_position(rules_.ply_board[1], geometry_);
+  root_moves_.clear();
+  for (int i = 1; i <= count; ++i) {
+    const Move& m = rules_.move_list[1].move[i];
+    root_moves_.push_back(RootMove{m, search_move_of(rules_.ply_board[1], m), i});
+  }
+  const auto previous = std::find_if(root_moves_.begin(), root_moves_.end(), [&](const RootMove& r) {
+    return r.move.packed() == previous_best_;
+  });
+  if (previous != root_moves_.end()) std::rotate(root_moves_.begin(), previous, previous + 1);
+}
+
+void SearchRun::search_root_moves(FastSearchWorker& worker, bool main_thread) {
+  const int count = static_cast<int>(root_moves_.size());
+  for (;;) {
+    // The calling thread polls before each root move it takes, as the plain search polls at
+    // the first move it tries; deeper down its worker polls every so many moves.
+    if (main_thread) poll();
+    const int k = next_root_move_.fetch_add(1);
+    if (k >= count || worker.stopped()) return;
+    search_root_move(worker, root_moves_[static_cast<std::size_t>(k)]);
+    if (main_thread) adopt_new_best();
+  }
+}
+
+// A null window first: only whether the move beats the best matters; a move that does is
+// searched again with the window open above.
+void SearchRun::search_root_move(FastSearchWorker& worker, const RootMove& root_move) {
+  int threshold = best_.threshold(root_move.index);
+  if (threshold >= WIN_SCORE) return;  // nothing can beat a win generated earlier
+  const BitPosition child = apply_move(root_, root_side_, root_move.move);
+  const int opp = opponent(root_side_);
+  const int child_depth = depth_ - 1;
+  int value = -worker.child_value(child, opp, 2, child_depth, -threshold - 1, -threshold);
+  if (worker.stopped() || value <= threshold) return;
+  // A leaf's value is exact whatever the window.
+  if (child_depth <= 0 || evaluation_.goal_scored(child)) {
+    best_.offer(root_move.index, value);
+    return;
+  }
+  // A null window that fails high gives only a lower bound; another thread may meanwhile
+  // have raised the best, so the second search opens above the current one.
+  threshold = best_.threshold(root_move.index);
+  if (threshold >= WIN_SCORE) return;
+  value = -worker.child_value(child, opp, 2, child_depth, -WIN_SCORE, -threshold);
+  if (worker.stopped()) return;
+  best_.offer(root_move.index, value);
+}
+
+void SearchRun::poll() {
+  show_progress();
+  control_.poll_interrupt();
+  if (stop_requested()) stop_.store(true);
+  adopt_new_best();
+}
+
+// The calling thread takes over what any thread found: the held move, the root score and the
+// best-move list. At depth 1 only a winning move is adopted.
+void SearchRun::adopt_new_best() {
+  if (root_moves_.empty()) return;
+  const RootBest::Snapshot best = best_.snapshot();
+  if (best.version == adopted_version_ || best.index == kNoIndex) return;
+  adopted_version_ = best.version;
+  const auto found = std::find_if(root_moves_.begin(), root_moves_.end(),
+                                  [&](const RootMove& r) { return r.index == best.index; });
+  if (found == root_moves_.end()) return;
+  search_.ply_best[1] = best.value;
+  search_.ply_best_move[1] = found->generated;
+  search_.ply_move_index[1] = found->index;
+  if (depth_ == 1 && std::abs(best.value) != WIN_SCORE) return;
+  ChosenMove& chosen = rules_.state().chosen_move;
+  const Move& m = found->generated;
+  chosen.valid = m.tag;
+  chosen.from_row = m.from_row;
+  chosen.from_col = m.from_col;
+  chosen.to_row = m.to_row;
+  chosen.to_col = m.to_col;
+  chosen.puck_row = m.puck_row;
+  chosen.puck_col = m.puck_col;
+  chosen.value = static_cast<std::int16_t>(best.value);
+  fill_best_line(*found);
+  display_.show_best_line(search_, root_side_);
+}
+
+// The lines after the first show the moves the table holds along the expected line.
+void SearchRun::fill_best_line(const RootMove& root_move) {
+  BitPosition b = apply_move(root_, root_side_, root_move.move);
+  int side = opponent(root_side_);
+  for (int p = 2; p < depth_ && p < kSearchPlies; ++p) {
+    PositionKey key;
+    if (evaluation_.goal_scored(b) || !make_position_key(b, side, key)) return;
+    const TableProbe probe = table_.probe(key, depth_ + 1 - p);
+    if (probe.move.is_none()) return;
+    SearchMoveList list;
+    list_moves(evaluation_.moves(), b, side, list);
+    const auto legal = std::find_if(list.move.begin(), list.move.begin() + list.count,
+                                    [&](const SearchMove& m) { return m.packed() == probe.move; });
+    if (legal == list.move.begin() + list.count) return;
+    search_.ply_best_move[p] = move_of(probe.move);
+    b = apply_move(b, side, *legal);
+    side = opponent(side);
+  }
+}
+
+std::uint64_t SearchRun::total_evaluations() const {
+  std::uint64_t total = workers_[0]->evaluations();
+  for (const auto& count : helper_evaluations_) total += count.load(std::memory_order_relaxed);
+  return total;
+}
+
+void SearchRun::show_progress() {
+  search_.evaluations = total_evaluations();
+  search_.eval_count =
+      std::min(static_cast<float>(search_.evaluations), kLargestExactCount);
+  display_.show_eval_count(search_.eval_count);
+}
+
+}  // namespace
+
+int search_thread_count() {
+  if (const char* text = std::getenv("GRIDPUCK_THREADS")) {
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (end != text && *end == '\0' && n >= 1 && n <= kMaxSearchThreads) return static_cast<int>(n);
+  }
+  const unsigned hardware = std::thread::hardware_concurrency();
+  return std::clamp(static_cast<int>(hardware), 1, kMaxSearchThreads);
+}
+
+FastSearch::FastSearch(Rules& rules, SearchDisplay& display, SearchControl& control,
+                       FastSearchOptions options)
+    : rules_(rules), display_(display), control_(control), options_(options) {}
+
+void FastSearch::search_best_move(SearchState& search) {
+  SearchRun(rules_, display_, control_, search, options_).run();
+}
+
+}  // namespace gp

@@ -1,0 +1,50 @@
+// The accelerated search that the game runs when no trace is shown. It gives what the plain
+// search gives: after each completed iteration the root score ply_best[1] is the plain value
+// of that depth, and the move held is the one the plain search would hold (at depth 1 only a
+// winning move; none when every root move loses; otherwise the first root move, in the
+// order the generator delivered them, of those with the best value). It also keeps the plain
+// search's interfaces: the interrupt poll, the EVALS counter (counting the evaluations
+// actually done) and the best-move list.
+//
+// The root moves come from the rules' generator, so the choice among equal moves stays as
+// varied as in the plain search. Below the root the search runs on bitboards with move
+// ordering and a transposition table (fast_search_worker.h). With more than one thread the
+// root moves are shared out: every thread takes the next root move not yet searched, and the
+// best one found so far sets the window for the next. Only the calling thread polls, writes
+// chosen_move and talks to the display.
+#pragma once
+
+#include <cstdint>
+
+#include "computer/search.h"
+#include "rules/rules.h"
+
+namespace gp {
+
+// The thread count the game uses: GRIDPUCK_THREADS when it holds a number from 1 to
+// kMaxSearchThreads, otherwise the machine's hardware threads (at most kMaxSearchThreads).
+constexpr int kMaxSearchThreads = 64;
+int search_thread_count();
+
+struct FastSearchOptions {
+  int threads = 0;          // 0: search_thread_count()
+  int table_log2_slots = 0;  // 0: chosen from the level
+};
+
+class FastSearch {
+ public:
+  FastSearch(Rules& rules, SearchDisplay& display, SearchControl& control,
+             FastSearchOptions options = {});
+
+  // Same preconditions and results as GameSearch::search_best_move_plain, written into
+  // `search` (the searching side's SearchState).
+  void search_best_move(SearchState& search);
+
+ private:
+  Rules& rules_;
+  SearchDisplay& display_;
+  SearchControl& control_;
+  FastSearchOptions options_;
+};
+
+}  // namespace gp

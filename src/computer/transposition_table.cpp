@@ -1,0 +1,156 @@
+#include "computer/transposition_table.h"
+
+namespace gp {
+
+namespace {
+
+constexpr int kMaxKeySquares = 21;  // 21 codes of 3 bits below the side bit
+constexpr std::uint64_t kSideBit = std::uint64_t{1} << 63;
+
+}  // namespace
+
+bool make_position_key(const BitPosition& b, int side, PositionKey& key) {
+  const Bitboard occupied = b.occupied & ~b.blocked;
+  if (bit_count(occupied) > kMaxKeySquares) return false;
+  // Codes 0..6: White attacker, defender, goalie, Black attacker, defender, goalie, puck; as
+  // three bit planes, so that one square's code is three bit tests.
+  const auto& w = b.by_kind[kWhite];
+  const auto& k = b.by_kind[kBlack];
+  const Bitboard plane0 = w[kDefender] | k[kAttacker] | k[kGoalie];
+  const Bitboard plane1 = w[kGoalie] | k[kAttacker] | b.puck;
+  const Bitboard plane2 = k[kDefender] | k[kGoalie] | b.puck;
+  std::uint64_t codes = 0;
+  for (Bitboard rest = occupied; rest; rest &= rest - 1) {
+    const int sq = lowest_square(rest);
+    codes = (codes << 3) | ((plane0 >> sq) & 1) | (((plane1 >> sq) & 1) << 1) |
+            (((plane2 >> sq) & 1) << 2);
+  }
+  key.occupied = occupied;
+  key.codes = codes | (side == kBlack ? kSideBit : 0);
+  return true;
+}
+
+// One slot: a sequence counter (odd while a write is under way) and three words.
+struct TranspositionTable::Slot {
+  std::atomic<std::uint32_t> sequence{0};
+  std::atomic<std::uint64_t> occupied{0};
+  std::atomic<std::uint64_t> codes{0};
+  std::atomic<std::uint64_t> data{0};
+};
+
+// Two slots on one cache line: the first kept for the deeper result, the second for the
+// latest.
+struct alignas(64) TranspositionTable::Bucket {
+  Slot slot[2];
+};
+
+struct TranspositionTable::Content {
+  int value = 0;
+  int depth = 0;
+  Bound bound = Bound::kNone;
+  PackedMove move;
+
+  std::uint64_t pack() const {
+    return static_cast<std::uint16_t>(value) |
+           static_cast<std::uint64_t>(static_cast<std::uint8_t>(depth)) << 16 |
+           static_cast<std::uint64_t>(bound) << 24 | static_cast<std::uint64_t>(move.from) << 32 |
+           static_cast<std::uint64_t>(move.to) << 40 | static_cast<std::uint64_t>(move.puck) << 48;
+  }
+  static Content unpack(std::uint64_t d) {
+    Content c;
+    c.value = static_cast<std::int16_t>(d & 0xFFFF);
+    c.depth = static_cast<int>((d >> 16) & 0xFF);
+    c.bound = static_cast<Bound>((d >> 24) & 0xFF);
+    c.move = PackedMove{static_cast<std::uint8_t>(d >> 32), static_cast<std::uint8_t>(d >> 40),
+                        static_cast<std::uint8_t>(d >> 48)};
+    return c;
+  }
+};
+
+TranspositionTable::TranspositionTable(int log2_slots) {
+  const int log2_buckets = log2_slots > 1 ? log2_slots - 1 : 1;
+  const std::uint64_t count = std::uint64_t{1} << log2_buckets;
+  buckets_ = std::make_unique<Bucket[]>(count);
+  bucket_mask_ = count - 1;
+}
+
+TranspositionTable::~TranspositionTable() = default;
+
+TranspositionTable::Bucket& TranspositionTable::bucket_for(const PositionKey& key) const {
+  std::uint64_t h = key.occupied * 0x9E3779B97F4A7C15ULL ^ key.codes * 0xC2B2AE3D27D4EB4FULL;
+  h ^= h >> 29;
+  return buckets_[(h * 0xBF58476D1CE4E5B9ULL) >> 20 & bucket_mask_];
+}
+
+bool TranspositionTable::read_slot(const Slot& slot, const PositionKey& key, Content& out) {
+  const std::uint32_t before = slot.sequence.load(std::memory_order_acquire);
+  if (before & 1) return false;
+  const std::uint64_t occupied = slot.occupied.load(std::memory_order_relaxed);
+  const std::uint64_t codes = slot.codes.load(std::memory_order_relaxed);
+  const std::uint64_t data = slot.data.load(std::memory_order_relaxed);
+  std::atomic_thread_fence(std::memory_order_acquire);
+  if (slot.sequence.load(std::memory_order_relaxed) != before) return false;
+  if (occupied != key.occupied || codes != key.codes) return false;
+  out = Content::unpack(data);
+  return out.bound != Bound::kNone;
+}
+
+void TranspositionTable::write_slot(Slot& slot, const PositionKey& key, const Content& content) {
+  std::uint32_t sequence = slot.sequence.load(std::memory_order_relaxed);
+  if (sequence & 1) return;  // another thread is writing it
+  if (!slot.sequence.compare_exchange_strong(sequence, sequence + 1, std::memory_order_acquire))
+    return;
+  slot.occupied.store(key.occupied, std::memory_order_relaxed);
+  slot.codes.store(key.codes, std::memory_order_relaxed);
+  slot.data.store(content.pack(), std::memory_order_relaxed);
+  slot.sequence.store(sequence + 2, std::memory_order_release);
+}
+
+TableProbe TranspositionTable::probe(const PositionKey& key, int depth) const {
+  const Bucket& bucket = bucket_for(key);
+  TableProbe result;
+  int move_depth = -1;
+  for (const Slot& slot : bucket.slot) {
+    Content c;
+    if (!read_slot(slot, key, c)) continue;
+    if (c.depth == depth) {
+      result.has_value = true;
+      result.value = c.value;
+      result.bound = c.bound;
+      result.move = c.move;
+      move_depth = 1000;
+    } else if (c.depth > move_depth && !c.move.is_none()) {
+      result.move = c.move;
+      move_depth = c.depth;
+    }
+  }
+  return result;
+}
+
+void TranspositionTable::store(const PositionKey& key, int depth, int value, Bound bound,
+                               PackedMove move) {
+  Bucket& bucket = bucket_for(key);
+  Content fresh{value, depth, bound, move};
+  // The same position at the same depth is overwritten where it stands; otherwise the first
+  // slot takes results at least as deep as its own, and the second slot takes the rest.
+  for (Slot& slot : bucket.slot) {
+    Content c;
+    if (read_slot(slot, key, c) && c.depth == depth) {
+      if (move.is_none()) fresh.move = c.move;
+      write_slot(slot, key, fresh);
+      return;
+    }
+  }
+  Content first;
+  const bool first_used = [&] {
+    const std::uint64_t d = bucket.slot[0].data.load(std::memory_order_relaxed);
+    first = Content::unpack(d);
+    return first.bound != Bound::kNone;
+  }();
+  if (!first_used || depth >= first.depth)
+    write_slot(bucket.slot[0], key, fresh);
+  else
+    write_slot(bucket.slot[1], key, fresh);
+}
+
+}  // namespace gp

@@ -1,0 +1,249 @@
+// The accelerated search against the plain one: after every iteration the same root score and
+// the same held move, with one thread and with several; and the plain search's rules for
+// depth 1, lost positions, stops and the progress display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "computer/fast_search.h"
+#include "computer/search.h"
+#include "computer_fixture.h"
+#include "rules/bitboard_samples.h"
+
+namespace gp::test {
+namespace {
+
+struct Iteration {
+  int depth = 0;
+  int value = 0;
+  ChosenMove chosen;
+};
+
+bool operator==(const ChosenMove& a, const ChosenMove& b) {
+  return a.valid == b.valid && a.from_row == b.from_row && a.from_col == b.from_col &&
+         a.to_row == b.to_row && a.to_col == b.to_col && a.puck_row == b.puck_row &&
+         a.puck_col == b.puck_col && a.value == b.value;
+}
+
+std::string text_of(const ChosenMove& m) {
+  if (m.valid < 1) return "none";
+  return std::to_string(m.from_row) + "," + std::to_string(m.from_col) + "->" +
+         std::to_string(m.to_row) + "," + std::to_string(m.to_col) + " [" +
+         std::to_string(m.puck_row) + "," + std::to_string(m.puck_col) + "] " +
+         std::to_string(m.value);
+}
+
+// Records every iteration and then reseeds the random source, so that both searches generate
+// the next iteration's root moves in the same order.
+struct ReseedingControl final : SearchControl {
+  ReseedingControl(SharedState& s, Random& r) : state(s), random(r) {}
+  SharedState& state;
+  Random& random;
+  std::vector<Iteration> iterations;
+  int polls = 0;
+  int stop_at_poll = 0;  // 0: never
+
+  void poll_interrupt() override {
+    if (++polls == stop_at_poll) state.special_exit = true;
+  }
+  void iteration_done(const SearchState& s) override {
+    iterations.push_back({s.search_depth, s.ply_best[1], state.chosen_move});
+    random.reseed(7000 + static_cast<std::uint64_t>(s.search_depth));
+  }
+};
+
+struct Runner : ComputerFixture {
+  RecordingDisplay display;
+  ReseedingControl control{state, random};
+
+  void prepare(int level) {
+    state.level = level;
+    state.special_exit = false;
+    state.chosen_move = ChosenMove{};
+    random.reseed(7000);
+    rules.load_game_position();
+  }
+  std::vector<Iteration> plain(int level) {
+    prepare(level);
+    GameSearch search(rules, display, control);
+    search.reset_results();
+    search.search_best_move_plain();
+    return control.iterations;
+  }
+  std::vector<Iteration> fast(int level, int threads, SearchState* out = nullptr) {
+    prepare(level);
+    SearchState search;
+    FastSearchOptions options;
+    options.threads = threads;
+    FastSearch(rules, display, control, options).search_best_move(search);
+    if (out) *out = search;
+    return control.iterations;
+  }
+};
+
+void set_position(Runner& r, const Position& p, int cols, int side) {
+  SampleOptions o;
+  o.cols = cols;
+  use_sample_board(r.state, o);
+  r.state.game_board = p;
+  r.state.side_to_move = side;
+  r.rules.load_game_position();
+}
+
+void expect_same_iterations(const std::vector<Iteration>& plain,
+                            const std::vector<Iteration>& fast, const std::string& where) {
+  ASSERT_EQ(fast.size(), plain.size()) << where;
+  for (std::size_t k = 0; k < plain.size(); ++k) {
+    EXPECT_EQ(fast[k].depth, plain[k].depth) << where;
+    EXPECT_EQ(fast[k].value, plain[k].value) << where << " depth " << plain[k].depth;
+    EXPECT_TRUE(fast[k].chosen == plain[k].chosen)
+        << where << " depth " << plain[k].depth << ": fast " << text_of(fast[k].chosen)
+        << ", plain " << text_of(plain[k].chosen);
+  }
+}
+
+// Positions of a few pieces, where the plain search to depth 3 or 4 is quick.
+void compare_on_random_positions(int level, int count, int pieces, std::uint64_t seed) {
+  // pieces or pieces + 1 a side, goalies included
+  Random positions(seed);
+  for (int n = 0; n < count; ++n) {
+    SampleOptions o;
+    o.cols = 5 + n % 4;
+    o.pieces_per_side = pieces + n % 2;
+    o.blocked_squares = n % 5 == 4 ? 2 : 0;
+    const Position p = random_position(positions, o);
+    const int side = n % 2 == 0 ? kBlack : kWhite;
+    Runner plain;
+    set_position(plain, p, o.cols, side);
+    plain.state.backward_shots_ok = n % 3 == 0;
+    const std::vector<Iteration> expected = plain.plain(level);
+    for (int threads : {1, 3}) {
+      Runner fast;
+      set_position(fast, p, o.cols, side);
+      fast.state.backward_shots_ok = n % 3 == 0;
+      const std::string where = board_text(fast.state, p) + " side " + std::to_string(side) +
+                                " threads " + std::to_string(threads);
+      expect_same_iterations(expected, fast.fast(level, threads), where);
+    }
+  }
+}
+
+TEST(FastSearch, SameValuesAndMovesAsThePlainSearchToDepthThree) {
+  compare_on_random_positions(2, 16, 3, 11);  // 3 or 4 pieces a side
+}
+
+TEST(FastSearch, SameValuesAndMovesAsThePlainSearchToDepthFour) {
+  compare_on_random_positions(3, 4, 2, 12);  // 2 or 3 pieces a side
+}
+
+TEST(FastSearch, SameValuesAndMovesFromTheKickOff) {
+  for (int threads : {1, 2}) {
+    Runner plain;
+    plain.set_kickoff(5);
+    const std::vector<Iteration> expected = plain.plain(2);
+    Runner fast;
+    fast.set_kickoff(5);
+    expect_same_iterations(expected, fast.fast(2, threads), "kick-off, 5 columns");
+  }
+}
+
+// Positions with a goal to be had, or a goal that could be undone below the root.
+TEST(FastSearch, SameValuesAndMovesAroundGoals) {
+  const char* const positions[] = {
+      "G..../...../..*../..a../...../A..../...../....g",  // Black scores in one
+      "G..../...../...../...../.DA../..*../...../..g..",  // Black loses in two
+      "...G./d..a./...../...../....A/.*.../D..../.g...",  // a goal below the root ends the line
+      "G..../...../..*../...../...../...../A..../gADAD",  // Black cannot move
+  };
+  for (const char* text : positions) {
+    for (int side : {kBlack, kWhite}) {
+      Runner plain;
+      plain.set_board(text, side);
+      const std::vector<Iteration> expected = plain.plain(2);
+      Runner fast;
+      fast.set_board(text, side);
+      expect_same_iterations(expected, fast.fast(2, 2), text);
+    }
+  }
+}
+
+TEST(FastSearch, AWinInOneIsAdoptedAtDepthOneAndEndsTheSearch) {
+  Runner r;
+  r.set_board("G..../...../..*../..a../...../A..../...../....g");
+  const std::vector<Iteration> its = r.fast(5, 1);
+  ASSERT_EQ(its.size(), 1u);
+  EXPECT_EQ(its[0].value, WIN_SCORE);
+  EXPECT_EQ(r.state.chosen_move.valid, 1);
+  EXPECT_EQ(r.state.chosen_move.puck_row, 1);
+  EXPECT_EQ(r.display.best_lines, 1);
+}
+
+TEST(FastSearch, ASideWithoutMovesHasLostAndNothingIsPolled) {
+  Runner r;
+  r.set_board("G..../...../..*../...../...../...../A..../gADAD");
+  const std::vector<Iteration> its = r.fast(3, 2);
+  ASSERT_EQ(its.size(), 1u);
+  EXPECT_EQ(its[0].value, -WIN_SCORE);
+  EXPECT_EQ(r.state.chosen_move.valid, 0);
+  EXPECT_EQ(r.control.polls, 0);
+}
+
+// A stop at any poll ends the search after that iteration; depth 1 adopts nothing without a
+// win, so a stop during depth 1 or 2 before a root move of depth 2 is done leaves no move.
+TEST(FastSearch, AStopRequestEndsTheSearchAtAnyPoll) {
+  for (int threads : {1, 2}) {
+    for (int stop_at : {1, 2, 3, 10, 40, 100}) {
+      Runner r;
+      r.set_kickoff(6);
+      r.control.stop_at_poll = stop_at;
+      SearchState s;
+      const std::vector<Iteration> its = r.fast(4, threads, &s);
+      EXPECT_EQ(s.cur_ply, 0);
+      EXPECT_EQ(r.rules.ply_board[1], r.rules.ply_board[0]);
+      ASSERT_TRUE(r.state.special_exit) << stop_at;
+      ASSERT_FALSE(its.empty());
+      if (its.back().depth == 1) {
+        EXPECT_EQ(r.state.chosen_move.valid, 0) << stop_at;
+      }
+      if (r.state.chosen_move.valid > 0) {
+        EXPECT_EQ(r.state.chosen_move.value, s.ply_best[1]) << stop_at;
+      }
+    }
+  }
+}
+
+TEST(FastSearch, TheCounterShowsTheEvaluationsDone) {
+  Runner r;
+  r.set_kickoff(6);
+  SearchState s;
+  r.fast(3, 2, &s);
+  EXPECT_GT(s.evaluations, 0u);
+  EXPECT_EQ(r.display.last_eval_count, static_cast<float>(s.evaluations));
+  EXPECT_EQ(s.eval_count, static_cast<float>(s.evaluations));
+  EXPECT_EQ(r.display.clears, 1);
+  EXPECT_EQ(s.max_depth, 4);
+  EXPECT_EQ(s.search_depth, 4);
+}
+
+TEST(FastSearch, TheThreadCountFollowsTheEnvironment) {
+  const char* saved = std::getenv("GRIDPUCK_THREADS");
+  const std::string kept = saved ? saved : "";
+  setenv("GRIDPUCK_THREADS", "3", 1);
+  EXPECT_EQ(search_thread_count(), 3);
+  unsetenv("GRIDPUCK_THREADS");
+  const int machine = search_thread_count();
+  EXPECT_GE(machine, 1);
+  for (const char* bad : {"0", "-2", "two", "", "3x", "100000"}) {
+    setenv("GRIDPUCK_THREADS", bad, 1);
+    EXPECT_EQ(search_thread_count(), machine) << bad;
+  }
+  if (saved)
+    setenv("GRIDPUCK_THREADS", kept.c_str(), 1);
+  else
+    unsetenv("GRIDPUCK_THREADS");
+}
+
+}  // namespace
+}  // namespace gp::test
