@@ -1,0 +1,240 @@
+// The real program in a real terminal: tmux runs the built binary in a fresh directory, keys
+// go in with send-keys and the screen comes back with capture-pane. Every wait is bounded and
+// polls; nothing sleeps for a fixed long time.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "session_fixture.h"
+
+namespace gp::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string run_command(const std::string& command, int* status = nullptr) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  std::array<char, 4096> buffer{};
+  std::size_t n = 0;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+  const int rc = pclose(pipe);
+  if (status != nullptr) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return out;
+}
+
+std::string shell_quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+std::string read_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class TmuxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    binary_ = fs::path(GRIDPUCK_BINARY_DIR) / "gridpuck";
+    if (!fs::exists(binary_)) GTEST_SKIP() << "no program at " << binary_;
+    char pattern[] = "/tmp/gridpuck-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    socket_ = "gridpuck-e2e-" + std::to_string(getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  }
+  void TearDown() override {
+    if (!socket_.empty()) tmux("kill-server 2>/dev/null");
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  std::string tmux(const std::string& args, int* status = nullptr) {
+    return run_command("tmux -L " + shell_quoted(socket_) + " " + args, status);
+  }
+  // Starts the program in the test's directory in window `name`; the window stays after the
+  // program ends and its exit status is printed there.
+  void start(const std::string& name = "game", const std::string& switches = "S") {
+    const std::string command = "cd " + shell_quoted(dir_.string()) +
+                                " && env LANG=C.UTF-8 GRIDPUCK_AUDIO=off " +
+                                shell_quoted(binary_.string()) + " " + switches +
+                                "; echo EXIT=$?; sleep 30";
+    const std::string verb = started_ ? "new-window -d -n " + name + " "
+                                      : "new-session -d -s e2e -n " + name + " -x 80 -y 25 ";
+    started_ = true;
+    tmux(verb + shell_quoted(command));
+  }
+  std::string screen(const std::string& window = "game") {
+    return tmux("capture-pane -p -t " + shell_quoted("e2e:" + window));
+  }
+  bool wait_for(const std::string& text, const std::string& window = "game", double seconds = 5) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+      if (screen(window).find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  bool wait_for_file(const std::string& name, bool present, double seconds = 5) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+      if (fs::exists(dir_ / name) == present) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  void keys(const std::string& keys, const std::string& window = "game") {
+    tmux("send-keys -t " + shell_quoted("e2e:" + window) + " " + keys);
+  }
+  bool wait_for_absence(const std::string& text, const std::string& window, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+      if (screen(window).find(text) == std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  // Answers the question that shows `prompt` once it is on the screen, and waits until it has
+  // gone. A key that came while the program was still throwing away earlier keys is sent again.
+  void answer(const std::string& prompt, const std::string& key, const std::string& window = "game") {
+    ASSERT_TRUE(wait_for(prompt, window)) << "waiting for " << prompt << "\n" << screen(window);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      keys(key, window);
+      if (wait_for_absence(prompt, window, 1.5)) return;
+    }
+    FAIL() << "no answer taken at " << prompt << "\n" << screen(window);
+  }
+  // The title screen throws away keys until its spinner turns; the space bar goes in after that.
+  void leave_title(const std::string& window = "game") {
+    const std::string prompt = "PRESS SPACE BAR TO BEGIN-";
+    ASSERT_TRUE(wait_for(prompt, window)) << screen(window);
+    auto frame = [&] {
+      const std::string s = screen(window);
+      const std::size_t at = s.find(prompt);
+      return at == std::string::npos ? std::string() : s.substr(at + prompt.size(), 3);
+    };
+    const std::string first = frame();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (frame() == first && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    answer(prompt, "Space", window);
+  }
+  void begin_first_game() {
+    leave_title();
+    answer("NO. OF BOARD COLS (5,6,7,8)?", "5");
+    answer("ALLOW COMPUTER TO OFFER DRAWS (Y/N)?", "n");
+    answer("OF SCREEN?", "2");
+    answer("HOCKEY MODE [ELSE SOCCER] (Y/N)?", "y");
+    answer("WHITE: 3 ATTACKERS", "y");
+    answer("BLACK: 3 ATTACKERS", "y");
+    answer("BACKWARD SLAPS OK FOR ATTACKERS (Y/N)?", "n");
+    answer("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)?", "1");
+    ASSERT_TRUE(wait_for("YOUR MOVE?")) << screen();
+  }
+  void resume_game() {
+    leave_title();
+    answer("ALLOW COMPUTER TO OFFER DRAWS", "n");  // a resumed game skips the board size
+    answer("OF SCREEN?", "2");
+    answer("DIFFICULTY LEVEL", "1");
+  }
+  // The closing screen would stay two seconds; a key ends it.
+  void leave_closing_screen() {
+    if (wait_for("THANK YOU FOR PLAYING", "game", 3)) keys("Space");
+  }
+  void write_file(const std::string& name, const std::string& content) {
+    std::ofstream(dir_ / name, std::ios::binary) << content;
+  }
+  int pane_pid(const std::string& window = "game") {
+    return std::atoi(tmux("display-message -p -t " + shell_quoted("e2e:" + window) + " '#{pane_pid}'").c_str());
+  }
+
+  fs::path binary_;
+  fs::path dir_;
+  std::string socket_;
+  bool started_ = false;
+};
+
+TEST_F(TmuxTest, FirstGameMoveAndQuitWriteTheStateFiles) {
+  start();
+  begin_first_game();
+  keys("6 4 5 3 5 5");
+  ASSERT_TRUE(wait_for("6,4->5,3 [5,5]")) << screen();
+  ASSERT_TRUE(wait_for("PLAYER: WHITE")) << screen();
+  keys("F1");
+  ASSERT_TRUE(wait_for("QUIT?")) << screen();
+  keys("y");
+  leave_closing_screen();
+  ASSERT_TRUE(wait_for("EXIT=0")) << screen();
+  EXPECT_TRUE(fs::exists(dir_ / "GRIDPUCK.TMP"));
+  EXPECT_EQ(read_text(dir_ / "GRIDPUCK.SCR"), std::string(" 0 ") + std::string(11, ' ') + " 0 " +
+                                                  std::string(11, ' ') + " 0 \r\n");
+  EXPECT_EQ(read_text(dir_ / "GRIDPUCK.SET").substr(0, 45),
+            " 1             1             1             1 ");
+}
+
+TEST_F(TmuxTest, SavedGameIsResumedAndCtrlCOpensTheQuitBox) {
+  write_file("GRIDPUCK.TMP", saved_game([](SharedState& s) {
+               s.round_no = 4;
+               s.move_no = 8;
+             }));
+  start();
+  resume_game();
+  ASSERT_TRUE(wait_for("GAME:    1  ROUND:    4  MOVE:    8  PLAYER: BLACK")) << screen();
+  keys("C-c");
+  ASSERT_TRUE(wait_for("QUIT?")) << screen();
+  keys("y");
+  leave_closing_screen();
+  ASSERT_TRUE(wait_for("EXIT=0")) << screen();
+}
+
+TEST_F(TmuxTest, SecondCopyInTheSameDirectorySaysSoAndLeaves) {
+  start();
+  ASSERT_TRUE(wait_for("PRESS SPACE BAR TO BEGIN")) << screen();
+  start("second");
+  ASSERT_TRUE(wait_for("EXIT=1", "second")) << screen("second");
+  EXPECT_NE(screen("second").find("already running"), std::string::npos) << screen("second");
+  EXPECT_TRUE(wait_for("PRESS SPACE BAR TO BEGIN")) << "the first copy runs on";
+}
+
+TEST_F(TmuxTest, TerminateSignalDuringAGameSavesIt) {
+  const std::string game = saved_game();
+  write_file("GRIDPUCK.TMP", game);
+  start();
+  resume_game();
+  ASSERT_TRUE(wait_for("YOUR MOVE?")) << screen();
+  const int pid = std::atoi(run_command("pgrep -P " + std::to_string(pane_pid()) + " -x gridpuck").c_str());
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  ASSERT_TRUE(wait_for("THANK YOU FOR PLAYING")) << screen();
+  leave_closing_screen();
+  ASSERT_TRUE(wait_for("EXIT=0")) << screen();
+  EXPECT_NE(read_text(dir_ / "GRIDPUCK.TMP"), game) << "saved again, with the clocks of this run";
+  EXPECT_TRUE(fs::exists(dir_ / "GRIDPUCK.SET"));
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_NE(entry.path().filename().string().rfind(".gridpuck-", 0), 0u) << "no temporary left";
+}
+
+}  // namespace
+}  // namespace gp::testing
