@@ -1,0 +1,91 @@
+// The search's own move lists and move making on bitboards, counted as a move tree (perft)
+// against the rules' count: the same number of sequences from every kick-off and from random
+// positions, with a goal ending a sequence.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "computer/fast_evaluation.h"
+#include "computer/fast_search_worker.h"
+#include "computer_fixture.h"
+#include "rules/bitboard_samples.h"
+
+namespace gp::test {
+namespace {
+
+std::uint64_t bitboard_perft(const FastEvaluation& e, const BitPosition& b, int side,
+                             int depth) {
+  SearchMoveList list;
+  list_moves(e.moves(), b, side, list);
+  EXPECT_EQ(list.count, e.moves().count_moves(b, side));
+  if (depth <= 1) return static_cast<std::uint64_t>(list.count);
+  std::uint64_t total = 0;
+  for (int i = 0; i < list.count; ++i) {
+    const BitPosition next = apply_move(b, side, list.move[i]);
+    if (!e.goal_scored(next)) total += bitboard_perft(e, next, opponent(side), depth - 1);
+  }
+  return total;
+}
+
+// The same count with the plain generator and the rules' make and unmake.
+std::uint64_t rules_perft(Rules& rules, int ply, int depth) {
+  const int count = rules.generate_moves_plain(ply);
+  if (depth <= 1) return static_cast<std::uint64_t>(count);
+  const int side = rules.ply_side[ply];
+  const auto& goal = rules.state().goal_row;
+  std::uint64_t total = 0;
+  for (int i = 1; i <= count; ++i) {
+    const Move move = rules.move_list[ply].move[i];
+    rules.make_move(ply, side, move);
+    const int puck_row = rules.ply_board[ply].cell[0][3];
+    if (puck_row != goal[kWhite] && puck_row != goal[kBlack]) {
+      rules.copy_position(ply + 1);
+      total += rules_perft(rules, ply + 1, depth - 1);
+    }
+    rules.unmake_move(ply, move);
+  }
+  return total;
+}
+
+std::uint64_t both_counts(ComputerFixture& f, int depth, std::uint64_t& rules_count) {
+  const BoardGeometry g = make_geometry(f.state);
+  const FastEvaluation e(g);
+  f.rules.load_game_position();
+  f.rules.copy_position(1);
+  rules_count = rules_perft(f.rules, 1, depth);
+  return bitboard_perft(e, bit_position(f.state.game_board, g), f.state.side_to_move, depth);
+}
+
+TEST(BitboardPerft, SameCountsAsTheRulesFromEveryKickOff) {
+  for (int cols = 5; cols <= 8; ++cols) {
+    for (bool backward : {false, true}) {
+      ComputerFixture f;
+      f.state.backward_shots_ok = backward;
+      f.set_kickoff(cols);
+      std::uint64_t expected = 0;
+      const std::uint64_t counted = both_counts(f, 3, expected);
+      EXPECT_EQ(counted, expected) << cols << " columns" << (backward ? " backward" : "");
+    }
+  }
+}
+
+TEST(BitboardPerft, SameCountsAsTheRulesFromRandomPositions) {
+  Random positions(4242);
+  for (int n = 0; n < 24; ++n) {
+    SampleOptions o;
+    o.cols = 5 + n % 4;
+    o.pieces_per_side = 4 + n % 4;
+    o.blocked_squares = n % 3 == 0 ? 4 : 0;
+    ComputerFixture f;
+    use_sample_board(f.state, o);
+    f.state.backward_shots_ok = n % 2 == 0;
+    f.state.game_board = random_position(positions, o);
+    f.state.side_to_move = n % 2 == 0 ? kWhite : kBlack;
+    std::uint64_t expected = 0;
+    const std::uint64_t counted = both_counts(f, 3, expected);
+    EXPECT_EQ(counted, expected) << board_text(f.state, f.state.game_board);
+  }
+}
+
+}  // namespace
+}  // namespace gp::test
