@@ -164,8 +164,9 @@ void FunctionKeys::show_quit_label() {
 void FunctionKeys::quit_now_if_no_game() {
   const SharedState& s = console_.state();
   // Once the terminal has gone nobody can answer a question any more, so a game in progress
-  // is saved at once instead of at the next turn.
-  if (!s.clock_running || s.hung_up) throw ShutdownRequest{};
+  // is saved at once instead of at the next turn (except while the computer thinks: its
+  // search stops at its next quit poll).
+  if (!s.clock_running || (s.hung_up && !computer_turn_)) throw ShutdownRequest{};
 }
 
 void FunctionKeys::act_on_pending_quit() {

@@ -34,6 +34,10 @@ class FunctionKeys {
   void set_match_started() { match_started_ = true; }
   bool match_started() const { return match_started_; }
 
+  // Marks the computer's turn. Its search runs helper threads that must finish normally, so a
+  // hang-up during it is left to the search's own quit poll instead of leaving at once.
+  void set_computer_turn(bool running) { computer_turn_ = running; }
+
   // A quit that was asked for while it could not be acted on (by a stop from outside while
   // F1 was disabled) is acted on here, at once when no game is being played.
   void act_on_pending_quit();
@@ -61,6 +65,7 @@ class FunctionKeys {
   bool match_started_ = false;
   bool quit_box_open_ = false;
   bool outside_stop_seen_ = false;
+  bool computer_turn_ = false;
 };
 
 }  // namespace gp

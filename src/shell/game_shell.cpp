@@ -43,6 +43,18 @@ void replace_first(std::string& text, std::string_view from, std::string_view to
   if (at != std::string::npos) text.replace(at, from.size(), to);
 }
 
+// Tells the function keys that the computer's turn is under way, for as long as it is.
+class ComputerTurnMark {
+ public:
+  explicit ComputerTurnMark(FunctionKeys& keys) : keys_(keys) { keys_.set_computer_turn(true); }
+  ~ComputerTurnMark() { keys_.set_computer_turn(false); }
+  ComputerTurnMark(const ComputerTurnMark&) = delete;
+  ComputerTurnMark& operator=(const ComputerTurnMark&) = delete;
+
+ private:
+  FunctionKeys& keys_;
+};
+
 }  // namespace
 
 std::string result_text(const SharedState& s) {
@@ -211,7 +223,10 @@ bool GameShell::take_turn() {
       if (s.special_exit) return false;
     }
     if (moved) return false;
-    quit_now = computer_turn(console_, rules_, s.game_board);
+    {
+      const ComputerTurnMark mark(keys_);
+      quit_now = computer_turn(console_, rules_, s.game_board);
+    }
     // Esc stopped the computer and the side was handed to the keyboard meanwhile: the turn
     // starts again with the player type read afresh.
     if (s.special_exit && s.special_code == 1 && !s.game_over && !quit_now) continue;

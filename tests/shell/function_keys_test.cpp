@@ -235,6 +235,14 @@ TEST_F(FunctionKeysTest, HangUpDuringAGameLeavesAtOnceBecauseNobodyCanAnswer) {
   EXPECT_TRUE(state.hung_up);
 }
 
+TEST_F(FunctionKeysTest, HangUpWhileTheComputerThinksIsLeftToTheSearchsQuitPoll) {
+  keys.set_computer_turn(true);
+  platform.set_outside_stop(OutsideStop::kHangUp);
+  EXPECT_NO_THROW(console.dispatch());
+  EXPECT_TRUE(state.quit_req);
+  EXPECT_TRUE(state.hung_up);
+}
+
 TEST_F(FunctionKeysTest, StopWhileF1IsDisabledWaitsForThePendingQuitCheck) {
   state.clock_running = false;
   events.disable_key(Events::kF1);  // the end of a game, before its saved game is deleted

@@ -83,6 +83,24 @@ TEST_F(StopTest, HangUpDuringAQuestionSavesTheGameAtOnceAndShowsNothingMore) {
   EXPECT_FALSE(screen_has(final_screen, kFarewell)) << "no closing screen for a terminal that is gone";
 }
 
+TEST_F(StopTest, HangUpWhileTheComputerThinksSavesTheGameAfterItsTurn) {
+  platform.fake_files().put(kSettingsFileName, " 1  2  1  1 \r\n 7  4  2 \r\n");
+  leave_title_screen();
+  answer("NO. OF BOARD COLS (5,6,7,8)? ", "5");
+  answer("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N");
+  answer("OF SCREEN? ", "2");
+  answer("HOCKEY MODE [ELSE SOCCER] (Y/N)? ", "Y");
+  answer("WHITE: 3 ATTACKERS [ELSE 3 DEFENDERS] (Y/N)? ", "Y");  // Black's is the computer's
+  answer("BACKWARD SLAPS OK FOR ATTACKERS (Y/N)? ", "N");
+  answer("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", "1");
+  stop_when("the computer thinks", [](const TextScreen& s) { return row_has(s, 1, "PLAYER: BLACK"); },
+            OutsideStop::kHangUp);
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(final_state.hung_up);
+  ASSERT_TRUE(file(kSavedGameFileName).has_value());
+  EXPECT_FALSE(screen_has(final_screen, kFarewell));
+}
+
 TEST_F(StopTest, SignalAtTheEndOfAGameActsOnceItsSavedGameIsGone) {
   leave_title_screen();
   answer_first_game_questions();
