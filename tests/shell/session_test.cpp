@@ -361,5 +361,22 @@ TEST_F(SessionTest, LevelQuestionRepeatsUntilALevelIsGiven) {
   EXPECT_EQ(std::count(tones.begin(), tones.end(), 432.0), 4) << "the level question beeps each time";
 }
 
+TEST_F(SessionTest, ClickOnADigitOfTheLevelListAnswersIt) {
+  leave_title_screen();
+  answer("NO. OF BOARD COLS (5,6,7,8)? ", "7");
+  answer("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N");
+  answer("OF SCREEN? ", "2");
+  answer("HOCKEY MODE [ELSE SOCCER] (Y/N)? ", "N");
+  answer("BACKWARD KICKS OK FOR ATTACKERS (Y/N)? ", "N");
+  check("click the 5", [](const TextScreen& s) { return cursor_after(s, "(1,2,3,4,5,6,7,8,9)? "); },
+        [this](const TextScreen& s) {
+          ASSERT_EQ(row_of(s, 2)[26], '5');
+          platform.push_click(2, 27);
+        });
+  quit_at_move();
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(final_state.level, 5);
+}
+
 }  // namespace
 }  // namespace gp::testing
