@@ -10,6 +10,7 @@
 #include "platform/fake_platform.h"
 #include "screen/console.h"
 #include "shell/events.h"
+#include "screen/screen_fixture.h"
 #include "shell/function_keys.h"
 
 namespace gp::testing {
@@ -42,12 +43,13 @@ class ShellTest : public ::testing::Test {
   int fg_at(int row, int col) const { return attr_foreground(screen.cell(row, col).attr); }
   int bg_at(int row, int col) const { return attr_background(screen.cell(row, col).attr); }
 
-  FakePlatform platform;
-  TextScreen screen;
-  SharedState state;
-  Random random{7};
-  Events events{platform, screen};
-  Console console{platform, screen, state, random, events};
+  UiContext<> ui;
+  FakePlatform& platform = ui.platform;
+  TextScreen& screen = ui.screen;
+  SharedState& state = ui.state;
+  Random& random = ui.random;
+  Events& events = ui.events;
+  Console& console = ui.console;
 };
 
 }  // namespace gp::testing

@@ -163,6 +163,14 @@ class TmuxTest : public ::testing::Test {
   void leave_closing_screen() {
     if (wait_for("THANK YOU FOR PLAYING", "game", 3)) keys("Space");
   }
+  // Opens the quit box with the key, confirms, and waits for the program to end.
+  void quit_with(const std::string& key) {
+    keys(key);
+    ASSERT_TRUE(wait_for("QUIT?")) << screen();
+    keys("y");
+    leave_closing_screen();
+    ASSERT_TRUE(wait_for("EXIT=0")) << screen();
+  }
   void write_file(const std::string& name, const std::string& content) {
     std::ofstream(dir_ / name, std::ios::binary) << content;
   }
@@ -182,11 +190,7 @@ TEST_F(TmuxTest, FirstGameMoveAndQuitWriteTheStateFiles) {
   keys("6 4 5 3 5 5");
   ASSERT_TRUE(wait_for("6,4->5,3 [5,5]")) << screen();
   ASSERT_TRUE(wait_for("PLAYER: WHITE")) << screen();
-  keys("F1");
-  ASSERT_TRUE(wait_for("QUIT?")) << screen();
-  keys("y");
-  leave_closing_screen();
-  ASSERT_TRUE(wait_for("EXIT=0")) << screen();
+  quit_with("F1");
   EXPECT_TRUE(fs::exists(dir_ / "GRIDPUCK.TMP"));
   EXPECT_EQ(read_text(dir_ / "GRIDPUCK.SCR"), std::string(" 0 ") + std::string(11, ' ') + " 0 " +
                                                   std::string(11, ' ') + " 0 \r\n");
@@ -202,11 +206,7 @@ TEST_F(TmuxTest, SavedGameIsResumedAndCtrlCOpensTheQuitBox) {
   start();
   resume_game();
   ASSERT_TRUE(wait_for("GAME:    1  ROUND:    4  MOVE:    8  PLAYER: BLACK")) << screen();
-  keys("C-c");
-  ASSERT_TRUE(wait_for("QUIT?")) << screen();
-  keys("y");
-  leave_closing_screen();
-  ASSERT_TRUE(wait_for("EXIT=0")) << screen();
+  quit_with("C-c");  // the Ctrl+C key opens the quit box in a game
 }
 
 TEST_F(TmuxTest, SecondCopyInTheSameDirectorySaysSoAndLeaves) {
