@@ -1,12 +1,13 @@
 #include "rules/analyse.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <tuple>
 
-#include "rules/notation.h"
 #include "rules/saved_game.h"
 
 namespace gp {
@@ -17,13 +18,8 @@ constexpr const char* kProgram = "gridpuck-analyse";
 
 // ---- Perft ----
 
-bool goal_on_board(const Rules& rules, int ply) {
-  const int puck_row = rules.ply_board[ply].cell[0][3];
-  const auto& goal = rules.state().goal_row;
-  return puck_row == goal[kWhite] || puck_row == goal[kBlack];
-}
-
-// Ply has been prepared; counts the sequences of `depth` moves from it.
+// Ply has been prepared; counts the sequences of `depth` moves from it. The last ply needs
+// only the generator's count.
 std::uint64_t perft_at(Rules& rules, int ply, int depth) {
   const int count = rules.generate_moves(ply);
   if (depth <= 1) return static_cast<std::uint64_t>(count);
@@ -32,13 +28,25 @@ std::uint64_t perft_at(Rules& rules, int ply, int depth) {
   for (int i = 1; i <= count; ++i) {
     const Move move = rules.move_list[ply].move[i];
     rules.make_move(ply, side, move);
-    if (!goal_on_board(rules, ply)) {
-      rules.copy_position(ply + 1);
-      total += perft_at(rules, ply + 1, depth - 1);
-    }
+    rules.copy_position(ply + 1);
+    total += perft_at(rules, ply + 1, depth - 1);
     rules.unmake_move(ply, move);
   }
   return total;
+}
+
+bool depth_fits_the_stack(int depth) { return depth >= 1 && depth < kPlyCount; }
+
+auto move_key(const Move& m) {
+  return std::tuple(m.from_row, m.from_col, m.to_row, m.to_col, m.puck_row, m.puck_col);
+}
+
+// The moves of the list in (fr, fc, tr, tc, pr, pc) order.
+std::vector<Move> sorted_moves(const MoveList& list) {
+  std::vector<Move> moves(list.move.begin() + 1, list.move.begin() + 1 + list.count);
+  std::sort(moves.begin(), moves.end(),
+            [](const Move& a, const Move& b) { return move_key(a) < move_key(b); });
+  return moves;
 }
 
 // ---- Board text ----
@@ -73,25 +81,25 @@ std::optional<std::int16_t> square_code(char ch) {
   }
 }
 
+// ---- JSON output ----
+
+void print_squares(std::ostream& out, const Move& m) {
+  out << m.from_row << "," << m.from_col << "," << m.to_row << "," << m.to_col << ","
+      << m.puck_row << "," << m.puck_col;
+}
+
+template <typename T>
+void print_pair(std::ostream& out, const std::array<T, 3>& by_side) {
+  out << "[" << by_side[kWhite] << ", " << by_side[kBlack] << "]";
+}
+
 // ---- Command line ----
 
 struct CommandLine {
-  std::vector<std::string> words;  // command and its arguments
-  int cols = 8;
-  bool cols_given = false;
-  std::string lineup;
-  bool soccer = false;
-  bool backward = false;
-  int side = 0;  // 0: from the position
-  std::string board;
-  std::string saved;
+  std::vector<std::string> words;  // the command and its arguments
   std::uint64_t seed = 1;
   bool divide = false;
   bool help = false;
-};
-
-struct UsageError {
-  std::string message;
 };
 
 template <typename T>
@@ -102,58 +110,29 @@ std::optional<T> parse_number(const std::string& text) {
   return value;
 }
 
-std::optional<UsageError> parse_command_line(int argc, const char* const argv[],
-                                             CommandLine& cl) {
+// The options may stand anywhere; --seed is meant to come before the command. The result is
+// the problem with the command line, empty when there is none.
+std::string parse_command_line(int argc, const char* const argv[], CommandLine& cl) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    auto value = [&](std::string& to) -> bool {
-      if (i + 1 >= argc) return false;
-      to = argv[++i];
-      return true;
-    };
-    std::string v;
     if (arg == "--help" || arg == "-h") {
       cl.help = true;
     } else if (arg == "--divide") {
       cl.divide = true;
-    } else if (arg == "--soccer") {
-      cl.soccer = true;
-    } else if (arg == "--backward") {
-      cl.backward = true;
-    } else if (arg == "--cols") {
-      const auto n = value(v) ? parse_number<int>(v) : std::nullopt;
-      if (!n || *n < 5 || *n > 8) return UsageError{"--cols needs a number from 5 to 8"};
-      cl.cols = *n;
-      cl.cols_given = true;
-    } else if (arg == "--lineup") {
-      if (!value(v) || v.size() != 2 || v.find_first_not_of("AD") != std::string::npos)
-        return UsageError{"--lineup needs two letters A or D (White's, then Black's)"};
-      cl.lineup = v;
-    } else if (arg == "--side") {
-      if (!value(v) || (v != "white" && v != "black"))
-        return UsageError{"--side needs white or black"};
-      cl.side = v == "white" ? kWhite : kBlack;
-    } else if (arg == "--board") {
-      if (!value(cl.board)) return UsageError{"--board needs a board text"};
-    } else if (arg == "--saved") {
-      if (!value(cl.saved)) return UsageError{"--saved needs a file name"};
     } else if (arg == "--seed") {
-      const auto n = value(v) ? parse_number<std::uint64_t>(v) : std::nullopt;
-      if (!n) return UsageError{"--seed needs a whole number of 0 or more"};
+      const auto n = i + 1 < argc ? parse_number<std::uint64_t>(argv[++i]) : std::nullopt;
+      if (!n) return "--seed needs a whole number of 0 or more";
       cl.seed = *n;
     } else if (arg.size() > 1 && arg[0] == '-') {
-      return UsageError{"unknown option " + arg};
+      return "unknown option " + arg;
     } else {
       cl.words.push_back(arg);
     }
   }
-  const bool kickoff_options = cl.cols_given || !cl.lineup.empty() || cl.soccer;
-  if (!cl.saved.empty() && (!cl.board.empty() || kickoff_options))
-    return UsageError{"--saved takes the whole game from the file"};
-  if (!cl.board.empty() && kickoff_options)
-    return UsageError{"--board sets the whole position; --cols, --lineup and --soccer do not apply"};
-  if (cl.soccer && !cl.lineup.empty()) return UsageError{"--soccer and --lineup exclude each other"};
-  return std::nullopt;
+  if (cl.help) return "";
+  if (cl.words.empty()) return "no command given";
+  if (cl.divide && cl.words.front() != "perft") return "--divide belongs to perft";
+  return "";
 }
 
 std::optional<std::string> read_whole_file(const std::string& name) {
@@ -165,155 +144,136 @@ std::optional<std::string> read_whole_file(const std::string& name) {
   return text.str();
 }
 
-void set_up_kickoff_options(const CommandLine& cl, SharedState& state) {
-  state.board_rows = 8;
-  state.board_cols = cl.cols;
-  state.game_mode = cl.soccer ? 2 : 1;
-  const std::string lineup = cl.lineup.empty() ? "AA" : cl.lineup;
-  for (int side : {kWhite, kBlack}) {
-    const bool three_attackers = cl.soccer || lineup[side - 1] == 'A';
-    const bool three_defenders = cl.soccer || lineup[side - 1] == 'D';
-    state.attacker_count[side] = three_attackers ? 3 : 2;
-    state.defender_count[side] = three_defenders ? 3 : 2;
-  }
+int report(std::ostream& err, const std::string& problem) {
+  err << kProgram << ": " << problem << "\n";
+  return kUsageError;
 }
 
-std::optional<UsageError> set_up_session(const CommandLine& cl, AnalyseSession& session) {
-  SharedState& state = session.state;
-  session.random.reseed(cl.seed);
-  session.divide = cl.divide;
-  session.args.assign(cl.words.begin() + 1, cl.words.end());
-  state.side_to_move = kBlack;  // Black moves first in a new game
-  if (!cl.saved.empty()) {
-    const auto text = read_whole_file(cl.saved);
-    if (!text) return UsageError{"cannot read " + cl.saved};
-    if (!read_saved_game(*text, state)) return UsageError{cl.saved + " is not a sound saved game"};
-  } else if (!cl.board.empty()) {
-    if (!parse_board_text(cl.board, state))
-      return UsageError{"--board needs 8 rows of 5 to 8 squares with one puck and at most 7 "
-                        "pieces a side"};
-  } else {
-    set_up_kickoff_options(cl, state);
-    session.rules.setup_kickoff(state.game_board);
-  }
-  if (cl.backward) state.backward_shots_ok = true;
-  if (cl.side != 0) state.side_to_move = cl.side;
-  session.rules.set_goal_rows();
-  session.rules.load_game_position();
-  return std::nullopt;
+int wrong_arguments(std::ostream& err, const std::string& usage) {
+  return report(err, "usage: " + std::string(kProgram) + " " + usage);
 }
 
 // ---- Built-in commands ----
 
-std::string side_name(int side) { return side == kWhite ? "white" : "black"; }
-
-int wrong_arguments(std::ostream& err, const std::string& usage) {
-  err << kProgram << ": usage: " << kProgram << " " << usage << "\n";
-  return kUsageError;
-}
+constexpr const char* kMovesUsage = "moves FILE";
+constexpr const char* kStatusUsage = "status FILE";
+constexpr const char* kPerftUsage = "perft FILE DEPTH [--divide]";
 
 int run_moves(AnalyseSession& s, std::ostream& out, std::ostream& err) {
-  if (!s.args.empty()) return wrong_arguments(err, "moves [options]");
+  if (s.args.size() != 1) return wrong_arguments(err, kMovesUsage);
+  if (!load_analysed_game(s, s.args[0], err)) return kUsageError;
   s.rules.copy_position(1);
   const int count = s.rules.generate_moves(1);
-  for (int i = 1; i <= count; ++i)
-    out << move_squares_text(s.state, s.rules.move_list[1].move[i]) << "\n";
-  out << "moves: " << count << "\n";
+  out << "{\"side\": " << s.rules.ply_side[1] << ", \"count\": " << count << ", \"moves\": [";
+  const char* separator = "";
+  for (const Move& m : sorted_moves(s.rules.move_list[1])) {
+    out << separator << "[";
+    print_squares(out, m);
+    out << "]";
+    separator = ", ";
+  }
+  out << "]}\n";
   return 0;
 }
 
-std::string result_text(const SharedState& state) {
-  for (int side : {kWhite, kBlack})
-    if (state.side_status[side] == WIN_SCORE) return side_name(side) + " has scored";
-  const int to_move = state.side_to_move;
-  if (state.side_mobility[to_move] == 0)
-    return side_name(to_move) + " cannot move, " + side_name(opponent(to_move)) + " wins";
-  return "game goes on";
-}
-
 int run_status(AnalyseSession& s, std::ostream& out, std::ostream& err) {
-  if (!s.args.empty()) return wrong_arguments(err, "status [options]");
+  if (s.args.size() != 1) return wrong_arguments(err, kStatusUsage);
+  if (!load_analysed_game(s, s.args[0], err)) return kUsageError;
   s.rules.compute_position_status();
-  const SharedState& st = s.state;
-  out << "board: " << board_text(st, st.game_board) << "\n";
-  out << "to move: " << side_name(st.side_to_move) << "\n";
-  for (int side : {kWhite, kBlack})
-    out << side_name(side) << ": mobility " << st.side_mobility[side] << " score "
-        << st.side_status[side] << "\n";
-  out << "result: " << result_text(st) << "\n";
+  out << "{\"mobility\": ";
+  print_pair(out, s.state.side_mobility);
+  out << ", \"status\": ";
+  print_pair(out, s.state.side_status);
+  out << "}\n";
   return 0;
 }
 
 int run_perft(AnalyseSession& s, std::ostream& out, std::ostream& err) {
-  const std::string usage = "perft DEPTH [--divide] [options]";
-  if (s.args.size() != 1) return wrong_arguments(err, usage);
-  const auto depth = parse_number<int>(s.args[0]);
-  if (!depth || *depth < 1 || *depth > kMaxPerftDepth) {
-    err << kProgram << ": DEPTH must be from 1 to " << kMaxPerftDepth << "\n";
-    return kUsageError;
+  if (s.args.size() != 2) return wrong_arguments(err, kPerftUsage);
+  const auto depth = parse_number<int>(s.args[1]);
+  if (!depth || *depth < 1 || *depth > kMaxPerftDepth)
+    return report(err, "DEPTH must be a whole number from 1 to " + std::to_string(kMaxPerftDepth));
+  if (!load_analysed_game(s, s.args[0], err)) return kUsageError;
+  if (!s.divide) {
+    out << "{\"depth\": " << *depth << ", \"nodes\": " << perft(s.rules, *depth) << "}\n";
+    return 0;
   }
+  const std::vector<DivideEntry> entries = perft_divide(s.rules, *depth);
   std::uint64_t total = 0;
-  if (s.divide) {
-    for (const DivideEntry& e : perft_divide(s.rules, *depth)) {
-      out << move_squares_text(s.state, e.move) << ": " << e.count << "\n";
-      total += e.count;
-    }
-  } else {
-    total = perft(s.rules, *depth);
+  for (const DivideEntry& e : entries) total += e.count;
+  out << "{\"depth\": " << *depth << ", \"nodes\": " << total << ", \"divide\": [";
+  const char* separator = "";
+  for (const DivideEntry& e : entries) {
+    out << separator << "[";
+    print_squares(out, e.move);
+    out << "," << e.count << "]";
+    separator = ", ";
   }
-  out << "perft " << *depth << ": " << total << "\n";
+  out << "]}\n";
   return 0;
 }
 
 std::vector<AnalyseCommand> built_in_commands() {
-  return {
-      {"moves", "moves                list the legal moves of the side to move", run_moves},
-      {"status", "status               both sides' mobility and score, and the result",
-       run_status},
-      {"perft", "perft DEPTH          count the move tree to DEPTH (1..11) moves", run_perft},
-  };
+  return {{"moves", kMovesUsage, run_moves},
+          {"status", kStatusUsage, run_status},
+          {"perft", kPerftUsage, run_perft}};
 }
 
 void print_help(std::ostream& out, std::span<const AnalyseCommand> commands) {
-  out << "usage: " << kProgram << " COMMAND [ARGUMENTS] [OPTIONS]\n\ncommands:\n";
-  for (const AnalyseCommand& c : commands) out << "  " << c.usage << "\n";
-  out << "\noptions:\n"
-         "  --cols N       board columns, 5 to 8 (default 8)\n"
-         "  --lineup XY    White's (X) and Black's (Y) hockey line-up: A = 3 attackers,\n"
-         "                 D = 3 defenders (default AA)\n"
-         "  --soccer       soccer line-up: 3 attackers and 3 defenders a side\n"
-         "  --backward     attackers may shoot backward\n"
-         "  --side S       side to move, white or black (default black, or the saved game's)\n"
-         "  --board TEXT   a position instead of the kick-off: 8 rows, row 1 first, separated\n"
-         "                 by /; . empty, * puck, # blocked, A D G White, a d g Black\n"
-         "  --saved FILE   a saved game (GRIDPUCK.TMP) instead of the kick-off\n"
-         "  --seed N       random seed for the move orders (default 1)\n"
-         "  --divide       perft: count for each first move\n"
-         "  --help         this text\n";
+  out << "usage: " << kProgram << " [--seed N] COMMAND FILE [ARGUMENTS]\n"
+      << "FILE is a saved game (GRIDPUCK.TMP); each command prints one JSON object.\n\n"
+      << "commands:\n";
+  for (const AnalyseCommand& c : commands) out << "  " << kProgram << " " << c.usage << "\n";
+  out << "\n"
+         "  moves   {\"side\": S, \"count\": N, \"moves\": [[fr,fc,tr,tc,pr,pc], ...]}: the legal\n"
+         "          moves of the side to move, sorted; puck fields 0 for plain moves\n"
+         "  status  {\"mobility\": [m1, m2], \"status\": [s1, s2]}: both sides' move counts and\n"
+         "          scores, White first\n"
+         "  perft   {\"depth\": D, \"nodes\": N}: move sequences of exactly DEPTH (1.."
+      << kMaxPerftDepth
+      << ") plies;\n"
+         "          --divide adds \"divide\": [[fr,fc,tr,tc,pr,pc,n], ...] per first move\n"
+         "\noptions:\n"
+         "  --seed N   seed of the random move orders, so that a run can be repeated (default 1)\n"
+         "  --help     this text\n"
+         "\nWrong arguments or a missing or damaged file: a message on standard error, exit 2.\n";
 }
 
 }  // namespace
 
+bool load_analysed_game(AnalyseSession& session, const std::string& file, std::ostream& err) {
+  const auto text = read_whole_file(file);
+  if (!text) {
+    report(err, "cannot read " + file);
+    return false;
+  }
+  if (!read_saved_game(*text, session.state)) {
+    report(err, file + " is not a sound saved game");
+    return false;
+  }
+  session.rules.set_goal_rows();
+  session.rules.load_game_position();
+  return true;
+}
+
 std::uint64_t perft(Rules& rules, int depth) {
+  if (!depth_fits_the_stack(depth)) return 0;
   rules.copy_position(1);
   return perft_at(rules, 1, depth);
 }
 
 std::vector<DivideEntry> perft_divide(Rules& rules, int depth) {
-  rules.copy_position(1);
-  const int count = rules.generate_moves(1);
-  const int side = rules.ply_side[1];
   std::vector<DivideEntry> entries;
-  for (int i = 1; i <= count; ++i) {
-    const Move move = rules.move_list[1].move[i];
+  if (!depth_fits_the_stack(depth)) return entries;
+  rules.copy_position(1);
+  rules.generate_moves(1);
+  const int side = rules.ply_side[1];
+  for (const Move& move : sorted_moves(rules.move_list[1])) {
     std::uint64_t n = 1;
     if (depth > 1) {
       rules.make_move(1, side, move);
-      n = 0;
-      if (!goal_on_board(rules, 1)) {
-        rules.copy_position(2);
-        n = perft_at(rules, 2, depth - 1);
-      }
+      rules.copy_position(2);
+      n = perft_at(rules, 2, depth - 1);
       rules.unmake_move(1, move);
     }
     entries.push_back({move, n});
@@ -350,9 +310,9 @@ bool parse_board_text(const std::string& text, SharedState& state) {
         board.cell[0][3] = static_cast<std::int16_t>(r);
         board.cell[0][4] = static_cast<std::int16_t>(c);
       }
-      if (Rules::is_piece_code(*code)) ++board.cell[0][*code < 0 ? kWhite : kBlack];
     }
   }
+  count_pieces_in(board, 8, cols);
   if (!is_well_formed_position(board, 8, cols)) return false;
   state.board_rows = 8;
   state.board_cols = cols;
@@ -368,31 +328,26 @@ int run_analyse(int argc, const char* const argv[], std::ostream& out, std::ostr
   commands.insert(commands.end(), extra_commands.begin(), extra_commands.end());
 
   CommandLine cl;
-  if (const auto error = parse_command_line(argc, argv, cl)) {
-    err << kProgram << ": " << error->message << " (try --help)\n";
-    return kUsageError;
-  }
+  if (const std::string problem = parse_command_line(argc, argv, cl); !problem.empty())
+    return report(err, problem + " (try --help)");
   if (cl.help) {
     print_help(out, commands);
     return 0;
   }
-  if (cl.words.empty()) {
-    err << kProgram << ": no command given (try --help)\n";
-    return kUsageError;
-  }
-  const AnalyseCommand* command = nullptr;
-  for (const AnalyseCommand& c : commands)
-    if (c.name == cl.words.front()) command = &c;
-  if (command == nullptr) {
-    err << kProgram << ": unknown command " << cl.words.front() << " (try --help)\n";
-    return kUsageError;
-  }
+  const auto command = std::find_if(commands.begin(), commands.end(),
+                                    [&](const AnalyseCommand& c) { return c.name == cl.words[0]; });
+  if (command == commands.end())
+    return report(err, "unknown command " + cl.words[0] + " (try --help)");
+
   AnalyseSession session;
-  if (const auto error = set_up_session(cl, session)) {
-    err << kProgram << ": " << error->message << "\n";
-    return kUsageError;
-  }
-  return command->run(session, out, err);
+  session.random.reseed(cl.seed);
+  session.divide = cl.divide;
+  session.args.assign(cl.words.begin() + 1, cl.words.end());
+  // A command writes its JSON only when it succeeds, so a failure leaves standard output empty.
+  std::ostringstream result;
+  const int status = command->run(session, result, err);
+  if (status == 0) out << result.str();
+  return status;
 }
 
 }  // namespace gp

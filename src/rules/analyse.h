@@ -1,6 +1,8 @@
-// The analysis tool's logic: set up a position from the command line, then list its moves,
-// show its status or count its move tree (perft). tools/gridpuck-analyse.cpp is a thin main
-// around run_analyse; further commands (such as a search) can be passed in as AnalyseCommand.
+// The analysis tool's logic: read a saved-game file through the game's own loader, then list the
+// moves of the side to move, show the position's status or count its move tree (perft), each as
+// one JSON object on standard output. tools/gridpuck-analyse.cpp is a thin main around
+// run_analyse; further commands (such as the computer player's search) are passed in as
+// AnalyseCommand.
 #pragma once
 
 #include <cstdint>
@@ -18,30 +20,38 @@
 namespace gp {
 
 constexpr int kUsageError = 2;
-constexpr int kMaxPerftDepth = kPlyCount - 1;  // plies 1..11
+constexpr int kMaxPerftDepth = 10;
 
-// The position and options a command works on. rules has ply 0 loaded from state.game_board.
+// What a command works on: the random source already seeded (--seed), the words after the
+// command name, and the shared record and rules that a command loads its file into.
 struct AnalyseSession {
   SharedState state;
   Random random;
   Rules rules{state, random};
   std::vector<std::string> args;  // the words after the command name
-  bool divide = false;
+  bool divide = false;            // --divide was given (perft only)
 };
 
 struct AnalyseCommand {
   std::string name;
-  std::string usage;  // one line for --help, e.g. "perft DEPTH [--divide]"
+  std::string usage;  // one line for --help, e.g. "perft FILE DEPTH [--divide]"
   std::function<int(AnalyseSession&, std::ostream& out, std::ostream& err)> run;
 };
 
-// Runs the tool: argv[0] is the program name. Returns the exit status (0, or kUsageError for a
-// bad command line or position).
+// Runs the tool: argv[0] is the program name. Returns the exit status: 0, or kUsageError for
+// wrong arguments or a missing or damaged file, in which case one line on err names the
+// problem and nothing is written to out.
 int run_analyse(int argc, const char* const argv[], std::ostream& out, std::ostream& err,
                 std::span<const AnalyseCommand> extra_commands = {});
 
-// The number of move sequences of `depth` moves from ply 0 (loaded) in which no move before the
-// last puts the puck on a goal row: a goal ends the game, so nothing follows it. Uses plies
+// Reads a saved game from the file into session.state through the game's loader and loads the
+// ply stack from it; false, with a one-line message on err, when the file cannot be read or is
+// not a sound saved game.
+bool load_analysed_game(AnalyseSession& session, const std::string& file, std::ostream& err);
+
+// The number of move sequences of exactly `depth` plies (1..kMaxPerftDepth) from ply 0
+// (loaded), sides alternating from ply_side[0], each move made and taken back on the ply stack.
+// A side without moves ends its line without a leaf; a goal does not stop the count. Uses plies
 // 1..depth.
 std::uint64_t perft(Rules& rules, int depth);
 
@@ -49,7 +59,7 @@ struct DivideEntry {
   Move move;
   std::uint64_t count = 0;
 };
-// perft split by the first move, in generation order.
+// perft split by the first move, sorted by (fr, fc, tr, tc, pr, pc).
 std::vector<DivideEntry> perft_divide(Rules& rules, int depth);
 
 // The board as text, row 1 first, rows separated by "/": "." empty, "*" the puck, "#" blocked,

@@ -73,6 +73,29 @@ bool is_well_formed_position(const Position& position, int board_rows, int board
          header[1] == pieces[kWhite] && header[2] == pieces[kBlack];
 }
 
+void count_pieces_in(Position& position, int board_rows, int board_cols) {
+  std::array<int, 3> pieces{0, 0, 0};
+  for (int r = 1; r <= board_rows; ++r)
+    for (int c = 1; c <= board_cols; ++c)
+      if (is_counted_piece(position.cell[r][c])) ++pieces[owner_of(position.cell[r][c])];
+  position.cell[0][1] = static_cast<std::int16_t>(pieces[kWhite]);
+  position.cell[0][2] = static_cast<std::int16_t>(pieces[kBlack]);
+}
+
+Position mirrored_position(const Position& position, int board_rows, int board_cols) {
+  Position mirror = position;
+  for (int r = 1; r <= board_rows; ++r) {
+    for (int c = 1; c <= board_cols; ++c) {
+      const std::int16_t code = position.cell[board_rows + 1 - r][c];
+      mirror.cell[r][c] = Rules::is_piece_code(code) ? static_cast<std::int16_t>(-code) : code;
+    }
+  }
+  auto& header = mirror.cell[0];
+  std::swap(header[1], header[2]);
+  header[3] = static_cast<std::int16_t>(board_rows + 1 - header[3]);
+  return mirror;
+}
+
 Rules::Rules(SharedState& state, Random& random) : state_(state), random_(random) {}
 
 // ---- Predicates ----
@@ -128,12 +151,7 @@ void Rules::copy_position(int p) {
 }
 
 void Rules::count_pieces(Position& position) const {
-  std::array<int, 3> pieces{0, 0, 0};
-  for (int r = 1; r <= state_.board_rows; ++r)
-    for (int c = 1; c <= state_.board_cols; ++c)
-      if (is_counted_piece(position.cell[r][c])) ++pieces[owner_of(position.cell[r][c])];
-  position.cell[0][1] = static_cast<std::int16_t>(pieces[kWhite]);
-  position.cell[0][2] = static_cast<std::int16_t>(pieces[kBlack]);
+  count_pieces_in(position, state_.board_rows, state_.board_cols);
 }
 
 void Rules::shuffle_piece_list(PieceList& list) {

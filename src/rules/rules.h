@@ -35,6 +35,16 @@ struct PieceList {
 // board_rows and board_cols must be 1..8.
 bool is_well_formed_position(const Position& position, int board_rows, int board_cols);
 
+// Sets the header counts [0][1] and [0][2] to the number of White and Black pieces in the
+// playing area (codes 0, 1000 and the puck are skipped).
+void count_pieces_in(Position& position, int board_rows, int board_cols);
+
+// The same game seen from the other side: rows flipped (row r becomes board_rows + 1 - r),
+// White's pieces turned into Black's and back, the header's counts swapped and its puck row
+// flipped. Cells outside the playing area are copied as they are. With the side to move
+// swapped too, both sides must get the same moves and the same scores, mirrored.
+Position mirrored_position(const Position& position, int board_rows, int board_cols);
+
 class Rules {
  public:
   Rules(SharedState& state, Random& random);

@@ -81,11 +81,11 @@ void read_fields(FieldReader& in, SharedState& g) {
   in.read(g.draw_saved_count[2]);
 }
 
-bool is_sound(const SharedState& g) {
-  return (g.game_mode == 1 || g.game_mode == 2) && is_line_up_count(g.attacker_count[1]) &&
-         is_line_up_count(g.attacker_count[2]) && is_line_up_count(g.defender_count[1]) &&
-         is_line_up_count(g.defender_count[2]) && g.position_history.index >= 0 &&
-         g.position_history.index <= 10 &&
+// Only what the rules cannot play from, or what would index outside a table, makes a file
+// damaged. The header's piece counts are not trusted but recounted from the board first.
+bool is_playable(SharedState& g) {
+  count_pieces_in(g.game_board, g.board_rows, g.board_cols);
+  return g.position_history.index >= 0 && g.position_history.index <= 10 &&
          is_well_formed_position(g.game_board, g.board_rows, g.board_cols);
 }
 
@@ -97,6 +97,13 @@ void mend(SharedState& g) {
   if (!is_one_of_sides(g.round_side)) g.round_side = 1;
   if (g.move_no < 1) g.move_no = 1;
   if (g.round_no < 1) g.round_no = 1;
+  // The mode only picks words, and the line-up counts only shape the kick-off of a later game,
+  // which places two of a kind for anything but 3: a wrong value there cannot hurt the game
+  // being resumed, so it is made plain instead of throwing the saved game away.
+  if (g.game_mode != 1 && g.game_mode != 2) g.game_mode = 1;
+  for (auto* counts : {&g.attacker_count, &g.defender_count})
+    for (int side : {kWhite, kBlack})
+      if (!is_line_up_count((*counts)[side])) (*counts)[side] = 2;
 }
 
 // The puck's start square, which the evaluation measures from, follows from the board size.
@@ -160,7 +167,7 @@ bool read_saved_game(std::string_view text, SharedState& state) {
   SharedState scratch = state;  // filled completely before anything of the game changes
   FieldReader in(text);
   read_fields(in, scratch);
-  if (!in.ok() || !is_sound(scratch)) return false;
+  if (!in.ok() || !is_playable(scratch)) return false;
   mend(scratch);
   derive_start_square(scratch);
   scratch.resumed_game = true;

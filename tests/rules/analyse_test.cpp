@@ -1,12 +1,14 @@
-// The analysis tool's commands, run in-process.
+// The analysis tool's commands, run in-process on files from the game's own writer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "reference_generator.h"
 #include "rules/analyse.h"
 #include "rules/saved_game.h"
 #include "rules_fixture.h"
@@ -25,95 +27,164 @@ ToolRun analyse(std::vector<std::string> args, std::span<const AnalyseCommand> e
   std::vector<const char*> argv;
   for (const auto& a : args) argv.push_back(a.c_str());
   std::ostringstream out, err;
-  const int status =
-      run_analyse(static_cast<int>(argv.size()), argv.data(), out, err, extra);
+  const int status = run_analyse(static_cast<int>(argv.size()), argv.data(), out, err, extra);
   return {status, out.str(), err.str()};
 }
 
-TEST(Analyse, PerftWithAndWithoutDivide) {
-  EXPECT_EQ(analyse({"perft", "2", "--cols", "5"}).out, "perft 2: 1901\n");
-  EXPECT_EQ(analyse({"perft", "1", "--cols", "6", "--backward"}).out, "perft 1: 60\n");
-  EXPECT_EQ(analyse({"perft", "2", "--cols", "8", "--soccer"}).out, "perft 2: 4114\n");
-  const ToolRun divide = analyse({"--divide", "perft", "2", "--lineup", "DA", "--cols", "6"});
-  EXPECT_EQ(divide.status, 0);
-  std::istringstream lines(divide.out);
-  std::uint64_t sum = 0;
-  int moves = 0;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("perft 2: ", 0) == 0) {
-      EXPECT_EQ(std::to_string(sum), line.substr(9));
-      continue;
-    }
-    sum += std::stoull(line.substr(line.find(": ") + 2));
-    ++moves;
-  }
-  const std::string listed = analyse({"moves", "--lineup", "DA", "--cols", "6"}).out;
-  EXPECT_NE(listed.find("moves: " + std::to_string(moves) + "\n"), std::string::npos);
+// Saves the fixture's game with the game's writer; the file's name.
+std::string save(const RulesFixture& f, const std::string& name) {
+  const std::string path = ::testing::TempDir() + "analyse_" + name + ".tmp";
+  std::ofstream(path, std::ios::binary) << write_saved_game(f.state);
+  return path;
 }
 
-TEST(Analyse, MovesListsTheSideToMove) {
-  const ToolRun run = analyse({"moves", "--cols", "5", "--side", "white", "--seed", "3"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.out.find("\n3,2->4,2\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("moves: "), std::string::npos);
-  EXPECT_EQ(run.out, analyse({"moves", "--cols", "5", "--side", "white", "--seed", "3"}).out)
-      << "the same seed gives the same order";
+std::string save_board(const std::string& board, int side, const std::string& name) {
+  RulesFixture f;
+  f.set_board(board, side);
+  return save(f, name);
 }
 
-TEST(Analyse, StatusOfABoardText) {
-  const ToolRun run = analyse({"status", "--side", "white", "--board",
-                           "G..../...../...../...../...../...../...../..*.g"});
+std::string squares_json(const MoveKey& m) {
+  const auto [fr, fc, tr, tc, pr, pc] = m;
+  std::string text;
+  for (int v : {fr, fc, tr, tc, pr, pc}) text += (text.empty() ? "" : ",") + std::to_string(v);
+  return text;
+}
+
+// A White attacker behind the puck, a defender beside it and a Blocked square.
+constexpr const char* kShotBoard = "..G../...../..A#./..*D./...../..a../...../g....";
+
+TEST(AnalyseMoves, SortedListOfTheSideToMoveWithItsCount) {
+  const std::string file = save_board(kShotBoard, kWhite, "moves");
+  RulesFixture f;
+  f.set_board(kShotBoard, kWhite);
+  const auto expected_moves = ReferenceGenerator(f.state, f.rules.ply_board[1], kWhite).moves();
+  std::string expected = "{\"side\": 1, \"count\": " + std::to_string(expected_moves.size()) +
+                         ", \"moves\": [";
+  for (std::size_t i = 0; i < expected_moves.size(); ++i)
+    expected += (i ? ", [" : "[") + squares_json(expected_moves[i]) + "]";
+  expected += "]}\n";
+
+  const ToolRun run = analyse({"moves", file});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out,
-            "board: G..../...../...../...../...../...../...../..*.g\n"
-            "to move: white\n"
-            "white: mobility 4 score 32767\n"
-            "black: mobility 3 score -32767\n"
-            "result: white has scored\n");
-  const ToolRun stuck = analyse({"status", "--side", "white", "--board",
-                             "GDA##/DA###/###../..*../...../...../...../....g"});
-  EXPECT_NE(stuck.out.find("result: white cannot move, black wins\n"), std::string::npos);
+  EXPECT_EQ(run.out, expected);
+  EXPECT_NE(run.out.find("[3,3,4,3,5,3]"), std::string::npos) << "a shot carries its puck square";
+  EXPECT_EQ(analyse({"--seed", "77", "moves", file}).out, expected)
+      << "the sorted list does not depend on the move order";
 }
 
-TEST(Analyse, ReadsASavedGame) {
+TEST(AnalyseMoves, CountIsWhatTheGeneratorLeaves) {
+  // Two queens on an open 8 x 8 board with the puck in a corner: far fewer than 256 moves, and
+  // the count is the list's length.
+  const std::string file =
+      save_board("*......./......../..D...../......../......../.....a../......../G......g",
+                 kBlack, "count");
+  const ToolRun run = analyse({"moves", file});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const int count = std::stoi(run.out.substr(run.out.find("\"count\": ") + 9));
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '[') - 1, count);
+  EXPECT_EQ(run.out.rfind("{\"side\": 2, ", 0), 0u);
+}
+
+TEST(AnalyseStatus, MobilityAndScoresWhiteFirst) {
+  const std::string goal =
+      save_board("G..../...../...../...../...../...../...../..*.g", kWhite, "goal");
+  EXPECT_EQ(analyse({"status", goal}).out,
+            "{\"mobility\": [4, 3], \"status\": [32767, -32767]}\n");
+  const std::string stuck =
+      save_board("GDA##/DA###/###../..*../...../...../...../....g", kWhite, "stuck");
+  const ToolRun run = analyse({"status", stuck});
+  EXPECT_EQ(run.out.rfind("{\"mobility\": [0, ", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("\"status\": [-32767, "), std::string::npos) << run.out;
+}
+
+TEST(AnalysePerft, CountAndDivide) {
+  RulesFixture f;
+  f.set_kickoff(6, "DA");
+  const std::string file = save(f, "perft");
+  EXPECT_EQ(analyse({"perft", file, "2"}).out, "{\"depth\": 2, \"nodes\": 2919}\n");
+
+  const ToolRun divide = analyse({"perft", file, "2", "--divide"});
+  ASSERT_EQ(divide.status, 0) << divide.err;
+  const std::string head = "{\"depth\": 2, \"nodes\": 2919, \"divide\": [[";
+  ASSERT_EQ(divide.out.substr(0, head.size()), head);
+  // Each entry is [fr,fc,tr,tc,pr,pc,n], in the same order as the moves command lists them.
+  std::istringstream entries(divide.out.substr(head.size() - 1));
+  std::vector<std::string> first_moves;
+  std::uint64_t sum = 0;
+  for (std::string entry; std::getline(entries, entry, ']');) {
+    const std::size_t open = entry.find('[');
+    if (open == std::string::npos) break;
+    entry = entry.substr(open + 1);
+    const std::size_t last_comma = entry.rfind(',');
+    first_moves.push_back(entry.substr(0, last_comma));
+    sum += std::stoull(entry.substr(last_comma + 1));
+  }
+  EXPECT_EQ(sum, 2919u);
+  std::string listed = "{\"side\": 2, \"count\": " + std::to_string(first_moves.size()) +
+                       ", \"moves\": [";
+  for (std::size_t i = 0; i < first_moves.size(); ++i)
+    listed += (i ? ", [" : "[") + first_moves[i] + "]";
+  EXPECT_EQ(analyse({"moves", file}).out, listed + "]}\n");
+}
+
+TEST(AnalysePerft, WorksOnAGameInProgress) {
+  // Two moves played through commit_move, White to move: the file is the game's own.
   RulesFixture f;
   f.set_kickoff(7, "AD");
+  NullRulesView view;
+  f.state.chosen_move = ChosenMove{1, 6, 3, 5, 3, 0, 0, 0};
+  ASSERT_TRUE(f.rules.commit_move(view));
   f.state.side_to_move = kWhite;
-  const std::string path = ::testing::TempDir() + "analyse_saved_game.tmp";
-  std::ofstream(path, std::ios::binary) << write_saved_game(f.state);
-  const ToolRun run = analyse({"perft", "1", "--saved", path});
-  EXPECT_EQ(run.status, 0) << run.err;
+  f.state.chosen_move = ChosenMove{1, 3, 3, 4, 3, 0, 0, 0};
+  ASSERT_TRUE(f.rules.commit_move(view));
+  const std::string file = save(f, "in_progress");
   f.rules.load_game_position();
-  f.rules.copy_position(1);
-  EXPECT_EQ(run.out, "perft 1: " + std::to_string(f.rules.generate_moves(1)) + "\n");
-  std::ofstream(path, std::ios::binary) << "1 0 3";
-  EXPECT_EQ(analyse({"perft", "1", "--saved", path}).status, kUsageError);
-  std::remove(path.c_str());
+  const std::uint64_t expected = perft(f.rules, 2);
+  EXPECT_EQ(analyse({"perft", file, "2"}).out,
+            "{\"depth\": 2, \"nodes\": " + std::to_string(expected) + "}\n");
+  EXPECT_EQ(expected, reference_perft(f.state, f.state.game_board, kWhite, 2));
 }
 
-TEST(Analyse, HelpAndErrors) {
-  const ToolRun help = analyse({"--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("perft DEPTH"), std::string::npos);
+TEST(Analyse, HelpGoesToStandardOutput) {
+  const AnalyseCommand extra{"count", "count FILE", nullptr};
+  for (const auto& args : {std::vector<std::string>{"--help"}, {"perft", "--help"}}) {
+    const ToolRun help = analyse(args, std::span(&extra, 1));
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.err.empty());
+    for (const char* usage : {"usage: gridpuck-analyse [--seed N] COMMAND", "moves FILE",
+                              "status FILE", "perft FILE DEPTH [--divide]", "count FILE"})
+      EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
+  }
+}
+
+TEST(Analyse, ProblemsExitWithTwoAndOneLineOnStandardError) {
+  RulesFixture f;
+  f.set_kickoff(5);
+  const std::string good = save(f, "good");
+  const std::string damaged = ::testing::TempDir() + "analyse_damaged.tmp";
+  std::ofstream(damaged, std::ios::binary) << write_saved_game(f.state).substr(0, 300);
+  const std::string missing = ::testing::TempDir() + "analyse_missing.tmp";
+  std::remove(missing.c_str());
   const std::vector<std::vector<std::string>> bad = {
       {},
-      {"fly"},
-      {"perft"},
-      {"perft", "0"},
-      {"perft", "12"},
-      {"perft", "2x"},
-      {"moves", "extra"},
-      {"moves", "--cols", "4"},
-      {"moves", "--cols"},
-      {"moves", "--lineup", "AX"},
-      {"moves", "--side", "red"},
-      {"moves", "--seed", "-1"},
-      {"moves", "--bogus"},
-      {"moves", "--board", "G..../....."},
-      {"moves", "--board", "G...*/...../...../...../...../...../...../..*.g"},
-      {"moves", "--board", "G..../...../...../...../...../...../...../..*.g", "--cols", "5"},
-      {"moves", "--soccer", "--lineup", "AA"},
-      {"moves", "--saved", "/nonexistent/dir/GRIDPUCK.TMP"},
+      {"fly", good},
+      {"moves"},
+      {"moves", good, "extra"},
+      {"status"},
+      {"perft", good},
+      {"perft", good, "0"},
+      {"perft", good, "11"},
+      {"perft", good, "2x"},
+      {"perft", good, "2", "3"},
+      {"moves", missing},
+      {"status", damaged},
+      {"perft", damaged, "1"},
+      {"moves", good, "--divide"},
+      {"--seed"},
+      {"--seed", "-1", "moves", good},
+      {"--seed", "x", "moves", good},
+      {"--bogus", "moves", good},
   };
   for (const auto& args : bad) {
     const ToolRun run = analyse(args);
@@ -121,22 +192,36 @@ TEST(Analyse, HelpAndErrors) {
     for (const auto& a : args) joined += a + " ";
     EXPECT_EQ(run.status, kUsageError) << joined;
     EXPECT_TRUE(run.out.empty()) << joined;
-    EXPECT_NE(run.err.find("gridpuck-analyse: "), std::string::npos) << joined;
+    EXPECT_EQ(run.err.rfind("gridpuck-analyse: ", 0), 0u) << joined << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << joined << run.err;
   }
+  EXPECT_NE(analyse({"moves", missing}).err.find(missing), std::string::npos)
+      << "the message names the file";
 }
 
-TEST(Analyse, ExtraCommandsSeeTheSession) {
-  const AnalyseCommand count{"count", "count  number of the side's pieces",
-                             [](AnalyseSession& s, std::ostream& out, std::ostream&) {
-                               out << s.rules.piece_list[0][s.state.side_to_move].count << " "
-                                   << s.args.size() << "\n";
-                               return 0;
-                             }};
-  const ToolRun run = analyse({"count", "a", "b", "--soccer"}, std::span(&count, 1));
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "7 2\n");
-  EXPECT_NE(analyse({"--help"}, std::span(&count, 1)).out.find("count  number"),
-            std::string::npos);
+TEST(Analyse, ExtraCommandsGetTheWordsAndTheSeededRandomSource) {
+  const AnalyseCommand draw{"draw", "draw WORDS",
+                            [](AnalyseSession& s, std::ostream& out, std::ostream&) {
+                              out << s.args.size() << " " << s.random.random_int(1000000) << "\n";
+                              return 0;
+                            }};
+  const auto run = [&](std::vector<std::string> args) {
+    return analyse(std::move(args), std::span(&draw, 1)).out;
+  };
+  EXPECT_EQ(run({"--seed", "5", "draw", "a", "b"}), run({"--seed", "5", "draw", "x", "y"}));
+  EXPECT_NE(run({"--seed", "5", "draw", "a", "b"}), run({"--seed", "6", "draw", "a", "b"}));
+  EXPECT_EQ(run({"draw", "a", "b"}).substr(0, 2), "2 ");
+}
+
+TEST(Analyse, AFailingCommandWritesNothingToStandardOutput) {
+  const AnalyseCommand half{"half", "half", [](AnalyseSession&, std::ostream& out, std::ostream& err) {
+                              out << "{\"partial\": ";
+                              err << "gridpuck-analyse: gave up\n";
+                              return kUsageError;
+                            }};
+  const ToolRun run = analyse({"half"}, std::span(&half, 1));
+  EXPECT_EQ(run.status, kUsageError);
+  EXPECT_TRUE(run.out.empty());
 }
 
 }  // namespace

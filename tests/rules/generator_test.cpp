@@ -150,5 +150,76 @@ TEST(GenerateMoves, GoaliesNeverShoot) {
   }
 }
 
+TEST(GenerateMoves, TheCountStaysAtMaxMovesWhenMoreMovesExist) {
+  // No position of seven pieces a side comes near 256 moves, so the attacker beside the puck
+  // is listed seven times: about 40 moves each.
+  RulesFixture f;
+  f.state.backward_shots_ok = true;
+  f.set_board("......../......../......../...A..../...*..../......../......../........",
+              kWhite);
+  PieceList& list = f.rules.piece_list[1][kWhite];
+  const int once = f.rules.generate_moves(1);
+  ASSERT_GT(once * kMaxPieces, MAX_MOVES);
+  list.count = kMaxPieces;
+  for (int k = 1; k <= kMaxPieces; ++k) list.entry[k] = list.entry[1];
+  EXPECT_EQ(f.rules.generate_moves(1), MAX_MOVES);
+  EXPECT_EQ(f.rules.move_list[1].count, MAX_MOVES);
+  for (int i = 1; i <= MAX_MOVES; ++i)
+    EXPECT_TRUE(f.rules.is_legal_move(1, kWhite, f.rules.move_list[1].move[i])) << i;
+}
+
+// ---- The self-check after every make and unmake ----
+
+TEST(CheckPositionConsistency, FindsEveryKindOfDamage) {
+  RulesFixture f;
+  f.set_kickoff(6, "DA");
+  Rules& r = f.rules;
+  EXPECT_TRUE(r.check_position_consistency(1));
+  const Position good = r.ply_board[1];
+  const std::array<PieceList, 3> lists = r.piece_list[1];
+  const auto damaged = [&](auto damage) {
+    r.ply_board[1] = good;
+    r.piece_list[1] = lists;
+    damage(r.ply_board[1], r.piece_list[1]);
+    return !r.check_position_consistency(1);
+  };
+  EXPECT_TRUE(damaged([](Position& b, auto&) { b.cell[4][1] = kPuck; })) << "a second puck";
+  EXPECT_TRUE(damaged([](Position& b, auto&) { b.cell[0][4] = 1; })) << "header names no puck";
+  EXPECT_TRUE(damaged([](Position& b, auto&) { b.cell[0][1] = 5; })) << "header count";
+  EXPECT_TRUE(damaged([](Position& b, auto&) { b.cell[4][1] = 7; })) << "unknown code";
+  EXPECT_TRUE(damaged([](Position&, auto& l) { l[kWhite].entry[1] = {4, 1}; }))
+      << "a list entry on an empty square";
+  EXPECT_TRUE(damaged([](Position&, auto& l) { l[kBlack].entry[2] = l[kBlack].entry[1]; }))
+      << "a square listed twice";
+  EXPECT_TRUE(damaged([](Position&, auto& l) { --l[kBlack].count; })) << "a piece not listed";
+  EXPECT_FALSE(damaged([](Position& b, auto&) { b.cell[3][7] = 7; }))
+      << "outside the 6-column board nothing is checked";
+}
+
+#ifndef NDEBUG
+TEST(SelfCheckDeathTest, MakeAndUnmakeStopOnAnInconsistentPosition) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  RulesFixture f;
+  f.set_kickoff(5, "AA");
+  Rules& r = f.rules;
+  const Move step{1, 6, 2, 5, 2, 0, 0};  // Black's attacker one square forward
+  ASSERT_TRUE(r.is_legal_move(1, kBlack, step));
+
+  // A piece list that names an empty square is caught at the next make.
+  r.piece_list[1][kWhite].entry[1] = {4, 1};
+  EXPECT_DEATH(r.make_move(1, kBlack, step), "inconsistent position at ply 1 after make_move");
+
+  // Unmake restores the lists from the parent ply: damage there is caught after the unmake.
+  r.copy_position(1);
+  r.piece_list[0][kWhite].entry[1] = {4, 1};
+  r.make_move(1, kBlack, step);
+  EXPECT_DEATH(r.unmake_move(1, step), "inconsistent position at ply 1 after unmake_move");
+}
+#else
+TEST(SelfCheckDeathTest, MakeAndUnmakeStopOnAnInconsistentPosition) {
+  GTEST_SKIP() << "the self-check runs in builds without NDEBUG";
+}
+#endif
+
 }  // namespace
 }  // namespace gp::test

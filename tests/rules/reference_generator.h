@@ -97,18 +97,15 @@ inline Position apply_reference_move(const Position& b, const MoveKey& m) {
   return next;
 }
 
-// Perft with the reference generator; a goal ends the line.
+// Perft with the reference generator: a side without moves ends its line, a goal does not.
+// The count of a list is not capped here, as the move list's is at MAX_MOVES.
 inline std::uint64_t reference_perft(const SharedState& s, const Position& b, int side,
                                      int depth) {
   const auto moves = ReferenceGenerator(s, b, side).moves();
   if (depth <= 1) return moves.size();
   std::uint64_t total = 0;
-  for (const MoveKey& m : moves) {
-    const Position next = apply_reference_move(b, m);
-    const int puck_row = next.cell[0][3];
-    if (puck_row == s.goal_row[kWhite] || puck_row == s.goal_row[kBlack]) continue;
-    total += reference_perft(s, next, opponent(side), depth - 1);
-  }
+  for (const MoveKey& m : moves)
+    total += reference_perft(s, apply_reference_move(b, m), opponent(side), depth - 1);
   return total;
 }
 

@@ -121,9 +121,12 @@ TEST(ReadSavedGame, MendsOutOfRangeCountersAndClocks) {
   EXPECT_EQ(s.round_no, 1);
 }
 
+// Lines 6..13 hold board rows 1..8, word w of a line being column w. On the fixture's board row
+// 4 holds only White's attacker on column 3.
 TEST(ReadSavedGame, DamagedTextChangesNothing) {
   SavedGameFixture f;
   const std::string good = write_saved_game(f.state);
+  const std::string eight_white_pieces = with_value(with_value(good, 9, 1, "-1"), 9, 2, "-2");
   struct Case {
     const char* what;
     std::string text;
@@ -134,17 +137,22 @@ TEST(ReadSavedGame, DamagedTextChangesNothing) {
       {"not a number", with_value(good, 4, 2, "twelve")},
       {"beyond 16 bits", with_value(good, 4, 2, "40000")},
       {"fraction in an integer", with_value(good, 3, 0, "1.5")},
-      {"clock not finite", with_value(good, 2, 1, "1e999")},
-      {"unknown game mode", with_value(good, 1, 0, "3")},
-      {"line-up of four", with_value(good, 1, 2, "4")},
+      {"clock beyond double precision", with_value(good, 2, 1, "1e999")},
       {"nine columns", with_value(good, 4, 1, "9")},
       {"four columns", with_value(good, 4, 1, "4")},
       {"seven rows", with_value(good, 4, 0, "7")},
+      {"no rows", with_value(good, 4, 0, "0")},
       {"history position 11", with_value(good, 14, 0, "11")},
+      {"history position -1", with_value(good, 14, 0, "-1")},
       {"puck header names an empty square", with_value(good, 5, 3, "3")},
+      {"puck header column off the board", with_value(good, 5, 4, "7")},
+      {"no puck", with_value(good, 10, 4, "0")},
       {"a second puck", with_value(good, 9, 1, "4")},
+      {"a White puck", with_value(good, 9, 1, "-4")},
       {"an unknown square code", with_value(good, 9, 1, "9")},
-      {"a piece the header does not count", with_value(good, 9, 1, "-1")},
+      {"a White blocked square", with_value(good, 9, 1, "-1000")},
+      {"an unknown code on the far column", with_value(good, 9, 6, "5")},
+      {"eight pieces of one side", eight_white_pieces},
   };
   for (const Case& c : cases) {
     SharedState s;
@@ -154,6 +162,76 @@ TEST(ReadSavedGame, DamagedTextChangesNothing) {
     EXPECT_FALSE(read_saved_game(c.text, s)) << c.what;
     EXPECT_FALSE(s.resumed_game) << c.what;
     EXPECT_EQ(write_saved_game(s), before) << c.what;
+  }
+}
+
+TEST(ReadSavedGame, RecountsThePiecesAndKeepsCellsOutsideThePlayingArea) {
+  SavedGameFixture f;
+  std::string text = write_saved_game(f.state);
+  text = with_value(text, 5, 1, "0");   // White's count
+  text = with_value(text, 5, 2, "9");   // Black's count
+  text = with_value(text, 5, 7, "12");  // a spare header cell
+  text = with_value(text, 6, 7, "99");  // column 7 of a 6-column board
+  text = with_value(text, 8, 0, "-3");  // column 0
+  text = with_value(text, 9, 1, "-1");  // a seventh White piece: as many as a soccer line-up
+  SharedState s;
+  ASSERT_TRUE(read_saved_game(text, s));
+  EXPECT_EQ(s.game_board.cell[0][1], 7);
+  EXPECT_EQ(s.game_board.cell[0][2], 6);
+  EXPECT_EQ(s.game_board.cell[0][7], 12);
+  EXPECT_EQ(s.game_board.cell[1][7], 99);
+  EXPECT_EQ(s.game_board.cell[3][0], -3);
+  EXPECT_EQ(s.game_board.cell[4][1], -kAttacker);
+}
+
+TEST(ReadSavedGame, AnyNonZeroFlagIsTrue) {
+  SavedGameFixture f;
+  std::string text = write_saved_game(f.state);
+  text = with_value(with_value(text, 1, 1, "5"), 26, 0, "-7");
+  SharedState s;
+  ASSERT_TRUE(read_saved_game(text, s));
+  EXPECT_TRUE(s.backward_shots_ok);
+  EXPECT_TRUE(s.draw_pending);
+  ASSERT_TRUE(read_saved_game(with_value(with_value(text, 1, 1, "0"), 26, 0, "0"), s));
+  EXPECT_FALSE(s.backward_shots_ok);
+  EXPECT_FALSE(s.draw_pending);
+}
+
+// The mode only picks words and the line-up only shapes a later kick-off, which places two of
+// a kind for anything but 3; a wrong value there is made plain rather than losing the game.
+TEST(ReadSavedGame, MendsTheModeAndTheLineUpForLaterGames) {
+  SavedGameFixture f;
+  std::string text = write_saved_game(f.state);
+  text = with_value(text, 1, 0, "3");
+  text = with_value(text, 1, 2, "4");
+  text = with_value(text, 1, 3, "-2");
+  SharedState s;
+  ASSERT_TRUE(read_saved_game(text, s));
+  EXPECT_EQ(s.game_mode, 1);
+  EXPECT_EQ(s.attacker_count, (std::array<int, 3>{0, 2, 2}));
+  EXPECT_EQ(s.defender_count, (std::array<int, 3>{0, 3, 2}));
+  EXPECT_EQ(s.game_board, f.state.game_board) << "the game itself is resumed as saved";
+
+  // A later kick-off from the mended counts is a sound line-up.
+  Random random;
+  Rules rules(s, random);
+  rules.setup_kickoff(s.game_board);
+  EXPECT_TRUE(is_well_formed_position(s.game_board, 8, 6));
+  EXPECT_EQ(s.game_board.cell[0][1], 6);
+  EXPECT_EQ(s.game_board.cell[0][2], 5);
+}
+
+TEST(ReadSavedGame, StartSquareFollowsFromTheBoardSize) {
+  for (int cols : {5, 6, 7, 8}) {
+    RulesFixture f;
+    f.set_kickoff(cols);
+    const std::string text = write_saved_game(f.state);
+    SharedState s;
+    s.start_row = 1;
+    s.start_col = 1;
+    ASSERT_TRUE(read_saved_game(text, s)) << cols;
+    EXPECT_EQ(s.start_row, 5);
+    EXPECT_EQ(s.start_col, cols / 2 + 1);
   }
 }
 

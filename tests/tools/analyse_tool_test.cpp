@@ -1,21 +1,38 @@
-// The gridpuck-analyse program itself: output and exit status as a shell sees them.
+// The gridpuck-analyse program itself, on files from the game's own writer: output, standard
+// error and exit status as a shell sees them.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "rules/rules.h"
+#include "rules/saved_game.h"
 
 namespace {
 
 struct Result {
   int exit_status = -1;
   std::string out;
+  std::string err;
 };
 
-// Runs the tool with the given arguments; stderr is discarded.
+std::string read_file(const std::string& name) {
+  std::ifstream file(name, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Runs the tool with the given arguments (already quoted for the shell where needed).
 Result run_tool(const std::string& args) {
-  const std::string command =
-      std::string("'") + GRIDPUCK_BINARY_DIR + "/gridpuck-analyse' " + args + " 2>/dev/null";
+  const std::string err_file = ::testing::TempDir() + "analyse_tool_stderr.txt";
+  const std::string command = std::string("'") + GRIDPUCK_BINARY_DIR + "/gridpuck-analyse' " +
+                              args + " 2>'" + err_file + "'";
   Result r;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return r;
@@ -23,25 +40,58 @@ Result run_tool(const std::string& args) {
   for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
   const int status = pclose(pipe);
   if (WIFEXITED(status)) r.exit_status = WEXITSTATUS(status);
+  r.err = read_file(err_file);
   return r;
 }
 
-TEST(AnalyseTool, CountsAndLists) {
-  EXPECT_EQ(run_tool("perft 3 --cols 5").out, "perft 3: 90675\n");
-  const Result moves = run_tool("moves --cols 6 --soccer");
-  EXPECT_EQ(moves.exit_status, 0);
-  EXPECT_NE(moves.out.find("moves: "), std::string::npos);
-  const Result status = run_tool("status");
-  EXPECT_EQ(status.exit_status, 0);
-  EXPECT_NE(status.out.find("to move: black\n"), std::string::npos);
+// The kick-off on 5 columns, both sides with three attackers, saved as the game saves it.
+std::string kickoff_file() {
+  gp::SharedState state;
+  gp::Random random;
+  gp::Rules rules(state, random);
+  state.board_rows = 8;
+  state.board_cols = 5;
+  rules.setup_kickoff(state.game_board);
+  state.side_to_move = gp::kBlack;
+  const std::string name = ::testing::TempDir() + "analyse_tool_kickoff.tmp";
+  std::ofstream(name, std::ios::binary) << gp::write_saved_game(state);
+  return "'" + name + "'";
 }
 
-TEST(AnalyseTool, HelpAndUsageErrors) {
+TEST(AnalyseTool, CountsListsAndScoresAFileOfTheGame) {
+  const std::string file = kickoff_file();
+  const Result perft = run_tool("perft " + file + " 3");
+  EXPECT_EQ(perft.exit_status, 0) << perft.err;
+  EXPECT_EQ(perft.out, "{\"depth\": 3, \"nodes\": 90675}\n");
+  EXPECT_TRUE(perft.err.empty());
+  EXPECT_EQ(run_tool("--seed 9 perft " + file + " 3").out, perft.out);
+  EXPECT_EQ(run_tool("perft " + file + " 2 --divide").out.rfind(
+                "{\"depth\": 2, \"nodes\": 1901, \"divide\": [[", 0),
+            0u);
+  EXPECT_EQ(run_tool("moves " + file).out.rfind("{\"side\": 2, \"count\": 48, \"moves\": [[", 0),
+            0u);
+  EXPECT_EQ(run_tool("status " + file).out.rfind("{\"mobility\": [", 0), 0u);
+  const Result search = run_tool("--seed 3 search " + file + " 1");
+  EXPECT_EQ(search.exit_status, 0) << search.err;
+  EXPECT_EQ(search.out.rfind("{\"level\": 1, \"iterations\": [", 0), 0u) << search.out;
+}
+
+TEST(AnalyseTool, HelpAndProblems) {
   const Result help = run_tool("--help");
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_NE(help.out.find("usage: gridpuck-analyse"), std::string::npos);
-  for (const char* args : {"", "perft", "perft 99", "dance", "moves --cols 9", "status --nope"})
-    EXPECT_EQ(run_tool(args).exit_status, 2) << args;
+  EXPECT_NE(help.out.find("search FILE LEVEL"), std::string::npos);
+  EXPECT_TRUE(help.err.empty());
+  const std::string file = kickoff_file();
+  for (const std::string& args : std::vector<std::string>{"", "perft", "perft " + file, "perft " + file + " 99",
+                                 "dance " + file, "moves /nonexistent/GRIDPUCK.TMP",
+                                 "--nope moves " + file, "status " + file + " --divide"}) {
+    const Result r = run_tool(args);
+    EXPECT_EQ(r.exit_status, 2) << args;
+    EXPECT_TRUE(r.out.empty()) << args;
+    EXPECT_EQ(r.err.rfind("gridpuck-analyse: ", 0), 0u) << args;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
+  }
 }
 
 }  // namespace
