@@ -133,6 +133,7 @@ class MoveEntry {
     echo_col_ = screen_.cursor_col();
     select_normal_colour(console_);
     screen_.print(std::string(static_cast<std::size_t>(81 - echo_col_), ' '));
+    screen_.locate(prompt_row_, echo_col_);  // the terminal's cursor shows where typing goes
   }
 
   // Prints at the echo column in bright white and moves the echo column on.

@@ -1,5 +1,6 @@
 #include "shell/events.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace gp {
@@ -43,7 +44,7 @@ void Events::disable_clock() {
   slots_[kClockEvent].enabled = false;
   // A tick that came due while enabled but was not run yet is dropped: time spent with the
   // clock disabled is not counted.
-  slots_[kClockEvent].pending = false;
+  slots_[kClockEvent].pending = 0;
 }
 
 bool Events::clock_enabled() const { return slots_[kClockEvent].enabled; }
@@ -82,7 +83,10 @@ void Events::pump() {
     if (key.empty()) return;
     const int event = event_of_key(key);
     if (event != 0 && slots_[event].enabled) {
-      slots_[event].pending = true;  // a repeat before it runs is remembered once
+      // Every press counts, except that repeats arriving while the handler runs are
+      // remembered once.
+      Slot& slot = slots_[event];
+      slot.pending = slot.running ? std::max(slot.pending, 1) : slot.pending + 1;
     } else {
       buffer_.push_back(std::move(key));
     }
@@ -94,7 +98,7 @@ void Events::raise_clock_event() {
   if (!clock.enabled) return;
   const double now = platform_.clock().monotonic_seconds();
   if (now < next_clock_due_) return;
-  clock.pending = true;
+  clock.pending = 1;
   next_clock_due_ += 1.0;
   // After a long step without dispatching, the missed seconds are not made up in a burst.
   if (next_clock_due_ <= now) next_clock_due_ = now + 1.0;
@@ -113,8 +117,8 @@ void Events::check_outside_stop() {
 bool Events::run_pending_handlers() {
   for (int e = 1; e <= kClockEvent; ++e) {
     Slot& slot = slots_[e];
-    if (!slot.pending || !slot.enabled || slot.running) continue;
-    slot.pending = false;
+    if (slot.pending == 0 || !slot.enabled || slot.running) continue;
+    --slot.pending;
     if (!slot.handler) continue;  // an enabled key without a handler is swallowed
     slot.running = true;
     Handler handler = slot.handler;  // a handler may rebind itself while running

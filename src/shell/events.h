@@ -79,7 +79,7 @@ class Events {
   struct Slot {
     Handler handler;
     bool enabled = false;
-    bool pending = false;
+    int pending = 0;  // presses still to handle
     bool running = false;
   };
   void raise_clock_event();

@@ -21,6 +21,17 @@ TEST_F(EventsTest, EnabledKeyGoesToItsHandlerAndNeverToInput) {
   EXPECT_EQ(console.poll_key(), "");
 }
 
+TEST_F(EventsTest, PressesArrivingTogetherAreEachHandled) {
+  int runs = 0;
+  events.set_handler(Events::kUp, [&] { ++runs; });
+  events.enable_key(Events::kUp);
+  platform.push_key(extended_key(scan::kUp));
+  platform.push_key(extended_key(scan::kUp));
+  platform.push_key(extended_key(scan::kUp));
+  EXPECT_EQ(console.poll_key(), "");
+  EXPECT_EQ(runs, 3);
+}
+
 TEST_F(EventsTest, DisabledKeyIsOrdinaryInput) {
   int runs = 0;
   events.set_handler(Events::kF2, [&] { ++runs; });

@@ -142,6 +142,20 @@ TEST_F(MoveEntryTest, PromptInTheSidesBrightColourAndDigitsInBrightWhite) {
   EXPECT_EQ(seen, "YOUR MOVE? 6" + std::string(40, ' '));
 }
 
+TEST_F(MoveEntryTest, CursorWaitsWhereTheFirstDigitWillGo) {
+  int row = 0, col = 0;
+  events.set_handler(Events::kF2, [&] {
+    row = screen.cursor_row();
+    col = screen.cursor_col();
+  });
+  events.enable_key(Events::kF2);
+  key(extended_key(scan::kF1 + 1));
+  type("6252");
+  EXPECT_TRUE(enter());
+  EXPECT_EQ(row, kBlackLine);
+  EXPECT_EQ(col, 29 + 11);  // right after "YOUR MOVE? "
+}
+
 TEST_F(MoveEntryTest, RowsAreCountedFromTheTopOfTheBoardAsDrawn) {
   // White's home row at the bottom: Black's home row is drawn on top, so "1,3" is board
   // square (8,3), Black's goalie; it slides to "1,1", board square (8,1).

@@ -57,7 +57,9 @@ TEST_F(PromptsTest, ReadYesNoShortensTheEchoAtTheRightEdge) {
     read_yes_no(console);
     const std::string echo = c.echo;
     EXPECT_EQ(text_at(10, c.col, static_cast<int>(echo.size())), echo) << c.col << c.key;
-    if (c.col + echo.size() <= 80) EXPECT_EQ(text_at(10, c.col + echo.size(), 1), ".");
+    if (c.col + echo.size() <= 80) {
+      EXPECT_EQ(text_at(10, c.col + echo.size(), 1), ".");
+    }
     EXPECT_EQ(text_at(11, 1, 1), " ") << "nothing wraps onto the next row";
   }
 }
