@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "temp_path.h"
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,8 +27,8 @@ class AnalyseSearchTest : public ::testing::Test {
     ComputerFixture f;
     f.set_board(board, side);
     f.state.game_no = f.state.round_no = f.state.move_no = 1;
-    const std::string name = ::testing::TempDir() + "analyse_search_" +
-                             std::to_string(files_++) + ".tmp";
+    const std::string name =
+        unique_temp_path("analyse_search") + "_" + std::to_string(files_++) + ".tmp";
     std::ofstream(name, std::ios::binary) << write_saved_game(f.state);
     return name;
   }

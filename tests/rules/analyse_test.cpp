@@ -1,6 +1,8 @@
 // The analysis tool's commands, run in-process on files from the game's own writer.
 #include <gtest/gtest.h>
 
+#include "temp_path.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -33,7 +35,7 @@ ToolRun analyse(std::vector<std::string> args, std::span<const AnalyseCommand> e
 
 // Saves the fixture's game with the game's writer; the file's name.
 std::string save(const RulesFixture& f, const std::string& name) {
-  const std::string path = ::testing::TempDir() + "analyse_" + name + ".tmp";
+  const std::string path = gp::test::unique_temp_path("analyse_" + name) + ".tmp";
   std::ofstream(path, std::ios::binary) << write_saved_game(f.state);
   return path;
 }
@@ -162,9 +164,9 @@ TEST(Analyse, ProblemsExitWithTwoAndOneLineOnStandardError) {
   RulesFixture f;
   f.set_kickoff(5);
   const std::string good = save(f, "good");
-  const std::string damaged = ::testing::TempDir() + "analyse_damaged.tmp";
+  const std::string damaged = gp::test::unique_temp_path("analyse_damaged") + ".tmp";
   std::ofstream(damaged, std::ios::binary) << write_saved_game(f.state).substr(0, 300);
-  const std::string missing = ::testing::TempDir() + "analyse_missing.tmp";
+  const std::string missing = gp::test::unique_temp_path("analyse_missing") + ".tmp";
   std::remove(missing.c_str());
   const std::vector<std::vector<std::string>> bad = {
       {},

@@ -3,6 +3,8 @@
 // the way a user takes them, with the analysis tool on a file from the game's own writer.
 #include <gtest/gtest.h>
 
+#include "temp_path.h"
+
 #include <fstream>
 #include <future>
 #include <numeric>
@@ -50,7 +52,7 @@ std::string kickoff_file(const PerftSignature& s) {
   RulesFixture f;
   f.state.backward_shots_ok = s.backward_shots_ok;
   f.set_kickoff(s.cols, s.lineup);
-  const std::string name = ::testing::TempDir() + "perft_" + std::to_string(s.cols) + s.lineup +
+  const std::string name = gp::test::unique_temp_path("perft") + std::to_string(s.cols) + s.lineup +
                            (s.backward_shots_ok ? "b" : "") + ".tmp";
   std::ofstream(name, std::ios::binary) << write_saved_game(f.state);
   return name;

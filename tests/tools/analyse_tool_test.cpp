@@ -1,6 +1,8 @@
 // The gridpuck-analyse program itself, on files from the game's own writer: output, standard
 // error and exit status as a shell sees them.
 #include <gtest/gtest.h>
+
+#include "temp_path.h"
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -30,7 +32,7 @@ std::string read_file(const std::string& name) {
 
 // Runs the tool with the given arguments (already quoted for the shell where needed).
 Result run_tool(const std::string& args) {
-  const std::string err_file = ::testing::TempDir() + "analyse_tool_stderr.txt";
+  const std::string err_file = gp::test::unique_temp_path("analyse_tool_stderr") + ".txt";
   const std::string command = std::string("'") + GRIDPUCK_BINARY_DIR + "/gridpuck-analyse' " +
                               args + " 2>'" + err_file + "'";
   Result r;
@@ -53,7 +55,7 @@ std::string kickoff_file() {
   state.board_cols = 5;
   rules.setup_kickoff(state.game_board);
   state.side_to_move = gp::kBlack;
-  const std::string name = ::testing::TempDir() + "analyse_tool_kickoff.tmp";
+  const std::string name = gp::test::unique_temp_path("analyse_tool_kickoff") + ".tmp";
   std::ofstream(name, std::ios::binary) << gp::write_saved_game(state);
   return "'" + name + "'";
 }
