@@ -46,6 +46,26 @@ class FastEvaluation {
            (theirs - distances(b, opp) + open_lines(b, opp));
   }
 
+  // The distances of `pieces` from the puck's start square plus those from `puck`.
+  int distances(Bitboard pieces, int puck) const {
+    const auto& row = distance_sum_[puck];
+    int sum = 0;
+    for (; pieces; pieces &= pieces - 1) sum += row[lowest_square(pieces)];
+    return sum;
+  }
+  int distance(int puck, int square) const { return distance_sum_[puck][square]; }
+
+  // 500 for every open line from `puck` to the side's goal row.
+  int open_lines(Bitboard occupied, int side, int puck) const {
+    const Lines& lines = lines_[side][puck];
+    int bonus = 0;
+    for (int k = 0; k < lines.count; ++k)
+      if ((lines.path[k] & occupied) == 0) bonus += kOpenLineBonus;
+    return bonus;
+  }
+
+  const BoardGeometry& geometry() const { return moves_.geometry(); }
+
   // Whether the puck stands on either goal row: a line below the root ends there.
   bool goal_scored(const BitPosition& b) const {
     const int puck_row = row_of(b.puck_square);
@@ -56,23 +76,11 @@ class FastEvaluation {
   static constexpr int kConstantTerms = 56 + 1000;
   static constexpr int kOpenLineBonus = 500;
 
-  const BoardGeometry& geometry() const { return moves_.geometry(); }
-
-  // Distances of the side's pieces from the puck's start square plus those from the puck.
   int distances(const BitPosition& b, int side) const {
-    const auto& row = distance_sum_[b.puck_square];
-    int sum = 0;
-    for (Bitboard pieces = b.side_pieces(side); pieces; pieces &= pieces - 1)
-      sum += row[lowest_square(pieces)];
-    return sum;
+    return distances(b.side_pieces(side), b.puck_square);
   }
-
   int open_lines(const BitPosition& b, int side) const {
-    const Lines& lines = lines_[side][b.puck_square];
-    int bonus = 0;
-    for (int k = 0; k < lines.count; ++k)
-      if ((lines.path[k] & b.occupied) == 0) bonus += kOpenLineBonus;
-    return bonus;
+    return open_lines(b.occupied, side, b.puck_square);
   }
 
   // The lines from a puck square to the side's goal row: its column and the 45-degree

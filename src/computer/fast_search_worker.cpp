@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "computer/fast_frontier.h"
+
 namespace gp {
 
 namespace {
@@ -108,47 +110,60 @@ int FastSearchWorker::search(const BitPosition& b, int side, int ply, int depth,
     if (decides(probe, alpha, beta)) return probe.value;
   }
   Node node{b, side, ply, depth, alpha, beta};
-  // The table's move is legal here (the key is the whole position): try it before listing
-  // the others, which a cut-off then spares.
-  if (!probe.move.is_none() && try_move(node, table_move(b, side, probe.move), true)) {
-    if (keyed) store(key, node);
-    return node.best;
-  }
-  SearchMoveList list;
-  list_moves(evaluation_.moves(), b, side, list);
-  if (list.count == 0) {
+  if (depth == 1) {
+    search_frontier(node, probe.move);
+  } else if (!search_inner(node, probe.move)) {
     if (keyed) table_.store(key, depth, -WIN_SCORE, Bound::kExact, PackedMove{});
     return -WIN_SCORE;  // no move: the side to move has lost
   }
-  if (depth == 1)
-    search_frontier_moves(node, list, probe.move);
-  else
-    search_sorted_moves(node, list, probe.move);
   if (stopped()) return 0;
   if (keyed) store(key, node);
   return node.best;
 }
 
-// Whose children are all leaves: sorting would cost more than it saves, so the killer moves
-// go first and the rest follow in listed order.
-bool FastSearchWorker::search_frontier_moves(Node& node, SearchMoveList& list,
-                                             PackedMove table_move) {
+// A node with moves left to search below its children. The table's move is legal here (the
+// key is the whole position): it is tried before the others are listed, which a cut-off then
+// spares. False when the side has no move.
+bool FastSearchWorker::search_inner(Node& node, PackedMove table_move_found) {
+  if (!table_move_found.is_none() &&
+      try_move(node, table_move(node.position, node.side, table_move_found), true))
+    return true;
+  SearchMoveList list;
+  list_moves(evaluation_.moves(), node.position, node.side, list);
+  if (list.count == 0) return false;
+  search_sorted_moves(node, list, table_move_found);
+  return true;
+}
+
+// A node whose children are all leaves: their values come from the node's own counts, and
+// sorting would cost more than it saves, so the table's move and the killer moves go first and
+// the rest follow in listed order. A side without moves gets the lost score.
+GP_POPCOUNT_CLONES void FastSearchWorker::search_frontier(Node& node, PackedMove table_move) {
+  const FrontierNode frontier(evaluation_, node.position, node.side);
+  SearchMoveList list;
+  frontier.list_moves(list);
   const Killers& killers = killers_[std::min(node.ply, kMaxPly)];
   int front = 0;
-  for (const PackedMove killer : {killers.first, killers.second}) {
+  for (const PackedMove wanted : {table_move, killers.first, killers.second}) {
     for (int i = front; i < list.count; ++i) {
-      if (list.move[i].packed() == killer && !(killer == table_move)) {
+      if (list.move[i].packed() == wanted) {
         std::swap(list.move[front++], list.move[i]);
         break;
       }
     }
   }
   for (int i = 0; i < list.count; ++i) {
-    if (list.move[i].packed() == table_move) continue;
-    if (try_move(node, list.move[i], i == 0 && table_move.is_none())) return true;
-    if (stopped()) return false;
+    count_node();
+    ++evaluations_;
+    const int value = -frontier.leaf_value_after(list.move[i]);
+    if (value <= node.best) continue;
+    node.best = value;
+    node.best_move = list.move[i].packed();
+    if (value >= node.beta) {
+      note_cut_off(list.move[i], node.side, node.ply, node.depth);
+      return;
+    }
   }
-  return false;
 }
 
 // Deeper nodes: killer moves, then the rest by their history of cut-offs.
@@ -160,8 +175,13 @@ bool FastSearchWorker::search_sorted_moves(Node& node, SearchMoveList& list,
   int count = 0;
   for (int i = 0; i < list.count; ++i)
     if (!(list.move[i].packed() == table_move)) order[count++] = static_cast<std::uint8_t>(i);
-  std::stable_sort(order.begin(), order.begin() + count,
-                   [&](std::uint8_t a, std::uint8_t b) { return score[a] > score[b]; });
+  // Insertion sort: the lists are short, and equal scores keep their listed order.
+  for (int k = 1; k < count; ++k) {
+    const std::uint8_t moving = order[k];
+    int j = k;
+    for (; j > 0 && score[order[j - 1]] < score[moving]; --j) order[j] = order[j - 1];
+    order[j] = moving;
+  }
   for (int k = 0; k < count; ++k) {
     if (try_move(node, list.move[order[k]], k == 0 && table_move.is_none())) return true;
     if (stopped()) return false;

@@ -87,7 +87,8 @@ class FastSearchWorker {
 
   int leaf(const BitPosition& b, int side);
   int search(const BitPosition& b, int side, int ply, int depth, int alpha, int beta);
-  bool search_frontier_moves(Node& node, SearchMoveList& list, PackedMove table_move);
+  bool search_inner(Node& node, PackedMove table_move_found);
+  void search_frontier(Node& node, PackedMove table_move);
   bool search_sorted_moves(Node& node, SearchMoveList& list, PackedMove table_move);
   bool try_move(Node& node, const SearchMove& move, bool first);
   SearchMove table_move(const BitPosition& b, int side, PackedMove move) const;

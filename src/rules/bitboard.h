@@ -3,14 +3,13 @@
 // columns out of `BoardGeometry::board`; every slide treats those squares as blockers, so no
 // move or shot ever reaches them.
 //
-// Sliding targets come from magic-multiplication tables built once per process; they are
-// immutable afterwards and shared by every thread.
+// Sliding targets come from small tables built once per process; they are immutable
+// afterwards and shared by every thread.
 #pragma once
 
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <vector>
 
 #include "rules/position.h"
 #include "shell/shared_state.h"
@@ -18,6 +17,21 @@
 namespace gp {
 
 using Bitboard = std::uint64_t;
+
+// The search's innermost code counts bits all the time. It is compiled twice, with and without
+// the processor's population-count instruction, and the loader picks the copy the processor
+// can run.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__)
+#define GP_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
+#else
+#define GP_POPCOUNT_CLONES
+#endif
+// For the code such a function calls, so that it is compiled into both copies.
+#if defined(__GNUC__)
+#define GP_ALWAYS_INLINE [[gnu::always_inline]]
+#else
+#define GP_ALWAYS_INLINE
+#endif
 
 constexpr int kBoardSquares = 64;
 constexpr int kNoSquare = 64;
@@ -30,20 +44,39 @@ constexpr int bit_count(Bitboard b) { return std::popcount(b); }
 constexpr int lowest_square(Bitboard b) { return std::countr_zero(b); }
 constexpr bool has_square(Bitboard b, int square) { return (b >> square) & 1; }
 
-// Rook, bishop and king patterns on the full 8 x 8 word.
+// Rook, bishop and king patterns on the full 8 x 8 word. Each line through a square (its row,
+// its column and its two diagonals) is looked up on its own in small tables that stay in the
+// first-level cache: the line's inner occupancy is gathered into six bits by a shift or a
+// multiplication, and the slide along the line is read for those bits.
 class AttackTables {
  public:
   static const AttackTables& instance();
 
-  // Squares a slider on `square` reaches: every square up to and including the first one
-  // found in `blockers` along each line.
+  // Squares a slider on `square` reaches along one line: every square up to and including
+  // the first one found in `blockers` in each direction.
+  Bitboard row_line(int square, Bitboard blockers) const {
+    const int shift = square & 56;
+    const unsigned inner = static_cast<unsigned>(blockers >> (shift + 1)) & 63;
+    return Bitboard{rank_slide_[square & 7][inner]} << shift;
+  }
+  Bitboard column_line(int square, Bitboard blockers) const {
+    const int col = square & 7;
+    const Bitboard file = (blockers >> col) & kFileA;
+    const auto inner = static_cast<unsigned>((file * kFileGather) >> 58);
+    return file_slide_[square >> 3][inner] << col;
+  }
+  Bitboard diagonal_line(int square, Bitboard blockers) const {
+    return diagonal_slide(diagonal_[square], square, blockers);
+  }
+  Bitboard anti_diagonal_line(int square, Bitboard blockers) const {
+    return diagonal_slide(anti_diagonal_[square], square, blockers);
+  }
+
   Bitboard rook(int square, Bitboard blockers) const {
-    const Magic& m = rook_magic_[square];
-    return rook_table_[m.offset + (((blockers & m.mask) * m.multiplier) >> m.shift)];
+    return row_line(square, blockers) | column_line(square, blockers);
   }
   Bitboard bishop(int square, Bitboard blockers) const {
-    const Magic& m = bishop_magic_[square];
-    return bishop_table_[m.offset + (((blockers & m.mask) * m.multiplier) >> m.shift)];
+    return diagonal_line(square, blockers) | anti_diagonal_line(square, blockers);
   }
   Bitboard queen(int square, Bitboard blockers) const {
     return rook(square, blockers) | bishop(square, blockers);
@@ -52,18 +85,28 @@ class AttackTables {
   Bitboard king(int square) const { return king_[square]; }
 
  private:
-  struct Magic {
-    Bitboard mask = 0;
-    Bitboard multiplier = 0;
-    unsigned shift = 0;
-    unsigned offset = 0;
-  };
+  static constexpr Bitboard kFileA = 0x0101010101010101ULL;
+  static constexpr Bitboard kFileB = 0x0202020202020202ULL;
+  // Gathers the inner six squares of column a into the top six bits.
+  static constexpr Bitboard kFileGather = 0x0080402010080400ULL;
+
   AttackTables();
 
-  std::array<Magic, kBoardSquares> rook_magic_{};
-  std::array<Magic, kBoardSquares> bishop_magic_{};
-  std::vector<Bitboard> rook_table_;
-  std::vector<Bitboard> bishop_table_;
+  // A diagonal's squares lie in different columns: multiplying by column b moves each one to
+  // its column's place in the top row, whose inner six bits index the slide.
+  Bitboard diagonal_slide(Bitboard line, int square, Bitboard blockers) const {
+    const auto inner = static_cast<unsigned>(((blockers & line) * kFileB) >> 58);
+    return fill_slide_[square & 7][inner] & line;
+  }
+
+  // [column of the slider][inner occupancy]: the slide along one row, as a byte.
+  std::array<std::array<std::uint8_t, 64>, 8> rank_slide_{};
+  // The same byte copied into every row.
+  std::array<std::array<Bitboard, 64>, 8> fill_slide_{};
+  // [row of the slider][gathered inner occupancy]: the slide along column a.
+  std::array<std::array<Bitboard, 64>, 8> file_slide_{};
+  std::array<Bitboard, kBoardSquares> diagonal_{};       // rising to the right, square excluded
+  std::array<Bitboard, kBoardSquares> anti_diagonal_{};  // falling to the right, square excluded
   std::array<Bitboard, kBoardSquares> king_{};
 };
 

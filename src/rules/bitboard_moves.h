@@ -61,29 +61,34 @@ class BitboardMoves {
       count += bit_count(attacks_.queen(lowest_square(sliders), blockers) & empty);
     for (Bitboard goalies = b.by_kind[side][kGoalie]; goalies; goalies &= goalies - 1)
       count += bit_count(geometry_.row_mask[row_of(lowest_square(goalies))] & empty);
-    if (b.puck_square != kNoSquare) count += count_shots(b, side, empty);
+    if (b.puck_square != kNoSquare)
+      count += shot_count(side, b.puck_square, b.occupied, b.by_kind[side][kAttacker],
+                          b.by_kind[side][kDefender]);
     return std::min(count, MAX_MOVES);
   }
 
- private:
-  int count_shots(const BitPosition& b, int side, Bitboard empty) const {
-    const int puck = b.puck_square;
+  // The number of shots of `side`'s attackers and defenders next to the puck on `puck`, with
+  // `occupied` the squares that do not hold 0.
+  int shot_count(int side, int puck, Bitboard occupied, Bitboard attackers,
+                 Bitboard defenders) const {
     const Bitboard next_to_puck = attacks_.king(puck);
+    const Bitboard empty = geometry_.board & ~occupied;
     const int row = row_of(puck);
     int count = 0;
-    for (Bitboard a = b.by_kind[side][kAttacker] & next_to_puck; a; a &= a - 1) {
+    for (Bitboard a = attackers & next_to_puck; a; a &= a - 1) {
       const Bitboard from = a & (~a + 1);
-      count += bit_count(attacks_.rook(puck, (b.occupied & ~from) | geometry_.off_board) &
+      count += bit_count(attacks_.rook(puck, (occupied & ~from) | geometry_.off_board) &
                          (empty | from) & geometry_.attacker_shot_rows[side][row]);
     }
-    for (Bitboard d = b.by_kind[side][kDefender] & next_to_puck; d; d &= d - 1) {
+    for (Bitboard d = defenders & next_to_puck; d; d &= d - 1) {
       const Bitboard from = d & (~d + 1);
-      count += bit_count(attacks_.bishop(puck, (b.occupied & ~from) | geometry_.off_board) &
+      count += bit_count(attacks_.bishop(puck, (occupied & ~from) | geometry_.off_board) &
                          (empty | from) & geometry_.defender_shot_rows[side][row]);
     }
     return count;
   }
 
+ private:
   BoardGeometry geometry_;
   const AttackTables& attacks_;
 };

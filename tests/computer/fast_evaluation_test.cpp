@@ -2,10 +2,14 @@
 // over many random positions, goals and boxed-in sides included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "computer/evaluation.h"
 #include "computer/fast_evaluation.h"
+#include "computer/fast_frontier.h"
+#include "computer/fast_search_worker.h"
 #include "rules/analyse.h"
 #include "rules/bitboard_samples.h"
 #include "rules/rules.h"
@@ -78,6 +82,49 @@ TEST(FastEvaluation, DecidedPositionsAgree) {
     ASSERT_TRUE(parse_board_text(text, c.state)) << text;
     c.load(c.state.game_board, 5, false);
     c.expect_same_values(text);
+  }
+}
+
+std::vector<std::uint32_t> sorted_keys(const SearchMoveList& list) {
+  std::vector<std::uint32_t> keys;
+  for (int i = 0; i < list.count; ++i) {
+    const SearchMove& m = list.move[i];
+    keys.push_back(static_cast<std::uint32_t>(m.from) << 24 | m.to << 16 | m.puck << 8 | m.kind);
+  }
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+// The last ply works out its children's leaf values from its own counts: they must be those of
+// the evaluation on every child, for every move of many positions.
+TEST(FrontierNode, ChildLeafValuesAreTheEvaluationsOfTheChildren) {
+  Random positions(808);
+  for (int n = 0; n < 400; ++n) {
+    SampleOptions o;
+    o.cols = 5 + n % 4;
+    o.pieces_per_side = 3 + n % 5;
+    o.blocked_squares = n % 6 == 0 ? 5 : 0;
+    SharedState state;
+    use_sample_board(state, o);
+    state.backward_shots_ok = n % 2 == 0;
+    const Position p = random_position(positions, o);
+    const BoardGeometry g = make_geometry(state);
+    const FastEvaluation e(g);
+    const BitPosition b = bit_position(p, g);
+    for (int side : {kWhite, kBlack}) {
+      const FrontierNode node(e, b, side);
+      SearchMoveList expected, listed;
+      list_moves(e.moves(), b, side, expected);
+      node.list_moves(listed);
+      ASSERT_EQ(sorted_keys(listed), sorted_keys(expected)) << board_text(state, p);
+      for (int i = 0; i < expected.count; ++i) {
+        const SearchMove& m = expected.move[i];
+        const BitPosition child = apply_move(b, side, m);
+        ASSERT_EQ(node.leaf_value_after(m), e.leaf_value(child, opponent(side)))
+            << board_text(state, p) << " side " << side << " move " << int(m.from) << "->"
+            << int(m.to) << " puck " << int(m.puck);
+      }
+    }
   }
 }
 

@@ -1,0 +1,194 @@
+// The last searched ply: a node whose children are all leaves. Its children differ from it by
+// one move, so their leaf values are worked out from what the node itself has counted: each
+// piece's slide targets and moves, the shots, the distance sums. A piece's count changes only
+// when a square the move empties or fills lies among its targets or first blockers; only
+// those pieces, the goalies and (when the move touches a shot's line or a square next to the
+// puck) the shots are counted again. The values are exactly those of
+// FastEvaluation::leaf_value on the child position.
+//
+// Everything here is inline, so that the search compiles it into its own code.
+#pragma once
+
+#include <algorithm>
+#include <array>
+
+#include "computer/fast_evaluation.h"
+#include "computer/fast_search_worker.h"
+#include "rules/bitboard.h"
+
+namespace gp {
+
+class FrontierNode {
+ public:
+  // The node `b` with `side` to move. The position must hold at most kMaxPieces attackers and
+  // defenders a side.
+  GP_ALWAYS_INLINE FrontierNode(const FastEvaluation& evaluation, const BitPosition& b,
+                                int side);
+
+  // The leaf value, for the opponent to move, of the position after `move` (a legal move of
+  // the node's side).
+  GP_ALWAYS_INLINE int leaf_value_after(const SearchMove& move) const;
+
+  // The node's legal moves (the same set as list_moves gives).
+  GP_ALWAYS_INLINE void list_moves(SearchMoveList& list) const;
+
+ private:
+  struct Slider {
+    int square = 0;
+    int kind = 0;
+    Bitboard targets = 0;  // the slide from the square, first blockers included
+    int moves = 0;         // targets that are empty
+  };
+  struct SideCounts {
+    std::array<Slider, kMaxPieces> slider;
+    int sliders = 0;
+    int slider_moves = 0;
+    int shots = 0;
+    int distances = 0;
+  };
+
+  GP_ALWAYS_INLINE int mobility_after(int side, const SearchMove& move, Bitboard occupied,
+                                      Bitboard changed, int puck) const;
+
+  const FastEvaluation& evaluation_;
+  const BoardGeometry& geometry_;
+  const AttackTables& attacks_;
+  const BitPosition& b_;
+  int side_;
+  Bitboard empty_ = 0;
+  // Where a change can alter a shot: the squares next to the puck and every shot's line.
+  Bitboard shot_lines_ = 0;
+  std::array<SideCounts, 3> counts_;
+};
+
+// ---- Definitions ----
+
+inline FrontierNode::FrontierNode(const FastEvaluation& evaluation, const BitPosition& b,
+                                  int side)
+    : evaluation_(evaluation),
+      geometry_(evaluation.geometry()),
+      attacks_(evaluation.moves().attacks()),
+      b_(b),
+      side_(side) {
+  empty_ = geometry_.board & ~b.occupied;
+  const Bitboard blockers = b.occupied | geometry_.off_board;
+  const int puck = b.puck_square;
+  const Bitboard next_to_puck = attacks_.king(puck);
+  shot_lines_ = next_to_puck;
+  for (int s : {kWhite, kBlack}) {
+    SideCounts& c = counts_[s];
+    for (Bitboard sliders = b.by_kind[s][kAttacker] | b.by_kind[s][kDefender]; sliders;
+         sliders &= sliders - 1) {
+      Slider& slider = c.slider[c.sliders++];
+      slider.square = lowest_square(sliders);
+      slider.kind = has_square(b.by_kind[s][kAttacker], slider.square) ? kAttacker : kDefender;
+      slider.targets = attacks_.queen(slider.square, blockers);
+      slider.moves = bit_count(slider.targets & empty_);
+      c.slider_moves += slider.moves;
+      if (has_square(next_to_puck, slider.square)) {
+        const Bitboard vacated = blockers & ~bit_of(slider.square);
+        shot_lines_ |= slider.kind == kAttacker ? attacks_.rook(puck, vacated)
+                                                : attacks_.bishop(puck, vacated);
+      }
+    }
+    c.shots = evaluation.moves().shot_count(s, puck, b.occupied, b.by_kind[s][kAttacker],
+                                            b.by_kind[s][kDefender]);
+    c.distances = evaluation.distances(b.side_pieces(s), puck);
+  }
+}
+
+inline void FrontierNode::list_moves(SearchMoveList& list) const {
+  list.count = 0;
+  // A line-up has far fewer moves than the list holds; keep the generator's rule anyway.
+  auto push = [&list](const SearchMove& move) {
+    if (list.count < MAX_MOVES)
+      list.move[list.count++] = move;
+    else
+      list.move[MAX_MOVES - 1] = move;
+  };
+  const SideCounts& c = counts_[side_];
+  const auto puck = static_cast<std::uint8_t>(b_.puck_square);
+  for (int k = 0; k < c.sliders; ++k) {
+    const Slider& s = c.slider[k];
+    const auto from = static_cast<std::uint8_t>(s.square);
+    const auto kind = static_cast<std::uint8_t>(s.kind);
+    for (Bitboard t = s.targets & empty_; t; t &= t - 1)
+      push(SearchMove{from, static_cast<std::uint8_t>(lowest_square(t)), kNoSquare, kind});
+    for (Bitboard d = evaluation_.moves().shots(b_, side_, s.kind, s.square); d; d &= d - 1)
+      push(SearchMove{from, puck, static_cast<std::uint8_t>(lowest_square(d)), kind});
+  }
+  for (Bitboard g = b_.by_kind[side_][kGoalie]; g; g &= g - 1) {
+    const auto from = static_cast<std::uint8_t>(lowest_square(g));
+    for (Bitboard t = geometry_.row_mask[row_of(from)] & empty_; t; t &= t - 1)
+      push(SearchMove{from, static_cast<std::uint8_t>(lowest_square(t)), kNoSquare,
+                      static_cast<std::uint8_t>(kGoalie)});
+  }
+}
+
+inline int FrontierNode::mobility_after(int side, const SearchMove& move, Bitboard occupied,
+                                        Bitboard changed, int puck) const {
+  const SideCounts& c = counts_[side];
+  const Bitboard empty = geometry_.board & ~occupied;
+  const Bitboard blockers = occupied | geometry_.off_board;
+  const bool mover = side == side_;
+  int sum = c.slider_moves;
+  for (int k = 0; k < c.sliders; ++k) {
+    const Slider& s = c.slider[k];
+    if (mover && s.square == move.from) {
+      sum += bit_count(attacks_.queen(move.to, blockers) & empty) - s.moves;
+    } else if (s.targets & changed) {
+      sum += bit_count(attacks_.queen(s.square, blockers) & empty) - s.moves;
+    }
+  }
+  const Bitboard moved = mover ? (bit_of(move.from) | bit_of(move.to)) : 0;
+  Bitboard goalies = b_.by_kind[side][kGoalie];
+  if (move.kind == kGoalie) goalies ^= moved;
+  for (; goalies; goalies &= goalies - 1)
+    sum += bit_count(geometry_.row_mask[row_of(lowest_square(goalies))] & empty);
+  if (puck != b_.puck_square || ((changed | moved) & shot_lines_) != 0) {
+    Bitboard attackers = b_.by_kind[side][kAttacker];
+    Bitboard defenders = b_.by_kind[side][kDefender];
+    if (move.kind == kAttacker) attackers ^= moved;
+    if (move.kind == kDefender) defenders ^= moved;
+    sum += evaluation_.moves().shot_count(side, puck, occupied, attackers, defenders);
+  } else {
+    sum += c.shots;
+  }
+  return std::min(sum, MAX_MOVES);
+}
+
+inline int FrontierNode::leaf_value_after(const SearchMove& move) const {
+  const int mover = side_;
+  const int to_move = opponent(mover);
+  const Bitboard from = bit_of(move.from);
+  const Bitboard to = bit_of(move.to);
+  const bool shot = move.puck != kNoSquare;
+  const int puck = shot ? move.puck : b_.puck_square;
+  // A shot leaves the puck's old square occupied, by the shooter.
+  const Bitboard occupied =
+      shot ? ((b_.occupied & ~from) | bit_of(move.puck)) : (b_.occupied ^ (from | to));
+  if (shot) {
+    const int puck_row = row_of(puck);
+    if (puck_row == geometry_.goal_row[to_move]) return WIN_SCORE;
+    if (puck_row == geometry_.goal_row[mover]) return -WIN_SCORE;
+  }
+  const Bitboard changed = b_.occupied ^ occupied;
+  const int theirs = mobility_after(to_move, move, occupied, changed, puck);
+  if (theirs < 1) return -WIN_SCORE;
+  const int mine = mobility_after(mover, move, occupied, changed, puck);
+  if (mine < 1) return WIN_SCORE;
+
+  int mover_distances, other_distances;
+  if (shot) {
+    mover_distances = evaluation_.distances(b_.side_pieces(mover) ^ (from | to), puck);
+    other_distances = evaluation_.distances(b_.side_pieces(to_move), puck);
+  } else {
+    mover_distances = counts_[mover].distances - evaluation_.distance(puck, move.from) +
+                      evaluation_.distance(puck, move.to);
+    other_distances = counts_[to_move].distances;
+  }
+  return (theirs - other_distances + evaluation_.open_lines(occupied, to_move, puck)) -
+         (mine - mover_distances + evaluation_.open_lines(occupied, mover, puck));
+}
+
+}  // namespace gp
