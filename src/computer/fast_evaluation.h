@@ -46,6 +46,32 @@ class FastEvaluation {
            (theirs - distances(b, opp) + open_lines(b, opp));
   }
 
+  // Bounds on leaf_value without counting moves: the distances and open lines exactly, the
+  // difference of the two move counts between 1 - MAX_MOVES and MAX_MOVES - 1. False when a
+  // goal stands on the board or a side may have no move: the exact value is needed then.
+  bool leaf_bounds(const BitPosition& b, int side_to_move, int& lower, int& upper) const {
+    if (goal_scored(b)) return false;
+    const int opp = opponent(side_to_move);
+    if (!surely_mobile(b, side_to_move) || !surely_mobile(b, opp)) return false;
+    const int rest = (open_lines(b, side_to_move) - distances(b, side_to_move)) -
+                     (open_lines(b, opp) - distances(b, opp));
+    lower = rest - (MAX_MOVES - 1);
+    upper = rest + (MAX_MOVES - 1);
+    return true;
+  }
+
+  // Whether `side` surely has a move: an attacker or defender next to an empty square, or a
+  // goalie with an empty square on its row (false may still mean it has one).
+  bool surely_mobile(const BitPosition& b, int side) const {
+    const Bitboard empty = moves_.empty_squares(b);
+    const AttackTables& attacks = moves_.attacks();
+    for (Bitboard s = b.by_kind[side][kAttacker] | b.by_kind[side][kDefender]; s; s &= s - 1)
+      if (attacks.king(lowest_square(s)) & empty) return true;
+    for (Bitboard g = b.by_kind[side][kGoalie]; g; g &= g - 1)
+      if (geometry().row_mask[row_of(lowest_square(g))] & empty) return true;
+    return false;
+  }
+
   // The distances of `pieces` from the puck's start square plus those from `puck`.
   int distances(Bitboard pieces, int puck) const {
     const auto& row = distance_sum_[puck];
@@ -67,8 +93,9 @@ class FastEvaluation {
   const BoardGeometry& geometry() const { return moves_.geometry(); }
 
   // Whether the puck stands on either goal row: a line below the root ends there.
-  bool goal_scored(const BitPosition& b) const {
-    const int puck_row = row_of(b.puck_square);
+  bool goal_scored(const BitPosition& b) const { return goal_scored_at(b.puck_square); }
+  bool goal_scored_at(int puck_square) const {
+    const int puck_row = row_of(puck_square);
     return puck_row == geometry().goal_row[kWhite] || puck_row == geometry().goal_row[kBlack];
   }
 

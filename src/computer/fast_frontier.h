@@ -29,6 +29,13 @@ class FrontierNode {
   // the node's side).
   GP_ALWAYS_INLINE int leaf_value_after(const SearchMove& move) const;
 
+  // Bounds on the value, for this node's side, of the move's child, without counting moves:
+  // the distances and open lines are exact and the difference of the two move counts lies
+  // between 1 - MAX_MOVES and MAX_MOVES - 1 as long as both sides surely have a move. False
+  // when that is not sure, or when the move scores a goal: the exact value is needed then.
+  GP_ALWAYS_INLINE bool value_bounds_after(const SearchMove& move, int& lower,
+                                           int& upper) const;
+
   // The node's legal moves (the same set as list_moves gives).
   GP_ALWAYS_INLINE void list_moves(SearchMoveList& list) const;
 
@@ -41,6 +48,7 @@ class FrontierNode {
   };
   struct SideCounts {
     std::array<Slider, kMaxPieces> slider;
+    Bitboard next_to_sliders = 0;  // a slider next to an empty square has a move
     int sliders = 0;
     int slider_moves = 0;
     int shots = 0;
@@ -49,6 +57,18 @@ class FrontierNode {
 
   GP_ALWAYS_INLINE int mobility_after(int side, const SearchMove& move, Bitboard occupied,
                                       Bitboard changed, int puck) const;
+  // Whether the side surely has a move after `move` (false may still mean it has one).
+  GP_ALWAYS_INLINE bool surely_mobile_after(int side, const SearchMove& move,
+                                            Bitboard empty) const;
+  // The child's occupied squares.
+  Bitboard occupied_after(const SearchMove& move) const {
+    const Bitboard from = bit_of(move.from);
+    // A shot leaves the puck's old square occupied, by the shooter.
+    if (move.puck != kNoSquare) return (b_.occupied & ~from) | bit_of(move.puck);
+    return b_.occupied ^ (from | bit_of(move.to));
+  }
+  // Distances and open lines of the child: its value but for the move counts.
+  GP_ALWAYS_INLINE int value_without_counts(const SearchMove& move, Bitboard occupied) const;
 
   const FastEvaluation& evaluation_;
   const BoardGeometry& geometry_;
@@ -85,6 +105,7 @@ inline FrontierNode::FrontierNode(const FastEvaluation& evaluation, const BitPos
       slider.targets = attacks_.queen(slider.square, blockers);
       slider.moves = bit_count(slider.targets & empty_);
       c.slider_moves += slider.moves;
+      c.next_to_sliders |= attacks_.king(slider.square);
       if (has_square(next_to_puck, slider.square)) {
         const Bitboard vacated = blockers & ~bit_of(slider.square);
         shot_lines_ |= slider.kind == kAttacker ? attacks_.rook(puck, vacated)
@@ -157,16 +178,62 @@ inline int FrontierNode::mobility_after(int side, const SearchMove& move, Bitboa
   return std::min(sum, MAX_MOVES);
 }
 
+inline int FrontierNode::value_without_counts(const SearchMove& move,
+                                              Bitboard occupied) const {
+  const int mover = side_;
+  const int other = opponent(mover);
+  int mover_distances, other_distances;
+  int puck = b_.puck_square;
+  if (move.puck != kNoSquare) {
+    puck = move.puck;
+    mover_distances = evaluation_.distances(
+        b_.side_pieces(mover) ^ (bit_of(move.from) | bit_of(move.to)), puck);
+    other_distances = evaluation_.distances(b_.side_pieces(other), puck);
+  } else {
+    mover_distances = counts_[mover].distances - evaluation_.distance(puck, move.from) +
+                      evaluation_.distance(puck, move.to);
+    other_distances = counts_[other].distances;
+  }
+  return (evaluation_.open_lines(occupied, mover, puck) - mover_distances) -
+         (evaluation_.open_lines(occupied, other, puck) - other_distances);
+}
+
+inline bool FrontierNode::surely_mobile_after(int side, const SearchMove& move,
+                                              Bitboard empty) const {
+  const SideCounts& c = counts_[side];
+  Bitboard next_to_sliders = c.next_to_sliders;
+  if (side == side_ && move.kind != kGoalie) {
+    next_to_sliders = attacks_.king(move.to);
+    for (int k = 0; k < c.sliders; ++k)
+      if (c.slider[k].square != move.from) next_to_sliders |= attacks_.king(c.slider[k].square);
+  }
+  if (next_to_sliders & empty) return true;
+  Bitboard goalies = b_.by_kind[side][kGoalie];
+  if (side == side_ && move.kind == kGoalie) goalies ^= bit_of(move.from) | bit_of(move.to);
+  for (; goalies; goalies &= goalies - 1)
+    if (geometry_.row_mask[row_of(lowest_square(goalies))] & empty) return true;
+  return false;
+}
+
+inline bool FrontierNode::value_bounds_after(const SearchMove& move, int& lower,
+                                             int& upper) const {
+  if (move.puck != kNoSquare && evaluation_.goal_scored_at(move.puck)) return false;
+  const Bitboard occupied = occupied_after(move);
+  const Bitboard empty = geometry_.board & ~occupied;
+  if (!surely_mobile_after(kWhite, move, empty) || !surely_mobile_after(kBlack, move, empty))
+    return false;
+  const int rest = value_without_counts(move, occupied);
+  lower = rest - (MAX_MOVES - 1);
+  upper = rest + (MAX_MOVES - 1);
+  return true;
+}
+
 inline int FrontierNode::leaf_value_after(const SearchMove& move) const {
   const int mover = side_;
   const int to_move = opponent(mover);
-  const Bitboard from = bit_of(move.from);
-  const Bitboard to = bit_of(move.to);
   const bool shot = move.puck != kNoSquare;
   const int puck = shot ? move.puck : b_.puck_square;
-  // A shot leaves the puck's old square occupied, by the shooter.
-  const Bitboard occupied =
-      shot ? ((b_.occupied & ~from) | bit_of(move.puck)) : (b_.occupied ^ (from | to));
+  const Bitboard occupied = occupied_after(move);
   if (shot) {
     const int puck_row = row_of(puck);
     if (puck_row == geometry_.goal_row[to_move]) return WIN_SCORE;
@@ -177,18 +244,7 @@ inline int FrontierNode::leaf_value_after(const SearchMove& move) const {
   if (theirs < 1) return -WIN_SCORE;
   const int mine = mobility_after(mover, move, occupied, changed, puck);
   if (mine < 1) return WIN_SCORE;
-
-  int mover_distances, other_distances;
-  if (shot) {
-    mover_distances = evaluation_.distances(b_.side_pieces(mover) ^ (from | to), puck);
-    other_distances = evaluation_.distances(b_.side_pieces(to_move), puck);
-  } else {
-    mover_distances = counts_[mover].distances - evaluation_.distance(puck, move.from) +
-                      evaluation_.distance(puck, move.to);
-    other_distances = counts_[to_move].distances;
-  }
-  return (theirs - other_distances + evaluation_.open_lines(occupied, to_move, puck)) -
-         (mine - mover_distances + evaluation_.open_lines(occupied, mover, puck));
+  return theirs - mine - value_without_counts(move, occupied);
 }
 
 }  // namespace gp

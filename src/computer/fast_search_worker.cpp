@@ -82,7 +82,7 @@ void list_moves(const BitboardMoves& moves, const BitPosition& b, int side,
 
 FastSearchWorker::FastSearchWorker(const FastEvaluation& evaluation, TranspositionTable& table,
                                    const std::atomic<bool>& stop)
-    : evaluation_(evaluation), table_(table), stop_(stop) {}
+    : evaluation_(evaluation), table_(table), frontier_table_(kFrontierTableLog2Slots), stop_(stop) {}
 
 int FastSearchWorker::child_value(const BitPosition& b, int side, int ply, int depth, int alpha,
                                   int beta) {
@@ -102,22 +102,25 @@ void FastSearchWorker::count_node() {
 
 int FastSearchWorker::search(const BitPosition& b, int side, int ply, int depth, int alpha,
                              int beta) {
+  // The last ply's results go into this thread's own small table, which stays in the cache;
+  // the deeper ones into the table all threads share.
+  TranspositionTable& table = depth == 1 ? frontier_table_ : table_;
   PositionKey key;
   const bool keyed = make_position_key(b, side, key);
   TableProbe probe;
   if (keyed) {
-    probe = table_.probe(key, depth);
+    probe = table.probe(key, depth);
     if (decides(probe, alpha, beta)) return probe.value;
   }
   Node node{b, side, ply, depth, alpha, beta};
   if (depth == 1) {
     search_frontier(node, probe.move);
   } else if (!search_inner(node, probe.move)) {
-    if (keyed) table_.store(key, depth, -WIN_SCORE, Bound::kExact, PackedMove{});
+    if (keyed) table.store(key, depth, -WIN_SCORE, Bound::kExact, PackedMove{});
     return -WIN_SCORE;  // no move: the side to move has lost
   }
   if (stopped()) return 0;
-  if (keyed) store(key, node);
+  if (keyed) store(table, key, node);
   return node.best;
 }
 
@@ -135,55 +138,108 @@ bool FastSearchWorker::search_inner(Node& node, PackedMove table_move_found) {
   return true;
 }
 
-// A node whose children are all leaves: their values come from the node's own counts, and
-// sorting would cost more than it saves, so the table's move and the killer moves go first and
-// the rest follow in listed order. A side without moves gets the lost score.
+// A node whose children are all leaves. Most children lie hundreds of points from the
+// window (an open line is worth 500), so each is first bounded without counting moves: a child
+// that cannot reach above alpha is passed over (its bound goes into the node's bound when the
+// node fails low) and one that cannot fall below beta cuts off; only the others are counted.
+//
+// The table's move and the killer moves come first and mostly cut off: they are valued on
+// their own. Only when none does are the node's counts made, from which the other children
+// are valued, in listed order (sorting would cost more than it saves). A side without moves
+// gets the lost score.
 GP_POPCOUNT_CLONES void FastSearchWorker::search_frontier(Node& node, PackedMove table_move) {
+  const Killers& killers = killers_[std::min(node.ply, kMaxPly)];
+  std::array<PackedMove, 3> tried{};
+  int tried_count = 0;
+  int passed_over = -WIN_SCORE;  // the highest bound of the children passed over
+  for (const PackedMove wanted : {table_move, killers.first, killers.second}) {
+    SearchMove move;
+    if (wanted.is_none() || std::find(tried.begin(), tried.begin() + tried_count, wanted) !=
+                                tried.begin() + tried_count ||
+        !legal_here(node.position, node.side, wanted, move))
+      continue;
+    tried[tried_count++] = wanted;
+    const BitPosition child = apply_move(node.position, node.side, move);
+    int lower = 0, upper = 0;
+    const bool bounded = evaluation_.leaf_bounds(child, opponent(node.side), lower, upper);
+    if (value_leaf_child(node, move, bounded, -upper, -lower, passed_over,
+                         [&] { return -evaluation_.leaf_value(child, opponent(node.side)); }))
+      return;
+  }
+
   const FrontierNode frontier(evaluation_, node.position, node.side);
   SearchMoveList list;
   frontier.list_moves(list);
-  const Killers& killers = killers_[std::min(node.ply, kMaxPly)];
-  int front = 0;
-  for (const PackedMove wanted : {table_move, killers.first, killers.second}) {
-    for (int i = front; i < list.count; ++i) {
-      if (list.move[i].packed() == wanted) {
-        std::swap(list.move[front++], list.move[i]);
-        break;
-      }
-    }
-  }
   for (int i = 0; i < list.count; ++i) {
-    count_node();
-    ++evaluations_;
-    const int value = -frontier.leaf_value_after(list.move[i]);
-    if (value <= node.best) continue;
-    node.best = value;
-    node.best_move = list.move[i].packed();
-    if (value >= node.beta) {
-      note_cut_off(list.move[i], node.side, node.ply, node.depth);
+    const SearchMove& move = list.move[i];
+    if (std::find(tried.begin(), tried.begin() + tried_count, move.packed()) !=
+        tried.begin() + tried_count)
+      continue;
+    int lower = 0, upper = 0;
+    const bool bounded = frontier.value_bounds_after(move, lower, upper);
+    if (value_leaf_child(node, move, bounded, lower, upper, passed_over,
+                         [&] { return -frontier.leaf_value_after(move); }))
       return;
-    }
   }
+  if (node.best <= node.original_alpha) node.best = std::max(node.best, passed_over);
 }
 
-// Deeper nodes: killer moves, then the rest by their history of cut-offs.
+// One leaf child of a frontier node, with bounds on its value when `bounded`; true on a
+// cut-off. `exact` gives the value when the bounds do not decide.
+template <typename Exact>
+bool FastSearchWorker::value_leaf_child(Node& node, const SearchMove& move, bool bounded,
+                                        int lower, int upper, int& passed_over, Exact exact) {
+  count_node();
+  ++evaluations_;
+  if (bounded && upper <= node.alpha) {
+    passed_over = std::max(passed_over, upper);
+    return false;
+  }
+  const int value = (bounded && lower >= node.beta) ? lower : exact();
+  if (value <= node.best) return false;
+  node.best = value;
+  node.best_move = move.packed();
+  if (value > node.alpha) node.alpha = value;
+  if (value < node.beta) return false;
+  note_cut_off(move, node.side, node.ply, node.depth);
+  return true;
+}
+
+// A move remembered from elsewhere (a killer, the table's move) as a move of this position,
+// when it is legal here.
+bool FastSearchWorker::legal_here(const BitPosition& b, int side, PackedMove wanted,
+                                  SearchMove& move) const {
+  if (!has_square(b.side_pieces(side), wanted.from)) return false;
+  move = table_move(b, side, wanted);
+  const BitboardMoves& moves = evaluation_.moves();
+  if (wanted.puck == kNoSquare) return has_square(moves.targets(b, move.kind, wanted.from), wanted.to);
+  return wanted.to == b.puck_square &&
+         has_square(moves.shots(b, side, move.kind, wanted.from), wanted.puck);
+}
+
 bool FastSearchWorker::search_sorted_moves(Node& node, SearchMoveList& list,
                                            PackedMove table_move) {
+  struct Ranked {
+    int score;
+    int index;
+  };
   std::array<int, MAX_MOVES> score;
   order_moves(list, node.side, node.ply, table_move, score);
-  std::array<std::uint8_t, MAX_MOVES> order;
+  std::array<Ranked, MAX_MOVES> ranked;
   int count = 0;
   for (int i = 0; i < list.count; ++i)
-    if (!(list.move[i].packed() == table_move)) order[count++] = static_cast<std::uint8_t>(i);
-  // Insertion sort: the lists are short, and equal scores keep their listed order.
-  for (int k = 1; k < count; ++k) {
-    const std::uint8_t moving = order[k];
-    int j = k;
-    for (; j > 0 && score[order[j - 1]] < score[moving]; --j) order[j] = order[j - 1];
-    order[j] = moving;
-  }
+    if (!(list.move[i].packed() == table_move)) ranked[count++] = Ranked{score[i], i};
+  const auto higher = [](const Ranked& a, const Ranked& b) { return a.score > b.score; };
+  // A cut-off mostly comes with one of the first moves: pick those one at a time, and sort
+  // the rest only when it is needed.
+  constexpr int kPickedOneByOne = 3;
   for (int k = 0; k < count; ++k) {
-    if (try_move(node, list.move[order[k]], k == 0 && table_move.is_none())) return true;
+    if (k < kPickedOneByOne)
+      std::iter_swap(ranked.begin() + k,
+                     std::min_element(ranked.begin() + k, ranked.begin() + count, higher));
+    else if (k == kPickedOneByOne)
+      std::sort(ranked.begin() + k, ranked.begin() + count, higher);
+    if (try_move(node, list.move[ranked[k].index], k == 0 && table_move.is_none())) return true;
     if (stopped()) return false;
   }
   return false;
@@ -221,8 +277,9 @@ SearchMove FastSearchWorker::table_move(const BitPosition& b, int side, PackedMo
   return SearchMove{move.from, move.to, move.puck, static_cast<std::uint8_t>(kind)};
 }
 
-void FastSearchWorker::store(const PositionKey& key, const Node& node) {
-  table_.store(key, node.depth, node.best, bound_of(node.best, node.original_alpha, node.beta),
+void FastSearchWorker::store(TranspositionTable& table, const PositionKey& key,
+                             const Node& node) {
+  table.store(key, node.depth, node.best, bound_of(node.best, node.original_alpha, node.beta),
                node.best_move);
 }
 

@@ -89,10 +89,14 @@ class FastSearchWorker {
   int search(const BitPosition& b, int side, int ply, int depth, int alpha, int beta);
   bool search_inner(Node& node, PackedMove table_move_found);
   void search_frontier(Node& node, PackedMove table_move);
+  template <typename Exact>
+  bool value_leaf_child(Node& node, const SearchMove& move, bool bounded, int lower, int upper,
+                        int& passed_over, Exact exact);
+  bool legal_here(const BitPosition& b, int side, PackedMove wanted, SearchMove& move) const;
   bool search_sorted_moves(Node& node, SearchMoveList& list, PackedMove table_move);
   bool try_move(Node& node, const SearchMove& move, bool first);
   SearchMove table_move(const BitPosition& b, int side, PackedMove move) const;
-  void store(const PositionKey& key, const Node& node);
+  void store(TranspositionTable& table, const PositionKey& key, const Node& node);
   void order_moves(SearchMoveList& list, int side, int ply, PackedMove table_move,
                    std::array<int, MAX_MOVES>& score) const;
   void note_cut_off(const SearchMove& move, int side, int ply, int depth);
@@ -105,6 +109,8 @@ class FastSearchWorker {
 
   const FastEvaluation& evaluation_;
   TranspositionTable& table_;
+  static constexpr int kFrontierTableLog2Slots = 16;
+  TranspositionTable frontier_table_;
   const std::atomic<bool>& stop_;
   SearchPollHook* poll_hook_ = nullptr;
   std::array<Killers, kMaxPly + 1> killers_{};

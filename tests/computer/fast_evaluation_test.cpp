@@ -1,5 +1,6 @@
 // The table-driven evaluation against the plain one: the same per-side scores and leaf values
-// over many random positions, goals and boxed-in sides included.
+// over many random positions, goals and boxed-in sides included; bounds given without counting
+// moves that hold the value.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,8 +47,13 @@ struct Comparison {
       ASSERT_EQ(fast.side_score(b, side, mobility[side]),
                 side_score_at(rules, 1, side, mobility))
           << where << " score of side " << side;
-      ASSERT_EQ(fast.leaf_value(b, side), evaluate_leaf(rules, 1, mobility))
-          << where << " leaf for side " << side;
+      const int leaf = evaluate_leaf(rules, 1, mobility);
+      ASSERT_EQ(fast.leaf_value(b, side), leaf) << where << " leaf for side " << side;
+      int lower = 0, upper = 0;
+      if (fast.leaf_bounds(b, side, lower, upper)) {
+        ASSERT_LE(lower, leaf) << where;
+        ASSERT_GE(upper, leaf) << where;
+      }
     }
   }
 };
@@ -96,9 +102,11 @@ std::vector<std::uint32_t> sorted_keys(const SearchMoveList& list) {
 }
 
 // The last ply works out its children's leaf values from its own counts: they must be those of
-// the evaluation on every child, for every move of many positions.
+// the evaluation on every child, for every move of many positions; and the bounds it gives
+// without counting must hold the value.
 TEST(FrontierNode, ChildLeafValuesAreTheEvaluationsOfTheChildren) {
   Random positions(808);
+  int bounded = 0;
   for (int n = 0; n < 400; ++n) {
     SampleOptions o;
     o.cols = 5 + n % 4;
@@ -120,12 +128,20 @@ TEST(FrontierNode, ChildLeafValuesAreTheEvaluationsOfTheChildren) {
       for (int i = 0; i < expected.count; ++i) {
         const SearchMove& m = expected.move[i];
         const BitPosition child = apply_move(b, side, m);
-        ASSERT_EQ(node.leaf_value_after(m), e.leaf_value(child, opponent(side)))
+        const int leaf = e.leaf_value(child, opponent(side));
+        ASSERT_EQ(node.leaf_value_after(m), leaf)
             << board_text(state, p) << " side " << side << " move " << int(m.from) << "->"
             << int(m.to) << " puck " << int(m.puck);
+        int lower = 0, upper = 0;
+        if (node.value_bounds_after(m, lower, upper)) {
+          ASSERT_LE(lower, -leaf) << board_text(state, p) << " move " << i;
+          ASSERT_GE(upper, -leaf) << board_text(state, p) << " move " << i;
+          ++bounded;
+        }
       }
     }
   }
+  EXPECT_GT(bounded, 1000);
 }
 
 }  // namespace

@@ -1,0 +1,213 @@
+// The plain and the accelerated computer player side by side, in one run:
+//   BM_EvalLeaf/<path>/cols:C    one leaf evaluation: both sides' move counts and the score
+//                                (plain: two generated lists; fast: bitboard counts; frontier:
+//                                a child valued from its parent's counts, as the search does)
+//   BM_Generate/<path>/cols:C    one generate_moves call (plain, or the bitboard generator)
+//   BM_Search/level:L/cols:C/<path>
+//                                a whole search from the kick-off, the computer's first move
+//                                (plain; fast with the game's thread count, GRIDPUCK_THREADS or
+//                                the machine's; fast1 with one thread)
+// A search still running after GRIDPUCK_BENCH_LIMIT seconds (default 120) is stopped and
+// reported as not finished. Each run prints the machine's hardware threads and the thread
+// count of the fast path. Quick check: --benchmark_filter='BM_(EvalLeaf|Generate)|level:[12]/'
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "computer/evaluation.h"
+#include "computer/fast_evaluation.h"
+#include "computer/fast_frontier.h"
+#include "computer/fast_search.h"
+#include "computer/search.h"
+#include "rules/bitboard_moves.h"
+#include "rules/rules.h"
+
+namespace gp {
+namespace {
+
+struct KickOff {
+  SharedState state;
+  Random random{1};
+  Rules rules{state, random};
+
+  explicit KickOff(int cols, int level = 1) {
+    state.board_rows = 8;
+    state.board_cols = cols;
+    state.level = level;
+    rules.setup_kickoff(state.game_board);
+    rules.set_goal_rows();
+    state.side_to_move = kBlack;
+    rules.load_game_position();
+    rules.copy_position(1);
+  }
+};
+
+double time_limit_seconds() {
+  const char* text = std::getenv("GRIDPUCK_BENCH_LIMIT");
+  const double limit = text ? std::atof(text) : 0.0;
+  return limit > 0 ? limit : 120.0;
+}
+
+void count_rate(benchmark::State& bench, const char* name, double count) {
+  bench.counters[name] = benchmark::Counter(count, benchmark::Counter::kIsRate);
+}
+
+// ---- Leaf evaluations ----
+
+void leaf_plain(benchmark::State& bench, int cols) {
+  KickOff k(cols);
+  Rules& rules = k.rules;
+  std::array<int, 3> mobility{0, 0, 0};
+  for (auto _ : bench) {
+    mobility[kBlack] = rules.generate_moves_plain(1);
+    rules.ply_side[1] = kWhite;
+    mobility[kWhite] = rules.generate_moves_plain(1);
+    rules.ply_side[1] = kBlack;
+    benchmark::DoNotOptimize(evaluate_leaf(rules, 1, mobility));
+  }
+  count_rate(bench, "evals/s", static_cast<double>(bench.iterations()));
+}
+
+void leaf_fast(benchmark::State& bench, int cols) {
+  KickOff k(cols);
+  const BoardGeometry g = make_geometry(k.state);
+  const FastEvaluation evaluation(g);
+  const BitPosition b = bit_position(k.rules.ply_board[1], g);
+  for (auto _ : bench) benchmark::DoNotOptimize(evaluation.leaf_value(b, kBlack));
+  count_rate(bench, "evals/s", static_cast<double>(bench.iterations()));
+}
+
+// Every child of the kick-off valued from the kick-off's counts, the exact value each time.
+void leaf_frontier(benchmark::State& bench, int cols) {
+  KickOff k(cols);
+  const BoardGeometry g = make_geometry(k.state);
+  const FastEvaluation evaluation(g);
+  const BitPosition b = bit_position(k.rules.ply_board[1], g);
+  const FrontierNode node(evaluation, b, kBlack);
+  SearchMoveList list;
+  node.list_moves(list);
+  std::uint64_t evaluations = 0;
+  for (auto _ : bench) {
+    for (int i = 0; i < list.count; ++i)
+      benchmark::DoNotOptimize(node.leaf_value_after(list.move[i]));
+    evaluations += static_cast<std::uint64_t>(list.count);
+  }
+  count_rate(bench, "evals/s", static_cast<double>(evaluations));
+}
+
+// ---- generate_moves ----
+
+void generate_plain(benchmark::State& bench, int cols) {
+  KickOff k(cols);
+  for (auto _ : bench) benchmark::DoNotOptimize(k.rules.generate_moves_plain(1));
+  count_rate(bench, "calls/s", static_cast<double>(bench.iterations()));
+}
+
+void generate_bitboard(benchmark::State& bench, int cols) {
+  KickOff k(cols);
+  for (auto _ : bench) benchmark::DoNotOptimize(generate_moves_bitboard(k.rules, 1));
+  count_rate(bench, "calls/s", static_cast<double>(bench.iterations()));
+}
+
+// ---- Whole searches ----
+
+// Stops the search once the time limit has passed.
+class TimeLimit final : public SearchControl {
+ public:
+  TimeLimit(SharedState& state, double seconds)
+      : state_(state), end_(std::chrono::steady_clock::now() + to_duration(seconds)) {}
+  void poll_interrupt() override {
+    if (std::chrono::steady_clock::now() < end_) return;
+    state_.special_exit = true;
+    expired_ = true;
+  }
+  bool expired() const { return expired_; }
+
+ private:
+  static std::chrono::steady_clock::duration to_duration(double seconds) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(seconds));
+  }
+  SharedState& state_;
+  std::chrono::steady_clock::time_point end_;
+  bool expired_ = false;
+};
+
+enum class SearchPath { kPlain, kFast, kFastOneThread };
+
+void search(benchmark::State& bench, int level, int cols, SearchPath path) {
+  NullSearchDisplay display;
+  std::uint64_t evaluations = 0;
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    KickOff k(cols, level);
+    TimeLimit limit(k.state, time_limit_seconds());
+    GameSearch plain(k.rules, display, limit);
+    plain.reset_results();
+    SearchState fast_state;
+    FastSearchOptions options;
+    options.threads = path == SearchPath::kFastOneThread ? 1 : 0;
+    bench.ResumeTiming();
+    if (path == SearchPath::kPlain) {
+      plain.search_best_move_plain();
+      evaluations += plain.state().evaluations;
+    } else {
+      FastSearch(k.rules, display, limit, options).search_best_move(fast_state);
+      evaluations += fast_state.evaluations;
+    }
+    if (limit.expired()) {
+      const std::string message =
+          "not finished within " + std::to_string(static_cast<int>(time_limit_seconds())) + " s";
+      bench.SkipWithError(message.c_str());
+      break;
+    }
+  }
+  bench.counters["evals"] =
+      benchmark::Counter(static_cast<double>(evaluations), benchmark::Counter::kAvgIterations);
+}
+
+void register_all() {
+  benchmark::AddCustomContext("hardware_threads",
+                              std::to_string(std::thread::hardware_concurrency()));
+  benchmark::AddCustomContext("fast_search_threads", std::to_string(search_thread_count()));
+  for (int cols = 5; cols <= 8; ++cols) {
+    const std::string c = "/cols:" + std::to_string(cols);
+    benchmark::RegisterBenchmark(("BM_EvalLeaf/plain" + c).c_str(), leaf_plain, cols);
+    benchmark::RegisterBenchmark(("BM_EvalLeaf/fast" + c).c_str(), leaf_fast, cols);
+    benchmark::RegisterBenchmark(("BM_EvalLeaf/frontier" + c).c_str(), leaf_frontier, cols);
+    benchmark::RegisterBenchmark(("BM_Generate/plain" + c).c_str(), generate_plain, cols);
+    benchmark::RegisterBenchmark(("BM_Generate/bitboard" + c).c_str(), generate_bitboard, cols);
+  }
+  const std::pair<const char*, SearchPath> paths[] = {{"plain", SearchPath::kPlain},
+                                                      {"fast", SearchPath::kFast},
+                                                      {"fast1", SearchPath::kFastOneThread}};
+  for (int level = 1; level <= 9; ++level) {
+    for (int cols = 5; cols <= 8; ++cols) {
+      for (const auto& [name, path] : paths) {
+        const std::string full = "BM_Search/level:" + std::to_string(level) +
+                                 "/cols:" + std::to_string(cols) + "/" + name;
+        benchmark::RegisterBenchmark(full.c_str(), search, level, cols, path)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gp
+
+int main(int argc, char** argv) {
+  gp::register_all();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
