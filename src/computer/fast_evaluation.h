@@ -19,7 +19,7 @@ class FastEvaluation {
   const BitboardMoves& moves() const { return moves_; }
 
   // The score of `side` given its move count: as side_score_at.
-  int side_score(const BitPosition& b, int side, int mobility) const {
+  GP_ALWAYS_INLINE int side_score(const BitPosition& b, int side, int mobility) const {
     const int puck = b.puck_square;
     const int puck_row = row_of(puck);
     const int opp = opponent(side);
@@ -32,7 +32,7 @@ class FastEvaluation {
   // The value of a leaf for `side_to_move`, as evaluate_leaf with both sides' move counts: a
   // goal decides it outright, then a side without moves (the side to move first); otherwise
   // the difference of the two scores. A count is made only when the value needs it.
-  int leaf_value(const BitPosition& b, int side_to_move) const {
+  GP_ALWAYS_INLINE int leaf_value(const BitPosition& b, int side_to_move) const {
     const int side = side_to_move;
     const int opp = opponent(side);
     const int puck_row = row_of(b.puck_square);
@@ -49,7 +49,7 @@ class FastEvaluation {
   // Bounds on leaf_value without counting moves: the distances and open lines exactly, the
   // difference of the two move counts between 1 - MAX_MOVES and MAX_MOVES - 1. False when a
   // goal stands on the board or a side may have no move: the exact value is needed then.
-  bool leaf_bounds(const BitPosition& b, int side_to_move, int& lower, int& upper) const {
+  GP_ALWAYS_INLINE bool leaf_bounds(const BitPosition& b, int side_to_move, int& lower, int& upper) const {
     if (goal_scored(b)) return false;
     const int opp = opponent(side_to_move);
     if (!surely_mobile(b, side_to_move) || !surely_mobile(b, opp)) return false;
@@ -62,7 +62,7 @@ class FastEvaluation {
 
   // Whether `side` surely has a move: an attacker or defender next to an empty square, or a
   // goalie with an empty square on its row (false may still mean it has one).
-  bool surely_mobile(const BitPosition& b, int side) const {
+  GP_ALWAYS_INLINE bool surely_mobile(const BitPosition& b, int side) const {
     const Bitboard empty = moves_.empty_squares(b);
     const AttackTables& attacks = moves_.attacks();
     for (Bitboard s = b.by_kind[side][kAttacker] | b.by_kind[side][kDefender]; s; s &= s - 1)
@@ -73,7 +73,7 @@ class FastEvaluation {
   }
 
   // The distances of `pieces` from the puck's start square plus those from `puck`.
-  int distances(Bitboard pieces, int puck) const {
+  GP_ALWAYS_INLINE int distances(Bitboard pieces, int puck) const {
     const auto& row = distance_sum_[puck];
     int sum = 0;
     for (; pieces; pieces &= pieces - 1) sum += row[lowest_square(pieces)];
@@ -82,12 +82,20 @@ class FastEvaluation {
   int distance(int puck, int square) const { return distance_sum_[puck][square]; }
 
   // 500 for every open line from `puck` to the side's goal row.
-  int open_lines(Bitboard occupied, int side, int puck) const {
+  GP_ALWAYS_INLINE int open_lines(Bitboard occupied, int side, int puck) const {
     const Lines& lines = lines_[side][puck];
     int bonus = 0;
     for (int k = 0; k < lines.count; ++k)
       if ((lines.path[k] & occupied) == 0) bonus += kOpenLineBonus;
     return bonus;
+  }
+
+  // Every square of the side's lines from `puck` to its goal row.
+  Bitboard line_squares(int side, int puck) const {
+    const Lines& lines = lines_[side][puck];
+    Bitboard squares = 0;
+    for (int k = 0; k < lines.count; ++k) squares |= lines.path[k];
+    return squares;
   }
 
   const BoardGeometry& geometry() const { return moves_.geometry(); }

@@ -36,8 +36,15 @@ class FrontierNode {
   GP_ALWAYS_INLINE bool value_bounds_after(const SearchMove& move, int& lower,
                                            int& upper) const;
 
-  // The node's legal moves (the same set as list_moves gives).
-  GP_ALWAYS_INLINE void list_moves(SearchMoveList& list) const;
+  // The node's legal moves (the same set as list_moves gives). With `touching_only`, only the
+  // shots and the moves from or to a square of a line from the puck to a goal row: the others
+  // are the quiet moves.
+  GP_ALWAYS_INLINE void list_moves(SearchMoveList& list, bool touching_only = false) const;
+
+  // A bound on the value, for this node's side, of every quiet move's child: such a move
+  // changes no open line, only the mover's distances, and keeps both sides mobile (when that
+  // is not sure the bound is WIN_SCORE).
+  GP_ALWAYS_INLINE int quiet_moves_upper_bound() const;
 
  private:
   struct Slider {
@@ -78,6 +85,7 @@ class FrontierNode {
   Bitboard empty_ = 0;
   // Where a change can alter a shot: the squares next to the puck and every shot's line.
   Bitboard shot_lines_ = 0;
+  Bitboard line_squares_ = 0;  // both sides' lines from the puck to the goal rows
   std::array<SideCounts, 3> counts_;
 };
 
@@ -95,6 +103,7 @@ inline FrontierNode::FrontierNode(const FastEvaluation& evaluation, const BitPos
   const int puck = b.puck_square;
   const Bitboard next_to_puck = attacks_.king(puck);
   shot_lines_ = next_to_puck;
+  line_squares_ = evaluation.line_squares(kWhite, puck) | evaluation.line_squares(kBlack, puck);
   for (int s : {kWhite, kBlack}) {
     SideCounts& c = counts_[s];
     for (Bitboard sliders = b.by_kind[s][kAttacker] | b.by_kind[s][kDefender]; sliders;
@@ -118,7 +127,36 @@ inline FrontierNode::FrontierNode(const FastEvaluation& evaluation, const BitPos
   }
 }
 
-inline void FrontierNode::list_moves(SearchMoveList& list) const {
+inline int FrontierNode::quiet_moves_upper_bound() const {
+  const int mover = side_;
+  const int other = opponent(mover);
+  // Mobile after any quiet move, which fills one square: a piece that keeps a free
+  // neighbouring square whichever piece moves.
+  auto roomy_sliders = [&](int s) {
+    int n = 0;
+    const SideCounts& c = counts_[s];
+    for (int k = 0; k < c.sliders; ++k)
+      if (bit_count(attacks_.king(c.slider[k].square) & empty_) >= 2) ++n;
+    return n;
+  };
+  auto roomy_goalie = [&](int s) {
+    for (Bitboard g = b_.by_kind[s][kGoalie]; g; g &= g - 1)
+      if (bit_count(geometry_.row_mask[row_of(lowest_square(g))] & empty_) >= 2) return true;
+    return false;
+  };
+  if (!(roomy_goalie(other) || roomy_sliders(other) >= 1)) return WIN_SCORE;
+  if (!(roomy_goalie(mover) || roomy_sliders(mover) >= 2)) return WIN_SCORE;
+  const int puck = b_.puck_square;
+  int farthest = 0;  // the largest distance term a moving piece can give up
+  for (Bitboard p = b_.side_pieces(mover); p; p &= p - 1)
+    farthest = std::max(farthest, evaluation_.distance(puck, lowest_square(p)));
+  const int lines = evaluation_.open_lines(b_.occupied, mover, puck) -
+                    evaluation_.open_lines(b_.occupied, other, puck);
+  return lines - counts_[mover].distances + farthest + counts_[other].distances +
+         (MAX_MOVES - 1);
+}
+
+inline void FrontierNode::list_moves(SearchMoveList& list, bool touching_only) const {
   list.count = 0;
   // A line-up has far fewer moves than the list holds; keep the generator's rule anyway.
   auto push = [&list](const SearchMove& move) {
@@ -129,18 +167,22 @@ inline void FrontierNode::list_moves(SearchMoveList& list) const {
   };
   const SideCounts& c = counts_[side_];
   const auto puck = static_cast<std::uint8_t>(b_.puck_square);
+  const auto targets_of = [&](int from, Bitboard all) {
+    return (touching_only && !has_square(line_squares_, from)) ? all & line_squares_ : all;
+  };
   for (int k = 0; k < c.sliders; ++k) {
     const Slider& s = c.slider[k];
     const auto from = static_cast<std::uint8_t>(s.square);
     const auto kind = static_cast<std::uint8_t>(s.kind);
-    for (Bitboard t = s.targets & empty_; t; t &= t - 1)
+    for (Bitboard t = targets_of(s.square, s.targets & empty_); t; t &= t - 1)
       push(SearchMove{from, static_cast<std::uint8_t>(lowest_square(t)), kNoSquare, kind});
     for (Bitboard d = evaluation_.moves().shots(b_, side_, s.kind, s.square); d; d &= d - 1)
       push(SearchMove{from, puck, static_cast<std::uint8_t>(lowest_square(d)), kind});
   }
   for (Bitboard g = b_.by_kind[side_][kGoalie]; g; g &= g - 1) {
     const auto from = static_cast<std::uint8_t>(lowest_square(g));
-    for (Bitboard t = geometry_.row_mask[row_of(from)] & empty_; t; t &= t - 1)
+    for (Bitboard t = targets_of(from, geometry_.row_mask[row_of(from)] & empty_); t;
+         t &= t - 1)
       push(SearchMove{from, static_cast<std::uint8_t>(lowest_square(t)), kNoSquare,
                       static_cast<std::uint8_t>(kGoalie)});
   }

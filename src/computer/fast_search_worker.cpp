@@ -154,8 +154,7 @@ GP_POPCOUNT_CLONES void FastSearchWorker::search_frontier(Node& node, PackedMove
   int passed_over = -WIN_SCORE;  // the highest bound of the children passed over
   for (const PackedMove wanted : {table_move, killers.first, killers.second}) {
     SearchMove move;
-    if (wanted.is_none() || std::find(tried.begin(), tried.begin() + tried_count, wanted) !=
-                                tried.begin() + tried_count ||
+    if (wanted.is_none() || among(tried, tried_count, wanted) ||
         !legal_here(node.position, node.side, wanted, move))
       continue;
     tried[tried_count++] = wanted;
@@ -168,13 +167,16 @@ GP_POPCOUNT_CLONES void FastSearchWorker::search_frontier(Node& node, PackedMove
   }
 
   const FrontierNode frontier(evaluation_, node.position, node.side);
+  // When even the best quiet move cannot reach above alpha, the quiet moves are passed over
+  // together.
+  const int quiet_bound = frontier.quiet_moves_upper_bound();
+  const bool quiet_passed = quiet_bound <= node.alpha;
+  if (quiet_passed) passed_over = std::max(passed_over, quiet_bound);
   SearchMoveList list;
-  frontier.list_moves(list);
+  frontier.list_moves(list, quiet_passed);
   for (int i = 0; i < list.count; ++i) {
     const SearchMove& move = list.move[i];
-    if (std::find(tried.begin(), tried.begin() + tried_count, move.packed()) !=
-        tried.begin() + tried_count)
-      continue;
+    if (among(tried, tried_count, move.packed())) continue;
     int lower = 0, upper = 0;
     const bool bounded = frontier.value_bounds_after(move, lower, upper);
     if (value_leaf_child(node, move, bounded, lower, upper, passed_over,
@@ -187,7 +189,7 @@ GP_POPCOUNT_CLONES void FastSearchWorker::search_frontier(Node& node, PackedMove
 // One leaf child of a frontier node, with bounds on its value when `bounded`; true on a
 // cut-off. `exact` gives the value when the bounds do not decide.
 template <typename Exact>
-bool FastSearchWorker::value_leaf_child(Node& node, const SearchMove& move, bool bounded,
+inline bool FastSearchWorker::value_leaf_child(Node& node, const SearchMove& move, bool bounded,
                                         int lower, int upper, int& passed_over, Exact exact) {
   count_node();
   ++evaluations_;
@@ -207,7 +209,7 @@ bool FastSearchWorker::value_leaf_child(Node& node, const SearchMove& move, bool
 
 // A move remembered from elsewhere (a killer, the table's move) as a move of this position,
 // when it is legal here.
-bool FastSearchWorker::legal_here(const BitPosition& b, int side, PackedMove wanted,
+inline bool FastSearchWorker::legal_here(const BitPosition& b, int side, PackedMove wanted,
                                   SearchMove& move) const {
   if (!has_square(b.side_pieces(side), wanted.from)) return false;
   move = table_move(b, side, wanted);
@@ -271,7 +273,7 @@ bool FastSearchWorker::try_move(Node& node, const SearchMove& move, bool first) 
   return true;
 }
 
-SearchMove FastSearchWorker::table_move(const BitPosition& b, int side, PackedMove move) const {
+inline SearchMove FastSearchWorker::table_move(const BitPosition& b, int side, PackedMove move) const {
   int kind = kAttacker;
   while (kind < kGoalie && !has_square(b.by_kind[side][kind], move.from)) ++kind;
   return SearchMove{move.from, move.to, move.puck, static_cast<std::uint8_t>(kind)};

@@ -90,12 +90,19 @@ class FastSearchWorker {
   bool search_inner(Node& node, PackedMove table_move_found);
   void search_frontier(Node& node, PackedMove table_move);
   template <typename Exact>
-  bool value_leaf_child(Node& node, const SearchMove& move, bool bounded, int lower, int upper,
+  GP_ALWAYS_INLINE bool value_leaf_child(Node& node, const SearchMove& move, bool bounded, int lower, int upper,
                         int& passed_over, Exact exact);
-  bool legal_here(const BitPosition& b, int side, PackedMove wanted, SearchMove& move) const;
+  GP_ALWAYS_INLINE bool legal_here(const BitPosition& b, int side, PackedMove wanted,
+                                   SearchMove& move) const;
+  GP_ALWAYS_INLINE static bool among(const std::array<PackedMove, 3>& moves, int count,
+                                     PackedMove move) {
+    for (int k = 0; k < count; ++k)
+      if (moves[k] == move) return true;
+    return false;
+  }
   bool search_sorted_moves(Node& node, SearchMoveList& list, PackedMove table_move);
   bool try_move(Node& node, const SearchMove& move, bool first);
-  SearchMove table_move(const BitPosition& b, int side, PackedMove move) const;
+  GP_ALWAYS_INLINE SearchMove table_move(const BitPosition& b, int side, PackedMove move) const;
   void store(TranspositionTable& table, const PositionKey& key, const Node& node);
   void order_moves(SearchMoveList& list, int side, int ply, PackedMove table_move,
                    std::array<int, MAX_MOVES>& score) const;

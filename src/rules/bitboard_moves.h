@@ -24,12 +24,12 @@ class BitboardMoves {
   const BoardGeometry& geometry() const { return geometry_; }
   const AttackTables& attacks() const { return attacks_; }
 
-  Bitboard empty_squares(const BitPosition& b) const { return geometry_.board & ~b.occupied; }
+  GP_ALWAYS_INLINE Bitboard empty_squares(const BitPosition& b) const { return geometry_.board & ~b.occupied; }
 
   // Where a piece of `kind` on `square` may move, the step onto the puck left out: a goalie
   // to any empty square of its row (it jumps), an attacker or defender like a queen to an
   // empty square with every square passed empty.
-  Bitboard targets(const BitPosition& b, int kind, int square) const {
+  GP_ALWAYS_INLINE Bitboard targets(const BitPosition& b, int kind, int square) const {
     const Bitboard empty = empty_squares(b);
     if (kind == kGoalie) return geometry_.row_mask[row_of(square)] & empty;
     return attacks_.queen(square, b.occupied | geometry_.off_board) & empty;
@@ -38,7 +38,7 @@ class BitboardMoves {
   // The puck destinations of an attacker or defender of `side` on `from` that steps onto the
   // puck: straight or diagonal lines from the puck's square with `from` vacated, limited to
   // the directions the shooter may use. Nothing for a goalie or a piece not next to the puck.
-  Bitboard shots(const BitPosition& b, int side, int kind, int from) const {
+  GP_ALWAYS_INLINE Bitboard shots(const BitPosition& b, int side, int kind, int from) const {
     const int puck = b.puck_square;
     if (puck == kNoSquare || !has_square(attacks_.king(puck), from)) return 0;
     if (kind != kAttacker && kind != kDefender) return 0;
@@ -52,7 +52,7 @@ class BitboardMoves {
   }
 
   // The number of legal moves of `side`, capped at MAX_MOVES as the generator's count is.
-  int count_moves(const BitPosition& b, int side) const {
+  GP_ALWAYS_INLINE int count_moves(const BitPosition& b, int side) const {
     const Bitboard empty = empty_squares(b);
     const Bitboard blockers = b.occupied | geometry_.off_board;
     int count = 0;
@@ -69,7 +69,7 @@ class BitboardMoves {
 
   // The number of shots of `side`'s attackers and defenders next to the puck on `puck`, with
   // `occupied` the squares that do not hold 0.
-  int shot_count(int side, int puck, Bitboard occupied, Bitboard attackers,
+  GP_ALWAYS_INLINE int shot_count(int side, int puck, Bitboard occupied, Bitboard attackers,
                  Bitboard defenders) const {
     const Bitboard next_to_puck = attacks_.king(puck);
     const Bitboard empty = geometry_.board & ~occupied;

@@ -103,7 +103,7 @@ std::vector<std::uint32_t> sorted_keys(const SearchMoveList& list) {
 
 // The last ply works out its children's leaf values from its own counts: they must be those of
 // the evaluation on every child, for every move of many positions; and the bounds it gives
-// without counting must hold the value.
+// without counting, for one child or for all quiet moves together, must hold the values.
 TEST(FrontierNode, ChildLeafValuesAreTheEvaluationsOfTheChildren) {
   Random positions(808);
   int bounded = 0;
@@ -125,9 +125,27 @@ TEST(FrontierNode, ChildLeafValuesAreTheEvaluationsOfTheChildren) {
       list_moves(e.moves(), b, side, expected);
       node.list_moves(listed);
       ASSERT_EQ(sorted_keys(listed), sorted_keys(expected)) << board_text(state, p);
+      SearchMoveList touching;
+      node.list_moves(touching, true);
+      const std::vector<std::uint32_t> touching_keys = sorted_keys(touching);
+      const Bitboard lines = e.line_squares(kWhite, b.puck_square) |
+                             e.line_squares(kBlack, b.puck_square);
+      const int quiet_bound = node.quiet_moves_upper_bound();
       for (int i = 0; i < expected.count; ++i) {
         const SearchMove& m = expected.move[i];
         const BitPosition child = apply_move(b, side, m);
+        SearchMoveList one;
+        one.count = 1;
+        one.move[0] = m;
+        const bool listed_as_touching = std::binary_search(
+            touching_keys.begin(), touching_keys.end(), sorted_keys(one).front());
+        const bool quiet = m.puck == kNoSquare && !has_square(lines, m.from) &&
+                           !has_square(lines, m.to);
+        ASSERT_EQ(listed_as_touching, !quiet) << board_text(state, p) << " move " << i;
+        if (quiet) {
+          ASSERT_LE(-e.leaf_value(child, opponent(side)), quiet_bound)
+              << board_text(state, p) << " move " << i;
+        }
         const int leaf = e.leaf_value(child, opponent(side));
         ASSERT_EQ(node.leaf_value_after(m), leaf)
             << board_text(state, p) << " side " << side << " move " << int(m.from) << "->"
