@@ -1,15 +1,12 @@
 #include "computer/analyse_search.h"
 
 #include <charconv>
-#include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "computer/search.h"
-#include "rules/saved_game.h"
 
 namespace gp {
 
@@ -43,15 +40,6 @@ class IterationRecorder final : public SearchControl {
  private:
   const SharedState& state_;
 };
-
-std::optional<std::string> read_whole_file(const std::string& name) {
-  std::ifstream file(name, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) return std::nullopt;
-  return text.str();
-}
 
 std::optional<int> parse_level(const std::string& text) {
   int value = 0;
@@ -91,25 +79,19 @@ int usage_error(std::ostream& err, const std::string& message) {
 
 int run_search_command(AnalyseSession& session, std::ostream& out, std::ostream& err) {
   if (session.args.size() != 2) return usage_error(err, "search needs FILE and LEVEL");
-  const std::string& file = session.args[0];
   const auto level = parse_level(session.args[1]);
   if (!level) return usage_error(err, "LEVEL must be a whole number from 1 to 9");
-  const auto text = read_whole_file(file);
-  if (!text) return usage_error(err, "cannot read " + file);
-  SharedState& state = session.state;
-  if (!read_saved_game(*text, state)) return usage_error(err, file + " is not a sound saved game");
+  if (!load_analysed_game(session, session.args[0], err)) return kUsageError;
 
   // The game's search, as the thinking driver runs it, with nothing shown and no keyboard.
+  SharedState& state = session.state;
   state.level = *level;
   state.debug_level = 0;
   state.special_exit = false;
   state.quit_req = false;
-  Rules& rules = session.rules;
-  rules.set_goal_rows();
-  rules.load_game_position();
   NullSearchDisplay display;
   IterationRecorder recorder(state);
-  GameSearch search(rules, display, recorder);
+  GameSearch search(session.rules, display, recorder);
   search.reset_results();
   search.search_best_move();
   print_json(out, *level, recorder.records);
