@@ -5,13 +5,10 @@
 #include <functional>
 
 #include "computer/thinking_driver.h"
-#include "platform/cp437.h"
-#include "platform/fake_platform.h"
 #include "rules/analyse.h"
 #include "rules/notation.h"
-#include "screen/console.h"
 #include "shell/computer_screen.h"
-#include "shell/events.h"
+#include "ui_fixture.h"
 
 namespace gp::test {
 namespace {
@@ -41,9 +38,9 @@ class ScriptedConsoleUi final : public ConsoleComputerUi {
   }
 };
 
-class ComputerScreenTest : public ::testing::Test {
+class ComputerScreenTest : public gp::testing::UiTest<> {
  protected:
-  ComputerScreenTest() {
+  ComputerScreenTest() : UiTest(11) {
     state.sound_on = false;
     state.player_type = {0, 2, 2};
     state.level = 1;
@@ -55,18 +52,8 @@ class ComputerScreenTest : public ::testing::Test {
     ui.set_poll_interval(std::chrono::microseconds{0});
   }
 
-  std::string row_text(int row) const { return screen_rows(screen)[row - 1]; }
-  std::string text_at(int row, int col, int length) const {
-    return row_text(row).substr(col - 1, length);
-  }
   bool take_turn() { return player.computer_turn(state.game_board); }
 
-  FakePlatform platform;
-  TextScreen screen;
-  SharedState state;
-  Random random{11};
-  Events events{platform, screen};
-  Console console{platform, screen, state, random, events};
   Rules rules{state, random};
   ScriptedConsoleUi ui{console};
   ComputerPlayer player{rules, ui};

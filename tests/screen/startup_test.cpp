@@ -85,7 +85,7 @@ class SpinnerWatch : public FakePlatform {
   std::vector<Cell> frames;
 };
 
-class TitleScreenTest : public ::testing::Test {
+class TitleScreenTest : public UiTest<SpinnerWatch> {
  protected:
   TitleScreenTest() { platform.set_idle_limit(20000); }
   std::string row(int r) const { return screen_rows(screen)[r - 1]; }
@@ -98,13 +98,6 @@ class TitleScreenTest : public ::testing::Test {
     }
     return out;
   }
-
-  UiContext<SpinnerWatch> ui;
-  SpinnerWatch& platform = ui.platform;
-  TextScreen& screen = ui.screen;
-  SharedState& state = ui.state;
-  Events& events = ui.events;
-  Console& console = ui.console;
 };
 
 TEST_F(TitleScreenTest, ColourScreenShowsTitleNoticesAndPrompt) {

@@ -2,20 +2,12 @@
 // settings of a fresh run.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <string>
-
-#include "platform/cp437.h"
-#include "platform/fake_platform.h"
-#include "screen/console.h"
-#include "shell/events.h"
-#include "screen/screen_fixture.h"
 #include "shell/function_keys.h"
+#include "ui_fixture.h"
 
 namespace gp::testing {
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public UiTest<> {
  protected:
   ShellTest() {
     platform.set_idle_limit(20000);
@@ -35,21 +27,6 @@ class ShellTest : public ::testing::Test {
     state.black_side_colour = p.red;
     state.tie_colour = p.green;
   }
-
-  std::string row_text(int row) const { return screen_rows(screen)[row - 1]; }
-  std::string text_at(int row, int col, int length) const {
-    return row_text(row).substr(col - 1, length);
-  }
-  int fg_at(int row, int col) const { return attr_foreground(screen.cell(row, col).attr); }
-  int bg_at(int row, int col) const { return attr_background(screen.cell(row, col).attr); }
-
-  UiContext<> ui;
-  FakePlatform& platform = ui.platform;
-  TextScreen& screen = ui.screen;
-  SharedState& state = ui.state;
-  Random& random = ui.random;
-  Events& events = ui.events;
-  Console& console = ui.console;
 };
 
 }  // namespace gp::testing

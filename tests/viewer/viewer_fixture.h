@@ -2,18 +2,11 @@
 // remembers what the screen showed each time the program waited (one record per page shown).
 #pragma once
 
-#include <gtest/gtest.h>
-
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/fake_platform.h"
-#include "platform/text_screen.h"
-#include "rules/random.h"
-#include "screen/console.h"
-#include "shell/events.h"
-#include "shell/shared_state.h"
+#include "ui_fixture.h"
 
 namespace gp::test {
 
@@ -36,14 +29,10 @@ class RecordingPlatform : public FakePlatform {
   std::size_t last_keys_waiting_ = 0;
 };
 
-class ConsoleFixture : public ::testing::Test {
+class ConsoleFixture : public gp::testing::UiTest<RecordingPlatform> {
  protected:
-  RecordingPlatform platform;
-  TextScreen screen;
-  SharedState state;
-  Random random{12345};
-  Events events{platform, screen};
-  Console console{platform, screen, state, random, events};
+  ConsoleFixture() : UiTest(12345) {}
+
   double next_key_time = 1.0;
 
   // Keys arrive one by one, a fifth of a second apart, well after anything the program
@@ -59,7 +48,6 @@ class ConsoleFixture : public ::testing::Test {
       if (f != 0) out.push_back(f);
     return out;
   }
-  std::string row_text(int row) const { return screen_rows(screen)[row - 1]; }
 };
 
 // A screen full of different characters and attributes, blinking ones included.

@@ -1,0 +1,58 @@
+// The UI objects on the fake platform that the screen, shell, viewer and computer tests share:
+// platform, screen, shared state, random source, events and console, and a test base that
+// reads back what the screen shows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/fake_platform.h"
+#include "platform/text_screen.h"
+#include "rules/random.h"
+#include "screen/console.h"
+#include "shell/events.h"
+#include "shell/shared_state.h"
+
+namespace gp::testing {
+
+// The objects a UI part needs, on a fake platform of the test's choice. The seed is the
+// random source's, so that each suite keeps the sequence its cases were written against.
+template <class FakePlatformType = FakePlatform>
+struct UiContext {
+  explicit UiContext(std::uint64_t seed = 7) : random(seed) {}
+
+  FakePlatformType platform;
+  TextScreen screen;
+  SharedState state;
+  Random random;
+  Events events{platform, screen};
+  Console console{platform, screen, state, random, events};
+};
+
+// A test with one UI context, its parts under short names, and the screen read back as text
+// (rows and columns 1-based, through the dump characters: full block '#') and colours.
+template <class FakePlatformType = FakePlatform>
+class UiTest : public ::testing::Test {
+ protected:
+  explicit UiTest(std::uint64_t seed = 7) : context(seed) {}
+
+  std::string row_text(int row) const { return screen_rows(screen)[row - 1]; }
+  std::string text_at(int row, int col, int length) const {
+    return row_text(row).substr(col - 1, length);
+  }
+  int fg_at(int row, int col) const { return attr_foreground(screen.cell(row, col).attr); }
+  int bg_at(int row, int col) const { return attr_background(screen.cell(row, col).attr); }
+
+  UiContext<FakePlatformType> context;
+  FakePlatformType& platform = context.platform;
+  TextScreen& screen = context.screen;
+  SharedState& state = context.state;
+  Random& random = context.random;
+  Events& events = context.events;
+  Console& console = context.console;
+};
+
+}  // namespace gp::testing
