@@ -2,18 +2,15 @@
 // error and exit status as a shell sees them.
 #include <gtest/gtest.h>
 
-#include "temp_path.h"
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "host_io.h"
 #include "rules/rules.h"
 #include "rules/saved_game.h"
+#include "temp_path.h"
 
 namespace {
 
@@ -23,26 +20,14 @@ struct Result {
   std::string err;
 };
 
-std::string read_file(const std::string& name) {
-  std::ifstream file(name, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 // Runs the tool with the given arguments (already quoted for the shell where needed).
 Result run_tool(const std::string& args) {
   const std::string err_file = gp::test::unique_temp_path("analyse_tool_stderr") + ".txt";
   const std::string command = std::string("'") + GRIDPUCK_BINARY_DIR + "/gridpuck-analyse' " +
                               args + " 2>'" + err_file + "'";
   Result r;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return r;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
-  const int status = pclose(pipe);
-  if (WIFEXITED(status)) r.exit_status = WEXITSTATUS(status);
-  r.err = read_file(err_file);
+  r.out = gp::test::run_command(command, &r.exit_status);
+  r.err = gp::test::read_text(err_file);
   return r;
 }
 

@@ -2,24 +2,16 @@
 // description of everything the player can do.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "host_io.h"
 #include "viewer/instructions_viewer.h"
 
 namespace gp::test {
 namespace {
 
-std::string read_whole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 const std::string& shipped_doc() {
-  static const std::string text = read_whole(std::string(GRIDPUCK_SOURCE_DIR) + "/GRIDPUCK.DOC");
+  static const std::string text = read_text(std::string(GRIDPUCK_SOURCE_DIR) + "/GRIDPUCK.DOC");
   return text;
 }
 
@@ -60,7 +52,7 @@ TEST(InstructionsFile, DescribesEveryKeySwitchAndFile) {
 }
 
 TEST(InstructionsFile, BuildPutsTheSameTextBesideTheProgram) {
-  EXPECT_EQ(read_whole(std::string(GRIDPUCK_BINARY_DIR) + "/GRIDPUCK.DOC"), shipped_doc());
+  EXPECT_EQ(read_text(std::string(GRIDPUCK_BINARY_DIR) + "/GRIDPUCK.DOC"), shipped_doc());
 }
 
 }  // namespace
