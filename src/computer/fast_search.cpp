@@ -27,9 +27,9 @@ constexpr float kLargestExactCount = 16777216.0f;  // where a float counter stop
 // table for a shallow search.
 int table_size_for(int max_depth) {
   if (max_depth <= 3) return 14;
-  if (max_depth <= 5) return 18;
-  if (max_depth <= 7) return 21;
-  return 23;
+  if (max_depth <= 5) return 17;
+  if (max_depth <= 7) return 19;
+  return 21;
 }
 
 SearchMove search_move_of(const Position& board, const Move& m) {

@@ -10,10 +10,8 @@ namespace gp {
 namespace {
 
 constexpr int kPollEveryMoves = 1024;  // moves tried between two polls of the main thread
-constexpr int kTableMoveScore = 1 << 30;
-constexpr int kFirstKillerScore = 1 << 29;
-constexpr int kSecondKillerScore = (1 << 29) - 1;
 constexpr std::uint32_t kHistoryCap = 1u << 28;
+constexpr int kPassedOver = -WIN_SCORE - 1;  // below every value
 
 void add_to(SearchMoveList& list, const SearchMove& move) {
   if (list.count < MAX_MOVES)
@@ -124,17 +122,25 @@ int FastSearchWorker::search(const BitPosition& b, int side, int ply, int depth,
   return node.best;
 }
 
-// A node with moves left to search below its children. The table's move is legal here (the
-// key is the whole position): it is tried before the others are listed, which a cut-off then
-// spares. False when the side has no move.
+// A node with moves left to search below its children. The table's move and the killer moves
+// are tried before the others are listed, which a cut-off then spares. False when the side
+// has no move.
 bool FastSearchWorker::search_inner(Node& node, PackedMove table_move_found) {
-  if (!table_move_found.is_none() &&
-      try_move(node, table_move(node.position, node.side, table_move_found), true))
-    return true;
+  const Killers& killers = killers_[std::min(node.ply, kMaxPly)];
+  std::array<PackedMove, 3> tried{};
+  int tried_count = 0;
+  for (const PackedMove wanted : {table_move_found, killers.first, killers.second}) {
+    SearchMove move;
+    if (wanted.is_none() || among(tried, tried_count, wanted) ||
+        !legal_here(node.position, node.side, wanted, move))
+      continue;
+    tried[tried_count++] = wanted;
+    if (try_move(node, move, tried_count == 1) || stopped()) return true;
+  }
   SearchMoveList list;
   list_moves(evaluation_.moves(), node.position, node.side, list);
   if (list.count == 0) return false;
-  search_sorted_moves(node, list, table_move_found);
+  search_sorted_moves(node, list, tried, tried_count);
   return true;
 }
 
@@ -161,9 +167,10 @@ GP_POPCOUNT_CLONES void FastSearchWorker::search_frontier(Node& node, PackedMove
     const BitPosition child = apply_move(node.position, node.side, move);
     int lower = 0, upper = 0;
     const bool bounded = evaluation_.leaf_bounds(child, opponent(node.side), lower, upper);
-    if (value_leaf_child(node, move, bounded, -upper, -lower, passed_over,
-                         [&] { return -evaluation_.leaf_value(child, opponent(node.side)); }))
-      return;
+    int value = 0;
+    if (!bounds_decide(node, bounded, -upper, -lower, passed_over, value))
+      value = -evaluation_.leaf_value(child, opponent(node.side));
+    if (value != kPassedOver && take_leaf_value(node, move, value)) return;
   }
 
   const FrontierNode frontier(evaluation_, node.position, node.side);
@@ -179,25 +186,33 @@ GP_POPCOUNT_CLONES void FastSearchWorker::search_frontier(Node& node, PackedMove
     if (among(tried, tried_count, move.packed())) continue;
     int lower = 0, upper = 0;
     const bool bounded = frontier.value_bounds_after(move, lower, upper);
-    if (value_leaf_child(node, move, bounded, lower, upper, passed_over,
-                         [&] { return -frontier.leaf_value_after(move); }))
-      return;
+    int value = 0;
+    if (!bounds_decide(node, bounded, lower, upper, passed_over, value))
+      value = -frontier.leaf_value_after(move);
+    if (value != kPassedOver && take_leaf_value(node, move, value)) return;
   }
   if (node.best <= node.original_alpha) node.best = std::max(node.best, passed_over);
 }
 
-// One leaf child of a frontier node, with bounds on its value when `bounded`; true on a
-// cut-off. `exact` gives the value when the bounds do not decide.
-template <typename Exact>
-inline bool FastSearchWorker::value_leaf_child(Node& node, const SearchMove& move, bool bounded,
-                                        int lower, int upper, int& passed_over, Exact exact) {
+// One leaf child of a frontier node, with bounds on its value when `bounded`. True when the
+// bounds decide: `value` is then kPassedOver (the child cannot reach above alpha; its bound
+// goes into passed_over) or the lower bound (at least beta, a cut-off).
+inline bool FastSearchWorker::bounds_decide(Node& node, bool bounded, int lower, int upper,
+                                            int& passed_over, int& value) {
   count_node();
   ++evaluations_;
-  if (bounded && upper <= node.alpha) {
+  if (!bounded) return false;
+  if (upper <= node.alpha) {
     passed_over = std::max(passed_over, upper);
-    return false;
+    value = kPassedOver;
+    return true;
   }
-  const int value = (bounded && lower >= node.beta) ? lower : exact();
+  value = lower;
+  return lower >= node.beta;
+}
+
+// The value (or lower bound at least beta) of a leaf child; true on a cut-off.
+inline bool FastSearchWorker::take_leaf_value(Node& node, const SearchMove& move, int value) {
   if (value <= node.best) return false;
   node.best = value;
   node.best_move = move.packed();
@@ -219,18 +234,21 @@ inline bool FastSearchWorker::legal_here(const BitPosition& b, int side, PackedM
          has_square(moves.shots(b, side, move.kind, wanted.from), wanted.puck);
 }
 
+// The moves not tried yet, by their history of cut-offs.
 bool FastSearchWorker::search_sorted_moves(Node& node, SearchMoveList& list,
-                                           PackedMove table_move) {
+                                           const std::array<PackedMove, 3>& tried,
+                                           int tried_count) {
   struct Ranked {
-    int score;
+    std::uint32_t score;
     int index;
   };
-  std::array<int, MAX_MOVES> score;
-  order_moves(list, node.side, node.ply, table_move, score);
+  const auto& history = history_[node.side];
   std::array<Ranked, MAX_MOVES> ranked;
   int count = 0;
-  for (int i = 0; i < list.count; ++i)
-    if (!(list.move[i].packed() == table_move)) ranked[count++] = Ranked{score[i], i};
+  for (int i = 0; i < list.count; ++i) {
+    const SearchMove& m = list.move[i];
+    if (!among(tried, tried_count, m.packed())) ranked[count++] = Ranked{history[m.from][m.to], i};
+  }
   const auto higher = [](const Ranked& a, const Ranked& b) { return a.score > b.score; };
   // A cut-off mostly comes with one of the first moves: pick those one at a time, and sort
   // the rest only when it is needed.
@@ -241,7 +259,7 @@ bool FastSearchWorker::search_sorted_moves(Node& node, SearchMoveList& list,
                      std::min_element(ranked.begin() + k, ranked.begin() + count, higher));
     else if (k == kPickedOneByOne)
       std::sort(ranked.begin() + k, ranked.begin() + count, higher);
-    if (try_move(node, list.move[ranked[k].index], k == 0 && table_move.is_none())) return true;
+    if (try_move(node, list.move[ranked[k].index], k == 0 && tried_count == 0)) return true;
     if (stopped()) return false;
   }
   return false;
@@ -283,25 +301,6 @@ void FastSearchWorker::store(TranspositionTable& table, const PositionKey& key,
                              const Node& node) {
   table.store(key, node.depth, node.best, bound_of(node.best, node.original_alpha, node.beta),
                node.best_move);
-}
-
-void FastSearchWorker::order_moves(SearchMoveList& list, int side, int ply,
-                                   PackedMove table_move,
-                                   std::array<int, MAX_MOVES>& score) const {
-  const Killers& killers = killers_[std::min(ply, kMaxPly)];
-  const auto& history = history_[side];
-  for (int i = 0; i < list.count; ++i) {
-    const SearchMove& m = list.move[i];
-    const PackedMove p = m.packed();
-    if (p == table_move)
-      score[i] = kTableMoveScore;
-    else if (p == killers.first)
-      score[i] = kFirstKillerScore;
-    else if (p == killers.second)
-      score[i] = kSecondKillerScore;
-    else
-      score[i] = static_cast<int>(history[m.from][m.to]);
-  }
 }
 
 void FastSearchWorker::note_cut_off(const SearchMove& move, int side, int ply, int depth) {

@@ -89,9 +89,9 @@ class FastSearchWorker {
   int search(const BitPosition& b, int side, int ply, int depth, int alpha, int beta);
   bool search_inner(Node& node, PackedMove table_move_found);
   void search_frontier(Node& node, PackedMove table_move);
-  template <typename Exact>
-  GP_ALWAYS_INLINE bool value_leaf_child(Node& node, const SearchMove& move, bool bounded, int lower, int upper,
-                        int& passed_over, Exact exact);
+  GP_ALWAYS_INLINE bool bounds_decide(Node& node, bool bounded, int lower, int upper,
+                                      int& passed_over, int& value);
+  GP_ALWAYS_INLINE bool take_leaf_value(Node& node, const SearchMove& move, int value);
   GP_ALWAYS_INLINE bool legal_here(const BitPosition& b, int side, PackedMove wanted,
                                    SearchMove& move) const;
   GP_ALWAYS_INLINE static bool among(const std::array<PackedMove, 3>& moves, int count,
@@ -100,12 +100,11 @@ class FastSearchWorker {
       if (moves[k] == move) return true;
     return false;
   }
-  bool search_sorted_moves(Node& node, SearchMoveList& list, PackedMove table_move);
+  bool search_sorted_moves(Node& node, SearchMoveList& list,
+                           const std::array<PackedMove, 3>& tried, int tried_count);
   bool try_move(Node& node, const SearchMove& move, bool first);
   GP_ALWAYS_INLINE SearchMove table_move(const BitPosition& b, int side, PackedMove move) const;
   void store(TranspositionTable& table, const PositionKey& key, const Node& node);
-  void order_moves(SearchMoveList& list, int side, int ply, PackedMove table_move,
-                   std::array<int, MAX_MOVES>& score) const;
   void note_cut_off(const SearchMove& move, int side, int ply, int depth);
   void count_node();
 
@@ -116,7 +115,7 @@ class FastSearchWorker {
 
   const FastEvaluation& evaluation_;
   TranspositionTable& table_;
-  static constexpr int kFrontierTableLog2Slots = 16;
+  static constexpr int kFrontierTableLog2Slots = 12;
   TranspositionTable frontier_table_;
   const std::atomic<bool>& stop_;
   SearchPollHook* poll_hook_ = nullptr;
