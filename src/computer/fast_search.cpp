@@ -172,6 +172,7 @@ class SearchRun final : private SearchPollHook {
   void prepare_root(int depth);
   void search_root_moves(FastSearchWorker& worker, bool main_thread);
   void search_root_move(FastSearchWorker& worker, const RootMove& root_move);
+  bool poll_before(const RootMove& root_move);
   void poll() override;
   void adopt_new_best();
   void fill_best_line(const RootMove& root_move);
@@ -271,9 +272,8 @@ void SearchRun::run_iteration(int depth) {
   next_root_move_.store(0);
   if (helpers_) {
     // The first root move sets the window alone; then all threads share the rest.
-    poll();
-    if (!stop_.load()) search_root_move(*workers_[0], root_moves_[0]);
     next_root_move_.store(1);
+    if (poll_before(root_moves_[0])) search_root_move(*workers_[0], root_moves_[0]);
     helpers_->start_round();
     search_root_moves(*workers_[0], true);
     helpers_->wait_round();
@@ -313,12 +313,11 @@ void SearchRun::prepare_root(int depth) {
 void SearchRun::search_root_moves(FastSearchWorker& worker, bool main_thread) {
   const int count = static_cast<int>(root_moves_.size());
   for (;;) {
-    // The calling thread polls before each root move it takes, as the plain search polls at
-    // the first move it tries; deeper down its worker polls every so many moves.
-    if (main_thread) poll();
     const int k = next_root_move_.fetch_add(1);
     if (k >= count || worker.stopped()) return;
-    search_root_move(worker, root_moves_[static_cast<std::size_t>(k)]);
+    const RootMove& root_move = root_moves_[static_cast<std::size_t>(k)];
+    if (main_thread && !poll_before(root_move)) return;
+    search_root_move(worker, root_move);
     if (main_thread) adopt_new_best();
   }
 }
@@ -347,7 +346,22 @@ void SearchRun::search_root_move(FastSearchWorker& worker, const RootMove& root_
   best_.offer(root_move.index, value);
 }
 
+// The calling thread polls before each root move it searches, as the plain search polls at the
+// first move it tries; deeper down its worker polls every so many moves. False when the search
+// is to stop. A move that cannot beat the best is not searched, and not polled for.
+bool SearchRun::poll_before(const RootMove& root_move) {
+  if (best_.threshold(root_move.index) >= WIN_SCORE) return true;
+  search_.ply_move_index[1] = root_move.index;
+  poll();
+  return !stop_.load();
+}
+
 void SearchRun::poll() {
+  // After a stop nothing more is asked: the search only unwinds.
+  if (stop_requested()) {
+    stop_.store(true);
+    return;
+  }
   show_progress();
   control_.poll_interrupt();
   if (stop_requested()) stop_.store(true);
@@ -366,7 +380,6 @@ void SearchRun::adopt_new_best() {
   if (found == root_moves_.end()) return;
   search_.ply_best[1] = best.value;
   search_.ply_best_move[1] = found->generated;
-  search_.ply_move_index[1] = found->index;
   if (depth_ == 1 && std::abs(best.value) != WIN_SCORE) return;
   ChosenMove& chosen = rules_.state().chosen_move;
   const Move& m = found->generated;
@@ -430,6 +443,13 @@ int search_thread_count() {
 FastSearch::FastSearch(Rules& rules, SearchDisplay& display, SearchControl& control,
                        FastSearchOptions options)
     : rules_(rules), display_(display), control_(control), options_(options) {}
+
+bool FastSearch::can_search(const Rules& rules) {
+  const BoardGeometry geometry = make_geometry(rules.state());
+  const BitPosition b = bit_position(rules.ply_board[0], geometry);
+  return bit_count(b.side_pieces(kWhite)) <= kMaxPieces &&
+         bit_count(b.side_pieces(kBlack)) <= kMaxPieces;
+}
 
 void FastSearch::search_best_move(SearchState& search) {
   SearchRun(rules_, display_, control_, search, options_).run();

@@ -36,6 +36,11 @@ class FastSearch {
   FastSearch(Rules& rules, SearchDisplay& display, SearchControl& control,
              FastSearchOptions options = {});
 
+  // Whether the position at ply 0 is one this search takes: at most kMaxPieces pieces a side,
+  // as every line-up has (the plain search, whose piece lists hold no more, is the one for any
+  // other).
+  static bool can_search(const Rules& rules);
+
   // Same preconditions and results as GameSearch::search_best_move_plain, written into
   // `search` (the searching side's SearchState).
   void search_best_move(SearchState& search);

@@ -191,7 +191,7 @@ TEST(FastSearch, ASideWithoutMovesHasLostAndNothingIsPolled) {
 }
 
 // A stop at any poll ends the search after that iteration; depth 1 adopts nothing without a
-// win, so a stop during depth 1 or 2 before a root move of depth 2 is done leaves no move.
+// win, so a stop during depth 1 leaves no move.
 TEST(FastSearch, AStopRequestEndsTheSearchAtAnyPoll) {
   for (int threads : {1, 2}) {
     for (int stop_at : {1, 2, 3, 10, 40, 100}) {
@@ -207,7 +207,9 @@ TEST(FastSearch, AStopRequestEndsTheSearchAtAnyPoll) {
       if (its.back().depth == 1) {
         EXPECT_EQ(r.state.chosen_move.valid, 0) << stop_at;
       }
-      if (r.state.chosen_move.valid > 0) {
+      // The held move is the last adopted: of this iteration, whose score it then carries, or
+      // of an earlier one when this one had not finished a root move yet.
+      if (r.state.chosen_move.valid > 0 && s.ply_best[1] != -WIN_SCORE) {
         EXPECT_EQ(r.state.chosen_move.value, s.ply_best[1]) << stop_at;
       }
     }
