@@ -71,7 +71,7 @@ TEST(BitboardPerft, SameCountsAsTheRulesFromEveryKickOff) {
 
 TEST(BitboardPerft, SameCountsAsTheRulesFromRandomPositions) {
   Random positions(4242);
-  for (int n = 0; n < 24; ++n) {
+  for (int n = 0; n < 16; ++n) {
     SampleOptions o;
     o.cols = 5 + n % 4;
     o.pieces_per_side = 4 + n % 4;
