@@ -49,7 +49,8 @@ class FastEvaluation {
   // Bounds on leaf_value without counting moves: the distances and open lines exactly, the
   // difference of the two move counts between 1 - MAX_MOVES and MAX_MOVES - 1. False when a
   // goal stands on the board or a side may have no move: the exact value is needed then.
-  GP_ALWAYS_INLINE bool leaf_bounds(const BitPosition& b, int side_to_move, int& lower, int& upper) const {
+  GP_ALWAYS_INLINE bool leaf_bounds(const BitPosition& b, int side_to_move, int& lower,
+                                    int& upper) const {
     if (goal_scored(b)) return false;
     const int opp = opponent(side_to_move);
     if (!surely_mobile(b, side_to_move) || !surely_mobile(b, opp)) return false;

@@ -22,8 +22,7 @@ class FrontierNode {
  public:
   // The node `b` with `side` to move. The position must hold at most kMaxPieces attackers and
   // defenders a side.
-  GP_ALWAYS_INLINE FrontierNode(const FastEvaluation& evaluation, const BitPosition& b,
-                                int side);
+  GP_ALWAYS_INLINE FrontierNode(const FastEvaluation& evaluation, const BitPosition& b, int side);
 
   // The leaf value, for the opponent to move, of the position after `move` (a legal move of
   // the node's side).
@@ -33,8 +32,7 @@ class FrontierNode {
   // the distances and open lines are exact and the difference of the two move counts lies
   // between 1 - MAX_MOVES and MAX_MOVES - 1 as long as both sides surely have a move. False
   // when that is not sure, or when the move scores a goal: the exact value is needed then.
-  GP_ALWAYS_INLINE bool value_bounds_after(const SearchMove& move, int& lower,
-                                           int& upper) const;
+  GP_ALWAYS_INLINE bool value_bounds_after(const SearchMove& move, int& lower, int& upper) const;
 
   // The node's legal moves (the same set as list_moves gives). With `touching_only`, only the
   // shots and the moves from or to a square of a line from the puck to a goal row: the others
@@ -65,8 +63,7 @@ class FrontierNode {
   GP_ALWAYS_INLINE int mobility_after(int side, const SearchMove& move, Bitboard occupied,
                                       Bitboard changed, int puck) const;
   // Whether the side surely has a move after `move` (false may still mean it has one).
-  GP_ALWAYS_INLINE bool surely_mobile_after(int side, const SearchMove& move,
-                                            Bitboard empty) const;
+  GP_ALWAYS_INLINE bool surely_mobile_after(int side, const SearchMove& move, Bitboard empty) const;
   // The child's occupied squares.
   Bitboard occupied_after(const SearchMove& move) const {
     const Bitboard from = bit_of(move.from);
@@ -91,8 +88,7 @@ class FrontierNode {
 
 // ---- Definitions ----
 
-inline FrontierNode::FrontierNode(const FastEvaluation& evaluation, const BitPosition& b,
-                                  int side)
+inline FrontierNode::FrontierNode(const FastEvaluation& evaluation, const BitPosition& b, int side)
     : evaluation_(evaluation),
       geometry_(evaluation.geometry()),
       attacks_(evaluation.moves().attacks()),
@@ -152,8 +148,7 @@ inline int FrontierNode::quiet_moves_upper_bound() const {
     farthest = std::max(farthest, evaluation_.distance(puck, lowest_square(p)));
   const int lines = evaluation_.open_lines(b_.occupied, mover, puck) -
                     evaluation_.open_lines(b_.occupied, other, puck);
-  return lines - counts_[mover].distances + farthest + counts_[other].distances +
-         (MAX_MOVES - 1);
+  return lines - counts_[mover].distances + farthest + counts_[other].distances + (MAX_MOVES - 1);
 }
 
 inline void FrontierNode::list_moves(SearchMoveList& list, bool touching_only) const {
@@ -181,8 +176,7 @@ inline void FrontierNode::list_moves(SearchMoveList& list, bool touching_only) c
   }
   for (Bitboard g = b_.by_kind[side_][kGoalie]; g; g &= g - 1) {
     const auto from = static_cast<std::uint8_t>(lowest_square(g));
-    for (Bitboard t = targets_of(from, geometry_.row_mask[row_of(from)] & empty_); t;
-         t &= t - 1)
+    for (Bitboard t = targets_of(from, geometry_.row_mask[row_of(from)] & empty_); t; t &= t - 1)
       push(SearchMove{from, static_cast<std::uint8_t>(lowest_square(t)), kNoSquare,
                       static_cast<std::uint8_t>(kGoalie)});
   }
@@ -220,16 +214,15 @@ inline int FrontierNode::mobility_after(int side, const SearchMove& move, Bitboa
   return std::min(sum, MAX_MOVES);
 }
 
-inline int FrontierNode::value_without_counts(const SearchMove& move,
-                                              Bitboard occupied) const {
+inline int FrontierNode::value_without_counts(const SearchMove& move, Bitboard occupied) const {
   const int mover = side_;
   const int other = opponent(mover);
   int mover_distances, other_distances;
   int puck = b_.puck_square;
   if (move.puck != kNoSquare) {
     puck = move.puck;
-    mover_distances = evaluation_.distances(
-        b_.side_pieces(mover) ^ (bit_of(move.from) | bit_of(move.to)), puck);
+    mover_distances =
+        evaluation_.distances(b_.side_pieces(mover) ^ (bit_of(move.from) | bit_of(move.to)), puck);
     other_distances = evaluation_.distances(b_.side_pieces(other), puck);
   } else {
     mover_distances = counts_[mover].distances - evaluation_.distance(puck, move.from) +
@@ -257,8 +250,7 @@ inline bool FrontierNode::surely_mobile_after(int side, const SearchMove& move,
   return false;
 }
 
-inline bool FrontierNode::value_bounds_after(const SearchMove& move, int& lower,
-                                             int& upper) const {
+inline bool FrontierNode::value_bounds_after(const SearchMove& move, int& lower, int& upper) const {
   if (move.puck != kNoSquare && evaluation_.goal_scored_at(move.puck)) return false;
   const Bitboard occupied = occupied_after(move);
   const Bitboard empty = geometry_.board & ~occupied;

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kLowestLevel = 1;
 constexpr int kHighestLevel = kSearchPlies - 2;
-constexpr int kNoIndex = MAX_MOVES + 1;  // no best root move yet
+constexpr int kNoIndex = MAX_MOVES + 1;            // no best root move yet
 constexpr float kLargestExactCount = 16777216.0f;  // where a float counter stops growing
 
 // Enough slots for the nodes of the deepest iteration without wasting time clearing a large
@@ -37,8 +37,7 @@ SearchMove search_move_of(const Position& board, const Move& m) {
   const bool shot = m.puck_row != 0;
   return SearchMove{static_cast<std::uint8_t>(square_of(m.from_row, m.from_col)),
                     static_cast<std::uint8_t>(square_of(m.to_row, m.to_col)),
-                    static_cast<std::uint8_t>(shot ? square_of(m.puck_row, m.puck_col)
-                                                   : kNoSquare),
+                    static_cast<std::uint8_t>(shot ? square_of(m.puck_row, m.puck_col) : kNoSquare),
                     static_cast<std::uint8_t>(std::abs(code))};
 }
 
@@ -104,8 +103,7 @@ class HelperThreads {
  public:
   template <typename Work>
   HelperThreads(int count, Work work) {
-    for (int i = 0; i < count; ++i)
-      threads_.emplace_back([this, i, work] { run(i, work); });
+    for (int i = 0; i < count; ++i) threads_.emplace_back([this, i, work] { run(i, work); });
   }
   ~HelperThreads() {
     {
@@ -211,10 +209,10 @@ SearchRun::SearchRun(Rules& rules, SearchDisplay& display, SearchControl& contro
       search_(search),
       geometry_(make_geometry(rules.state())),
       evaluation_(geometry_),
-      table_(options.table_log2_slots > 0
-                 ? options.table_log2_slots
-                 : table_size_for(std::clamp(rules.state().level, kLowestLevel, kHighestLevel) +
-                                  1)),
+      table_(
+          options.table_log2_slots > 0
+              ? options.table_log2_slots
+              : table_size_for(std::clamp(rules.state().level, kLowestLevel, kHighestLevel) + 1)),
       helper_evaluations_(static_cast<std::size_t>(
           std::max(0, (options.threads > 0 ? options.threads : search_thread_count()) - 1))) {
   const int threads = static_cast<int>(helper_evaluations_.size()) + 1;
@@ -304,9 +302,9 @@ void SearchRun::prepare_root(int depth) {
     const Move& m = rules_.move_list[1].move[i];
     root_moves_.push_back(RootMove{m, search_move_of(rules_.ply_board[1], m), i});
   }
-  const auto previous = std::find_if(root_moves_.begin(), root_moves_.end(), [&](const RootMove& r) {
-    return r.move.packed() == previous_best_;
-  });
+  const auto previous =
+      std::find_if(root_moves_.begin(), root_moves_.end(),
+                   [&](const RootMove& r) { return r.move.packed() == previous_best_; });
   if (previous != root_moves_.end()) std::rotate(root_moves_.begin(), previous, previous + 1);
 }
 
@@ -423,8 +421,7 @@ std::uint64_t SearchRun::total_evaluations() const {
 
 void SearchRun::show_progress() {
   search_.evaluations = total_evaluations();
-  search_.eval_count =
-      std::min(static_cast<float>(search_.evaluations), kLargestExactCount);
+  search_.eval_count = std::min(static_cast<float>(search_.evaluations), kLargestExactCount);
   display_.show_eval_count(search_.eval_count);
 }
 

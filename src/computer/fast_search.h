@@ -27,7 +27,7 @@ constexpr int kMaxSearchThreads = 64;
 int search_thread_count();
 
 struct FastSearchOptions {
-  int threads = 0;          // 0: search_thread_count()
+  int threads = 0;           // 0: search_thread_count()
   int table_log2_slots = 0;  // 0: chosen from the level
 };
 

@@ -60,8 +60,7 @@ BitPosition apply_move(const BitPosition& b, int side, const SearchMove& move) {
   return next;
 }
 
-void list_moves(const BitboardMoves& moves, const BitPosition& b, int side,
-                SearchMoveList& list) {
+void list_moves(const BitboardMoves& moves, const BitPosition& b, int side, SearchMoveList& list) {
   list.count = 0;
   for (int kind : {kAttacker, kDefender, kGoalie}) {
     for (Bitboard pieces = b.by_kind[side][kind]; pieces; pieces &= pieces - 1) {
@@ -80,7 +79,10 @@ void list_moves(const BitboardMoves& moves, const BitPosition& b, int side,
 
 FastSearchWorker::FastSearchWorker(const FastEvaluation& evaluation, TranspositionTable& table,
                                    const std::atomic<bool>& stop)
-    : evaluation_(evaluation), table_(table), frontier_table_(kFrontierTableLog2Slots), stop_(stop) {}
+    : evaluation_(evaluation),
+      table_(table),
+      frontier_table_(kFrontierTableLog2Slots),
+      stop_(stop) {}
 
 int FastSearchWorker::child_value(const BitPosition& b, int side, int ply, int depth, int alpha,
                                   int beta) {
@@ -225,11 +227,12 @@ inline bool FastSearchWorker::take_leaf_value(Node& node, const SearchMove& move
 // A move remembered from elsewhere (a killer, the table's move) as a move of this position,
 // when it is legal here.
 inline bool FastSearchWorker::legal_here(const BitPosition& b, int side, PackedMove wanted,
-                                  SearchMove& move) const {
+                                         SearchMove& move) const {
   if (!has_square(b.side_pieces(side), wanted.from)) return false;
   move = table_move(b, side, wanted);
   const BitboardMoves& moves = evaluation_.moves();
-  if (wanted.puck == kNoSquare) return has_square(moves.targets(b, move.kind, wanted.from), wanted.to);
+  if (wanted.puck == kNoSquare)
+    return has_square(moves.targets(b, move.kind, wanted.from), wanted.to);
   return wanted.to == b.puck_square &&
          has_square(moves.shots(b, side, move.kind, wanted.from), wanted.puck);
 }
@@ -291,16 +294,16 @@ bool FastSearchWorker::try_move(Node& node, const SearchMove& move, bool first) 
   return true;
 }
 
-inline SearchMove FastSearchWorker::table_move(const BitPosition& b, int side, PackedMove move) const {
+inline SearchMove FastSearchWorker::table_move(const BitPosition& b, int side,
+                                               PackedMove move) const {
   int kind = kAttacker;
   while (kind < kGoalie && !has_square(b.by_kind[side][kind], move.from)) ++kind;
   return SearchMove{move.from, move.to, move.puck, static_cast<std::uint8_t>(kind)};
 }
 
-void FastSearchWorker::store(TranspositionTable& table, const PositionKey& key,
-                             const Node& node) {
+void FastSearchWorker::store(TranspositionTable& table, const PositionKey& key, const Node& node) {
   table.store(key, node.depth, node.best, bound_of(node.best, node.original_alpha, node.beta),
-               node.best_move);
+              node.best_move);
 }
 
 void FastSearchWorker::note_cut_off(const SearchMove& move, int side, int ply, int depth) {

@@ -39,8 +39,7 @@ BitPosition apply_move(const BitPosition& b, int side, const SearchMove& move);
 // Every legal move of `side`, in a fixed order (pieces by square, then destinations by
 // square). Like the generator's list it holds at most MAX_MOVES moves, later ones replacing
 // the last.
-void list_moves(const BitboardMoves& moves, const BitPosition& b, int side,
-                SearchMoveList& list);
+void list_moves(const BitboardMoves& moves, const BitPosition& b, int side, SearchMoveList& list);
 
 // Called by the main thread's worker every so many nodes: the place to poll for a stop and
 // to show progress.
@@ -100,8 +99,8 @@ class FastSearchWorker {
       if (moves[k] == move) return true;
     return false;
   }
-  bool search_sorted_moves(Node& node, SearchMoveList& list,
-                           const std::array<PackedMove, 3>& tried, int tried_count);
+  bool search_sorted_moves(Node& node, SearchMoveList& list, const std::array<PackedMove, 3>& tried,
+                           int tried_count);
   bool try_move(Node& node, const SearchMove& move, bool first);
   GP_ALWAYS_INLINE SearchMove table_move(const BitPosition& b, int side, PackedMove move) const;
   void store(TranspositionTable& table, const PositionKey& key, const Node& node);

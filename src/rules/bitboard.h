@@ -121,8 +121,8 @@ struct BoardGeometry {
   int rows = 0;
   int cols = 0;
   bool backward_shots_ok = false;
-  Bitboard board = 0;      // the squares of the playing area
-  Bitboard off_board = 0;  // the rest of the word: blockers for every slide
+  Bitboard board = 0;                   // the squares of the playing area
+  Bitboard off_board = 0;               // the rest of the word: blockers for every slide
   std::array<Bitboard, 10> row_mask{};  // [row 1..8], on-board squares of the row
   // Shot destinations allowed by direction, for a shot starting on row r: [side][r].
   // Attackers: every row, or (without backward shots) rows not behind r; defenders: rows

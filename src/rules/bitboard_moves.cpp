@@ -42,8 +42,8 @@ void walk_in_order(Bitboard squares, const BoardGeometry& g, const PermutationBu
 
 int generate_moves_bitboard(Rules& rules, int ply) {
   const SharedState& state = rules.state();
-  const BoardGeometry geometry = make_geometry(state.board_rows, state.board_cols,
-                                               state.backward_shots_ok);
+  const BoardGeometry geometry =
+      make_geometry(state.board_rows, state.board_cols, state.backward_shots_ok);
   const BitboardMoves moves(geometry);
   const Position& board = rules.ply_board[ply];
   const BitPosition bits = bit_position(board, geometry);
@@ -69,9 +69,9 @@ int generate_moves_bitboard(Rules& rules, int ply) {
     // The plain walk shuffles the shot orders when it reaches the puck square next to the
     // piece, whatever the piece; no other draw lies between, so doing it here keeps the
     // sequence of draws.
-    const bool next_to_puck = puck != kNoSquare && Rules::is_adjacent(entry.row, entry.col,
-                                                                      header_puck_row,
-                                                                      header_puck_col);
+    const bool next_to_puck =
+        puck != kNoSquare &&
+        Rules::is_adjacent(entry.row, entry.col, header_puck_row, header_puck_col);
     Bitboard shots = 0;
     if (next_to_puck) {
       rules.shuffle_order(rules.puck_row_order, geometry.rows);

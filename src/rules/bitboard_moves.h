@@ -24,7 +24,9 @@ class BitboardMoves {
   const BoardGeometry& geometry() const { return geometry_; }
   const AttackTables& attacks() const { return attacks_; }
 
-  GP_ALWAYS_INLINE Bitboard empty_squares(const BitPosition& b) const { return geometry_.board & ~b.occupied; }
+  GP_ALWAYS_INLINE Bitboard empty_squares(const BitPosition& b) const {
+    return geometry_.board & ~b.occupied;
+  }
 
   // Where a piece of `kind` on `square` may move, the step onto the puck left out: a goalie
   // to any empty square of its row (it jumps), an attacker or defender like a queen to an
@@ -70,7 +72,7 @@ class BitboardMoves {
   // The number of shots of `side`'s attackers and defenders next to the puck on `puck`, with
   // `occupied` the squares that do not hold 0.
   GP_ALWAYS_INLINE int shot_count(int side, int puck, Bitboard occupied, Bitboard attackers,
-                 Bitboard defenders) const {
+                                  Bitboard defenders) const {
     const Bitboard next_to_puck = attacks_.king(puck);
     const Bitboard empty = geometry_.board & ~occupied;
     const int row = row_of(puck);

@@ -35,8 +35,8 @@ Position random_position(Random& random, const SampleOptions& o) {
     const int home = side == kWhite ? 1 : o.rows;
     int placed = 0;
     if (o.pieces_per_side > 0 &&
-        place_at_random(random, p, o, home, home, static_cast<std::int16_t>(sign * kGoalie),
-                        row, col))
+        place_at_random(random, p, o, home, home, static_cast<std::int16_t>(sign * kGoalie), row,
+                        col))
       ++placed;
     for (int k = 1; k < o.pieces_per_side; ++k) {
       const int kind = random.random_int(2);  // attacker or defender

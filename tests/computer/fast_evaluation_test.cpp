@@ -1,6 +1,8 @@
 // The table-driven evaluation against the plain one: the same per-side scores and leaf values
 // over many random positions, goals and boxed-in sides included; bounds given without counting
 // moves that hold the value.
+#include "computer/fast_evaluation.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "computer/evaluation.h"
-#include "computer/fast_evaluation.h"
 #include "computer/fast_frontier.h"
 #include "computer/fast_search_worker.h"
 #include "rules/analyse.h"
@@ -44,8 +45,7 @@ struct Comparison {
     const BitPosition b = bit_position(rules.ply_board[1], make_geometry(state));
     for (int side : {kWhite, kBlack}) {
       rules.ply_side[1] = side;
-      ASSERT_EQ(fast.side_score(b, side, mobility[side]),
-                side_score_at(rules, 1, side, mobility))
+      ASSERT_EQ(fast.side_score(b, side, mobility[side]), side_score_at(rules, 1, side, mobility))
           << where << " score of side " << side;
       const int leaf = evaluate_leaf(rules, 1, mobility);
       ASSERT_EQ(fast.leaf_value(b, side), leaf) << where << " leaf for side " << side;
@@ -128,8 +128,8 @@ TEST(FrontierNode, ChildLeafValuesAreTheEvaluationsOfTheChildren) {
       SearchMoveList touching;
       node.list_moves(touching, true);
       const std::vector<std::uint32_t> touching_keys = sorted_keys(touching);
-      const Bitboard lines = e.line_squares(kWhite, b.puck_square) |
-                             e.line_squares(kBlack, b.puck_square);
+      const Bitboard lines =
+          e.line_squares(kWhite, b.puck_square) | e.line_squares(kBlack, b.puck_square);
       const int quiet_bound = node.quiet_moves_upper_bound();
       for (int i = 0; i < expected.count; ++i) {
         const SearchMove& m = expected.move[i];
@@ -139,8 +139,8 @@ TEST(FrontierNode, ChildLeafValuesAreTheEvaluationsOfTheChildren) {
         one.move[0] = m;
         const bool listed_as_touching = std::binary_search(
             touching_keys.begin(), touching_keys.end(), sorted_keys(one).front());
-        const bool quiet = m.puck == kNoSquare && !has_square(lines, m.from) &&
-                           !has_square(lines, m.to);
+        const bool quiet =
+            m.puck == kNoSquare && !has_square(lines, m.from) && !has_square(lines, m.to);
         ASSERT_EQ(listed_as_touching, !quiet) << board_text(state, p) << " move " << i;
         if (quiet) {
           ASSERT_LE(-e.leaf_value(child, opponent(side)), quiet_bound)

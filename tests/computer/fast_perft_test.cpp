@@ -13,8 +13,7 @@
 namespace gp::test {
 namespace {
 
-std::uint64_t bitboard_perft(const FastEvaluation& e, const BitPosition& b, int side,
-                             int depth) {
+std::uint64_t bitboard_perft(const FastEvaluation& e, const BitPosition& b, int side, int depth) {
   SearchMoveList list;
   list_moves(e.moves(), b, side, list);
   EXPECT_EQ(list.count, e.moves().count_moves(b, side));

@@ -1,13 +1,14 @@
 // The accelerated search against the plain one: after every iteration the same root score and
 // the same held move, with one thread and with several; and the plain search's rules for
 // depth 1, lost positions, stops and the progress display.
+#include "computer/fast_search.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "computer/fast_search.h"
 #include "computer/search.h"
 #include "computer_fixture.h"
 #include "rules/bitboard_samples.h"
@@ -92,8 +93,8 @@ void set_position(Runner& r, const Position& p, int cols, int side) {
   r.rules.load_game_position();
 }
 
-void expect_same_iterations(const std::vector<Iteration>& plain,
-                            const std::vector<Iteration>& fast, const std::string& where) {
+void expect_same_iterations(const std::vector<Iteration>& plain, const std::vector<Iteration>& fast,
+                            const std::string& where) {
   ASSERT_EQ(fast.size(), plain.size()) << where;
   for (std::size_t k = 0; k < plain.size(); ++k) {
     EXPECT_EQ(fast[k].depth, plain[k].depth) << where;

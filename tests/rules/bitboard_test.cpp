@@ -1,12 +1,13 @@
 // The bitboard code against the plain rules: slides against the ray walk, the generator's list
 // move for move (and the random numbers it draws) against the plain generator, and the move
 // counts against the plain counts, over many random positions and seeds.
+#include "rules/bitboard.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "rules/analyse.h"
-#include "rules/bitboard.h"
 #include "rules/bitboard_moves.h"
 #include "rules/bitboard_samples.h"
 #include "rules/rules.h"
@@ -92,8 +93,7 @@ struct Bench {
 };
 
 std::string describe(const SharedState& state, const Position& p, int side, bool backward) {
-  return board_text(state, p) + " side " + std::to_string(side) +
-         (backward ? " backward" : "");
+  return board_text(state, p) + " side " + std::to_string(side) + (backward ? " backward" : "");
 }
 
 TEST(BitboardGenerator, SameListAndDrawsAsThePlainGeneratorOnScatteredPositions) {
@@ -161,8 +161,9 @@ TEST(BitboardGenerator, SameListAndCountsAlongRandomGames) {
       for (int turn = 0; turn < 80; ++turn) {
         b.rules.load_game_position();
         b.rules.copy_position(1);
-        const std::string where = describe(b.state, b.state.game_board, b.state.side_to_move,
-                                           false) + " turn " + std::to_string(turn);
+        const std::string where =
+            describe(b.state, b.state.game_board, b.state.side_to_move, false) + " turn " +
+            std::to_string(turn);
         b.expect_same_lists(play.state() + turn, where);
         b.expect_same_counts(where);
         b.rules.ply_side[1] = b.state.side_to_move;
