@@ -128,22 +128,37 @@ int FastSearchWorker::search(const BitPosition& b, int side, int ply, int depth,
 // are tried before the others are listed, which a cut-off then spares. False when the side
 // has no move.
 bool FastSearchWorker::search_inner(Node& node, PackedMove table_move_found) {
-  const Killers& killers = killers_[std::min(node.ply, kMaxPly)];
-  std::array<PackedMove, 3> tried{};
-  int tried_count = 0;
-  for (const PackedMove wanted : {table_move_found, killers.first, killers.second}) {
-    SearchMove move;
-    if (wanted.is_none() || among(tried, tried_count, wanted) ||
-        !legal_here(node.position, node.side, wanted, move))
-      continue;
-    tried[tried_count++] = wanted;
-    if (try_move(node, move, tried_count == 1) || stopped()) return true;
-  }
+  FrontMoves front = front_moves(node, table_move_found);
+  SearchMove move;
+  while (next_front_move(node, front, move))
+    if (try_move(node, move, front.tried_count == 1) || stopped()) return true;
   SearchMoveList list;
   list_moves(evaluation_.moves(), node.position, node.side, list);
   if (list.count == 0) return false;
-  search_sorted_moves(node, list, tried, tried_count);
+  search_sorted_moves(node, list, front);
   return true;
+}
+
+FastSearchWorker::FrontMoves FastSearchWorker::front_moves(const Node& node,
+                                                           PackedMove table_move) const {
+  const Killers& killers = killers_[std::min(node.ply, kMaxPly)];
+  FrontMoves front;
+  front.candidate = {table_move, killers.first, killers.second};
+  return front;
+}
+
+// The next of the front moves that is legal here and not tried yet; false when none is left.
+inline bool FastSearchWorker::next_front_move(const Node& node, FrontMoves& front,
+                                              SearchMove& move) const {
+  while (front.next < static_cast<int>(front.candidate.size())) {
+    const PackedMove wanted = front.candidate[front.next++];
+    if (wanted.is_none() || front.was_tried(wanted) ||
+        !legal_here(node.position, node.side, wanted, move))
+      continue;
+    front.tried[front.tried_count++] = wanted;
+    return true;
+  }
+  return false;
 }
 
 // A node whose children are all leaves. Most children lie hundreds of points from the
@@ -156,16 +171,10 @@ bool FastSearchWorker::search_inner(Node& node, PackedMove table_move_found) {
 // are valued, in listed order (sorting would cost more than it saves). A side without moves
 // gets the lost score.
 GP_POPCOUNT_CLONES void FastSearchWorker::search_frontier(Node& node, PackedMove table_move) {
-  const Killers& killers = killers_[std::min(node.ply, kMaxPly)];
-  std::array<PackedMove, 3> tried{};
-  int tried_count = 0;
+  FrontMoves front = front_moves(node, table_move);
   int passed_over = -WIN_SCORE;  // the highest bound of the children passed over
-  for (const PackedMove wanted : {table_move, killers.first, killers.second}) {
-    SearchMove move;
-    if (wanted.is_none() || among(tried, tried_count, wanted) ||
-        !legal_here(node.position, node.side, wanted, move))
-      continue;
-    tried[tried_count++] = wanted;
+  SearchMove move;
+  while (next_front_move(node, front, move)) {
     const BitPosition child = apply_move(node.position, node.side, move);
     int lower = 0, upper = 0;
     const bool bounded = evaluation_.leaf_bounds(child, opponent(node.side), lower, upper);
@@ -184,14 +193,14 @@ GP_POPCOUNT_CLONES void FastSearchWorker::search_frontier(Node& node, PackedMove
   SearchMoveList list;
   frontier.list_moves(list, quiet_passed);
   for (int i = 0; i < list.count; ++i) {
-    const SearchMove& move = list.move[i];
-    if (among(tried, tried_count, move.packed())) continue;
+    const SearchMove& listed = list.move[i];
+    if (front.was_tried(listed.packed())) continue;
     int lower = 0, upper = 0;
-    const bool bounded = frontier.value_bounds_after(move, lower, upper);
+    const bool bounded = frontier.value_bounds_after(listed, lower, upper);
     int value = 0;
     if (!bounds_decide(node, bounded, lower, upper, passed_over, value))
-      value = -frontier.leaf_value_after(move);
-    if (value != kPassedOver && take_leaf_value(node, move, value)) return;
+      value = -frontier.leaf_value_after(listed);
+    if (value != kPassedOver && take_leaf_value(node, listed, value)) return;
   }
   if (node.best <= node.original_alpha) node.best = std::max(node.best, passed_over);
 }
@@ -239,8 +248,7 @@ inline bool FastSearchWorker::legal_here(const BitPosition& b, int side, PackedM
 
 // The moves not tried yet, by their history of cut-offs.
 bool FastSearchWorker::search_sorted_moves(Node& node, SearchMoveList& list,
-                                           const std::array<PackedMove, 3>& tried,
-                                           int tried_count) {
+                                           const FrontMoves& front) {
   struct Ranked {
     std::uint32_t score;
     int index;
@@ -250,7 +258,7 @@ bool FastSearchWorker::search_sorted_moves(Node& node, SearchMoveList& list,
   int count = 0;
   for (int i = 0; i < list.count; ++i) {
     const SearchMove& m = list.move[i];
-    if (!among(tried, tried_count, m.packed())) ranked[count++] = Ranked{history[m.from][m.to], i};
+    if (!front.was_tried(m.packed())) ranked[count++] = Ranked{history[m.from][m.to], i};
   }
   const auto higher = [](const Ranked& a, const Ranked& b) { return a.score > b.score; };
   // A cut-off mostly comes with one of the first moves: pick those one at a time, and sort
@@ -262,7 +270,7 @@ bool FastSearchWorker::search_sorted_moves(Node& node, SearchMoveList& list,
                      std::min_element(ranked.begin() + k, ranked.begin() + count, higher));
     else if (k == kPickedOneByOne)
       std::sort(ranked.begin() + k, ranked.begin() + count, higher);
-    if (try_move(node, list.move[ranked[k].index], k == 0 && tried_count == 0)) return true;
+    if (try_move(node, list.move[ranked[k].index], k == 0 && front.tried_count == 0)) return true;
     if (stopped()) return false;
   }
   return false;

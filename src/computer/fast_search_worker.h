@@ -93,14 +93,23 @@ class FastSearchWorker {
   GP_ALWAYS_INLINE bool take_leaf_value(Node& node, const SearchMove& move, int value);
   GP_ALWAYS_INLINE bool legal_here(const BitPosition& b, int side, PackedMove wanted,
                                    SearchMove& move) const;
-  GP_ALWAYS_INLINE static bool among(const std::array<PackedMove, 3>& moves, int count,
-                                     PackedMove move) {
-    for (int k = 0; k < count; ++k)
-      if (moves[k] == move) return true;
-    return false;
-  }
-  bool search_sorted_moves(Node& node, SearchMoveList& list, const std::array<PackedMove, 3>& tried,
-                           int tried_count);
+  // The moves a node tries before it lists its own: the table's move and the killer moves,
+  // each once and only when legal there.
+  struct FrontMoves {
+    std::array<PackedMove, 3> candidate{};
+    std::array<PackedMove, 3> tried{};
+    int tried_count = 0;
+    int next = 0;
+    bool was_tried(PackedMove move) const {
+      for (int k = 0; k < tried_count; ++k)
+        if (tried[k] == move) return true;
+      return false;
+    }
+  };
+  FrontMoves front_moves(const Node& node, PackedMove table_move) const;
+  GP_ALWAYS_INLINE bool next_front_move(const Node& node, FrontMoves& front,
+                                        SearchMove& move) const;
+  bool search_sorted_moves(Node& node, SearchMoveList& list, const FrontMoves& front);
   bool try_move(Node& node, const SearchMove& move, bool first);
   GP_ALWAYS_INLINE SearchMove table_move(const BitPosition& b, int side, PackedMove move) const;
   void store(TranspositionTable& table, const PositionKey& key, const Node& node);
