@@ -248,5 +248,23 @@ TEST(FastSearch, TheThreadCountFollowsTheEnvironment) {
     unsetenv("GRIDPUCK_THREADS");
 }
 
+// The fast search's own signature, on one thread (several share the work out differently from
+// run to run): the evaluations it does on a fixed set of searches. Its values are checked
+// above; this number pins how it gets them, so that a change to its ordering, tables or
+// bounds shows, and one made on purpose updates it here.
+constexpr std::uint64_t kFastSearchSignature = 1113080;
+
+TEST(FastSearch, TheEvaluationCountOfTheKickOffSearchesIsPinned) {
+  std::uint64_t total = 0;
+  for (int cols = 5; cols <= 8; ++cols) {
+    Runner r;
+    r.set_kickoff(cols);
+    SearchState s;
+    r.fast(4, 1, &s);
+    total += s.evaluations;
+  }
+  EXPECT_EQ(total, kFastSearchSignature);
+}
+
 }  // namespace
 }  // namespace gp::test
