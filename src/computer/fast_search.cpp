@@ -168,7 +168,8 @@ class SearchRun final : private SearchPollHook {
   void start_search();
   void run_iteration(int depth);
   void prepare_root(int depth);
-  void search_root_moves(FastSearchWorker& worker, bool main_thread);
+  void search_root_moves(FastSearchWorker& worker,
+                         std::atomic<std::uint64_t>* published_evaluations);
   void search_root_move(FastSearchWorker& worker, const RootMove& root_move);
   bool poll_before(const RootMove& root_move);
   void poll() override;
@@ -222,9 +223,9 @@ SearchRun::SearchRun(Rules& rules, SearchDisplay& display, SearchControl& contro
   if (threads > 1) {
     helpers_ = std::make_unique<HelperThreads>(threads - 1, [this](int helper) {
       FastSearchWorker& worker = *workers_[static_cast<std::size_t>(helper) + 1];
-      search_root_moves(worker, false);
-      helper_evaluations_[static_cast<std::size_t>(helper)].store(worker.evaluations(),
-                                                                  std::memory_order_relaxed);
+      std::atomic<std::uint64_t>& published = helper_evaluations_[static_cast<std::size_t>(helper)];
+      search_root_moves(worker, &published);
+      published.store(worker.evaluations(), std::memory_order_relaxed);  // a stopped move too
     });
   }
 }
@@ -273,10 +274,10 @@ void SearchRun::run_iteration(int depth) {
     next_root_move_.store(1);
     if (poll_before(root_moves_[0])) search_root_move(*workers_[0], root_moves_[0]);
     helpers_->start_round();
-    search_root_moves(*workers_[0], true);
+    search_root_moves(*workers_[0], nullptr);
     helpers_->wait_round();
   } else {
-    search_root_moves(*workers_[0], true);
+    search_root_moves(*workers_[0], nullptr);
   }
   adopt_new_best();
   const RootBest::Snapshot best = best_.snapshot();
@@ -308,7 +309,11 @@ void SearchRun::prepare_root(int depth) {
   if (previous != root_moves_.end()) std::rotate(root_moves_.begin(), previous, previous + 1);
 }
 
-void SearchRun::search_root_moves(FastSearchWorker& worker, bool main_thread) {
+// The calling thread's worker passes no counter: it shows its progress itself. A helper
+// publishes its evaluation count after every root move, for the counter on the screen.
+void SearchRun::search_root_moves(FastSearchWorker& worker,
+                                  std::atomic<std::uint64_t>* published_evaluations) {
+  const bool main_thread = published_evaluations == nullptr;
   const int count = static_cast<int>(root_moves_.size());
   for (;;) {
     const int k = next_root_move_.fetch_add(1);
@@ -316,7 +321,10 @@ void SearchRun::search_root_moves(FastSearchWorker& worker, bool main_thread) {
     const RootMove& root_move = root_moves_[static_cast<std::size_t>(k)];
     if (main_thread && !poll_before(root_move)) return;
     search_root_move(worker, root_move);
-    if (main_thread) adopt_new_best();
+    if (main_thread)
+      adopt_new_best();
+    else
+      published_evaluations->store(worker.evaluations(), std::memory_order_relaxed);
   }
 }
 
