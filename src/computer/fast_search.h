@@ -3,8 +3,9 @@
 // of that depth, and the move held is the one the plain search would hold (at depth 1 only a
 // winning move; none when every root move loses; otherwise the first root move, in the
 // order the generator delivered them, of those with the best value). It also keeps the plain
-// search's interfaces: the interrupt poll, the EVALS counter (counting the evaluations
-// actually done) and the best-move list.
+// search's interfaces: the interrupt poll, the EVALS counter (counting the leaves actually
+// examined, also those settled by bounds without counting their moves) and the best-move
+// list, whose lines after the first follow the table's moves.
 //
 // The root moves come from the rules' generator, so the choice among equal moves stays as
 // varied as in the plain search. Below the root the search runs on bitboards with move

@@ -2,7 +2,9 @@
 // positions with the same leaf rule and values as the plain search, made fast by move ordering
 // (the table's move, killer moves, the history of cut-offs), null-window searches with a
 // re-search when one fails high, and a transposition table whose values are taken only at
-// exactly the same remaining depth.
+// exactly the same remaining depth. At the last ply the leaves are valued from the node's own
+// counts, and settled by bounds without counting moves where the window is far from them
+// (fast_frontier.h, FastEvaluation::leaf_bounds).
 //
 // Below the root nothing is random: the moves of a node are listed from its bitboards in a
 // fixed order and then sorted. The result of a node is the plain search's, whatever the order:
