@@ -12,7 +12,7 @@ namespace gp {
 
 namespace {
 
-constexpr const char* kUsage = "search FILE LEVEL";
+constexpr const char* kUsage = "search FILE LEVEL [--plain] [--threads N]";
 constexpr int kLowestLevel = 1;
 constexpr int kHighestLevel = 9;
 
@@ -91,7 +91,8 @@ int run_search_command(AnalyseSession& session, std::ostream& out, std::ostream&
   state.quit_req = false;
   NullSearchDisplay display;
   IterationRecorder recorder(state);
-  GameSearch search(session.rules, display, recorder);
+  GameSearch search(session.rules, display, recorder,
+                    SearchMode{.plain = session.plain, .threads = session.threads});
   search.reset_results();
   search.search_best_move();
   print_json(out, *level, recorder.records);

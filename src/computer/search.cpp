@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "computer/evaluation.h"
+#include "computer/fast_search.h"
 
 namespace gp {
 
@@ -26,15 +27,24 @@ void hold_move(ChosenMove& chosen, const Move& move) {
   chosen.puck_col = move.puck_col;
 }
 
-GameSearch::GameSearch(Rules& rules, SearchDisplay& display, SearchControl& control)
-    : rules_(rules), display_(display), control_(control) {}
+GameSearch::GameSearch(Rules& rules, SearchDisplay& display, SearchControl& control,
+                       SearchMode mode)
+    : rules_(rules), display_(display), control_(control), mode_(mode) {}
 
 void GameSearch::reset_results() {
   for (Move& move : search_.ply_best_move) move.tag = 0;
   rules_.state().chosen_move.valid = 0;
 }
 
-void GameSearch::search_best_move() { search_best_move_plain(); }
+void GameSearch::search_best_move() {
+  if (mode_.plain || rules_.state().debug_level != 0 || !FastSearch::can_search(rules_)) {
+    search_best_move_plain();
+    return;
+  }
+  FastSearchOptions options;
+  options.threads = mode_.threads;
+  FastSearch(rules_, display_, control_, options).search_best_move(search_);
+}
 
 void GameSearch::search_best_move_plain() {
   start_search();

@@ -89,14 +89,24 @@ class SearchControl {
   virtual void iteration_done(const SearchState&) {}
 };
 
+// How the game's search runs: the accelerated value-exact search (the default, used whenever
+// no trace is shown) or always the plain one, and with how many threads.
+struct SearchMode {
+  bool plain = false;
+  int threads = 0;  // 0: as many as the machine offers, or GRIDPUCK_THREADS
+};
+
 class GameSearch {
  public:
-  GameSearch(Rules& rules, SearchDisplay& display, SearchControl& control);
+  GameSearch(Rules& rules, SearchDisplay& display, SearchControl& control,
+             SearchMode mode = {});
 
   // The driver's preparation before every search: no move held, no best moves recorded.
   void reset_results();
   // The search of the game. Precondition: ply 0 loaded with load_game_position and
   // reset_results called. Results: chosen_move, ply_best[1], possibly a stop request.
+  // The trace shows every node the plain search visits, so with a trace (debug level 1 or 2,
+  // read when the search starts) the plain search runs; otherwise the accelerated one.
   void search_best_move();
   // The plain reference search, exactly as the game defines it; a faster search must give the
   // same values.
@@ -123,6 +133,7 @@ class GameSearch {
   Rules& rules_;
   SearchDisplay& display_;
   SearchControl& control_;
+  SearchMode mode_;
   SearchState search_;
 };
 

@@ -14,11 +14,11 @@ constexpr const char* kAbortTune = "MBMLT255L64O3G#GF#FEDC";
 
 }  // namespace
 
-ComputerPlayer::ComputerPlayer(Rules& rules, ComputerUi& ui)
+ComputerPlayer::ComputerPlayer(Rules& rules, ComputerUi& ui, SearchMode mode)
     : rules_(rules),
       state_(rules.state()),
       ui_(ui),
-      search_(rules, ui.search_display(), *this),
+      search_(rules, ui.search_display(), *this, mode),
       draw_offers_(rules, ui) {}
 
 const char* ComputerPlayer::thinking_text(int round_no) {

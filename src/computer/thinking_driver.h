@@ -22,7 +22,7 @@ constexpr int kPlayCurrent = 5;  // Esc and "Y": play the move held now
 
 class ComputerPlayer final : private SearchControl {
  public:
-  ComputerPlayer(Rules& rules, ComputerUi& ui);
+  ComputerPlayer(Rules& rules, ComputerUi& ui, SearchMode mode = {});
 
   // The computer branch of a turn; plays one move for side_to_move on the game board. The
   // result is quit_now: the player asked to quit during the turn (special_code 3). When Esc

@@ -99,6 +99,8 @@ struct CommandLine {
   std::vector<std::string> words;  // the command and its arguments
   std::uint64_t seed = 1;
   bool divide = false;
+  bool plain = false;
+  int threads = 0;
   bool help = false;
 };
 
@@ -123,6 +125,12 @@ std::string parse_command_line(int argc, const char* const argv[], CommandLine& 
       const auto n = i + 1 < argc ? parse_number<std::uint64_t>(argv[++i]) : std::nullopt;
       if (!n) return "--seed needs a whole number of 0 or more";
       cl.seed = *n;
+    } else if (arg == "--plain") {
+      cl.plain = true;
+    } else if (arg == "--threads") {
+      const auto n = i + 1 < argc ? parse_number<int>(argv[++i]) : std::nullopt;
+      if (!n || *n < 1 || *n > 64) return "--threads needs a whole number from 1 to 64";
+      cl.threads = *n;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return "unknown option " + arg;
     } else {
@@ -132,6 +140,9 @@ std::string parse_command_line(int argc, const char* const argv[], CommandLine& 
   if (cl.help) return "";
   if (cl.words.empty()) return "no command given";
   if (cl.divide && cl.words.front() != "perft") return "--divide belongs to perft";
+  if ((cl.plain || cl.threads > 0) && cl.words.front() != "search") {
+    return "--plain and --threads belong to search";
+  }
   return "";
 }
 
@@ -342,6 +353,8 @@ int run_analyse(int argc, const char* const argv[], std::ostream& out, std::ostr
   AnalyseSession session;
   session.random.reseed(cl.seed);
   session.divide = cl.divide;
+  session.plain = cl.plain;
+  session.threads = cl.threads;
   session.args.assign(cl.words.begin() + 1, cl.words.end());
   // A command writes its JSON only when it succeeds, so a failure leaves standard output empty.
   std::ostringstream result;

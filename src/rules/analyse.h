@@ -30,6 +30,8 @@ struct AnalyseSession {
   Rules rules{state, random};
   std::vector<std::string> args;  // the words after the command name
   bool divide = false;            // --divide was given (perft only)
+  bool plain = false;             // --plain: the plain reference search (search only)
+  int threads = 0;                // --threads N: search threads, 0 = as the game (search only)
 };
 
 struct AnalyseCommand {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "computer/evaluation.h"
+#include "rules/bitboard_moves.h"
 #include "rules/notation.h"
 
 namespace gp {
@@ -316,7 +317,9 @@ void Rules::add_shots(int ply, int side, int fr, int fc, int tr, int tc) {
   }
 }
 
-int Rules::generate_moves(int ply) { return generate_moves_plain(ply); }
+// The bitboard generator gives exactly the plain generator's list, in the same order, from the
+// same random draws; the plain one stays as the reference it is tested against.
+int Rules::generate_moves(int ply) { return generate_moves_bitboard(*this, ply); }
 
 int Rules::generate_moves_plain(int ply) {
   const int side = ply_side[ply];

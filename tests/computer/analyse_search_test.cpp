@@ -64,8 +64,9 @@ TEST_F(AnalyseSearchTest, AGoalInOneIsOneIterationWithTheShot) {
 
 TEST_F(AnalyseSearchTest, EveryIterationIsReportedAndTheSeedRepeatsTheRun) {
   const std::string file = save("..G../.A.../...../..*d./...../..D../...a./g....", kWhite);
-  const Result a = run({"search", file, "2", "--seed", "17"});
-  const Result b = run({"--seed", "17", "search", file, "2"});
+  // One thread, so that the evaluation counts repeat too.
+  const Result a = run({"search", file, "2", "--seed", "17", "--threads", "1"});
+  const Result b = run({"--seed", "17", "--threads", "1", "search", file, "2"});
   ASSERT_EQ(a.status, 0) << a.err;
   EXPECT_EQ(a.out, b.out);
   EXPECT_EQ(a.out.rfind("{\"level\": 2, \"iterations\": [{\"depth\": 1, \"value\": ", 0), 0u)
@@ -82,6 +83,28 @@ TEST_F(AnalyseSearchTest, EveryIterationIsReportedAndTheSeedRepeatsTheRun) {
   EXPECT_NE(a.out.find("{\"depth\": 3, \"value\": " + std::to_string(exact) + ", "),
             std::string::npos)
       << a.out;
+}
+
+// The game's search and the plain one give the same value and move after every iteration;
+// only the number of evaluations differs.
+TEST_F(AnalyseSearchTest, PlainAndGameSearchAgreeOnEveryIteration) {
+  const std::string file = save("..G../.A.../...../..*d./...../..D../...a./g....", kWhite);
+  const auto without_counts = [](std::string json) {
+    for (std::size_t at; (at = json.find("\"evals\": ")) != std::string::npos;) {
+      const std::size_t end = json.find('}', at);
+      json.erase(at, end - at);
+    }
+    return json;
+  };
+  for (const char* threads : {"1", "4"}) {
+    const Result plain = run({"--seed", "5", "search", file, "3", "--plain"});
+    const Result game = run({"--seed", "5", "search", file, "3", "--threads", threads});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(game.status, 0) << game.err;
+    EXPECT_EQ(without_counts(game.out), without_counts(plain.out)) << threads;
+  }
+  EXPECT_EQ(run({"search", file, "3", "--threads", "0"}).status, 2);
+  EXPECT_EQ(run({"perft", file, "2", "--plain"}).status, 2);
 }
 
 TEST_F(AnalyseSearchTest, BadArgumentsExitWithStatusTwo) {

@@ -56,7 +56,8 @@ class ComputerScreenTest : public gp::testing::UiTest<> {
 
   Rules rules{state, random};
   ScriptedConsoleUi ui{console};
-  ComputerPlayer player{rules, ui};
+  // These follow the plain search's iterations; the game's own path has a test below.
+  ComputerPlayer player{rules, ui, SearchMode{.plain = true}};
 };
 
 // Black's line is row 21 (White's home row at the top); the search shows there until the move
@@ -104,6 +105,23 @@ TEST_F(ComputerScreenTest, EscapeThenYesDuringTheSearchPlaysTheHeldMove) {
             (std::vector<double>{1900, 0, 1666, 0}));
   EXPECT_EQ(player.search().state().search_depth, 2);  // stopped long before level 5's depth
   EXPECT_EQ(platform.keys_waiting(), 0u);
+}
+
+TEST_F(ComputerScreenTest, TheGamesSearchCanBeStoppedAndPlaysTheHeldMove) {
+  ComputerPlayer game_player{rules, ui};  // the accelerated search, as the game runs it
+  state.level = 9;
+  bool pressed = false;
+  ui.on_poll = [&] {
+    if (pressed || state.chosen_move.valid == 0) return;
+    pressed = true;
+    platform.push_key("\x1b");
+    platform.push_key_at(platform.now() + 0.5, "y");
+  };
+  const Position before = state.game_board;
+  EXPECT_FALSE(game_player.computer_turn(state.game_board));
+  EXPECT_FALSE(state.game_board == before);
+  EXPECT_TRUE(pressed);
+  EXPECT_LT(game_player.search().state().search_depth, 10);  // stopped before level 9's end
 }
 
 TEST_F(ComputerScreenTest, FunctionKeysKeepWorkingWhileTheComputerThinks) {

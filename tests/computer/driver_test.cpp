@@ -13,7 +13,8 @@ const char* const kBlackCannotMove = "G..../...../..*../...../...../...../A..../
 
 struct DriverTest : ::testing::Test, ComputerFixture {
   FakeComputerUi ui{state};
-  ComputerPlayer player{rules, ui};
+  // The driver's tests follow the plain search's iterations and poll points.
+  ComputerPlayer player{rules, ui, SearchMode{.plain = true}};
 
   void SetUp() override { set_board(kQuietPosition); }
 

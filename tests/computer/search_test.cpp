@@ -38,7 +38,7 @@ struct SearchRun : ComputerFixture {
     state.special_exit = false;
     rules.load_game_position();
     search.reset_results();
-    search.search_best_move();
+    search.search_best_move_plain();
   }
 };
 

@@ -45,7 +45,7 @@ std::uint64_t evaluations_of(const SignatureCase& c, std::uint64_t seed) {
   SearchControl control;
   GameSearch search(f.rules, display, control);
   search.reset_results();
-  search.search_best_move();
+  search.search_best_move_plain();  // the signature is the plain single-thread search's
   return search.state().evaluations;
 }
 
