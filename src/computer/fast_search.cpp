@@ -171,6 +171,9 @@ class SearchRun final : private SearchPollHook {
   void search_root_moves(FastSearchWorker& worker,
                          std::atomic<std::uint64_t>* published_evaluations);
   void search_root_move(FastSearchWorker& worker, const RootMove& root_move);
+  void search_first_root_move(const RootMove& root_move);
+  void search_split_replies(FastSearchWorker& worker);
+  void search_split_reply(FastSearchWorker& worker, const SearchMove& reply);
   bool poll_before(const RootMove& root_move);
   void poll() override;
   void adopt_new_best();
@@ -200,6 +203,16 @@ class SearchRun final : private SearchPollHook {
   RootBest best_;
   int adopted_version_ = 0;
   PackedMove previous_best_;
+
+  // The position after the first root move, whose replies the threads share out: the best
+  // reply's value so far, from the replying side's point of view.
+  bool splitting_ = false;
+  BitPosition split_position_;
+  SearchMoveList split_replies_;
+  std::atomic<int> next_split_reply_{0};
+  std::mutex split_mutex_;
+  int split_best_ = -WIN_SCORE;
+  PackedMove split_best_move_;
 };
 
 SearchRun::SearchRun(Rules& rules, SearchDisplay& display, SearchControl& control,
@@ -224,7 +237,10 @@ SearchRun::SearchRun(Rules& rules, SearchDisplay& display, SearchControl& contro
     helpers_ = std::make_unique<HelperThreads>(threads - 1, [this](int helper) {
       FastSearchWorker& worker = *workers_[static_cast<std::size_t>(helper) + 1];
       std::atomic<std::uint64_t>& published = helper_evaluations_[static_cast<std::size_t>(helper)];
-      search_root_moves(worker, &published);
+      if (splitting_)
+        search_split_replies(worker);
+      else
+        search_root_moves(worker, &published);
       published.store(worker.evaluations(), std::memory_order_relaxed);  // a stopped move too
     });
   }
@@ -270,9 +286,10 @@ void SearchRun::run_iteration(int depth) {
   adopted_version_ = best_.snapshot().version;
   next_root_move_.store(0);
   if (helpers_) {
-    // The first root move sets the window alone; then all threads share the rest.
+    // The first root move sets the window; the threads share out the replies to it, then the
+    // other root moves.
     next_root_move_.store(1);
-    if (poll_before(root_moves_[0])) search_root_move(*workers_[0], root_moves_[0]);
+    if (poll_before(root_moves_[0])) search_first_root_move(root_moves_[0]);
     helpers_->start_round();
     search_root_moves(*workers_[0], nullptr);
     helpers_->wait_round();
@@ -336,10 +353,13 @@ void SearchRun::search_root_move(FastSearchWorker& worker, const RootMove& root_
   const BitPosition child = apply_move(root_, root_side_, root_move.move);
   const int opp = opponent(root_side_);
   const int child_depth = depth_ - 1;
-  int value = -worker.child_value(child, opp, 2, child_depth, -threshold - 1, -threshold);
+  // Before any best the window is the whole one at once (a null window would only show that
+  // the move does not lose at once).
+  const int null_alpha = threshold == -WIN_SCORE ? -WIN_SCORE : -threshold - 1;
+  int value = -worker.child_value(child, opp, 2, child_depth, null_alpha, -threshold);
   if (worker.stopped() || value <= threshold) return;
-  // A leaf's value is exact whatever the window.
-  if (child_depth <= 0 || evaluation_.goal_scored(child)) {
+  // A leaf's value is exact whatever the window, and so is a value from the whole window.
+  if (null_alpha == -WIN_SCORE || child_depth <= 0 || evaluation_.goal_scored(child)) {
     best_.offer(root_move.index, value);
     return;
   }
@@ -350,6 +370,77 @@ void SearchRun::search_root_move(FastSearchWorker& worker, const RootMove& root_
   value = -worker.child_value(child, opp, 2, child_depth, -WIN_SCORE, -threshold);
   if (worker.stopped()) return;
   best_.offer(root_move.index, value);
+}
+
+// The first root move, searched with the whole window. The replies to it are shared out: the
+// calling thread searches the first reply (the table's move, or the best ordered) with the
+// whole window, then every thread takes the next reply not searched yet, with a null window
+// above the best reply so far and a second search when it fails high; so the best reply's
+// value is exact, and the move's value is its negation.
+void SearchRun::search_first_root_move(const RootMove& root_move) {
+  FastSearchWorker& worker = *workers_[0];
+  split_position_ = apply_move(root_, root_side_, root_move.move);
+  const int opp = opponent(root_side_);
+  const int child_depth = depth_ - 1;
+  if (child_depth <= 0 || evaluation_.goal_scored(split_position_)) {
+    const int value =
+        -worker.child_value(split_position_, opp, 2, child_depth, -WIN_SCORE, WIN_SCORE);
+    if (!worker.stopped()) best_.offer(root_move.index, value);
+    return;
+  }
+  PositionKey key;
+  const bool keyed = make_position_key(split_position_, opp, key);
+  const PackedMove table_move = keyed ? table_.probe(key, child_depth).move : PackedMove{};
+  worker.order_moves(split_position_, opp, 2, table_move, split_replies_);
+  split_best_ = -WIN_SCORE;
+  split_best_move_ = PackedMove{};
+  if (split_replies_.count > 0) {
+    search_split_reply(worker, split_replies_.move[0]);
+    next_split_reply_.store(1);
+    splitting_ = true;
+    helpers_->start_round();
+    search_split_replies(worker);
+    helpers_->wait_round();
+    splitting_ = false;
+  }
+  if (worker.stopped()) return;
+  if (keyed) table_.store(key, child_depth, split_best_, Bound::kExact, split_best_move_);
+  best_.offer(root_move.index, -split_best_);
+}
+
+void SearchRun::search_split_replies(FastSearchWorker& worker) {
+  for (;;) {
+    const int k = next_split_reply_.fetch_add(1);
+    if (k >= split_replies_.count || worker.stopped()) return;
+    search_split_reply(worker, split_replies_.move[k]);
+  }
+}
+
+void SearchRun::search_split_reply(FastSearchWorker& worker, const SearchMove& reply) {
+  const auto best_so_far = [&] {
+    std::lock_guard<std::mutex> lock(split_mutex_);
+    return split_best_;
+  };
+  const int opp = opponent(root_side_);
+  const BitPosition position = apply_move(split_position_, opp, reply);
+  const int depth = depth_ - 2;
+  int best = best_so_far();
+  if (best >= WIN_SCORE) return;  // a win for the replying side cannot be beaten
+  const int null_alpha = best == -WIN_SCORE ? -WIN_SCORE : -best - 1;
+  int value = -worker.child_value(position, root_side_, 3, depth, null_alpha, -best);
+  if (worker.stopped() || value <= best) return;
+  if (null_alpha != -WIN_SCORE && depth > 0 && !evaluation_.goal_scored(position)) {
+    // Failed high: only a lower bound, so a second search opens above the current best.
+    best = best_so_far();
+    if (best >= WIN_SCORE) return;
+    value = -worker.child_value(position, root_side_, 3, depth, -WIN_SCORE, -best);
+    if (worker.stopped()) return;
+  }
+  std::lock_guard<std::mutex> lock(split_mutex_);
+  if (value > split_best_) {
+    split_best_ = value;
+    split_best_move_ = reply.packed();
+  }
 }
 
 // The calling thread polls before each root move it searches, as the plain search polls at the

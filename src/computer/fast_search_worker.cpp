@@ -139,6 +139,22 @@ bool FastSearchWorker::search_inner(Node& node, PackedMove table_move_found) {
   return true;
 }
 
+void FastSearchWorker::order_moves(const BitPosition& b, int side, int ply, PackedMove table_move,
+                                   SearchMoveList& list) const {
+  list_moves(evaluation_.moves(), b, side, list);
+  const Killers& killers = killers_[std::min(ply, kMaxPly)];
+  const auto& history = history_[side];
+  const auto rank = [&](const SearchMove& m) -> std::uint64_t {
+    const PackedMove p = m.packed();
+    if (p == table_move) return std::uint64_t{3} << 32;
+    if (p == killers.first) return std::uint64_t{2} << 32;
+    if (p == killers.second) return std::uint64_t{1} << 32;
+    return history[m.from][m.to];
+  };
+  std::stable_sort(list.move.begin(), list.move.begin() + list.count,
+                   [&](const SearchMove& a, const SearchMove& c) { return rank(a) > rank(c); });
+}
+
 FastSearchWorker::FrontMoves FastSearchWorker::front_moves(const Node& node,
                                                            PackedMove table_move) const {
   const Killers& killers = killers_[std::min(node.ply, kMaxPly)];

@@ -65,6 +65,11 @@ class FastSearchWorker {
   // Meaningless once the stop flag is raised.
   int child_value(const BitPosition& b, int side, int ply, int depth, int alpha, int beta);
 
+  // The legal moves of `side` in `b` at `ply`, in the order a search of that node tries them:
+  // the table's move, the killer moves, then by their history of cut-offs.
+  void order_moves(const BitPosition& b, int side, int ply, PackedMove table_move,
+                   SearchMoveList& list) const;
+
   // Leaf evaluations and nodes done by this worker so far.
   std::uint64_t evaluations() const { return evaluations_; }
   std::uint64_t nodes() const { return nodes_; }
