@@ -197,7 +197,7 @@ GP_POPCOUNT_CLONES void FastSearchWorker::search_frontier(Node& node, PackedMove
     int value = 0;
     if (!bounds_decide(node, bounded, -upper, -lower, passed_over, value))
       value = -evaluation_.leaf_value(child, opponent(node.side));
-    if (value != kPassedOver && take_leaf_value(node, move, value)) return;
+    if (value != kPassedOver && take_child_value(node, move, value)) return;
   }
 
   const FrontierNode frontier(evaluation_, node.position, node.side);
@@ -216,7 +216,7 @@ GP_POPCOUNT_CLONES void FastSearchWorker::search_frontier(Node& node, PackedMove
     int value = 0;
     if (!bounds_decide(node, bounded, lower, upper, passed_over, value))
       value = -frontier.leaf_value_after(listed);
-    if (value != kPassedOver && take_leaf_value(node, listed, value)) return;
+    if (value != kPassedOver && take_child_value(node, listed, value)) return;
   }
   if (node.best <= node.original_alpha) node.best = std::max(node.best, passed_over);
 }
@@ -238,8 +238,8 @@ inline bool FastSearchWorker::bounds_decide(Node& node, bool bounded, int lower,
   return lower >= node.beta;
 }
 
-// The value (or lower bound at least beta) of a leaf child; true on a cut-off.
-inline bool FastSearchWorker::take_leaf_value(Node& node, const SearchMove& move, int value) {
+// The value of a child (or a lower bound of at least beta); true on a cut-off.
+inline bool FastSearchWorker::take_child_value(Node& node, const SearchMove& move, int value) {
   if (value <= node.best) return false;
   node.best = value;
   node.best_move = move.packed();
@@ -309,13 +309,7 @@ bool FastSearchWorker::try_move(Node& node, const SearchMove& move, bool first) 
     if (value > node.alpha && value < node.beta && !stopped())
       value = -search(child, opp, node.ply + 1, depth, -node.beta, -node.alpha);
   }
-  if (stopped() || value <= node.best) return false;
-  node.best = value;
-  node.best_move = move.packed();
-  if (value > node.alpha) node.alpha = value;
-  if (value < node.beta) return false;
-  note_cut_off(move, node.side, node.ply, node.depth);
-  return true;
+  return !stopped() && take_child_value(node, move, value);
 }
 
 inline SearchMove FastSearchWorker::table_move(const BitPosition& b, int side,

@@ -97,7 +97,7 @@ class FastSearchWorker {
   void search_frontier(Node& node, PackedMove table_move);
   GP_ALWAYS_INLINE bool bounds_decide(Node& node, bool bounded, int lower, int upper,
                                       int& passed_over, int& value);
-  GP_ALWAYS_INLINE bool take_leaf_value(Node& node, const SearchMove& move, int value);
+  GP_ALWAYS_INLINE bool take_child_value(Node& node, const SearchMove& move, int value);
   GP_ALWAYS_INLINE bool legal_here(const BitPosition& b, int side, PackedMove wanted,
                                    SearchMove& move) const;
   // The moves a node tries before it lists its own: the table's move and the killer moves,
