@@ -156,6 +156,14 @@ class SearchRun final : private SearchPollHook {
  public:
   SearchRun(Rules& rules, SearchDisplay& display, SearchControl& control, SearchState& search,
             const FastSearchOptions& options);
+  // The helper threads are stopped and joined before the tables and root moves they use go,
+  // also when the search is left by an exception.
+  ~SearchRun() {
+    stop_.store(true);
+    helpers_.reset();
+  }
+  SearchRun(const SearchRun&) = delete;
+  SearchRun& operator=(const SearchRun&) = delete;
   void run();
 
  private:

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -46,8 +48,12 @@ struct ReseedingControl final : SearchControl {
   int polls = 0;
   int stop_at_poll = 0;  // 0: never
 
+  int throw_at_poll = 0;  // 0: never; else the poll throws, as leaving the program does
+
   void poll_interrupt() override {
-    if (++polls == stop_at_poll) state.special_exit = true;
+    ++polls;
+    if (polls == throw_at_poll) throw std::runtime_error("left the program");
+    if (polls == stop_at_poll) state.special_exit = true;
   }
   void iteration_done(const SearchState& s) override {
     iterations.push_back({s.search_depth, s.ply_best[1], state.chosen_move});
@@ -214,6 +220,17 @@ TEST(FastSearch, AStopRequestEndsTheSearchAtAnyPoll) {
         EXPECT_EQ(r.state.chosen_move.value, s.ply_best[1]) << stop_at;
       }
     }
+  }
+}
+
+// Leaving the program from inside the search (an exception thrown by a poll) stops and joins
+// the helper threads before anything they use is gone.
+TEST(FastSearch, LeavingBySomeExceptionStopsTheHelpersFirst) {
+  for (int throw_at : {1, 5, 30}) {
+    Runner r;
+    r.set_kickoff(8);
+    r.control.throw_at_poll = throw_at;
+    EXPECT_THROW(r.fast(6, 3), std::runtime_error) << throw_at;
   }
 }
 
