@@ -100,7 +100,12 @@ int run_search_command(AnalyseSession& session, std::ostream& out, std::ostream&
 }
 
 AnalyseCommand search_command() {
-  return AnalyseCommand{"search", kUsage, run_search_command};
+  return AnalyseCommand{
+      "search", kUsage, run_search_command,
+      "  search  {\"level\": L, \"iterations\": [{\"depth\": d, \"value\": v, \"move\": [...] or\n"
+      "          null, \"evals\": n}, ...]}: the game's search for the side to move;\n"
+      "          --plain runs the plain reference search, --threads N (1..64) sets the\n"
+      "          threads of the accelerated one (default: as the game, GRIDPUCK_THREADS)\n"};
 }
 
 }  // namespace gp

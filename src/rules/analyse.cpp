@@ -243,8 +243,9 @@ void print_help(std::ostream& out, std::span<const AnalyseCommand> commands) {
          "  perft   {\"depth\": D, \"nodes\": N}: move sequences of exactly DEPTH (1.."
       << kMaxPerftDepth
       << ") plies;\n"
-         "          --divide adds \"divide\": [[fr,fc,tr,tc,pr,pc,n], ...] per first move\n"
-         "\noptions:\n"
+         "          --divide adds \"divide\": [[fr,fc,tr,tc,pr,pc,n], ...] per first move\n";
+  for (const AnalyseCommand& c : commands) out << c.help;
+  out << "\noptions:\n"
          "  --seed N   seed of the random move orders, so that a run can be repeated (default 1)\n"
          "  --help     this text\n"
          "\nWrong arguments or a missing or damaged file: a message on standard error, exit 2.\n";

@@ -38,6 +38,7 @@ struct AnalyseCommand {
   std::string name;
   std::string usage;  // one line for --help, e.g. "perft FILE DEPTH [--divide]"
   std::function<int(AnalyseSession&, std::ostream& out, std::ostream& err)> run;
+  std::string help = "";  // what it prints, for --help (lines indented as the others)
 };
 
 // Runs the tool: argv[0] is the program name. Returns the exit status: 0, or kUsageError for
