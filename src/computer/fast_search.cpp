@@ -18,8 +18,6 @@ namespace gp {
 
 namespace {
 
-constexpr int kLowestLevel = 1;
-constexpr int kHighestLevel = kSearchPlies - 2;
 constexpr int kNoIndex = MAX_MOVES + 1;            // no best root move yet
 constexpr float kLargestExactCount = 16777216.0f;  // where a float counter stops growing
 
@@ -234,7 +232,7 @@ SearchRun::SearchRun(Rules& rules, SearchDisplay& display, SearchControl& contro
       table_(
           options.table_log2_slots > 0
               ? options.table_log2_slots
-              : table_size_for(std::clamp(rules.state().level, kLowestLevel, kHighestLevel) + 1)),
+              : table_size_for(search_level(rules.state()) + 1)),
       helper_evaluations_(static_cast<std::size_t>(
           std::max(0, (options.threads > 0 ? options.threads : search_thread_count()) - 1))) {
   const int threads = static_cast<int>(helper_evaluations_.size()) + 1;
@@ -267,14 +265,8 @@ void SearchRun::run() {
 }
 
 void SearchRun::start_search() {
-  const int level = std::clamp(rules_.state().level, kLowestLevel, kHighestLevel);
-  search_.max_depth = level + 1;
   search_.trace_mode = 0;
-  display_.clear_best_move_area(rules_.ply_side[1]);
-  search_.eval_count = 0;
-  search_.evaluations = 0;
-  search_.poll_countdown = 0;
-  control_.discard_keys();
+  begin_search(rules_, search_, display_, control_);
 }
 
 void SearchRun::run_iteration(int depth) {

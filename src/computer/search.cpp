@@ -12,8 +12,6 @@ namespace gp {
 namespace {
 
 constexpr int kPollInterval = 6;  // poll, then six moves without, then poll again
-constexpr int kLowestLevel = 1;
-constexpr int kHighestLevel = kSearchPlies - 2;  // depth level + 1 must leave room for leaves
 
 }  // namespace
 
@@ -58,16 +56,23 @@ void GameSearch::search_best_move_plain() {
   }
 }
 
-void GameSearch::start_search() {
-  // A level outside 1..9 would run the ply arrays past their end.
-  const int level = std::clamp(rules_.state().level, kLowestLevel, kHighestLevel);
-  search_.max_depth = level + 1;
-  display_.clear_best_move_area(rules_.ply_side[1]);
-  search_.eval_count = 0;
-  search_.evaluations = 0;
-  search_.poll_countdown = 0;
-  control_.discard_keys();
+int search_level(const SharedState& state) {
+  constexpr int kLowestLevel = 1;
+  constexpr int kHighestLevel = kSearchPlies - 2;
+  return std::clamp(state.level, kLowestLevel, kHighestLevel);
 }
+
+void begin_search(const Rules& rules, SearchState& search, SearchDisplay& display,
+                  SearchControl& control) {
+  search.max_depth = search_level(rules.state()) + 1;
+  display.clear_best_move_area(rules.ply_side[1]);
+  search.eval_count = 0;
+  search.evaluations = 0;
+  search.poll_countdown = 0;
+  control.discard_keys();
+}
+
+void GameSearch::start_search() { begin_search(rules_, search_, display_, control_); }
 
 void GameSearch::run_iteration() {
   for (int p = 0; p < kSearchPlies; ++p) {

@@ -137,4 +137,13 @@ class GameSearch {
   SearchState search_;
 };
 
+// The level the search runs at: the shared level kept within 1..9, since depth level + 1 must
+// leave room for the leaves in the ply arrays.
+int search_level(const SharedState& state);
+
+// What every search does first: the deepest iteration from the level, the best-move area
+// cleared, the counters at 0, the keys typed before the search thrown away.
+void begin_search(const Rules& rules, SearchState& search, SearchDisplay& display,
+                  SearchControl& control);
+
 }  // namespace gp
