@@ -26,26 +26,10 @@
 #include "computer/search.h"
 #include "rules/bitboard_moves.h"
 #include "rules/rules.h"
+#include "kickoff.h"
 
 namespace gp {
 namespace {
-
-struct KickOff {
-  SharedState state;
-  Random random{1};
-  Rules rules{state, random};
-
-  explicit KickOff(int cols, int level = 1) {
-    state.board_rows = 8;
-    state.board_cols = cols;
-    state.level = level;
-    rules.setup_kickoff(state.game_board);
-    rules.set_goal_rows();
-    state.side_to_move = kBlack;
-    rules.load_game_position();
-    rules.copy_position(1);
-  }
-};
 
 double time_limit_seconds() {
   const char* text = std::getenv("GRIDPUCK_BENCH_LIMIT");

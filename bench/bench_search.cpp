@@ -12,6 +12,7 @@
 #include "computer/evaluation.h"
 #include "computer/search.h"
 #include "rules/rules.h"
+#include "kickoff.h"
 
 namespace gp {
 namespace {
@@ -19,22 +20,6 @@ namespace {
 // The deepest level whose search from the kick-off of 5, 6, 7 and 8 columns ends within about
 // a minute with the plain search.
 constexpr std::array<int, 4> kDeepestLevel{4, 3, 3, 3};  // for 5, 6, 7, 8 columns
-
-struct KickOff {
-  SharedState state;
-  Random random{1};
-  Rules rules{state, random};
-
-  explicit KickOff(int cols) {
-    state.board_rows = 8;
-    state.board_cols = cols;
-    rules.setup_kickoff(state.game_board);
-    rules.set_goal_rows();
-    state.side_to_move = kBlack;
-    rules.load_game_position();
-    rules.copy_position(1);
-  }
-};
 
 // What the search does at every leaf: the side to move's moves, the opponent's, the score.
 void BM_EvalLeaf(benchmark::State& bench) {
@@ -83,7 +68,7 @@ void BM_Search(benchmark::State& bench) {
     GameSearch search(k.rules, display, control);
     search.reset_results();
     bench.ResumeTiming();
-    search.search_best_move();
+    search.search_best_move_plain();  // the baseline: the plain search
     evaluations += search.state().evaluations;
   }
   bench.counters["evals"] = benchmark::Counter(static_cast<double>(evaluations),
