@@ -35,8 +35,8 @@ class FrontierNode {
   GP_ALWAYS_INLINE bool value_bounds_after(const SearchMove& move, int& lower, int& upper) const;
 
   // The node's legal moves (the same set as list_moves gives). With `touching_only`, only the
-  // shots and the moves from or to a square of a line from the puck to a goal row: the others
-  // are the quiet moves.
+  // shots and the moves from or to a square where a line from the puck to a goal row can open
+  // or close: the others are the quiet moves.
   GP_ALWAYS_INLINE void list_moves(SearchMoveList& list, bool touching_only = false) const;
 
   // A bound on the value, for this node's side, of every quiet move's child: such a move
@@ -54,6 +54,7 @@ class FrontierNode {
   struct SideCounts {
     std::array<Slider, kMaxPieces> slider;
     Bitboard next_to_sliders = 0;  // a slider next to an empty square has a move
+    Bitboard next_to_two_sliders = 0;  // squares next to two sliders or more
     int sliders = 0;
     int slider_moves = 0;
     int shots = 0;
@@ -82,7 +83,8 @@ class FrontierNode {
   Bitboard empty_ = 0;
   // Where a change can alter a shot: the squares next to the puck and every shot's line.
   Bitboard shot_lines_ = 0;
-  Bitboard line_squares_ = 0;  // both sides' lines from the puck to the goal rows
+  // Where a move can open or close a line from the puck to either goal row.
+  Bitboard line_changing_squares_ = 0;
   std::array<SideCounts, 3> counts_;
 };
 
@@ -99,7 +101,8 @@ inline FrontierNode::FrontierNode(const FastEvaluation& evaluation, const BitPos
   const int puck = b.puck_square;
   const Bitboard next_to_puck = attacks_.king(puck);
   shot_lines_ = next_to_puck;
-  line_squares_ = evaluation.line_squares(kWhite, puck) | evaluation.line_squares(kBlack, puck);
+  line_changing_squares_ = evaluation.line_changing_squares(b.occupied, kWhite, puck) |
+                           evaluation.line_changing_squares(b.occupied, kBlack, puck);
   for (int s : {kWhite, kBlack}) {
     SideCounts& c = counts_[s];
     for (Bitboard sliders = b.by_kind[s][kAttacker] | b.by_kind[s][kDefender]; sliders;
@@ -110,7 +113,9 @@ inline FrontierNode::FrontierNode(const FastEvaluation& evaluation, const BitPos
       slider.targets = attacks_.queen(slider.square, blockers);
       slider.moves = bit_count(slider.targets & empty_);
       c.slider_moves += slider.moves;
-      c.next_to_sliders |= attacks_.king(slider.square);
+      const Bitboard around = attacks_.king(slider.square);
+      c.next_to_two_sliders |= c.next_to_sliders & around;
+      c.next_to_sliders |= around;
       if (has_square(next_to_puck, slider.square)) {
         const Bitboard vacated = blockers & ~bit_of(slider.square);
         shot_lines_ |= slider.kind == kAttacker ? attacks_.rook(puck, vacated)
@@ -163,7 +168,9 @@ inline void FrontierNode::list_moves(SearchMoveList& list, bool touching_only) c
   const SideCounts& c = counts_[side_];
   const auto puck = static_cast<std::uint8_t>(b_.puck_square);
   const auto targets_of = [&](int from, Bitboard all) {
-    return (touching_only && !has_square(line_squares_, from)) ? all & line_squares_ : all;
+    return (touching_only && !has_square(line_changing_squares_, from))
+               ? all & line_changing_squares_
+               : all;
   };
   for (int k = 0; k < c.sliders; ++k) {
     const Slider& s = c.slider[k];
@@ -238,9 +245,10 @@ inline bool FrontierNode::surely_mobile_after(int side, const SearchMove& move,
   const SideCounts& c = counts_[side];
   Bitboard next_to_sliders = c.next_to_sliders;
   if (side == side_ && move.kind != kGoalie) {
-    next_to_sliders = attacks_.king(move.to);
-    for (int k = 0; k < c.sliders; ++k)
-      if (c.slider[k].square != move.from) next_to_sliders |= attacks_.king(c.slider[k].square);
+    // Next to another slider: away from the mover's old square, or next to two sliders.
+    const Bitboard around_from = attacks_.king(move.from);
+    next_to_sliders = (c.next_to_sliders & ~around_from) | (c.next_to_two_sliders & around_from) |
+                      attacks_.king(move.to);
   }
   if (next_to_sliders & empty) return true;
   Bitboard goalies = b_.by_kind[side][kGoalie];

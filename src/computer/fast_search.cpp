@@ -167,7 +167,7 @@ class SearchRun final : private SearchPollHook {
  private:
   struct RootMove {
     Move generated;
-    SearchMove move;
+    SearchMove move{};
     int index = 0;  // 1-based, in generated order
   };
 

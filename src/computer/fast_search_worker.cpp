@@ -129,7 +129,7 @@ int FastSearchWorker::search(const BitPosition& b, int side, int ply, int depth,
 // has no move.
 bool FastSearchWorker::search_inner(Node& node, PackedMove table_move_found) {
   FrontMoves front = front_moves(node, table_move_found);
-  SearchMove move;
+  SearchMove move{};
   while (next_front_move(node, front, move))
     if (try_move(node, move, front.tried_count == 1) || stopped()) return true;
   SearchMoveList list;
@@ -189,7 +189,7 @@ inline bool FastSearchWorker::next_front_move(const Node& node, FrontMoves& fron
 GP_POPCOUNT_CLONES void FastSearchWorker::search_frontier(Node& node, PackedMove table_move) {
   FrontMoves front = front_moves(node, table_move);
   int passed_over = -WIN_SCORE;  // the highest bound of the children passed over
-  SearchMove move;
+  SearchMove move{};
   while (next_front_move(node, front, move)) {
     const BitPosition child = apply_move(node.position, node.side, move);
     int lower = 0, upper = 0;

@@ -21,18 +21,21 @@
 
 namespace gp {
 
-// A move of the search with the kind of the piece that makes it.
+// A move of the search with the kind of the piece that makes it. Trivial to construct, so that
+// a move list costs nothing until it is filled; always build one with all four fields.
 struct SearchMove {
-  std::uint8_t from = 0;
-  std::uint8_t to = 0;
-  std::uint8_t puck = kNoSquare;  // the puck's destination of a shot
-  std::uint8_t kind = 0;
+  std::uint8_t from;
+  std::uint8_t to;
+  std::uint8_t puck;  // the puck's destination of a shot, kNoSquare for a move
+  std::uint8_t kind;
   PackedMove packed() const { return PackedMove{from, to, puck}; }
 };
 
+// The moves past `count` are left uninitialised: a node declares a list at every visit, and
+// clearing 1 KB each time would cost more than the rest of a last-ply node.
 struct SearchMoveList {
   int count = 0;
-  std::array<SearchMove, MAX_MOVES> move{};
+  std::array<SearchMove, MAX_MOVES> move;
 };
 
 // The position after `move` by `side`; the move must be legal there.
@@ -117,6 +120,7 @@ class FastSearchWorker {
   GP_ALWAYS_INLINE bool next_front_move(const Node& node, FrontMoves& front,
                                         SearchMove& move) const;
   bool search_sorted_moves(Node& node, SearchMoveList& list, const FrontMoves& front);
+
   bool try_move(Node& node, const SearchMove& move, bool first);
   GP_ALWAYS_INLINE SearchMove table_move(const BitPosition& b, int side, PackedMove move) const;
   void store(TranspositionTable& table, const PositionKey& key, const Node& node);

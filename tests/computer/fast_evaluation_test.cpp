@@ -103,10 +103,12 @@ std::vector<std::uint32_t> sorted_keys(const SearchMoveList& list) {
 
 // The last ply works out its children's leaf values from its own counts: they must be those of
 // the evaluation on every child, for every move of many positions; and the bounds it gives
-// without counting, for one child or for all quiet moves together, must hold the values.
+// without counting, for one child or for all quiet moves together, must hold the values. A move
+// left out of the touching list must be quiet: no shot, no line opened or closed.
 TEST(FrontierNode, ChildLeafValuesAreTheEvaluationsOfTheChildren) {
   Random positions(808);
   int bounded = 0;
+  int passed_as_quiet = 0;
   for (int n = 0; n < 400; ++n) {
     SampleOptions o;
     o.cols = 5 + n % 4;
@@ -128,8 +130,6 @@ TEST(FrontierNode, ChildLeafValuesAreTheEvaluationsOfTheChildren) {
       SearchMoveList touching;
       node.list_moves(touching, true);
       const std::vector<std::uint32_t> touching_keys = sorted_keys(touching);
-      const Bitboard lines =
-          e.line_squares(kWhite, b.puck_square) | e.line_squares(kBlack, b.puck_square);
       const int quiet_bound = node.quiet_moves_upper_bound();
       for (int i = 0; i < expected.count; ++i) {
         const SearchMove& m = expected.move[i];
@@ -139,10 +139,15 @@ TEST(FrontierNode, ChildLeafValuesAreTheEvaluationsOfTheChildren) {
         one.move[0] = m;
         const bool listed_as_touching = std::binary_search(
             touching_keys.begin(), touching_keys.end(), sorted_keys(one).front());
-        const bool quiet =
-            m.puck == kNoSquare && !has_square(lines, m.from) && !has_square(lines, m.to);
-        ASSERT_EQ(listed_as_touching, !quiet) << board_text(state, p) << " move " << i;
-        if (quiet) {
+        // Quiet: no shot, and no line from the puck opens or closes for either side.
+        const auto lines_of = [&](const BitPosition& x, int s) {
+          return e.open_lines(x.occupied, s, x.puck_square);
+        };
+        const bool quiet = m.puck == kNoSquare && lines_of(child, kWhite) == lines_of(b, kWhite) &&
+                           lines_of(child, kBlack) == lines_of(b, kBlack);
+        if (!listed_as_touching) {
+          ASSERT_TRUE(quiet) << board_text(state, p) << " move " << i;
+          ++passed_as_quiet;
           ASSERT_LE(-e.leaf_value(child, opponent(side)), quiet_bound)
               << board_text(state, p) << " move " << i;
         }
@@ -160,6 +165,7 @@ TEST(FrontierNode, ChildLeafValuesAreTheEvaluationsOfTheChildren) {
     }
   }
   EXPECT_GT(bounded, 1000);
+  EXPECT_GT(passed_as_quiet, 1000);
 }
 
 }  // namespace
