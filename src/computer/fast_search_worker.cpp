@@ -81,7 +81,7 @@ FastSearchWorker::FastSearchWorker(const FastEvaluation& evaluation, Transpositi
                                    const std::atomic<bool>& stop)
     : evaluation_(evaluation),
       table_(table),
-      frontier_table_(kFrontierTableLog2Slots),
+      frontier_table_(kFrontierTableLog2Slots, TranspositionTable::Sharing::kOneThread),
       stop_(stop) {}
 
 int FastSearchWorker::child_value(const BitPosition& b, int side, int ply, int depth, int alpha,

@@ -67,7 +67,8 @@ struct TranspositionTable::Content {
   }
 };
 
-TranspositionTable::TranspositionTable(int log2_slots) {
+TranspositionTable::TranspositionTable(int log2_slots, Sharing sharing)
+    : shared_(sharing == Sharing::kShared) {
   const int log2_buckets = log2_slots > 1 ? log2_slots - 1 : 1;
   const std::uint64_t count = std::uint64_t{1} << log2_buckets;
   buckets_ = std::make_unique<Bucket[]>(count);
@@ -82,7 +83,15 @@ TranspositionTable::Bucket& TranspositionTable::bucket_for(const PositionKey& ke
   return buckets_[(h * 0xBF58476D1CE4E5B9ULL) >> 20 & bucket_mask_];
 }
 
-bool TranspositionTable::read_slot(const Slot& slot, const PositionKey& key, Content& out) {
+bool TranspositionTable::read_slot(const Slot& slot, const PositionKey& key,
+                                   Content& out) const {
+  if (!shared_) {
+    if (slot.occupied.load(std::memory_order_relaxed) != key.occupied ||
+        slot.codes.load(std::memory_order_relaxed) != key.codes)
+      return false;
+    out = Content::unpack(slot.data.load(std::memory_order_relaxed));
+    return out.bound != Bound::kNone;
+  }
   const std::uint32_t before = slot.sequence.load(std::memory_order_acquire);
   if (before & 1) return false;
   const std::uint64_t occupied = slot.occupied.load(std::memory_order_relaxed);
@@ -96,6 +105,12 @@ bool TranspositionTable::read_slot(const Slot& slot, const PositionKey& key, Con
 }
 
 void TranspositionTable::write_slot(Slot& slot, const PositionKey& key, const Content& content) {
+  if (!shared_) {
+    slot.occupied.store(key.occupied, std::memory_order_relaxed);
+    slot.codes.store(key.codes, std::memory_order_relaxed);
+    slot.data.store(content.pack(), std::memory_order_relaxed);
+    return;
+  }
   std::uint32_t sequence = slot.sequence.load(std::memory_order_relaxed);
   if (sequence & 1) return;  // another thread is writing it
   if (!slot.sequence.compare_exchange_strong(sequence, sequence + 1, std::memory_order_acquire))

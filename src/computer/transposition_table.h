@@ -57,8 +57,11 @@ struct TableProbe {
 
 class TranspositionTable {
  public:
-  // 2^log2_slots slots of 32 bytes.
-  explicit TranspositionTable(int log2_slots);
+  enum class Sharing { kShared, kOneThread };
+
+  // 2^log2_slots slots of 32 bytes. A table of one thread's own skips the guarding of its
+  // slots against writes from other threads.
+  explicit TranspositionTable(int log2_slots, Sharing sharing = Sharing::kShared);
   ~TranspositionTable();
 
   TableProbe probe(const PositionKey& key, int depth) const;
@@ -68,12 +71,13 @@ class TranspositionTable {
   struct Slot;
   struct Bucket;
   struct Content;
-  static bool read_slot(const Slot& slot, const PositionKey& key, Content& out);
-  static void write_slot(Slot& slot, const PositionKey& key, const Content& content);
+  bool read_slot(const Slot& slot, const PositionKey& key, Content& out) const;
+  void write_slot(Slot& slot, const PositionKey& key, const Content& content);
   Bucket& bucket_for(const PositionKey& key) const;
 
   std::unique_ptr<Bucket[]> buckets_;
   std::uint64_t bucket_mask_ = 0;
+  bool shared_ = true;
 };
 
 }  // namespace gp
