@@ -1,6 +1,7 @@
 #include "computer/fast_search_worker.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "computer/fast_frontier.h"
@@ -262,6 +263,19 @@ inline bool FastSearchWorker::legal_here(const BitPosition& b, int side, PackedM
          has_square(moves.shots(b, side, move.kind, wanted.from), wanted.puck);
 }
 
+// The opponent's reply that the node's moves are valued against (the first killer one ply down
+// that is legal here and scores no goal), and the position after it with the node's side to
+// move again, counted once. The leaf after a move and the reply is the leaf after the reply
+// and the move when the move is no shot, the two end on different squares and each is still
+// legal after the other.
+struct FastSearchWorker::CommonReply {
+  bool looked = false;
+  bool usable = false;
+  SearchMove reply{};
+  BitPosition after{};
+  std::optional<FrontierNode> frontier;
+};
+
 // The moves not tried yet, by their history of cut-offs.
 bool FastSearchWorker::search_sorted_moves(Node& node, SearchMoveList& list,
                                            const FrontMoves& front) {
@@ -280,16 +294,84 @@ bool FastSearchWorker::search_sorted_moves(Node& node, SearchMoveList& list,
   // A cut-off mostly comes with one of the first moves: pick those one at a time, and sort
   // the rest only when it is needed.
   constexpr int kPickedOneByOne = 3;
+  // Two plies above the leaves, a node that has tried this many moves without a cut-off
+  // probably fails low: from then on its moves are first valued against a common reply.
+  constexpr int kTriedBeforeCommonReply = 2;
+  CommonReply common;
   for (int k = 0; k < count; ++k) {
     if (k < kPickedOneByOne)
       std::iter_swap(ranked.begin() + k,
                      std::min_element(ranked.begin() + k, ranked.begin() + count, higher));
     else if (k == kPickedOneByOne)
       std::sort(ranked.begin() + k, ranked.begin() + count, higher);
-    if (try_move(node, list.move[ranked[k].index], k == 0 && front.tried_count == 0)) return true;
+    const SearchMove& move = list.move[ranked[k].index];
+    if (node.depth == 2 && front.tried_count + k >= kTriedBeforeCommonReply &&
+        settled_by_common_reply(node, common, move))
+      continue;
+    if (try_move(node, move, k == 0 && front.tried_count == 0)) return true;
     if (stopped()) return false;
   }
   return false;
+}
+
+GP_POPCOUNT_CLONES void FastSearchWorker::look_for_common_reply(const Node& node,
+                                                                CommonReply& common) const {
+  common.looked = true;
+  const Killers& killers = killers_[std::min(node.ply + 1, kMaxPly)];
+  const int opp = opponent(node.side);
+  for (const PackedMove& killer : {killers.first, killers.second}) {
+    // A goal would end the line at the reply: no leaf to count after it.
+    if (killer.is_none() || (killer.puck != kNoSquare && evaluation_.goal_scored_at(killer.puck)) ||
+        !legal_here(node.position, opp, killer, common.reply))
+      continue;
+    common.after = apply_move(node.position, opp, common.reply);
+    common.frontier.emplace(evaluation_, common.after, node.side);
+    common.usable = true;
+    return;
+  }
+}
+
+// Whether `reply` (legal before `move`) is still legal after it.
+bool FastSearchWorker::still_legal_after(const BitPosition& after_move, int side,
+                                         const SearchMove& reply) const {
+  const BitboardMoves& moves = evaluation_.moves();
+  if (reply.puck == kNoSquare)
+    return has_square(moves.targets(after_move, reply.kind, reply.from), reply.to);
+  return has_square(moves.shots(after_move, side, reply.kind, reply.from), reply.puck);
+}
+
+// Whether the common reply settles `move` of a node two plies above the leaves: the leaf after
+// the move and the reply is worth at most alpha to the node's side, so the child would fail
+// high for the opponent and the move cannot raise alpha. Its value is then that leaf's, an
+// upper bound as the child's search would have given. False leaves the move to be searched.
+GP_POPCOUNT_CLONES bool FastSearchWorker::settled_by_common_reply(Node& node, CommonReply& common,
+                                                                  const SearchMove& move) {
+  if (!common.looked) look_for_common_reply(node, common);
+  const SearchMove& reply = common.reply;
+  if (!common.usable || move.puck != kNoSquare || move.to == reply.to || move.to == reply.puck)
+    return false;
+  const BitPosition after_move = apply_move(node.position, node.side, move);
+  if (!still_legal_after(after_move, opponent(node.side), reply) ||
+      !still_legal_after(common.after, node.side, move))
+    return false;
+  count_node();
+  ++evaluations_;
+  const FrontierNode& frontier = *common.frontier;
+  int lower = 0, upper = 0;
+  int value = 0;  // of the leaf, for the node's side to move
+  const bool bounded = frontier.value_bounds_after(move, lower, upper);
+  if (bounded && upper <= node.alpha) {
+    value = upper;
+  } else {
+    if (bounded && lower > node.alpha) return false;  // the reply does not refute the move
+    const int for_opponent = frontier.leaf_value_after(move);
+    // With the opponent out of moves the leaf's value depends on whose turn it is: search.
+    if (for_opponent == -WIN_SCORE) return false;
+    value = -for_opponent;
+    if (value > node.alpha) return false;
+  }
+  take_child_value(node, move, value);
+  return true;
 }
 
 // Searches one move of the node; true on a cut-off. Every move but the first gets a null

@@ -120,6 +120,10 @@ class FastSearchWorker {
   GP_ALWAYS_INLINE bool next_front_move(const Node& node, FrontMoves& front,
                                         SearchMove& move) const;
   bool search_sorted_moves(Node& node, SearchMoveList& list, const FrontMoves& front);
+  struct CommonReply;
+  bool settled_by_common_reply(Node& node, CommonReply& common, const SearchMove& move);
+  void look_for_common_reply(const Node& node, CommonReply& common) const;
+  bool still_legal_after(const BitPosition& after_move, int side, const SearchMove& reply) const;
 
   bool try_move(Node& node, const SearchMove& move, bool first);
   GP_ALWAYS_INLINE SearchMove table_move(const BitPosition& b, int side, PackedMove move) const;
