@@ -82,7 +82,8 @@ FastSearchWorker::FastSearchWorker(const FastEvaluation& evaluation, Transpositi
                                    const std::atomic<bool>& stop)
     : evaluation_(evaluation),
       table_(table),
-      frontier_table_(kFrontierTableLog2Slots, TranspositionTable::Sharing::kOneThread),
+      own_tables_{TranspositionTable(kOwnTableLog2Slots, TranspositionTable::Sharing::kOneThread),
+                  TranspositionTable(kOwnTableLog2Slots, TranspositionTable::Sharing::kOneThread)},
       stop_(stop) {}
 
 int FastSearchWorker::child_value(const BitPosition& b, int side, int ply, int depth, int alpha,
@@ -103,9 +104,10 @@ void FastSearchWorker::count_node() {
 
 int FastSearchWorker::search(const BitPosition& b, int side, int ply, int depth, int alpha,
                              int beta) {
-  // The last ply's results go into this thread's own small table, which stays in the cache;
-  // the deeper ones into the table all threads share.
-  TranspositionTable& table = depth == 1 ? frontier_table_ : table_;
+  // The last two plies' results go into this thread's own small tables, one a ply, which stay
+  // in the cache and need no guarding; the deeper ones into the table all threads share.
+  TranspositionTable& table =
+      depth <= kOwnTablePlies ? own_tables_[static_cast<std::size_t>(depth - 1)] : table_;
   PositionKey key;
   const bool keyed = make_position_key(b, side, key);
   TableProbe probe;

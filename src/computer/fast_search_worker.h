@@ -138,8 +138,9 @@ class FastSearchWorker {
 
   const FastEvaluation& evaluation_;
   TranspositionTable& table_;
-  static constexpr int kFrontierTableLog2Slots = 12;
-  TranspositionTable frontier_table_;
+  static constexpr int kOwnTablePlies = 2;
+  static constexpr int kOwnTableLog2Slots = 12;
+  std::array<TranspositionTable, kOwnTablePlies> own_tables_;
   const std::atomic<bool>& stop_;
   SearchPollHook* poll_hook_ = nullptr;
   std::array<Killers, kMaxPly + 1> killers_{};
