@@ -170,16 +170,10 @@ class SearchRun final : private SearchPollHook {
     SearchMove move{};
     int index = 0;  // 1-based, in generated order
   };
-  // The work a root move took in the last iteration, in nodes.
-  struct RootMoveCost {
-    PackedMove move;
-    std::uint64_t nodes = 0;
-  };
 
   void start_search();
   void run_iteration(int depth);
   void prepare_root(int depth);
-  void remember_root_move_costs();
   void search_root_moves(FastSearchWorker& worker,
                          std::atomic<std::uint64_t>* published_evaluations);
   void search_root_move(FastSearchWorker& worker, const RootMove& root_move);
@@ -211,8 +205,6 @@ class SearchRun final : private SearchPollHook {
   int root_side_ = 0;
   BitPosition root_;
   std::vector<RootMove> root_moves_;  // in search order
-  std::vector<std::uint64_t> root_move_nodes_;  // [search order]: nodes spent on the move
-  std::vector<RootMoveCost> previous_costs_;
   std::atomic<int> next_root_move_{0};
   RootBest best_;
   int adopted_version_ = 0;
@@ -305,7 +297,6 @@ void SearchRun::run_iteration(int depth) {
     search_root_moves(*workers_[0], nullptr);
   }
   adopt_new_best();
-  remember_root_move_costs();
   const RootBest::Snapshot best = best_.snapshot();
   search_.ply_best[1] = best.value;
   search_.ply_value[1] = best.value;
@@ -316,10 +307,7 @@ void SearchRun::run_iteration(int depth) {
 }
 
 // Ply 1 is copied from ply 0 and its moves generated as the plain search does; the best move of
-// the previous iteration is searched first, the rest in generated order; with helper threads,
-// by the work they took in the previous iteration, most first, so that the threads finish the
-// iteration at about the same time instead of one waiting while another searches a large
-// last move. (The order does not change the result: ties go to the move generated first.)
+// the previous iteration is searched first, the rest in generated order.
 void SearchRun::prepare_root(int depth) {
   depth_ = depth;
   rules_.copy_position(1);
@@ -336,22 +324,6 @@ void SearchRun::prepare_root(int depth) {
       std::find_if(root_moves_.begin(), root_moves_.end(),
                    [&](const RootMove& r) { return r.move.packed() == previous_best_; });
   if (previous != root_moves_.end()) std::rotate(root_moves_.begin(), previous, previous + 1);
-  const auto cost_of = [&](const RootMove& r) -> std::uint64_t {
-    for (const RootMoveCost& c : previous_costs_)
-      if (c.move == r.move.packed()) return c.nodes;
-    return 0;
-  };
-  if (helpers_ && root_moves_.size() > 2)
-    std::stable_sort(root_moves_.begin() + 1, root_moves_.end(),
-                     [&](const RootMove& a, const RootMove& b) { return cost_of(a) > cost_of(b); });
-  root_move_nodes_.assign(root_moves_.size(), 0);
-}
-
-// What each root move took in the iteration just done, for the order of the next.
-void SearchRun::remember_root_move_costs() {
-  previous_costs_.clear();
-  for (std::size_t k = 0; k < root_moves_.size(); ++k)
-    previous_costs_.push_back(RootMoveCost{root_moves_[k].move.packed(), root_move_nodes_[k]});
 }
 
 // The calling thread's worker passes no counter: it shows its progress itself. A helper
@@ -365,9 +337,7 @@ void SearchRun::search_root_moves(FastSearchWorker& worker,
     if (k >= count || worker.stopped()) return;
     const RootMove& root_move = root_moves_[static_cast<std::size_t>(k)];
     if (main_thread && !poll_before(root_move)) return;
-    const std::uint64_t nodes_before = worker.nodes();
     search_root_move(worker, root_move);
-    root_move_nodes_[static_cast<std::size_t>(k)] = worker.nodes() - nodes_before;
     if (main_thread)
       adopt_new_best();
     else
