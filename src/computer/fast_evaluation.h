@@ -91,19 +91,22 @@ class FastEvaluation {
     return bonus;
   }
 
-  // The squares where a move can open or close one of the side's lines from `puck` to its
-  // goal row: every square of an open line (filling one closes it) and the only piece on a
-  // line that has just one (moving it away may open it). A line with two or more pieces on it
-  // stays closed whatever one move does.
-  GP_ALWAYS_INLINE Bitboard line_changing_squares(Bitboard occupied, int side, int puck) const {
+  // The squares of the side's open lines from `puck` to its goal row: filling one closes it.
+  GP_ALWAYS_INLINE Bitboard open_line_squares(Bitboard occupied, int side, int puck) const {
+    const Lines& lines = lines_[side][puck];
+    Bitboard squares = 0;
+    for (int k = 0; k < lines.count; ++k)
+      if ((lines.path[k] & occupied) == 0) squares |= lines.path[k];
+    return squares;
+  }
+  // The pieces that stand alone on one of the side's lines from `puck`: moving one away may
+  // open it. A line with two pieces or more on it stays closed whatever one move does.
+  GP_ALWAYS_INLINE Bitboard lone_line_blockers(Bitboard occupied, int side, int puck) const {
     const Lines& lines = lines_[side][puck];
     Bitboard squares = 0;
     for (int k = 0; k < lines.count; ++k) {
       const Bitboard on_line = lines.path[k] & occupied;
-      if (on_line == 0)
-        squares |= lines.path[k];
-      else if ((on_line & (on_line - 1)) == 0)
-        squares |= on_line;
+      if (on_line != 0 && (on_line & (on_line - 1)) == 0) squares |= on_line;
     }
     return squares;
   }

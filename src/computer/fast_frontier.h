@@ -35,13 +35,14 @@ class FrontierNode {
   GP_ALWAYS_INLINE bool value_bounds_after(const SearchMove& move, int& lower, int& upper) const;
 
   // The node's legal moves (the same set as list_moves gives). With `touching_only`, only the
-  // shots and the moves from or to a square where a line from the puck to a goal row can open
-  // or close: the others are the quiet moves.
+  // shots and the moves that can open one of the side's lines from the puck to its goal row
+  // (a lone piece on it moving away) or close one of the opponent's (a piece going onto it):
+  // the others are the quiet moves.
   GP_ALWAYS_INLINE void list_moves(SearchMoveList& list, bool touching_only = false) const;
 
   // A bound on the value, for this node's side, of every quiet move's child: such a move
-  // changes no open line, only the mover's distances, and keeps both sides mobile (when that
-  // is not sure the bound is WIN_SCORE).
+  // can only lower the side's open lines against the opponent's, changes only the mover's
+  // distances, and keeps both sides mobile (when that is not sure the bound is WIN_SCORE).
   GP_ALWAYS_INLINE int quiet_moves_upper_bound() const;
 
  private:
@@ -83,8 +84,10 @@ class FrontierNode {
   Bitboard empty_ = 0;
   // Where a change can alter a shot: the squares next to the puck and every shot's line.
   Bitboard shot_lines_ = 0;
-  // Where a move can open or close a line from the puck to either goal row.
-  Bitboard line_changing_squares_ = 0;
+  // Where a move can raise the node side's open lines against the opponent's: a lone piece on
+  // one of its own lines moving away, or a piece going onto an open line of the opponent.
+  Bitboard raising_from_ = 0;
+  Bitboard raising_to_ = 0;
   std::array<SideCounts, 3> counts_;
 };
 
@@ -101,8 +104,8 @@ inline FrontierNode::FrontierNode(const FastEvaluation& evaluation, const BitPos
   const int puck = b.puck_square;
   const Bitboard next_to_puck = attacks_.king(puck);
   shot_lines_ = next_to_puck;
-  line_changing_squares_ = evaluation.line_changing_squares(b.occupied, kWhite, puck) |
-                           evaluation.line_changing_squares(b.occupied, kBlack, puck);
+  raising_from_ = evaluation.lone_line_blockers(b.occupied, side, puck);
+  raising_to_ = evaluation.open_line_squares(b.occupied, opponent(side), puck);
   for (int s : {kWhite, kBlack}) {
     SideCounts& c = counts_[s];
     for (Bitboard sliders = b.by_kind[s][kAttacker] | b.by_kind[s][kDefender]; sliders;
@@ -168,9 +171,7 @@ inline void FrontierNode::list_moves(SearchMoveList& list, bool touching_only) c
   const SideCounts& c = counts_[side_];
   const auto puck = static_cast<std::uint8_t>(b_.puck_square);
   const auto targets_of = [&](int from, Bitboard all) {
-    return (touching_only && !has_square(line_changing_squares_, from))
-               ? all & line_changing_squares_
-               : all;
+    return (touching_only && !has_square(raising_from_, from)) ? all & raising_to_ : all;
   };
   for (int k = 0; k < c.sliders; ++k) {
     const Slider& s = c.slider[k];

@@ -104,7 +104,7 @@ std::vector<std::uint32_t> sorted_keys(const SearchMoveList& list) {
 // The last ply works out its children's leaf values from its own counts: they must be those of
 // the evaluation on every child, for every move of many positions; and the bounds it gives
 // without counting, for one child or for all quiet moves together, must hold the values. A move
-// left out of the touching list must be quiet: no shot, no line opened or closed.
+// left out of the touching list must be quiet: no shot, and no gain in open lines.
 TEST(FrontierNode, ChildLeafValuesAreTheEvaluationsOfTheChildren) {
   Random positions(808);
   int bounded = 0;
@@ -139,12 +139,12 @@ TEST(FrontierNode, ChildLeafValuesAreTheEvaluationsOfTheChildren) {
         one.move[0] = m;
         const bool listed_as_touching = std::binary_search(
             touching_keys.begin(), touching_keys.end(), sorted_keys(one).front());
-        // Quiet: no shot, and no line from the puck opens or closes for either side.
-        const auto lines_of = [&](const BitPosition& x, int s) {
-          return e.open_lines(x.occupied, s, x.puck_square);
+        // Quiet: no shot, and the mover's open lines do not gain on the opponent's.
+        const auto line_balance = [&](const BitPosition& x) {
+          return e.open_lines(x.occupied, side, x.puck_square) -
+                 e.open_lines(x.occupied, opponent(side), x.puck_square);
         };
-        const bool quiet = m.puck == kNoSquare && lines_of(child, kWhite) == lines_of(b, kWhite) &&
-                           lines_of(child, kBlack) == lines_of(b, kBlack);
+        const bool quiet = m.puck == kNoSquare && line_balance(child) <= line_balance(b);
         if (!listed_as_touching) {
           ASSERT_TRUE(quiet) << board_text(state, p) << " move " << i;
           ++passed_as_quiet;
