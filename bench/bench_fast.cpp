@@ -57,7 +57,9 @@ void leaf_plain(benchmark::State& bench, int cols) {
   count_rate(bench, "evals/s", static_cast<double>(bench.iterations()));
 }
 
-void leaf_fast(benchmark::State& bench, int cols) {
+// The fast leaves are compiled, as the search is, with the population-count instruction where
+// the processor has one.
+GP_POPCOUNT_CLONES void leaf_fast(benchmark::State& bench, int cols) {
   KickOff k(cols);
   const BoardGeometry g = make_geometry(k.state);
   const FastEvaluation evaluation(g);
@@ -67,7 +69,7 @@ void leaf_fast(benchmark::State& bench, int cols) {
 }
 
 // Every child of the kick-off valued from the kick-off's counts, the exact value each time.
-void leaf_frontier(benchmark::State& bench, int cols) {
+GP_POPCOUNT_CLONES void leaf_frontier(benchmark::State& bench, int cols) {
   KickOff k(cols);
   const BoardGeometry g = make_geometry(k.state);
   const FastEvaluation evaluation(g);
