@@ -54,7 +54,9 @@ class SearchPollHook {
   virtual void poll() = 0;
 };
 
-class FastSearchWorker {
+// Aligned to a cache line: each thread has its own worker, and the counters and killer moves it
+// writes at every node must not share a line with another thread's.
+class alignas(64) FastSearchWorker {
  public:
   static constexpr int kMaxPly = 12;
 
