@@ -83,42 +83,53 @@ TranspositionTable::Bucket& TranspositionTable::bucket_for(const PositionKey& ke
   return buckets_[(h * 0xBF58476D1CE4E5B9ULL) >> 20 & bucket_mask_];
 }
 
-bool TranspositionTable::read_slot(const Slot& slot, const PositionKey& key,
-                                   Content& out) const {
-  if (!shared_) {
-    if (slot.occupied.load(std::memory_order_relaxed) != key.occupied ||
-        slot.codes.load(std::memory_order_relaxed) != key.codes)
-      return false;
-    out = Content::unpack(slot.data.load(std::memory_order_relaxed));
-    return out.bound != Bound::kNone;
+// In a shared table the sequence counter guards the slot; a table of one thread's own skips it.
+// The choice is made once, at the top, so that each kind of table runs straight-line code.
+template <bool kGuarded>
+bool TranspositionTable::read_slot_as(const Slot& slot, const PositionKey& key, Content& out) {
+  std::uint32_t before = 0;
+  if constexpr (kGuarded) {
+    before = slot.sequence.load(std::memory_order_acquire);
+    if (before & 1) return false;
   }
-  const std::uint32_t before = slot.sequence.load(std::memory_order_acquire);
-  if (before & 1) return false;
   const std::uint64_t occupied = slot.occupied.load(std::memory_order_relaxed);
   const std::uint64_t codes = slot.codes.load(std::memory_order_relaxed);
   const std::uint64_t data = slot.data.load(std::memory_order_relaxed);
-  std::atomic_thread_fence(std::memory_order_acquire);
-  if (slot.sequence.load(std::memory_order_relaxed) != before) return false;
+  if constexpr (kGuarded) {
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (slot.sequence.load(std::memory_order_relaxed) != before) return false;
+  }
   if (occupied != key.occupied || codes != key.codes) return false;
   out = Content::unpack(data);
   return out.bound != Bound::kNone;
 }
 
-void TranspositionTable::write_slot(Slot& slot, const PositionKey& key, const Content& content) {
-  if (!shared_) {
-    slot.occupied.store(key.occupied, std::memory_order_relaxed);
-    slot.codes.store(key.codes, std::memory_order_relaxed);
-    slot.data.store(content.pack(), std::memory_order_relaxed);
-    return;
+template <bool kGuarded>
+void TranspositionTable::write_slot_as(Slot& slot, const PositionKey& key,
+                                       const Content& content) {
+  std::uint32_t sequence = 0;
+  if constexpr (kGuarded) {
+    sequence = slot.sequence.load(std::memory_order_relaxed);
+    if (sequence & 1) return;  // another thread is writing it
+    if (!slot.sequence.compare_exchange_strong(sequence, sequence + 1, std::memory_order_acquire))
+      return;
   }
-  std::uint32_t sequence = slot.sequence.load(std::memory_order_relaxed);
-  if (sequence & 1) return;  // another thread is writing it
-  if (!slot.sequence.compare_exchange_strong(sequence, sequence + 1, std::memory_order_acquire))
-    return;
   slot.occupied.store(key.occupied, std::memory_order_relaxed);
   slot.codes.store(key.codes, std::memory_order_relaxed);
   slot.data.store(content.pack(), std::memory_order_relaxed);
-  slot.sequence.store(sequence + 2, std::memory_order_release);
+  if constexpr (kGuarded) slot.sequence.store(sequence + 2, std::memory_order_release);
+}
+
+bool TranspositionTable::read_slot(const Slot& slot, const PositionKey& key,
+                                   Content& out) const {
+  return shared_ ? read_slot_as<true>(slot, key, out) : read_slot_as<false>(slot, key, out);
+}
+
+void TranspositionTable::write_slot(Slot& slot, const PositionKey& key, const Content& content) {
+  if (shared_)
+    write_slot_as<true>(slot, key, content);
+  else
+    write_slot_as<false>(slot, key, content);
 }
 
 TableProbe TranspositionTable::probe(const PositionKey& key, int depth) const {

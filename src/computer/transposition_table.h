@@ -73,6 +73,10 @@ class TranspositionTable {
   struct Content;
   bool read_slot(const Slot& slot, const PositionKey& key, Content& out) const;
   void write_slot(Slot& slot, const PositionKey& key, const Content& content);
+  template <bool kGuarded>
+  static bool read_slot_as(const Slot& slot, const PositionKey& key, Content& out);
+  template <bool kGuarded>
+  static void write_slot_as(Slot& slot, const PositionKey& key, const Content& content);
   Bucket& bucket_for(const PositionKey& key) const;
 
   std::unique_ptr<Bucket[]> buckets_;
