@@ -49,9 +49,9 @@ void leaf_plain(benchmark::State& bench, int cols) {
   std::array<int, 3> mobility{0, 0, 0};
   for (auto _ : bench) {
     mobility[kBlack] = rules.generate_moves_plain(1);
-    rules.ply_side[1] = kWhite;
+    rules.ply_side(1) = kWhite;
     mobility[kWhite] = rules.generate_moves_plain(1);
-    rules.ply_side[1] = kBlack;
+    rules.ply_side(1) = kBlack;
     benchmark::DoNotOptimize(evaluate_leaf(rules, 1, mobility));
   }
   count_rate(bench, "evals/s", static_cast<double>(bench.iterations()));
@@ -63,7 +63,7 @@ GP_POPCOUNT_CLONES void leaf_fast(benchmark::State& bench, int cols) {
   KickOff k(cols);
   const BoardGeometry g = make_geometry(k.state);
   const FastEvaluation evaluation(g);
-  const BitPosition b = bit_position(k.rules.ply_board[1], g);
+  const BitPosition b = bit_position(k.rules.ply_board(1), g);
   for (auto _ : bench) benchmark::DoNotOptimize(evaluation.leaf_value(b, kBlack));
   count_rate(bench, "evals/s", static_cast<double>(bench.iterations()));
 }
@@ -73,7 +73,7 @@ GP_POPCOUNT_CLONES void leaf_frontier(benchmark::State& bench, int cols) {
   KickOff k(cols);
   const BoardGeometry g = make_geometry(k.state);
   const FastEvaluation evaluation(g);
-  const BitPosition b = bit_position(k.rules.ply_board[1], g);
+  const BitPosition b = bit_position(k.rules.ply_board(1), g);
   const FrontierNode node(evaluation, b, kBlack);
   SearchMoveList list;
   node.list_moves(list);
@@ -109,7 +109,7 @@ class TimeLimit final : public SearchControl {
       : state_(state), end_(std::chrono::steady_clock::now() + to_duration(seconds)) {}
   void poll_interrupt() override {
     if (std::chrono::steady_clock::now() < end_) return;
-    state_.special_exit = true;
+    state_.turn.special_exit = true;
     expired_ = true;
   }
   bool expired() const { return expired_; }

@@ -28,9 +28,9 @@ void BM_EvalLeaf(benchmark::State& bench) {
   std::array<int, 3> mobility{0, 0, 0};
   for (auto _ : bench) {
     mobility[kBlack] = rules.generate_moves(1);
-    rules.ply_side[1] = kWhite;
+    rules.ply_side(1) = kWhite;
     mobility[kWhite] = rules.generate_moves(1);
-    rules.ply_side[1] = kBlack;
+    rules.ply_side(1) = kBlack;
     benchmark::DoNotOptimize(evaluate_leaf(rules, 1, mobility));
   }
   bench.counters["evals/s"] = benchmark::Counter(static_cast<double>(bench.iterations()),
@@ -64,7 +64,7 @@ void BM_Search(benchmark::State& bench) {
   for (auto _ : bench) {
     bench.PauseTiming();
     KickOff k(cols);
-    k.state.level = level;
+    k.state.turn.level = level;
     GameSearch search(k.rules, display, control);
     search.reset_results();
     bench.ResumeTiming();

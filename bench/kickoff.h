@@ -14,12 +14,12 @@ struct KickOff {
   Rules rules{state, random};
 
   explicit KickOff(int cols, int level = 1) {
-    state.board_rows = 8;
-    state.board_cols = cols;
-    state.level = level;
-    rules.setup_kickoff(state.game_board);
+    state.setup.board_rows = 8;
+    state.setup.board_cols = cols;
+    state.turn.level = level;
+    rules.setup_kickoff(state.game.game_board);
     rules.set_goal_rows();
-    state.side_to_move = kBlack;
+    state.game.side_to_move = kBlack;
     rules.load_game_position();
     rules.copy_position(1);
   }

@@ -26,19 +26,19 @@ struct IterationRecord {
 // Remembers what every iteration ended with.
 class IterationRecorder final : public SearchControl {
  public:
-  explicit IterationRecorder(const SharedState& state) : state_(state) {}
+  explicit IterationRecorder(const ComputerTurn& turn) : turn_(turn) {}
   void iteration_done(const SearchState& search) override {
     IterationRecord record;
     record.depth = search.search_depth;
     record.value = search.ply_best[1];
-    if (state_.chosen_move.valid > 0) record.move = state_.chosen_move;
+    if (turn_.chosen_move.valid > 0) record.move = turn_.chosen_move;
     record.evals = search.evaluations;
     records.push_back(record);
   }
   std::vector<IterationRecord> records;
 
  private:
-  const SharedState& state_;
+  const ComputerTurn& turn_;
 };
 
 std::optional<int> parse_level(const std::string& text) {
@@ -84,14 +84,11 @@ int run_search_command(AnalyseSession& session, std::ostream& out, std::ostream&
   if (!load_analysed_game(session, session.args[0], err)) return kUsageError;
 
   // The game's search, as the thinking driver runs it, with nothing shown and no keyboard.
-  SharedState& state = session.state;
-  state.level = *level;
-  state.debug_level = 0;
-  state.special_exit = false;
-  state.quit_req = false;
+  ComputerTurn turn;
+  turn.level = *level;
   NullSearchDisplay display;
-  IterationRecorder recorder(state);
-  GameSearch search(session.rules, display, recorder,
+  IterationRecorder recorder(turn);
+  GameSearch search(session.rules, turn, display, recorder,
                     SearchMode{.plain = session.plain, .threads = session.threads});
   search.reset_results();
   search.search_best_move();

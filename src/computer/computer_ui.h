@@ -9,7 +9,7 @@
 
 #include "computer/search.h"
 #include "rules/position.h"
-#include "rules/rules_view.h"
+#include "rules/game.h"
 
 namespace gp {
 
@@ -53,6 +53,7 @@ class ComputerUi {
   virtual double time_of_day() = 0;
 
   // ---- Sound (silent while sound is off) ----
+  virtual bool sound_on() const = 0;
   // A tone followed by a 0.1-tick rest.
   virtual void beep(double freq, double ticks) = 0;
   virtual void play(std::string_view music) = 0;
@@ -61,7 +62,7 @@ class ComputerUi {
 
   // ---- What the search shows, and what playing a move shows ----
   virtual SearchDisplay& search_display() = 0;
-  virtual RulesView& rules_view() = 0;
+  virtual GameView& game_view() = 0;
 };
 
 }  // namespace gp

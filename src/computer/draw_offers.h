@@ -3,9 +3,9 @@
 // refused offer starts the conditional draw (ten more rounds, or the first repetition).
 #pragma once
 
+#include "computer/computer_turn.h"
 #include "computer/computer_ui.h"
-#include "rules/rules.h"
-#include "shell/shared_state.h"
+#include "rules/game.h"
 
 namespace gp {
 
@@ -18,7 +18,7 @@ constexpr int kConditionalDrawRounds = 10;
 
 class DrawOffers {
  public:
-  DrawOffers(Rules& rules, ComputerUi& ui);
+  DrawOffers(Game& game, ComputerTurn& turn, PlayerSettings& players, ComputerUi& ui);
 
   // "ALLOW COMPUTER TO OFFER DRAWS (Y/N)? " on row 4; not asked (offers off) while a
   // conditional draw is pending.
@@ -28,7 +28,7 @@ class DrawOffers {
   // makes no move when the draw was accepted (game_over set).
   void consider_draw_offer(int root_score);
   // Puts the offer of side_to_move to the other side and settles it.
-  void draw_offer(Position& game_board);
+  void draw_offer();
 
   // repetition_count(10, m): at least m of the nine positions before the newest equal it.
   bool repeated(int m) const;
@@ -37,10 +37,12 @@ class DrawOffers {
   bool computer_accepts(int asked_side) const;
   bool computer_answers(int asked_side);
   bool human_answers();
-  void start_conditional_draw(int refusing_side, const Position& game_board);
+  void start_conditional_draw(int refusing_side);
 
-  Rules& rules_;
-  SharedState& state_;
+  Game& game_;
+  GameRecord& record_;
+  const ComputerTurn& turn_;
+  PlayerSettings& players_;
   ComputerUi& ui_;
 };
 

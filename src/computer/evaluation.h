@@ -1,6 +1,5 @@
-// The score of a position for one side, and the value of a search leaf. There is no material
-// term (nothing is ever captured): the score rewards mobility, pieces near the puck's start
-// square and near the puck, and open lines from the puck to the goal row.
+// The value of a search leaf for the side to move, built on both sides' scores
+// (rules/side_score.h).
 #pragma once
 
 #include <array>
@@ -8,15 +7,6 @@
 #include "rules/rules.h"
 
 namespace gp {
-
-// Sum over side's pieces (from piece_list[ply][side]) of the king-free distance
-// |row - start_row| + |col - start_col|.
-int centre_distance(const Rules& rules, int ply, int side);
-
-// The score of side at ply: 32767 when the puck is on its goal row, -32767 when it is on the
-// opponent's goal row or when side_mobility[side] < 1, otherwise a value strictly between.
-// side_mobility[1..2] are the move counts generated for both sides in this position.
-int side_score_at(const Rules& rules, int ply, int side, const std::array<int, 3>& side_mobility);
 
 // The value of ply for ply_side[ply]: a decided score of the side to move first, then the
 // opponent's (negated), else the difference of the two scores. The caller stores it as

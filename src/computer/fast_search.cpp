@@ -152,7 +152,7 @@ class HelperThreads {
 // One search: the tables and threads it owns, the iterations and the root.
 class SearchRun final : private SearchPollHook {
  public:
-  SearchRun(Rules& rules, SearchDisplay& display, SearchControl& control, SearchState& search,
+  SearchRun(Rules& rules, ComputerTurn& turn, SearchDisplay& display, SearchControl& control, SearchState& search,
             const FastSearchOptions& options);
   // The helper threads are stopped and joined before the tables and root moves they use go,
   // also when the search is left by an exception.
@@ -186,9 +186,10 @@ class SearchRun final : private SearchPollHook {
   void fill_best_line(const RootMove& root_move);
   std::uint64_t total_evaluations() const;
   void show_progress();
-  bool stop_requested() const { return rules_.state().special_exit; }
+  bool stop_requested() const { return turn_.special_exit; }
 
   Rules& rules_;
+  ComputerTurn& turn_;
   SearchDisplay& display_;
   SearchControl& control_;
   SearchState& search_;
@@ -221,18 +222,19 @@ class SearchRun final : private SearchPollHook {
   PackedMove split_best_move_;
 };
 
-SearchRun::SearchRun(Rules& rules, SearchDisplay& display, SearchControl& control,
+SearchRun::SearchRun(Rules& rules, ComputerTurn& turn, SearchDisplay& display, SearchControl& control,
                      SearchState& search, const FastSearchOptions& options)
     : rules_(rules),
+      turn_(turn),
       display_(display),
       control_(control),
       search_(search),
-      geometry_(make_geometry(rules.state())),
+      geometry_(make_geometry(rules.setup())),
       evaluation_(geometry_),
       table_(
           options.table_log2_slots > 0
               ? options.table_log2_slots
-              : table_size_for(search_level(rules.state()) + 1)),
+              : table_size_for(search_level(turn) + 1)),
       helper_evaluations_(static_cast<std::size_t>(
           std::max(0, (options.threads > 0 ? options.threads : search_thread_count()) - 1))) {
   const int threads = static_cast<int>(helper_evaluations_.size()) + 1;
@@ -266,7 +268,7 @@ void SearchRun::run() {
 
 void SearchRun::start_search() {
   search_.trace_mode = 0;
-  begin_search(rules_, search_, display_, control_);
+  begin_search(rules_, turn_, search_, display_, control_);
 }
 
 void SearchRun::run_iteration(int depth) {
@@ -312,13 +314,13 @@ void SearchRun::prepare_root(int depth) {
   depth_ = depth;
   rules_.copy_position(1);
   const int count = rules_.generate_moves(1);
-  root_side_ = rules_.ply_side[1];
+  root_side_ = rules_.ply_side(1);
   search_.side_mobility[root_side_] = count;
-  root_ = bit_position(rules_.ply_board[1], geometry_);
+  root_ = bit_position(rules_.ply_board(1), geometry_);
   root_moves_.clear();
   for (int i = 1; i <= count; ++i) {
-    const Move& m = rules_.move_list[1].move[i];
-    root_moves_.push_back(RootMove{m, search_move_of(rules_.ply_board[1], m), i});
+    const Move& m = rules_.move_list(1).move[i];
+    root_moves_.push_back(RootMove{m, search_move_of(rules_.ply_board(1), m), i});
   }
   const auto previous =
       std::find_if(root_moves_.begin(), root_moves_.end(),
@@ -478,7 +480,7 @@ void SearchRun::adopt_new_best() {
   search_.ply_best[1] = best.value;
   search_.ply_best_move[1] = found->generated;
   if (depth_ == 1 && std::abs(best.value) != WIN_SCORE) return;
-  ChosenMove& chosen = rules_.state().chosen_move;
+  ChosenMove& chosen = turn_.chosen_move;
   const Move& m = found->generated;
   chosen.valid = m.tag;
   chosen.from_row = m.from_row;
@@ -536,19 +538,19 @@ int search_thread_count() {
   return std::clamp(static_cast<int>(hardware), 1, kMaxSearchThreads);
 }
 
-FastSearch::FastSearch(Rules& rules, SearchDisplay& display, SearchControl& control,
-                       FastSearchOptions options)
-    : rules_(rules), display_(display), control_(control), options_(options) {}
+FastSearch::FastSearch(Rules& rules, ComputerTurn& turn, SearchDisplay& display,
+                       SearchControl& control, FastSearchOptions options)
+    : rules_(rules), turn_(turn), display_(display), control_(control), options_(options) {}
 
 bool FastSearch::can_search(const Rules& rules) {
-  const BoardGeometry geometry = make_geometry(rules.state());
-  const BitPosition b = bit_position(rules.ply_board[0], geometry);
+  const BoardGeometry geometry = make_geometry(rules.setup());
+  const BitPosition b = bit_position(rules.ply_board(0), geometry);
   return bit_count(b.side_pieces(kWhite)) <= kMaxPieces &&
          bit_count(b.side_pieces(kBlack)) <= kMaxPieces;
 }
 
 void FastSearch::search_best_move(SearchState& search) {
-  SearchRun(rules_, display_, control_, search, options_).run();
+  SearchRun(rules_, turn_, display_, control_, search, options_).run();
 }
 
 }  // namespace gp

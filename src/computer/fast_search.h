@@ -34,7 +34,7 @@ struct FastSearchOptions {
 
 class FastSearch {
  public:
-  FastSearch(Rules& rules, SearchDisplay& display, SearchControl& control,
+  FastSearch(Rules& rules, ComputerTurn& turn, SearchDisplay& display, SearchControl& control,
              FastSearchOptions options = {});
 
   // Whether the position at ply 0 is one this search takes: at most kMaxPieces pieces a side,
@@ -48,6 +48,7 @@ class FastSearch {
 
  private:
   Rules& rules_;
+  ComputerTurn& turn_;
   SearchDisplay& display_;
   SearchControl& control_;
   FastSearchOptions options_;

@@ -25,23 +25,23 @@ void hold_move(ChosenMove& chosen, const Move& move) {
   chosen.puck_col = move.puck_col;
 }
 
-GameSearch::GameSearch(Rules& rules, SearchDisplay& display, SearchControl& control,
-                       SearchMode mode)
-    : rules_(rules), display_(display), control_(control), mode_(mode) {}
+GameSearch::GameSearch(Rules& rules, ComputerTurn& turn, SearchDisplay& display,
+                       SearchControl& control, SearchMode mode)
+    : rules_(rules), turn_(turn), display_(display), control_(control), mode_(mode) {}
 
 void GameSearch::reset_results() {
   for (Move& move : search_.ply_best_move) move.tag = 0;
-  rules_.state().chosen_move.valid = 0;
+  turn_.chosen_move.valid = 0;
 }
 
 void GameSearch::search_best_move() {
-  if (mode_.plain || rules_.state().debug_level != 0 || !FastSearch::can_search(rules_)) {
+  if (mode_.plain || turn_.debug_level != 0 || !FastSearch::can_search(rules_)) {
     search_best_move_plain();
     return;
   }
   FastSearchOptions options;
   options.threads = mode_.threads;
-  FastSearch(rules_, display_, control_, options).search_best_move(search_);
+  FastSearch(rules_, turn_, display_, control_, options).search_best_move(search_);
 }
 
 void GameSearch::search_best_move_plain() {
@@ -56,23 +56,23 @@ void GameSearch::search_best_move_plain() {
   }
 }
 
-int search_level(const SharedState& state) {
+int search_level(const ComputerTurn& turn) {
   constexpr int kLowestLevel = 1;
   constexpr int kHighestLevel = kSearchPlies - 2;
-  return std::clamp(state.level, kLowestLevel, kHighestLevel);
+  return std::clamp(turn.level, kLowestLevel, kHighestLevel);
 }
 
-void begin_search(const Rules& rules, SearchState& search, SearchDisplay& display,
-                  SearchControl& control) {
-  search.max_depth = search_level(rules.state()) + 1;
-  display.clear_best_move_area(rules.ply_side[1]);
+void begin_search(const Rules& rules, const ComputerTurn& turn, SearchState& search,
+                  SearchDisplay& display, SearchControl& control) {
+  search.max_depth = search_level(turn) + 1;
+  display.clear_best_move_area(rules.ply_side(1));
   search.eval_count = 0;
   search.evaluations = 0;
   search.poll_countdown = 0;
   control.discard_keys();
 }
 
-void GameSearch::start_search() { begin_search(rules_, search_, display_, control_); }
+void GameSearch::start_search() { begin_search(rules_, turn_, search_, display_, control_); }
 
 void GameSearch::run_iteration() {
   for (int p = 0; p < kSearchPlies; ++p) {
@@ -89,12 +89,12 @@ void GameSearch::run_iteration() {
 // reads them.
 void GameSearch::search_node() {
   if (stop_requested()) return;
-  search_.trace_mode = rules_.state().debug_level;
+  search_.trace_mode = turn_.debug_level;
   const int p = search_.cur_ply + 1;
   search_.cur_ply = p;
   rules_.copy_position(p);
-  if (tracing()) display_.trace_draw_ply(rules_.ply_board[p]);
-  const int side = rules_.ply_side[p];
+  if (tracing()) display_.trace_draw_ply(rules_.ply_board(p));
+  const int side = rules_.ply_side(p);
   const int move_count = rules_.generate_moves(p);
   search_.side_mobility[side] = move_count;
   if (is_leaf(p))
@@ -109,17 +109,15 @@ void GameSearch::search_node() {
 bool GameSearch::is_leaf(int p) const {
   if (p > search_.search_depth) return true;
   if (p == 1) return false;
-  const SharedState& state = rules_.state();
-  const int puck_row = rules_.ply_board[p].cell[0][3];
-  return puck_row == state.goal_row[kWhite] || puck_row == state.goal_row[kBlack];
+  const GameSetup& setup = rules_.setup();
+  const int puck_row = rules_.ply_board(p).cell[0][3];
+  return puck_row == setup.goal_row[kWhite] || puck_row == setup.goal_row[kBlack];
 }
 
 void GameSearch::evaluate_leaf_node(int p, int side) {
   // The evaluation needs the mobility of both sides in this position.
   const int other = opponent(side);
-  rules_.ply_side[p] = other;
-  search_.side_mobility[other] = rules_.generate_moves(p);
-  rules_.ply_side[p] = side;
+  search_.side_mobility[other] = rules_.generate_moves_as(p, other);
   search_.ply_value[p] = evaluate_leaf(rules_, p, search_.side_mobility);
   search_.eval_count += 1.0f;
   ++search_.evaluations;
@@ -166,44 +164,44 @@ bool GameSearch::poll_due() {
 }
 
 void GameSearch::play_move(int p, int i) {
-  const Move& move = rules_.move_list[p].move[i];
-  const int side = rules_.ply_side[p];
+  const Move& move = rules_.move_list(p).move[i];
+  const int side = rules_.ply_side(p);
   // The generator applied the same test to the same position, so it passes.
   const bool ok = rules_.is_legal_move(p, side, move);
   if (tracing())
-    display_.trace_show_move(p, side, i, rules_.move_list[p].count, move, ok);
+    display_.trace_show_move(p, side, i, rules_.move_list(p).count, move, ok);
   if (!ok) {
     if (tracing()) display_.trace_wait();
     return;
   }
   rules_.make_move(p, side, move);
   if (tracing()) {
-    display_.trace_draw_ply(rules_.ply_board[p]);
+    display_.trace_draw_ply(rules_.ply_board(p));
     if (search_.trace_mode == 2) display_.trace_wait();
   }
 }
 
 void GameSearch::take_back_move(int p, int i) {
   if (tracing()) display_.trace_dim_move(p);
-  rules_.unmake_move(p, rules_.move_list[p].move[i]);
-  if (tracing()) display_.trace_draw_ply(rules_.ply_board[p]);
+  rules_.unmake_move(p, rules_.move_list(p).move[i]);
+  if (tracing()) display_.trace_draw_ply(rules_.ply_board(p));
 }
 
 void GameSearch::record_best(int p, int i) {
-  const Move& move = rules_.move_list[p].move[i];
+  const Move& move = rules_.move_list(p).move[i];
   search_.ply_best_move[p] = move;
   if (p != 1) return;
   // At depth 1 only a winning root move is adopted; from depth 2 on every new best one.
   if (search_.search_depth == 1 && std::abs(search_.ply_best[1]) != WIN_SCORE) return;
-  ChosenMove& chosen = rules_.state().chosen_move;
+  ChosenMove& chosen = turn_.chosen_move;
   hold_move(chosen, move);
   chosen.value = static_cast<std::int16_t>(search_.ply_best[1]);
-  display_.show_best_line(search_, rules_.ply_side[1]);
+  display_.show_best_line(search_, rules_.ply_side(1));
 }
 
 void GameSearch::leave_node(int p) {
   search_.cur_ply = p - 1;
-  if (tracing()) display_.trace_draw_ply(rules_.ply_board[p - 1]);
+  if (tracing()) display_.trace_draw_ply(rules_.ply_board(p - 1));
 }
 
 }  // namespace gp

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 
+#include "computer/computer_turn.h"
 #include "rules/position.h"
 #include "rules/rules.h"
 
@@ -98,12 +99,12 @@ struct SearchMode {
 
 class GameSearch {
  public:
-  GameSearch(Rules& rules, SearchDisplay& display, SearchControl& control,
+  GameSearch(Rules& rules, ComputerTurn& turn, SearchDisplay& display, SearchControl& control,
              SearchMode mode = {});
 
   // The driver's preparation before every search: no move held, no best moves recorded.
   void reset_results();
-  // The search of the game. Precondition: ply 0 loaded with load_game_position and
+  // The search of the game. Precondition: ply 0 loaded with the game position and
   // reset_results called. Results: chosen_move, ply_best[1], possibly a stop request.
   // The trace shows every node the plain search visits, so with a trace (debug level 1 or 2,
   // read when the search starts) the plain search runs; otherwise the accelerated one.
@@ -128,22 +129,23 @@ class GameSearch {
   void record_best(int p, int i);
   void leave_node(int p);
   bool tracing() const { return search_.trace_mode > 0; }
-  bool stop_requested() const { return rules_.state().special_exit; }
+  bool stop_requested() const { return turn_.special_exit; }
 
   Rules& rules_;
+  ComputerTurn& turn_;
   SearchDisplay& display_;
   SearchControl& control_;
   SearchMode mode_;
   SearchState search_;
 };
 
-// The level the search runs at: the shared level kept within 1..9, since depth level + 1 must
+// The level the search runs at: the turn's level kept within 1..9, since depth level + 1 must
 // leave room for the leaves in the ply arrays.
-int search_level(const SharedState& state);
+int search_level(const ComputerTurn& turn);
 
 // What every search does first: the deepest iteration from the level, the best-move area
 // cleared, the counters at 0, the keys typed before the search thrown away.
-void begin_search(const Rules& rules, SearchState& search, SearchDisplay& display,
-                  SearchControl& control);
+void begin_search(const Rules& rules, const ComputerTurn& turn, SearchState& search,
+                  SearchDisplay& display, SearchControl& control);
 
 }  // namespace gp

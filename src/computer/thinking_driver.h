@@ -4,25 +4,18 @@
 // chosen move with commit_move.
 #pragma once
 
+#include "computer/computer_turn.h"
 #include "computer/computer_ui.h"
 #include "computer/draw_offers.h"
 #include "computer/search.h"
-#include "rules/rules.h"
-#include "shell/shared_state.h"
+#include "rules/game.h"
 
 namespace gp {
 
-// special_code values of a stop request raised while the computer thinks.
-namespace stop_code {
-constexpr int kRestartTurn = 1;  // Esc, no current move accepted
-constexpr int kAbortGame = 2;    // "!" and "Y"
-constexpr int kQuit = 3;         // quit_req found set
-constexpr int kPlayCurrent = 5;  // Esc and "Y": play the move held now
-}  // namespace stop_code
-
 class ComputerPlayer final : private SearchControl {
  public:
-  ComputerPlayer(Rules& rules, ComputerUi& ui, SearchMode mode = {});
+  ComputerPlayer(Game& game, ComputerTurn& turn, PlayerSettings& players, ComputerUi& ui,
+                 SearchMode mode = {});
 
   // The computer branch of a turn; plays one move for side_to_move on the game board. The
   // result is quit_now: the player asked to quit during the turn (special_code 3). When Esc
@@ -30,10 +23,10 @@ class ComputerPlayer final : private SearchControl {
   // turn is taken again here; when the side was meanwhile handed to the keyboard, the result
   // is false with special_exit set and special_code 1, and the caller starts the turn again.
   // An aborted game returns with game_over set, winner 0 and special_exit set (code 2).
-  bool computer_turn(Position& game_board);
+  bool computer_turn();
   // Thinks and, when a move is found, plays it with commit_move. The outcome is in the game
-  // board and the shared flags.
-  void think_and_move(Position& game_board);
+  // record and the turn's stop request.
+  void think_and_move();
   // Reads the quit request and at most one key, without waiting; may raise a stop request.
   void poll_interrupt() override;
 
@@ -52,8 +45,10 @@ class ComputerPlayer final : private SearchControl {
   void report_no_move();
   void sound(double freq, double ticks);
 
-  Rules& rules_;
-  SharedState& state_;
+  Game& game_;
+  GameRecord& record_;
+  ComputerTurn& turn_;
+  PlayerSettings& players_;
   ComputerUi& ui_;
   GameSearch search_;
   DrawOffers draw_offers_;

@@ -23,10 +23,10 @@ constexpr const char* kProgram = "gridpuck-analyse";
 std::uint64_t perft_at(Rules& rules, int ply, int depth) {
   const int count = rules.generate_moves(ply);
   if (depth <= 1) return static_cast<std::uint64_t>(count);
-  const int side = rules.ply_side[ply];
+  const int side = rules.ply_side(ply);
   std::uint64_t total = 0;
   for (int i = 1; i <= count; ++i) {
-    const Move move = rules.move_list[ply].move[i];
+    const Move move = rules.move_list(ply).move[i];
     rules.make_move(ply, side, move);
     rules.copy_position(ply + 1);
     total += perft_at(rules, ply + 1, depth - 1);
@@ -175,9 +175,9 @@ int run_moves(AnalyseSession& s, std::ostream& out, std::ostream& err) {
   if (!load_analysed_game(s, s.args[0], err)) return kUsageError;
   s.rules.copy_position(1);
   const int count = s.rules.generate_moves(1);
-  out << "{\"side\": " << s.rules.ply_side[1] << ", \"count\": " << count << ", \"moves\": [";
+  out << "{\"side\": " << s.rules.ply_side(1) << ", \"count\": " << count << ", \"moves\": [";
   const char* separator = "";
-  for (const Move& m : sorted_moves(s.rules.move_list[1])) {
+  for (const Move& m : sorted_moves(s.rules.move_list(1))) {
     out << separator << "[";
     print_squares(out, m);
     out << "]";
@@ -190,11 +190,11 @@ int run_moves(AnalyseSession& s, std::ostream& out, std::ostream& err) {
 int run_status(AnalyseSession& s, std::ostream& out, std::ostream& err) {
   if (s.args.size() != 1) return wrong_arguments(err, kStatusUsage);
   if (!load_analysed_game(s, s.args[0], err)) return kUsageError;
-  s.rules.compute_position_status();
+  s.game.compute_position_status();
   out << "{\"mobility\": ";
-  print_pair(out, s.state.side_mobility);
+  print_pair(out, s.record.side_mobility);
   out << ", \"status\": ";
-  print_pair(out, s.state.side_status);
+  print_pair(out, s.record.side_status);
   out << "}\n";
   return 0;
 }
@@ -259,12 +259,12 @@ bool load_analysed_game(AnalyseSession& session, const std::string& file, std::o
     report(err, "cannot read " + file);
     return false;
   }
-  if (!read_saved_game(*text, session.state)) {
+  if (!read_saved_game(*text, session.setup, session.record)) {
     report(err, file + " is not a sound saved game");
     return false;
   }
   session.rules.set_goal_rows();
-  session.rules.load_game_position();
+  session.game.load_position();
   return true;
 }
 
@@ -279,8 +279,8 @@ std::vector<DivideEntry> perft_divide(Rules& rules, int depth) {
   if (!depth_fits_the_stack(depth)) return entries;
   rules.copy_position(1);
   rules.generate_moves(1);
-  const int side = rules.ply_side[1];
-  for (const Move& move : sorted_moves(rules.move_list[1])) {
+  const int side = rules.ply_side(1);
+  for (const Move& move : sorted_moves(rules.move_list(1))) {
     std::uint64_t n = 1;
     if (depth > 1) {
       rules.make_move(1, side, move);
@@ -293,16 +293,16 @@ std::vector<DivideEntry> perft_divide(Rules& rules, int depth) {
   return entries;
 }
 
-std::string board_text(const SharedState& state, const Position& position) {
+std::string board_text(const GameSetup& setup, const Position& position) {
   std::string text;
-  for (int r = 1; r <= state.board_rows; ++r) {
+  for (int r = 1; r <= setup.board_rows; ++r) {
     if (r > 1) text += '/';
-    for (int c = 1; c <= state.board_cols; ++c) text += square_char(position.cell[r][c]);
+    for (int c = 1; c <= setup.board_cols; ++c) text += square_char(position.cell[r][c]);
   }
   return text;
 }
 
-bool parse_board_text(const std::string& text, SharedState& state) {
+bool parse_board_text(const std::string& text, GameSetup& setup, Position& game_board) {
   std::vector<std::string> rows(1);
   for (char ch : text) {
     if (ch == '/') rows.emplace_back();
@@ -326,11 +326,11 @@ bool parse_board_text(const std::string& text, SharedState& state) {
   }
   count_pieces_in(board, 8, cols);
   if (!is_well_formed_position(board, 8, cols)) return false;
-  state.board_rows = 8;
-  state.board_cols = cols;
-  state.start_row = 8 / 2 + 1;
-  state.start_col = cols / 2 + 1;
-  state.game_board = board;
+  setup.board_rows = 8;
+  setup.board_cols = cols;
+  setup.start_row = 8 / 2 + 1;
+  setup.start_col = cols / 2 + 1;
+  game_board = board;
   return true;
 }
 

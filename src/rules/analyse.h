@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "rules/game.h"
+#include "rules/game_record.h"
+#include "rules/game_setup.h"
 #include "rules/position.h"
 #include "rules/random.h"
 #include "rules/rules.h"
-#include "shell/shared_state.h"
 
 namespace gp {
 
@@ -23,11 +25,13 @@ constexpr int kUsageError = 2;
 constexpr int kMaxPerftDepth = 10;
 
 // What a command works on: the random source already seeded (--seed), the words after the
-// command name, and the shared record and rules that a command loads its file into.
+// command name, and the set-up, game record and rules that a command loads its file into.
 struct AnalyseSession {
-  SharedState state;
+  GameSetup setup;
+  GameRecord record;
   Random random;
-  Rules rules{state, random};
+  Rules rules{setup, random};
+  Game game{rules, record};
   std::vector<std::string> args;  // the words after the command name
   bool divide = false;            // --divide was given (perft only)
   bool plain = false;             // --plain: the plain reference search (search only)
@@ -47,7 +51,7 @@ struct AnalyseCommand {
 int run_analyse(int argc, const char* const argv[], std::ostream& out, std::ostream& err,
                 std::span<const AnalyseCommand> extra_commands = {});
 
-// Reads a saved game from the file into session.state through the game's loader and loads the
+// Reads a saved game from the file into session.setup and session.record through the game's loader and loads the
 // ply stack from it; false, with a one-line message on err, when the file cannot be read or is
 // not a sound saved game.
 bool load_analysed_game(AnalyseSession& session, const std::string& file, std::ostream& err);
@@ -67,9 +71,9 @@ std::vector<DivideEntry> perft_divide(Rules& rules, int depth);
 
 // The board as text, row 1 first, rows separated by "/": "." empty, "*" the puck, "#" blocked,
 // A D G White's pieces, a d g Black's.
-std::string board_text(const SharedState& state, const Position& position);
-// Reads such a text into state.game_board and sets board_rows and board_cols; false (state
-// unchanged) unless it is a well-formed position of 8 rows and 5..8 columns.
-bool parse_board_text(const std::string& text, SharedState& state);
+std::string board_text(const GameSetup& setup, const Position& position);
+// Reads such a text into game_board and sets board_rows and board_cols (and the start square);
+// false (both unchanged) unless it is a well-formed position of 8 rows and 5..8 columns.
+bool parse_board_text(const std::string& text, GameSetup& setup, Position& game_board);
 
 }  // namespace gp

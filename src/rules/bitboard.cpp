@@ -112,11 +112,11 @@ BoardGeometry make_geometry(int rows, int cols, bool backward_shots_ok) {
   return g;
 }
 
-BoardGeometry make_geometry(const SharedState& state) {
-  BoardGeometry g = make_geometry(state.board_rows, state.board_cols, state.backward_shots_ok);
-  g.goal_row = state.goal_row;
-  g.start_row = state.start_row;
-  g.start_col = state.start_col;
+BoardGeometry make_geometry(const GameSetup& setup) {
+  BoardGeometry g = make_geometry(setup.board_rows, setup.board_cols, setup.backward_shots_ok);
+  g.goal_row = setup.goal_row;
+  g.start_row = setup.start_row;
+  g.start_col = setup.start_col;
   return g;
 }
 

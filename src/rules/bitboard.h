@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "rules/position.h"
-#include "shell/shared_state.h"
+#include "rules/game_setup.h"
 
 namespace gp {
 
@@ -139,7 +139,7 @@ struct BoardGeometry {
 // rows and cols must be 1..8.
 BoardGeometry make_geometry(int rows, int cols, bool backward_shots_ok);
 // From board_rows, board_cols, backward_shots_ok, goal_row, start_row and start_col.
-BoardGeometry make_geometry(const SharedState& state);
+BoardGeometry make_geometry(const GameSetup& setup);
 
 // One position as bitboards. by_kind[side][kind] for kind 1..3 (attacker, defender, goalie);
 // by_kind[side][0] is the union of the side's pieces.

@@ -41,27 +41,27 @@ void walk_in_order(Bitboard squares, const BoardGeometry& g, const PermutationBu
 }  // namespace
 
 int generate_moves_bitboard(Rules& rules, int ply) {
-  const SharedState& state = rules.state();
+  const GameSetup& setup = rules.setup();
   const BoardGeometry geometry =
-      make_geometry(state.board_rows, state.board_cols, state.backward_shots_ok);
+      make_geometry(setup.board_rows, setup.board_cols, setup.backward_shots_ok);
   const BitboardMoves moves(geometry);
-  const Position& board = rules.ply_board[ply];
+  const Position& board = rules.ply_board_[ply];
   const BitPosition bits = bit_position(board, geometry);
-  const int side = rules.ply_side[ply];
+  const int side = rules.ply_side_[ply];
   // The plain generator looks for the puck where the header says it is.
   const int header_puck_row = board.cell[0][3];
   const int header_puck_col = board.cell[0][4];
   const bool puck_on_board = rules.on_board(header_puck_row, header_puck_col);
   const int puck = puck_on_board ? square_of(header_puck_row, header_puck_col) : kNoSquare;
-  MoveList& list = rules.move_list[ply];
+  MoveList& list = rules.move_list_[ply];
   list.count = 0;
 
-  const PieceList& pieces = rules.piece_list[ply][side];
-  rules.shuffle_order(rules.piece_order, pieces.count);
+  const PieceList& pieces = rules.piece_list_[ply][side];
+  rules.shuffle_order(rules.piece_order_, pieces.count);
   for (int i = 1; i <= pieces.count; ++i) {
-    const PieceSquare entry = pieces.entry[rules.piece_order[i]];
-    rules.shuffle_order(rules.row_order, geometry.rows);
-    rules.shuffle_order(rules.col_order, geometry.cols);
+    const PieceSquare entry = pieces.entry[rules.piece_order_[i]];
+    rules.shuffle_order(rules.row_order_, geometry.rows);
+    rules.shuffle_order(rules.col_order_, geometry.cols);
     if (!rules.on_board(entry.row, entry.col)) continue;  // a damaged list: nothing to move
     const int from = square_of(entry.row, entry.col);
     const int code = board.cell[entry.row][entry.col];
@@ -74,15 +74,15 @@ int generate_moves_bitboard(Rules& rules, int ply) {
         Rules::is_adjacent(entry.row, entry.col, header_puck_row, header_puck_col);
     Bitboard shots = 0;
     if (next_to_puck) {
-      rules.shuffle_order(rules.puck_row_order, geometry.rows);
-      rules.shuffle_order(rules.puck_col_order, geometry.cols);
+      rules.shuffle_order(rules.puck_row_order_, geometry.rows);
+      rules.shuffle_order(rules.puck_col_order_, geometry.cols);
       if (kind != 0 && has_square(bits.puck, puck)) shots = moves.shots(bits, side, kind, from);
     }
     const Bitboard targets = kind != 0 ? moves.targets(bits, kind, from) : 0;
     const Bitboard walked = targets | (shots ? bit_of(puck) : 0);
-    walk_in_order(walked, geometry, rules.row_order, rules.col_order, [&](int to) {
+    walk_in_order(walked, geometry, rules.row_order_, rules.col_order_, [&](int to) {
       if (to == puck) {
-        walk_in_order(shots, geometry, rules.puck_row_order, rules.puck_col_order,
+        walk_in_order(shots, geometry, rules.puck_row_order_, rules.puck_col_order_,
                       [&](int dest) { add_move(list, from, to, row_of(dest), col_of(dest)); });
       }
       if (has_square(targets, to)) add_move(list, from, to, 0, 0);

@@ -51,12 +51,12 @@ Position random_position(Random& random, const SampleOptions& o) {
   return p;
 }
 
-void use_sample_board(SharedState& state, const SampleOptions& options) {
-  state.board_rows = options.rows;
-  state.board_cols = options.cols;
-  state.goal_row = {0, options.rows, 1};
-  state.start_row = options.rows / 2 + 1;
-  state.start_col = options.cols / 2 + 1;
+void use_sample_board(GameSetup& setup, const SampleOptions& options) {
+  setup.board_rows = options.rows;
+  setup.board_cols = options.cols;
+  setup.goal_row = {0, options.rows, 1};
+  setup.start_row = options.rows / 2 + 1;
+  setup.start_col = options.cols / 2 + 1;
 }
 
 }  // namespace gp

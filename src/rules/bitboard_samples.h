@@ -4,7 +4,7 @@
 
 #include "rules/position.h"
 #include "rules/random.h"
-#include "shell/shared_state.h"
+#include "rules/game_setup.h"
 
 namespace gp {
 
@@ -20,7 +20,7 @@ struct SampleOptions {
 // other pieces and the puck on random empty squares.
 Position random_position(Random& random, const SampleOptions& options);
 
-// Sets board size, goal rows and start square of `state` for a sample's options.
-void use_sample_board(SharedState& state, const SampleOptions& options);
+// Sets board size, goal rows and start square of `setup` for a sample's options.
+void use_sample_board(GameSetup& setup, const SampleOptions& options);
 
 }  // namespace gp

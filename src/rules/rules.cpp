@@ -5,15 +5,11 @@
 #include <cstdlib>
 #include <utility>
 
-#include "computer/evaluation.h"
 #include "rules/bitboard_moves.h"
-#include "rules/notation.h"
 
 namespace gp {
 
 namespace {
-
-constexpr int kComputer = 2;
 
 int sign(int v) { return (v > 0) - (v < 0); }
 int magnitude(int v) { return v < 0 ? -v : v; }
@@ -30,8 +26,12 @@ bool is_counted_piece(int code) {
 
 int owner_of(int code) { return code < 0 ? kWhite : kBlack; }
 
-// Positions are copied and compared over rows 0..board_rows and columns 0..board_cols, header
-// included; cells outside keep whatever they held.
+bool within_grid(int row, int col) {
+  return row >= 0 && row < kGridSize && col >= 0 && col < kGridSize;
+}
+
+}  // namespace
+
 void copy_board_area(Position& to, const Position& from, int rows, int cols) {
   for (int r = 0; r <= rows; ++r)
     for (int c = 0; c <= cols; ++c) to.cell[r][c] = from.cell[r][c];
@@ -43,12 +43,6 @@ bool same_board_area(const Position& a, const Position& b, int rows, int cols) {
       if (a.cell[r][c] != b.cell[r][c]) return false;
   return true;
 }
-
-bool within_grid(int row, int col) {
-  return row >= 0 && row < kGridSize && col >= 0 && col < kGridSize;
-}
-
-}  // namespace
 
 bool is_well_formed_position(const Position& position, int board_rows, int board_cols) {
   if (board_rows < 1 || board_rows > 8 || board_cols < 1 || board_cols > 8) return false;
@@ -97,12 +91,12 @@ Position mirrored_position(const Position& position, int board_rows, int board_c
   return mirror;
 }
 
-Rules::Rules(SharedState& state, Random& random) : state_(state), random_(random) {}
+Rules::Rules(GameSetup& setup, Random& random) : setup_(setup), random_(random) {}
 
 // ---- Predicates ----
 
 bool Rules::on_board(int row, int col) const {
-  return row >= 1 && row <= state_.board_rows && col >= 1 && col <= state_.board_cols;
+  return row >= 1 && row <= setup_.board_rows && col >= 1 && col <= setup_.board_cols;
 }
 
 bool Rules::is_piece_code(int code) {
@@ -134,25 +128,23 @@ void Rules::shuffle_order(PermutationBuffer& perm, int n) {
 // ---- Loading and copying plies ----
 
 void Rules::fill_ply_sides(int first_side) {
-  ply_side[0] = first_side;
-  for (int p = 1; p < kPlyCount; ++p) ply_side[p] = (p % 2 == 1) ? first_side : opponent(first_side);
+  ply_side_[0] = first_side;
+  for (int p = 1; p < kPlyCount; ++p) ply_side_[p] = (p % 2 == 1) ? first_side : opponent(first_side);
 }
 
-void Rules::load_position_for_side(int side) {
-  copy_board_area(ply_board[0], state_.game_board, state_.board_rows, state_.board_cols);
+void Rules::load_position(const Position& board, int side_to_move) {
+  copy_board_area(ply_board_[0], board, setup_.board_rows, setup_.board_cols);
   rebuild_piece_lists(0);
-  fill_ply_sides(side);
+  fill_ply_sides(side_to_move);
 }
-
-void Rules::load_game_position() { load_position_for_side(state_.side_to_move); }
 
 void Rules::copy_position(int p) {
-  copy_board_area(ply_board[p], ply_board[p - 1], state_.board_rows, state_.board_cols);
+  copy_board_area(ply_board_[p], ply_board_[p - 1], setup_.board_rows, setup_.board_cols);
   rebuild_piece_lists(p);
 }
 
 void Rules::count_pieces(Position& position) const {
-  count_pieces_in(position, state_.board_rows, state_.board_cols);
+  count_pieces_in(position, setup_.board_rows, setup_.board_cols);
 }
 
 void Rules::shuffle_piece_list(PieceList& list) {
@@ -169,14 +161,14 @@ void Rules::shuffle_piece_list(PieceList& list) {
 }
 
 void Rules::rebuild_piece_lists(int p) {
-  Position& board = ply_board[p];
-  auto& lists = piece_list[p];
+  Position& board = ply_board_[p];
+  auto& lists = piece_list_[p];
   lists[kWhite].count = 0;
   lists[kBlack].count = 0;
   board.cell[0][1] = 0;
   board.cell[0][2] = 0;
-  for (int r = 1; r <= state_.board_rows; ++r) {
-    for (int c = 1; c <= state_.board_cols; ++c) {
+  for (int r = 1; r <= setup_.board_rows; ++r) {
+    for (int c = 1; c <= setup_.board_cols; ++c) {
       const int code = board.cell[r][c];
       if (!is_counted_piece(code)) continue;
       const int side = owner_of(code);
@@ -193,8 +185,8 @@ void Rules::rebuild_piece_lists(int p) {
 
 void Rules::restore_piece_lists(int p) {
   for (int side : {kWhite, kBlack}) {
-    const PieceList& from = piece_list[p - 1][side];
-    PieceList& to = piece_list[p][side];
+    const PieceList& from = piece_list_[p - 1][side];
+    PieceList& to = piece_list_[p][side];
     to.count = from.count;
     std::copy(from.entry.begin() + 1, from.entry.begin() + 1 + from.count, to.entry.begin() + 1);
   }
@@ -222,13 +214,13 @@ bool Rules::path_clear(const Position& board, int r1, int c1, int r2, int c2, in
 bool Rules::diagonal_path_clear(int ply, int r1, int c1, int r2, int c2) const {
   const int dr = r2 - r1, dc = c2 - c1;
   if (dr == 0 || dc == 0 || magnitude(dr) != magnitude(dc)) return false;
-  return path_clear(ply_board[ply], r1, c1, r2, c2, 0, 0);
+  return path_clear(ply_board_[ply], r1, c1, r2, c2, 0, 0);
 }
 
 bool Rules::straight_path_clear(int ply, int r1, int c1, int r2, int c2) const {
   const int dr = r2 - r1, dc = c2 - c1;
   if ((dr == 0) == (dc == 0)) return false;
-  return path_clear(ply_board[ply], r1, c1, r2, c2, 0, 0);
+  return path_clear(ply_board_[ply], r1, c1, r2, c2, 0, 0);
 }
 
 bool Rules::line_path_clear(int ply, int r1, int c1, int r2, int c2) const {
@@ -238,7 +230,7 @@ bool Rules::line_path_clear(int ply, int r1, int c1, int r2, int c2) const {
 bool Rules::is_legal_move(int ply, int side, int fr, int fc, int tr, int tc, int pr,
                           int pc) const {
   if (!on_board(fr, fc) || !on_board(tr, tc)) return false;
-  const Position& board = ply_board[ply];
+  const Position& board = ply_board_[ply];
   const int piece = board.cell[fr][fc];
   if (!owns(side, piece)) return false;
   const int target = board.cell[tr][tc];
@@ -275,11 +267,11 @@ bool Rules::shot_goes_backward(int side, int tr, int pr) const {
 
 bool Rules::attacker_shot_ok(int ply, int side, int fr, int fc, int tr, int tc, int pr,
                              int pc) const {
-  if (!state_.backward_shots_ok && shot_goes_backward(side, tr, pr)) return false;
+  if (!setup_.backward_shots_ok && shot_goes_backward(side, tr, pr)) return false;
   const int dr = pr - tr, dc = pc - tc;
   if ((dr == 0) == (dc == 0)) return false;
   // The shooter has left its square, so the puck may travel back across it.
-  return path_clear(ply_board[ply], tr, tc, pr, pc, fr, fc);
+  return path_clear(ply_board_[ply], tr, tc, pr, pc, fr, fc);
 }
 
 bool Rules::defender_shot_ok(int ply, int side, int fr, int fc, int tr, int tc, int pr,
@@ -287,7 +279,7 @@ bool Rules::defender_shot_ok(int ply, int side, int fr, int fc, int tr, int tc, 
   if (shot_goes_backward(side, tr, pr)) return false;
   const int dr = pr - tr, dc = pc - tc;
   if (dr == 0 || dc == 0 || magnitude(dr) != magnitude(dc)) return false;
-  return path_clear(ply_board[ply], tr, tc, pr, pc, fr, fc);
+  return path_clear(ply_board_[ply], tr, tc, pr, pc, fr, fc);
 }
 
 // ---- Move generation ----
@@ -305,14 +297,14 @@ void Rules::add_move(MoveList& list, int fr, int fc, int tr, int tc, int pr, int
 }
 
 void Rules::add_shots(int ply, int side, int fr, int fc, int tr, int tc) {
-  shuffle_order(puck_row_order, state_.board_rows);
-  shuffle_order(puck_col_order, state_.board_cols);
-  for (int i = 1; i <= state_.board_rows; ++i) {
-    const int ur = puck_row_order[i];
-    for (int j = 1; j <= state_.board_cols; ++j) {
-      const int uc = puck_col_order[j];
+  shuffle_order(puck_row_order_, setup_.board_rows);
+  shuffle_order(puck_col_order_, setup_.board_cols);
+  for (int i = 1; i <= setup_.board_rows; ++i) {
+    const int ur = puck_row_order_[i];
+    for (int j = 1; j <= setup_.board_cols; ++j) {
+      const int uc = puck_col_order_[j];
       if (is_legal_move(ply, side, fr, fc, tr, tc, ur, uc))
-        add_move(move_list[ply], fr, fc, tr, tc, ur, uc);
+        add_move(move_list_[ply], fr, fc, tr, tc, ur, uc);
     }
   }
 }
@@ -321,24 +313,32 @@ void Rules::add_shots(int ply, int side, int fr, int fc, int tr, int tc) {
 // same random draws; the plain one stays as the reference it is tested against.
 int Rules::generate_moves(int ply) { return generate_moves_bitboard(*this, ply); }
 
+int Rules::generate_moves_as(int ply, int side) {
+  const int side_to_move = ply_side_[ply];
+  ply_side_[ply] = side;
+  const int count = generate_moves(ply);
+  ply_side_[ply] = side_to_move;
+  return count;
+}
+
 int Rules::generate_moves_plain(int ply) {
-  const int side = ply_side[ply];
-  const Position& board = ply_board[ply];
+  const int side = ply_side_[ply];
+  const Position& board = ply_board_[ply];
   const int puck_row = board.cell[0][3];
   const int puck_col = board.cell[0][4];
-  MoveList& list = move_list[ply];
+  MoveList& list = move_list_[ply];
   list.count = 0;
 
-  const PieceList& pieces = piece_list[ply][side];
-  shuffle_order(piece_order, pieces.count);
+  const PieceList& pieces = piece_list_[ply][side];
+  shuffle_order(piece_order_, pieces.count);
   for (int i = 1; i <= pieces.count; ++i) {
-    const PieceSquare from = pieces.entry[piece_order[i]];
-    shuffle_order(row_order, state_.board_rows);
-    shuffle_order(col_order, state_.board_cols);
-    for (int a = 1; a <= state_.board_rows; ++a) {
-      const int tr = row_order[a];
-      for (int b = 1; b <= state_.board_cols; ++b) {
-        const int tc = col_order[b];
+    const PieceSquare from = pieces.entry[piece_order_[i]];
+    shuffle_order(row_order_, setup_.board_rows);
+    shuffle_order(col_order_, setup_.board_cols);
+    for (int a = 1; a <= setup_.board_rows; ++a) {
+      const int tr = row_order_[a];
+      for (int b = 1; b <= setup_.board_cols; ++b) {
+        const int tc = col_order_[b];
         if (tr == puck_row && tc == puck_col && is_adjacent(from.row, from.col, tr, tc))
           add_shots(ply, side, from.row, from.col, tr, tc);
         if (is_legal_move(ply, side, from.row, from.col, tr, tc, 0, 0))
@@ -352,7 +352,7 @@ int Rules::generate_moves_plain(int ply) {
 // ---- Making and taking back moves ----
 
 void Rules::make_move(int ply, int side, int fr, int fc, int tr, int tc, int pr, int pc) {
-  Position& board = ply_board[ply];
+  Position& board = ply_board_[ply];
   board.cell[tr][tc] = board.cell[fr][fc];  // a shot overwrites the puck here
   board.cell[fr][fc] = kEmpty;
   if (on_board(pr, pc)) {
@@ -360,7 +360,7 @@ void Rules::make_move(int ply, int side, int fr, int fc, int tr, int tc, int pr,
     board.cell[0][3] = static_cast<std::int16_t>(pr);
     board.cell[0][4] = static_cast<std::int16_t>(pc);
   }
-  PieceList& list = piece_list[ply][side];
+  PieceList& list = piece_list_[ply][side];
   for (int k = 1; k <= list.count; ++k) {
     if (list.entry[k] == PieceSquare{fr, fc}) {
       list.entry[k] = PieceSquare{tr, tc};
@@ -376,8 +376,8 @@ void Rules::make_move(int ply, int side, const Move& move) {
 }
 
 void Rules::unmake_move(int ply, int fr, int fc, int tr, int tc, int pr, int pc) {
-  Position& board = ply_board[ply];
-  const Position& parent = ply_board[ply - 1];
+  Position& board = ply_board_[ply];
+  const Position& parent = ply_board_[ply - 1];
   for (int c = 1; c <= 4; ++c) board.cell[0][c] = parent.cell[0][c];
   board.cell[fr][fc] = parent.cell[fr][fc];
   board.cell[tr][tc] = parent.cell[tr][tc];
@@ -393,37 +393,35 @@ void Rules::unmake_move(int ply, const Move& move) {
 
 // ---- Board size, goal rows and kick-off ----
 
-bool Rules::choose_board_size_unasked() {
-  const bool both_computer =
-      state_.player_type[kWhite] == kComputer && state_.player_type[kBlack] == kComputer;
-  if (!both_computer) {
-    state_.board_rows = 8;
+bool Rules::choose_board_size_unasked(bool both_sides_computer) {
+  if (!both_sides_computer) {
+    setup_.board_rows = 8;
     return false;
   }
   // No usable size yet in this run: pick one; 5 columns are left to human players.
-  const bool size_unset = state_.board_rows < 1 || state_.board_rows > 8 ||
-                          state_.board_cols < 1 || state_.board_cols > 8;
+  const bool size_unset = setup_.board_rows < 1 || setup_.board_rows > 8 ||
+                          setup_.board_cols < 1 || setup_.board_cols > 8;
   if (size_unset) {
-    state_.board_rows = 8;
-    state_.board_cols = random_.random_int(3) + 5;
+    setup_.board_rows = 8;
+    setup_.board_cols = random_.random_int(3) + 5;
   }
   return true;
 }
 
 void Rules::set_goal_rows() {
-  state_.goal_row[kWhite] = state_.board_rows;
-  state_.goal_row[kBlack] = 1;
+  setup_.goal_row[kWhite] = setup_.board_rows;
+  setup_.goal_row[kBlack] = 1;
 }
 
 void Rules::setup_kickoff(Position& board) {
   board = Position{};
-  const int rows = state_.board_rows;
-  state_.start_row = rows / 2 + 1;
-  state_.start_col = state_.board_cols / 2 + 1;
-  const int c = state_.start_col;
-  board.cell[0][3] = static_cast<std::int16_t>(state_.start_row);
+  const int rows = setup_.board_rows;
+  setup_.start_row = rows / 2 + 1;
+  setup_.start_col = setup_.board_cols / 2 + 1;
+  const int c = setup_.start_col;
+  board.cell[0][3] = static_cast<std::int16_t>(setup_.start_row);
   board.cell[0][4] = static_cast<std::int16_t>(c);
-  board.cell[state_.start_row][c] = kPuck;
+  board.cell[setup_.start_row][c] = kPuck;
 
   // Each side: goalie on its home row, defenders one row out, attackers two rows out; the
   // centre column is filled when the side has three of that kind.
@@ -435,91 +433,21 @@ void Rules::setup_kickoff(Position& board) {
       board.cell[row][c + 1] = static_cast<std::int16_t>(s * code);
       if (count == 3) board.cell[row][c] = static_cast<std::int16_t>(s * code);
     };
-    place_row(home_row + forward, kDefender, state_.defender_count[side]);
-    place_row(home_row + 2 * forward, kAttacker, state_.attacker_count[side]);
+    place_row(home_row + forward, kDefender, setup_.defender_count[side]);
+    place_row(home_row + 2 * forward, kAttacker, setup_.attacker_count[side]);
   };
   place_side(kWhite, 1, +1);
   place_side(kBlack, rows, -1);
   count_pieces(board);
 }
 
-// ---- Playing a move in the game ----
-
-bool Rules::commit_move(RulesView& view) {
-  const int mover = state_.side_to_move;
-  load_game_position();
-  copy_position(1);
-  const ChosenMove& m = state_.chosen_move;
-  // Only a legal move is played: anything else would write outside the board.
-  if (!is_legal_move(1, ply_side[1], m.from_row, m.from_col, m.to_row, m.to_col, m.puck_row,
-                     m.puck_col))
-    return false;
-
-  const int value = state_.side_status[opponent(mover)] - state_.side_status[mover] + m.value;
-  view.announce_move(ply_side[1], move_text(state_, m.from_row, m.from_col, m.to_row, m.to_col,
-                                            m.puck_row, m.puck_col, value));
-  if (state_.player_type[ply_side[1]] == kComputer) view.pause_after_computer_move();
-
-  make_move(1, ply_side[1], m.from_row, m.from_col, m.to_row, m.to_col, m.puck_row, m.puck_col);
-  view.draw_board(ply_board[1]);
-  if (state_.sound_on) view.move_tone(random_.random_int(10) * 4 + 155);
-  copy_board_area(state_.game_board, ply_board[1], state_.board_rows, state_.board_cols);
-  view.draw_board(state_.game_board);
-  record_position();
-  return true;
-}
-
-void Rules::compute_position_status() {
-  // The side not to move is counted first, the side to move last, so the stack ends loaded for
-  // the side to move.
-  const int to_move = state_.side_to_move;
-  for (int side : {opponent(to_move), to_move}) {
-    load_position_for_side(side);
-    copy_position(1);
-    state_.side_mobility[side] = generate_moves(1);
-  }
-  for (int side : {kWhite, kBlack})
-    state_.side_status[side] = side_score_at(*this, 1, side, state_.side_mobility);
-}
-
-void Rules::position_status(RulesView& view) {
-  compute_position_status();
-  view.show_status_values(state_.side_status[kWhite], state_.side_status[kBlack]);
-}
-
-// ---- Position history ----
-
-void Rules::record_position() {
-  PositionHistory& history = state_.position_history;
-  history.index = history.index + 1 > 10 ? 1 : history.index + 1;
-  copy_board_area(history.slot[history.index], state_.game_board, state_.board_rows,
-                  state_.board_cols);
-}
-
-bool Rules::repetition_count(int n, int m) const {
-  const PositionHistory& history = state_.position_history;
-  if (n <= 1 || n > 10 || history.index < 1 || history.index > 10) return false;
-  const Position& newest = history.slot[history.index];
-  int count = 0;
-  int k = history.index;
-  for (int i = 1; i < n; ++i) {
-    k = k - 1 < 1 ? 10 : k - 1;
-    if (same_board_area(history.slot[k], newest, state_.board_rows, state_.board_cols) &&
-        ++count >= m)
-      return true;
-  }
-  return false;
-}
-
-void Rules::clear_history() { state_.position_history = PositionHistory{}; }
-
 // ---- Self-check ----
 
 bool Rules::check_position_consistency(int ply) const {
-  const Position& board = ply_board[ply];
-  if (!is_well_formed_position(board, state_.board_rows, state_.board_cols)) return false;
+  const Position& board = ply_board_[ply];
+  if (!is_well_formed_position(board, setup_.board_rows, setup_.board_cols)) return false;
   for (int side : {kWhite, kBlack}) {
-    const PieceList& list = piece_list[ply][side];
+    const PieceList& list = piece_list_[ply][side];
     if (list.count != board.cell[0][side]) return false;
     for (int k = 1; k <= list.count; ++k) {
       const PieceSquare sq = list.entry[k];

@@ -1,6 +1,7 @@
-// The rules of the game: the ply stack that move entry and the search work on, the legality test
-// and the move generator, making and taking back moves, playing a move in the game, the status
-// of the game position and the position history with its repetition test.
+// The rules of the board: the ply stack that move entry and the search work on, the legality
+// test and the move generator, making and taking back moves, the board size and the kick-off.
+// Playing a move in the game, the game's status and its position history are the game's
+// (rules/game.h).
 //
 // Conventions: every ply operation takes the ply as its first argument; squares are (row, col)
 // counted from 1; sides are 1 (White) and 2 (Black).
@@ -8,10 +9,9 @@
 
 #include <array>
 
+#include "rules/game_setup.h"
 #include "rules/position.h"
 #include "rules/random.h"
-#include "rules/rules_view.h"
-#include "shell/shared_state.h"
 
 namespace gp {
 
@@ -30,6 +30,11 @@ struct PieceList {
   std::array<PieceSquare, kMaxPieces + 1> entry{};
 };
 
+// Positions are copied and compared over rows 0..rows and columns 0..cols, header included;
+// cells outside keep whatever they held.
+void copy_board_area(Position& to, const Position& from, int rows, int cols);
+bool same_board_area(const Position& a, const Position& b, int rows, int cols);
+
 // A position is well formed when its playing area holds only known codes, exactly one puck that
 // the header names, at most kMaxPieces pieces per side, and header counts that match the board.
 // board_rows and board_cols must be 1..8.
@@ -47,23 +52,19 @@ Position mirrored_position(const Position& position, int board_rows, int board_c
 
 class Rules {
  public:
-  Rules(SharedState& state, Random& random);
+  Rules(GameSetup& setup, Random& random);
 
-  SharedState& state() { return state_; }
-  const SharedState& state() const { return state_; }
+  GameSetup& setup() { return setup_; }
+  const GameSetup& setup() const { return setup_; }
   Random& random() { return random_; }
 
-  // ---- The ply stack (scratch state: every use starts with load_game_position) ----
-  std::array<Position, kPlyCount> ply_board{};
-  std::array<int, kPlyCount> ply_side{};
-  std::array<std::array<PieceList, 3>, kPlyCount> piece_list{};  // [ply][side 1..2]
-  std::array<MoveList, kPlyCount> move_list{};
-  // The generator's visiting orders.
-  PermutationBuffer piece_order{};
-  PermutationBuffer row_order{};
-  PermutationBuffer col_order{};
-  PermutationBuffer puck_row_order{};
-  PermutationBuffer puck_col_order{};
+  // ---- The ply stack (scratch state: every use starts with load_position) ----
+  const Position& ply_board(int ply) const { return ply_board_[ply]; }
+  int ply_side(int ply) const { return ply_side_[ply]; }
+  // One side's pieces at ply (side 1..2).
+  const PieceList& piece_list(int ply, int side) const { return piece_list_[ply][side]; }
+  // The moves generate_moves found at ply.
+  const MoveList& move_list(int ply) const { return move_list_[ply]; }
 
   // ---- Predicates ----
   bool on_board(int row, int col) const;
@@ -74,9 +75,9 @@ class Rules {
   void shuffle_order(PermutationBuffer& perm, int n);
 
   // ---- Loading and copying plies ----
-  // ply_board[0] = game_board, piece lists of ply 0 rebuilt, ply_side[0] = ply_side[1] =
+  // ply_board[0] = board, piece lists of ply 0 rebuilt, ply_side[0] = ply_side[1] =
   // side_to_move and alternating from there.
-  void load_game_position();
+  void load_position(const Position& board, int side_to_move);
   // ply_board[p] = ply_board[p - 1], then the piece lists of ply p rebuilt and shuffled.
   void copy_position(int p);
   // Header counts [0][1] and [0][2] recounted from the playing area.
@@ -111,6 +112,9 @@ class Rules {
   // The plain generator that puts every square to is_legal_move; the reference for any faster
   // generator.
   int generate_moves_plain(int ply);
+  // generate_moves for `side` instead of ply_side(ply), which is left as it was: the mobility
+  // of the side not to move, as a leaf's evaluation needs it.
+  int generate_moves_as(int ply, int side);
 
   // ---- Making and taking back moves ----
   // Applies a move that is_legal_move accepted; performs no checks of its own.
@@ -125,29 +129,11 @@ class Rules {
   // is settled (8 rows by 6, 7 or 8 columns the first time in a run, unchanged later) and the
   // result is true. Otherwise board_rows becomes 8 and the result is false: the caller must
   // ask for the number of columns (5..8) and store it in board_cols.
-  bool choose_board_size_unasked();
+  bool choose_board_size_unasked(bool both_sides_computer);
   void set_goal_rows();
   // Fills the position with the kick-off of the current options; also sets start_row and
   // start_col.
   void setup_kickoff(Position& board);
-
-  // ---- Playing a move in the game ----
-  // Plays chosen_move on game_board: announces it, applies it at ply 1, redraws, sounds the
-  // move tone, copies the result into game_board and records it in the position history.
-  // side_to_move is not changed. A chosen_move that is not a legal move is not played: the
-  // result is then false and nothing is shown or changed apart from the ply stack.
-  bool commit_move(RulesView& view);
-  // Fills side_mobility and side_status for both sides from game_board and shows the status
-  // values.
-  void position_status(RulesView& view);
-  // The same without showing anything.
-  void compute_position_status();
-
-  // ---- Position history ----
-  void record_position();
-  // True when at least m of the n - 1 slots before the newest one hold the newest position.
-  bool repetition_count(int n, int m) const;
-  void clear_history();
 
   // ---- Self-check ----
   // Ply p is well formed and both piece lists name exactly that side's pieces. Run after every
@@ -155,6 +141,9 @@ class Rules {
   bool check_position_consistency(int ply) const;
 
  private:
+  // The bitboard generator fills the move list in the plain generator's visiting orders.
+  friend int generate_moves_bitboard(Rules& rules, int ply);
+
   bool path_clear(const Position& board, int r1, int c1, int r2, int c2, int vacated_row,
                   int vacated_col) const;
   bool shot_goes_backward(int side, int tr, int pr) const;
@@ -162,11 +151,21 @@ class Rules {
   void add_shots(int ply, int side, int fr, int fc, int tr, int tc);
   void shuffle_piece_list(PieceList& list);
   void fill_ply_sides(int first_side);
-  void load_position_for_side(int side);
   void debug_check(int ply, const char* where) const;
 
-  SharedState& state_;
+  GameSetup& setup_;
   Random& random_;
+
+  std::array<Position, kPlyCount> ply_board_{};
+  std::array<int, kPlyCount> ply_side_{};
+  std::array<std::array<PieceList, 3>, kPlyCount> piece_list_{};  // [ply][side 1..2]
+  std::array<MoveList, kPlyCount> move_list_{};
+  // The generator's visiting orders.
+  PermutationBuffer piece_order_{};
+  PermutationBuffer row_order_{};
+  PermutationBuffer col_order_{};
+  PermutationBuffer puck_row_order_{};
+  PermutationBuffer puck_col_order_{};
 };
 
 }  // namespace gp

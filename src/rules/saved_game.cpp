@@ -30,6 +30,11 @@ class FieldReader {
     read(v);
     to = v != 0;
   }
+  void read(GameMode& to) {
+    int v = 0;
+    read(v);
+    to = static_cast<GameMode>(v);
+  }
   void read(double& to) {
     const auto v = ok_ ? reader_.next_double() : std::nullopt;
     if (v) to = *v; else ok_ = false;
@@ -40,138 +45,146 @@ class FieldReader {
   bool ok_ = true;
 };
 
+// The two records that the saved game carries, read together so that a damaged file changes
+// neither.
+struct SavedGame {
+  GameSetup setup;
+  GameRecord game;
+};
+
 bool is_one_of_sides(int v) { return v == kWhite || v == kBlack; }
 bool is_line_up_count(int v) { return v == 2 || v == 3; }
 
-void read_fields(FieldReader& in, SharedState& g) {
-  g.game_board = Position{};
-  g.position_history = PositionHistory{};
-  in.read(g.game_mode);
-  in.read(g.backward_shots_ok);
-  in.read(g.attacker_count[1]);
-  in.read(g.attacker_count[2]);
-  in.read(g.defender_count[1]);
-  in.read(g.defender_count[2]);
-  in.read(g.game_seconds);
-  in.read(g.side_seconds[1]);
-  in.read(g.side_seconds[2]);
-  in.read(g.side_to_move);
-  in.read(g.round_side);
-  in.read(g.board_rows);
-  in.read(g.board_cols);
-  in.read(g.move_no);
-  in.read(g.round_no);
+void read_fields(FieldReader& in, SavedGame& g) {
+  g.game.game_board = Position{};
+  g.game.position_history = PositionHistory{};
+  in.read(g.setup.game_mode);
+  in.read(g.setup.backward_shots_ok);
+  in.read(g.setup.attacker_count[1]);
+  in.read(g.setup.attacker_count[2]);
+  in.read(g.setup.defender_count[1]);
+  in.read(g.setup.defender_count[2]);
+  in.read(g.game.game_seconds);
+  in.read(g.game.side_seconds[1]);
+  in.read(g.game.side_seconds[2]);
+  in.read(g.game.side_to_move);
+  in.read(g.game.round_side);
+  in.read(g.setup.board_rows);
+  in.read(g.setup.board_cols);
+  in.read(g.game.move_no);
+  in.read(g.game.round_no);
   // The size decides how many history cells follow, so it is checked before they are read.
-  if (!in.ok() || g.board_rows != 8 || g.board_cols < 5 || g.board_cols > 8) {
+  if (!in.ok() || g.setup.board_rows != 8 || g.setup.board_cols < 5 || g.setup.board_cols > 8) {
     in.fail();
     return;
   }
-  for (auto& row : g.game_board.cell)
+  for (auto& row : g.game.game_board.cell)
     for (auto& cell : row) in.read(cell);
-  in.read(g.position_history.index);
+  in.read(g.game.position_history.index);
   for (int k = 1; k <= 10; ++k)
-    for (int r = 0; r <= g.board_rows; ++r)
-      for (int c = 0; c <= g.board_cols; ++c) in.read(g.position_history.slot[k].cell[r][c]);
-  in.read(g.side_status[1]);
-  in.read(g.side_status[2]);
-  in.read(g.draw_pending);
-  in.read(g.draw_side);
-  in.read(g.draw_round);
-  in.read(g.draw_saved_count[1]);
-  in.read(g.draw_saved_count[2]);
+    for (int r = 0; r <= g.setup.board_rows; ++r)
+      for (int c = 0; c <= g.setup.board_cols; ++c) in.read(g.game.position_history.slot[k].cell[r][c]);
+  in.read(g.game.side_status[1]);
+  in.read(g.game.side_status[2]);
+  in.read(g.game.draw_pending);
+  in.read(g.game.draw_side);
+  in.read(g.game.draw_round);
+  in.read(g.game.draw_saved_count[1]);
+  in.read(g.game.draw_saved_count[2]);
 }
 
 // Only what the rules cannot play from, or what would index outside a table, makes a file
 // damaged. The header's piece counts are not trusted but recounted from the board first.
-bool is_playable(SharedState& g) {
-  count_pieces_in(g.game_board, g.board_rows, g.board_cols);
-  return g.position_history.index >= 0 && g.position_history.index <= 10 &&
-         is_well_formed_position(g.game_board, g.board_rows, g.board_cols);
+bool is_playable(SavedGame& g) {
+  count_pieces_in(g.game.game_board, g.setup.board_rows, g.setup.board_cols);
+  return g.game.position_history.index >= 0 && g.game.position_history.index <= 10 &&
+         is_well_formed_position(g.game.game_board, g.setup.board_rows, g.setup.board_cols);
 }
 
-void mend(SharedState& g) {
-  if (g.game_seconds < 0) g.game_seconds = 0;
-  for (double& s : g.side_seconds)
+void mend(SavedGame& g) {
+  if (g.game.game_seconds < 0) g.game.game_seconds = 0;
+  for (double& s : g.game.side_seconds)
     if (s < 0) s = 0;
-  if (!is_one_of_sides(g.side_to_move)) g.side_to_move = 1;
-  if (!is_one_of_sides(g.round_side)) g.round_side = 1;
-  if (g.move_no < 1) g.move_no = 1;
-  if (g.round_no < 1) g.round_no = 1;
+  if (!is_one_of_sides(g.game.side_to_move)) g.game.side_to_move = 1;
+  if (!is_one_of_sides(g.game.round_side)) g.game.round_side = 1;
+  if (g.game.move_no < 1) g.game.move_no = 1;
+  if (g.game.round_no < 1) g.game.round_no = 1;
   // The mode only picks words, and the line-up counts only shape the kick-off of a later game,
   // which places two of a kind for anything but 3: a wrong value there cannot hurt the game
   // being resumed, so it is made plain instead of throwing the saved game away.
-  if (g.game_mode != 1 && g.game_mode != 2) g.game_mode = 1;
-  for (auto* counts : {&g.attacker_count, &g.defender_count})
+  if (g.setup.game_mode != GameMode::kHockey && g.setup.game_mode != GameMode::kSoccer)
+    g.setup.game_mode = GameMode::kHockey;
+  for (auto* counts : {&g.setup.attacker_count, &g.setup.defender_count})
     for (int side : {kWhite, kBlack})
       if (!is_line_up_count((*counts)[side])) (*counts)[side] = 2;
 }
 
 // The puck's start square, which the evaluation measures from, follows from the board size.
-void derive_start_square(SharedState& g) {
-  g.start_row = g.board_rows / 2 + 1;
-  g.start_col = g.board_cols / 2 + 1;
+void derive_start_square(SavedGame& g) {
+  g.setup.start_row = g.setup.board_rows / 2 + 1;
+  g.setup.start_col = g.setup.board_cols / 2 + 1;
 }
 
 }  // namespace
 
-std::string write_saved_game(const SharedState& s) {
+std::string write_saved_game(const GameSetup& setup, const GameRecord& game) {
   std::string out;
   out += NumberLine()
-             .zone(number_text(s.game_mode))
-             .zone(flag_text(s.backward_shots_ok))
-             .zone(number_text(s.attacker_count[1]))
-             .zone(number_text(s.attacker_count[2]))
-             .zone(number_text(s.defender_count[1]))
-             .zone(number_text(s.defender_count[2]))
+             .zone(number_text(static_cast<int>(setup.game_mode)))
+             .zone(flag_text(setup.backward_shots_ok))
+             .zone(number_text(setup.attacker_count[1]))
+             .zone(number_text(setup.attacker_count[2]))
+             .zone(number_text(setup.defender_count[1]))
+             .zone(number_text(setup.defender_count[2]))
              .finish();
   out += NumberLine()
-             .zone(number_text_double(s.game_seconds))
-             .zone(number_text_double(s.side_seconds[1]))
-             .zone(number_text_double(s.side_seconds[2]))
+             .zone(number_text_double(game.game_seconds))
+             .zone(number_text_double(game.side_seconds[1]))
+             .zone(number_text_double(game.side_seconds[2]))
              .finish();
-  out += NumberLine().zone(number_text(s.side_to_move)).zone(number_text(s.round_side)).finish();
+  out += NumberLine().zone(number_text(game.side_to_move)).zone(number_text(game.round_side)).finish();
   out += NumberLine()
-             .zone(number_text(s.board_rows))
-             .zone(number_text(s.board_cols))
-             .zone(number_text(s.move_no))
-             .zone(number_text(s.round_no))
+             .zone(number_text(setup.board_rows))
+             .zone(number_text(setup.board_cols))
+             .zone(number_text(game.move_no))
+             .zone(number_text(game.round_no))
              .finish();
-  for (const auto& row : s.game_board.cell) {
+  for (const auto& row : game.game_board.cell) {
     NumberLine line;
     for (auto cell : row) line.plain(number_text(cell));
     out += line.finish();
   }
-  out += NumberLine().zone(number_text(s.position_history.index)).finish();
+  out += NumberLine().zone(number_text(game.position_history.index)).finish();
   for (int k = 1; k <= 10; ++k) {
     NumberLine line;
-    for (int r = 0; r <= s.board_rows && r < kGridSize; ++r)
-      for (int c = 0; c <= s.board_cols && c < kGridSize; ++c)
-        line.plain(number_text(s.position_history.slot[k].cell[r][c]));
+    for (int r = 0; r <= setup.board_rows && r < kGridSize; ++r)
+      for (int c = 0; c <= setup.board_cols && c < kGridSize; ++c)
+        line.plain(number_text(game.position_history.slot[k].cell[r][c]));
     out += line.finish();
   }
   out += NumberLine()
-             .plain(number_text(s.side_status[1]))
-             .plain(number_text(s.side_status[2]))
+             .plain(number_text(game.side_status[1]))
+             .plain(number_text(game.side_status[2]))
              .finish();
   out += NumberLine()
-             .zone(flag_text(s.draw_pending))
-             .zone(number_text(s.draw_side))
-             .zone(number_text(s.draw_round))
-             .zone(number_text(s.draw_saved_count[1]))
-             .zone(number_text(s.draw_saved_count[2]))
+             .zone(flag_text(game.draw_pending))
+             .zone(number_text(game.draw_side))
+             .zone(number_text(game.draw_round))
+             .zone(number_text(game.draw_saved_count[1]))
+             .zone(number_text(game.draw_saved_count[2]))
              .finish();
   return out;
 }
 
-bool read_saved_game(std::string_view text, SharedState& state) {
-  SharedState scratch = state;  // filled completely before anything of the game changes
+bool read_saved_game(std::string_view text, GameSetup& setup, GameRecord& game) {
+  SavedGame scratch{setup, game};  // filled completely before anything of the game changes
   FieldReader in(text);
   read_fields(in, scratch);
   if (!in.ok() || !is_playable(scratch)) return false;
   mend(scratch);
   derive_start_square(scratch);
-  scratch.resumed_game = true;
-  state = scratch;
+  setup = scratch.setup;
+  game = scratch.game;
   return true;
 }
 

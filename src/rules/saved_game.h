@@ -5,16 +5,16 @@
 #include <string>
 #include <string_view>
 
-#include "shell/shared_state.h"
+#include "rules/game_record.h"
+#include "rules/game_setup.h"
 
 namespace gp {
 
-std::string write_saved_game(const SharedState& state);
+std::string write_saved_game(const GameSetup& setup, const GameRecord& game);
 
-// Reads a saved game into state, all or nothing: when the text is complete and playable the
-// game's values are replaced, start_row and start_col are derived from the board size,
-// resumed_game is set and the result is true; otherwise state is left untouched and the result
-// is false.
+// Reads a saved game into the set-up and the game record, all or nothing: when the text is
+// complete and playable their values are replaced, start_row and start_col are derived from the
+// board size and the result is true; otherwise both are left untouched and the result is false.
 //
 // Damaged, so rejected: a missing value or one that is not a number, a number that does not
 // fit its field (an integer outside 16 bits or with a fraction, a clock beyond double range), a
@@ -26,6 +26,6 @@ std::string write_saved_game(const SharedState& state);
 // Mended: a negative clock becomes 0; a side_to_move or round_side other than 1 or 2 becomes 1;
 // a move_no or round_no below 1 becomes 1; a game_mode other than 1 or 2 becomes 1 (hockey); an
 // attacker or defender count other than 2 or 3 becomes 2.
-bool read_saved_game(std::string_view text, SharedState& state);
+bool read_saved_game(std::string_view text, GameSetup& setup, GameRecord& game);
 
 }  // namespace gp

@@ -26,22 +26,22 @@ struct Colour {
 
 // Dark squares (row + column even) are solid black, light ones solid white, by board
 // coordinates, so the pattern does not flip with the orientation.
-Colour square_colour(const SharedState& s, int board_row, int col) {
+Colour square_colour(const Console& console, int board_row, int col) {
   if ((board_row + col) % 2 == 0) return {0, 7};
-  return {7, s.back_colour};
+  return {7, console.display().back_colour};
 }
 
 // The colour of the three middle characters, or nothing for a code the board never holds.
-bool piece_colour(const SharedState& s, int code, int board_row, Colour square, Colour& out) {
-  const bool colour = s.colour_display;
+bool piece_colour(const Console& console, int code, int board_row, Colour square, Colour& out) {
+  const bool colour = console.display().colour_display;
   if (code == kEmpty) {
     out = square;
   } else if (code >= -kGoalie && code <= -kAttacker) {
-    out = {colour ? s.white_side_colour : 15, 0};
+    out = {colour ? console.display().white_side_colour : 15, 0};
   } else if (code >= kAttacker && code <= kGoalie) {
-    out = {colour ? s.black_side_colour : 7, 0};
+    out = {colour ? console.display().black_side_colour : 7, 0};
   } else if (code == kPuck) {
-    const bool on_home_row = board_row == 1 || board_row == s.board_rows;
+    const bool on_home_row = board_row == 1 || board_row == console.setup().board_rows;
     out = colour ? Colour{on_home_row ? 16 + 11 : 3, 0} : Colour{7, 0};
   } else if (code == kBlocked) {
     out = colour ? Colour{15, 1} : Colour{0, 7};
@@ -52,7 +52,7 @@ bool piece_colour(const SharedState& s, int code, int board_row, Colour square, 
 }
 
 // The three middle characters of a square's upper (line 0) or lower (line 1) text row.
-std::string piece_glyph(const SharedState& s, int code, int line) {
+std::string piece_glyph(const Console& console, int code, int line) {
   auto text = [](std::uint8_t a, std::uint8_t b, std::uint8_t c) {
     return std::string{static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)};
   };
@@ -64,7 +64,7 @@ std::string piece_glyph(const SharedState& s, int code, int line) {
   if (code == kBlocked) return "XXX";
   const int kind = code < 0 ? -code : code;
   const std::uint8_t letter = static_cast<std::uint8_t>("?ADG"[kind]);
-  if (code < 0 && !s.colour_display && s.alt_mono_glyphs) {
+  if (code < 0 && !console.display().colour_display && console.display().alt_mono_glyphs) {
     return text(kBottomTee, letter, kTopLeft);
   }
   return text(kTripleBar, letter, kTripleBar);
@@ -75,11 +75,11 @@ bool is_drawable(int code) {
          (code >= -kGoalie && code <= kGoalie);
 }
 
-void count_pieces_into_header(const SharedState& s, Position& position) {
+void count_pieces_into_header(const Console& console, Position& position) {
   int white = 0;
   int black = 0;
-  for (int r = 1; r <= s.board_rows && r < kGridSize; ++r) {
-    for (int c = 1; c <= s.board_cols && c < kGridSize; ++c) {
+  for (int r = 1; r <= console.setup().board_rows && r < kGridSize; ++r) {
+    for (int c = 1; c <= console.setup().board_cols && c < kGridSize; ++c) {
       const int code = position.cell[r][c];
       if (code < 0) ++white;
       if (code > 0 && code != kPuck && code != kBlocked) ++black;
@@ -93,21 +93,20 @@ void count_pieces_into_header(const SharedState& s, Position& position) {
 
 void draw_square(Console& console, const Position& position, int board_row, int col) {
   if (board_row < 1 || board_row >= kGridSize || col < 1 || col >= kGridSize) return;
-  const SharedState& s = console.state();
   TextScreen& screen = console.screen();
   const int code = position.cell[board_row][col];
-  const int top = square_screen_row(display_row(s, board_row));
+  const int top = square_screen_row(display_row(console, board_row));
   const int left = square_screen_col(col);
-  const Colour square = square_colour(s, board_row, col);
+  const Colour square = square_colour(console, board_row, col);
   Colour piece;
-  const bool drawable = is_drawable(code) && piece_colour(s, code, board_row, square, piece);
+  const bool drawable = is_drawable(code) && piece_colour(console, code, board_row, square, piece);
   for (int line = 0; line < 2; ++line) {
     screen.locate(top + line, left);
     screen.color(square.fg, square.bg);
     screen.put_char(kBlock);
     if (drawable) {
       screen.color(piece.fg, piece.bg);
-      screen.print(piece_glyph(s, code, line));
+      screen.print(piece_glyph(console, code, line));
     } else {
       screen.locate(top + line, left + 4);  // unknown codes leave the middle as it was
     }
@@ -117,29 +116,27 @@ void draw_square(Console& console, const Position& position, int board_row, int 
 }
 
 void draw_board(Console& console, Position& position) {
-  const SharedState& s = console.state();
   TextScreen& screen = console.screen();
-  count_pieces_into_header(s, position);
-  for (int r = 1; r <= s.board_rows; ++r) {
-    for (int c = 1; c <= s.board_cols; ++c) draw_square(console, position, r, c);
+  count_pieces_into_header(console, position);
+  for (int r = 1; r <= console.setup().board_rows; ++r) {
+    for (int c = 1; c <= console.setup().board_cols; ++c) draw_square(console, position, r, c);
   }
   set_side_colour(console, kWhite, 0);
   screen.locate(square_screen_row(1), 26);
   print_using(console, "##", {static_cast<double>(position.cell[0][1])});
   set_side_colour(console, kBlack, 0);
-  screen.locate(2 * s.board_rows + 2, 26);
+  screen.locate(2 * console.setup().board_rows + 2, 26);
   print_using(console, "##", {static_cast<double>(position.cell[0][2])});
   select_normal_colour(console);
 }
 
 void ask_board_orientation(Console& console) {
-  SharedState& s = console.state();
   TextScreen& screen = console.screen();
   const Palette& pal = console.palette();
   constexpr int kRow = 6;
-  s.white_home_at_bottom = false;
+  console.display().white_home_at_bottom = false;
   clear_row(console, kRow);
-  screen.color(pal.cyan + pal.bright, s.back_colour);
+  screen.color(pal.cyan + pal.bright, console.display().back_colour);
   screen.locate(kRow, 1);
   screen.print("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ");
   const ScreenPos answer_at{screen.cursor_row(), screen.cursor_col()};
@@ -157,10 +154,10 @@ void ask_board_orientation(Console& console) {
       console.idle();
     }
   }
-  screen.color(pal.yellow, s.back_colour);
+  screen.color(pal.yellow, console.display().back_colour);
   screen.locate(answer_at.row, answer_at.col);
   screen.print(answer);
-  s.white_home_at_bottom = answer == "1";
+  console.display().white_home_at_bottom = answer == "1";
   mouse_hide(console);
   pause_or_key(console, 0.5f);
   clear_row(console, kRow);

@@ -2,14 +2,14 @@
 
 namespace gp {
 
-Console::Console(Platform& platform, TextScreen& screen, SharedState& state, Random& random,
-                 Events& events)
+Console::Console(Platform& platform, TextScreen& screen, const ScreenRecords& records,
+                 Random& random, Events& events)
     : platform_(platform),
       screen_(screen),
-      state_(state),
+      records_(records),
       random_(random),
       events_(events),
-      palette_(Palette::for_display(state.colour_display)) {}
+      palette_(Palette::for_display(records.display.colour_display)) {}
 
 std::string Console::poll_key() {
   events_.dispatch_events();
@@ -25,17 +25,17 @@ void Console::idle() { platform_.idle(screen_); }
 void Console::flush() { platform_.present(screen_); }
 
 void Console::beep(double freq, double ticks) {
-  if (!state_.sound_on) return;
+  if (!records_.display.sound_on) return;
   platform_.sound().tone(freq, ticks);
   platform_.sound().tone(0, 0.1);
 }
 
 void Console::tone(double freq, double ticks) {
-  if (state_.sound_on) platform_.sound().tone(freq, ticks);
+  if (records_.display.sound_on) platform_.sound().tone(freq, ticks);
 }
 
 void Console::play(std::string_view music) {
-  if (state_.sound_on) platform_.sound().play(music);
+  if (records_.display.sound_on) platform_.sound().play(music);
 }
 
 void Console::wait_tunes() {

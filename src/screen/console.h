@@ -1,7 +1,8 @@
 // The UI context: every part that writes to the screen or reads the keyboard gets a Console by
-// reference. It bundles the platform services, the text screen, the shared state, the random
-// source, the events and the screen layer's own state (palette, saved cursor states, mouse
-// state), and offers the few waiting and sound primitives everything else is built from.
+// reference. It bundles the platform services, the text screen, the records the screen reads and
+// changes, the random source, the events and the screen layer's own state (palette, saved cursor
+// states, mouse state), and offers the few waiting and sound primitives everything else is built
+// from.
 //
 // Waiting loops follow one pattern: each pass calls poll_key() (which runs the pending event
 // handlers first) or dispatch(), and calls idle() when the pass found nothing, so the real
@@ -12,13 +13,16 @@
 #include <string_view>
 #include <vector>
 
+#include "computer/computer_turn.h"
 #include "platform/platform.h"
 #include "platform/text_screen.h"
+#include "rules/game_record.h"
+#include "rules/game_setup.h"
 #include "rules/random.h"
+#include "screen/display_settings.h"
 #include "screen/mouse.h"
 #include "screen/palette.h"
 #include "shell/events.h"
-#include "shell/shared_state.h"
 
 namespace gp {
 
@@ -30,14 +34,32 @@ struct CursorState {
   int bg = 0;
 };
 
+// The records the screen layer reads and changes. The game shell owns them.
+struct ScreenRecords {
+  GameSetup& setup;
+  GameRecord& game;
+  ComputerTurn& turn;
+  PlayerSettings& players;
+  DisplaySettings& display;
+};
+
 class Console {
  public:
-  Console(Platform& platform, TextScreen& screen, SharedState& state, Random& random,
+  Console(Platform& platform, TextScreen& screen, const ScreenRecords& records, Random& random,
           Events& events);
 
   Platform& platform() { return platform_; }
   TextScreen& screen() { return screen_; }
-  SharedState& state() { return state_; }
+  GameSetup& setup() { return records_.setup; }
+  GameRecord& game() { return records_.game; }
+  ComputerTurn& turn() { return records_.turn; }
+  PlayerSettings& players() { return records_.players; }
+  DisplaySettings& display() { return records_.display; }
+  const GameSetup& setup() const { return records_.setup; }
+  const GameRecord& game() const { return records_.game; }
+  const ComputerTurn& turn() const { return records_.turn; }
+  const PlayerSettings& players() const { return records_.players; }
+  const DisplaySettings& display() const { return records_.display; }
   Random& random() { return random_; }
   Events& events() { return events_; }
   Palette& palette() { return palette_; }
@@ -77,7 +99,7 @@ class Console {
  private:
   Platform& platform_;
   TextScreen& screen_;
-  SharedState& state_;
+  ScreenRecords records_;
   Random& random_;
   Events& events_;
   Palette palette_;

@@ -19,7 +19,7 @@ void mouse_init(Console& console) {
   MouseInfo& m = console.mouse();
   m.mouse_present = false;
   m.mouse_shown = false;
-  if (console.state().mouse_disabled) return;
+  if (console.display().mouse_disabled) return;
   MouseDevice& device = console.platform().mouse();
   m.mouse_present = device.reset() != 0;
   if (m.mouse_present) device.set_text_cursor(kSoftwareCursor, kScreenMask, kCursorMask);
@@ -32,7 +32,7 @@ void mouse_poll(Console& console) {
   m.mouse_buttons = st.buttons;
   m.mouse_col = st.x / kPixelsPerCell + 1;
   m.mouse_row = st.y / kPixelsPerCell + 1;
-  if (console.state().debug_level == 0) return;
+  if (console.turn().debug_level == 0) return;
   // The debug line must not move the cursor or colour of the question being answered.
   TextScreen& screen = console.screen();
   save_cursor_state(console);
@@ -65,11 +65,10 @@ void mouse_wait_release(Console& console) {
 
 DisplaySquare mouse_square(Console& console) {
   const MouseInfo& m = console.mouse();
-  const SharedState& s = console.state();
-  for (int r = 1; r <= s.board_rows; ++r) {
+  for (int r = 1; r <= console.setup().board_rows; ++r) {
     const int top = square_screen_row(r);
     if (m.mouse_row < top || m.mouse_row >= top + 2) continue;
-    for (int c = 1; c <= s.board_cols; ++c) {
+    for (int c = 1; c <= console.setup().board_cols; ++c) {
       const int left = square_screen_col(c);
       if (m.mouse_col >= left && m.mouse_col < left + 5) return {r, c};
     }

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "rules/notation.h"
+#include "screen/notation.h"
 #include "screen/mouse.h"
 #include "screen/prompts.h"
 #include "screen/screen_layer.h"
@@ -13,7 +13,6 @@ namespace gp {
 
 namespace {
 
-constexpr int kKeyboardPlayer = 1;
 constexpr int kEchoColour = 15;  // bright white on back_colour
 constexpr char kEsc = 27;
 constexpr std::string_view kAbortTune = "MBMLT255L64O3G#GF#FEDC";
@@ -46,18 +45,19 @@ bool is_digit_in(const std::string& key, int high) {
 
 class MoveEntry {
  public:
-  MoveEntry(Console& console, Rules& rules, RulesView& view, const DrawOfferFn& draw_offer)
+  MoveEntry(Console& console, Game& game, GameView& view, const DrawOfferFn& draw_offer)
       : console_(console),
         screen_(console.screen()),
-        state_(console.state()),
-        rules_(rules),
+        game_(game),
+        record_(game.record()),
+        rules_(game.rules()),
         view_(view),
         draw_offer_(draw_offer) {}
 
   bool run() {
-    rules_.load_game_position();
+    game_.load_position();
     rules_.copy_position(1);
-    const Position& board = rules_.ply_board[1];
+    const Position& board = rules_.ply_board(1);
     puck_row_ = board.cell[0][3];
     puck_col_ = board.cell[0][4];
     for (;;) {
@@ -71,10 +71,10 @@ class MoveEntry {
   }
 
  private:
-  int side() const { return state_.side_to_move; }
+  int side() const { return record_.side_to_move; }
 
   Attempt attempt() {
-    ChosenMove& chosen = state_.chosen_move;
+    ChosenMove& chosen = console_.turn().chosen_move;
     chosen.valid = 0;
     show_prompt();
     console_.beep(100, 0.5);  // also the only sign that a move was rejected
@@ -89,7 +89,7 @@ class MoveEntry {
 
       const SquareRead read = read_square();
       if (read.end == ReadEnd::kStop || read.end == ReadEnd::kAbortGame) return Attempt::kAbandoned;
-      if (state_.game_over) return Attempt::kGameOver;
+      if (record_.game_over) return Attempt::kGameOver;
       if (!rules_.on_board(read.row, read.col)) return Attempt::kRestart;  // Esc or a dialogue
 
       if (stage == 1) {
@@ -138,7 +138,7 @@ class MoveEntry {
 
   // Prints at the echo column in bright white and moves the echo column on.
   void echo(std::string_view text) {
-    screen_.color(kEchoColour, state_.back_colour);
+    screen_.color(kEchoColour, console_.display().back_colour);
     screen_.locate(prompt_row_, echo_col_);
     screen_.print(text);
     echo_col_ += static_cast<int>(text.size());
@@ -148,16 +148,14 @@ class MoveEntry {
   bool shot_possible(const ChosenMove& m) const {
     if (m.to_row != puck_row_ || m.to_col != puck_col_) return false;
     if (!Rules::is_adjacent(m.from_row, m.from_col, m.to_row, m.to_col)) return false;
-    return std::abs(rules_.ply_board[1].cell[m.from_row][m.from_col]) != kGoalie;
+    return std::abs(rules_.ply_board(1).cell[m.from_row][m.from_col]) != kGoalie;
   }
 
   // The human's move carries no search score: the value shown is the position's alone.
   void commit_with_position_value() {
-    ChosenMove& chosen = state_.chosen_move;
-    const std::int16_t search_value = chosen.value;
-    chosen.value = 0;
-    rules_.commit_move(view_);
-    chosen.value = search_value;
+    ChosenMove move = console_.turn().chosen_move;
+    move.value = 0;
+    game_.commit_move(move, false, view_);
   }
 
   SquareRead read_square() {
@@ -169,7 +167,7 @@ class MoveEntry {
 
   SquareRead poll_for_square() {
     for (;;) {
-      if (state_.player_type[side()] != kKeyboardPlayer || state_.quit_req)
+      if (console_.players().played_by_computer(side()) || console_.turn().quit_req)
         return {ReadEnd::kStop};
       if (std::optional<SquareRead> clicked = poll_click()) return *clicked;
       const std::string key = upper_case(console_.poll_key());
@@ -199,11 +197,11 @@ class MoveEntry {
     mouse_hide(console_);
     if (key == std::string(1, kEsc)) return SquareRead{ReadEnd::kSquare, -1, -1};
     if (key == "D") {
-      if (state_.draw_pending || state_.offer_draw_now) return std::nullopt;
+      if (record_.draw_pending || record_.offer_draw_now) return std::nullopt;
       ask_offer_draw(console_);
-      if (state_.offer_draw_now) {
+      if (record_.offer_draw_now) {
         if (draw_offer_) draw_offer_();
-        state_.offer_draw_now = false;
+        record_.offer_draw_now = false;
       }
       return SquareRead{};
     }
@@ -219,8 +217,8 @@ class MoveEntry {
       if (ask_abort_game(console_) != "Y") return std::nullopt;
       console_.play(kAbortTune);
       console_.wait_tunes();
-      state_.game_over = true;
-      state_.winner = 0;
+      record_.game_over = true;
+      record_.winner = 0;
       return SquareRead{ReadEnd::kAbortGame};
     }
     return typed_digit(key);
@@ -228,7 +226,7 @@ class MoveEntry {
 
   // Row digit 1..board_rows, then column digit 1..board_cols; anything else is ignored.
   std::optional<SquareRead> typed_digit(const std::string& key) {
-    const int high = typed_.empty() ? state_.board_rows : state_.board_cols;
+    const int high = typed_.empty() ? rules_.setup().board_rows : rules_.setup().board_cols;
     if (!is_digit_in(key, high)) return std::nullopt;
     echo(typed_.empty() ? key : "," + key);
     typed_ += key;
@@ -238,14 +236,15 @@ class MoveEntry {
 
   // The row was given as the user sees it; the board row is its display row turned back.
   SquareRead finish(int shown_row, int col) const {
-    return {ReadEnd::kSquare, display_row(state_, shown_row), col};
+    return {ReadEnd::kSquare, display_row(console_, shown_row), col};
   }
 
   Console& console_;
   TextScreen& screen_;
-  SharedState& state_;
+  Game& game_;
+  GameRecord& record_;
   Rules& rules_;
-  RulesView& view_;
+  GameView& view_;
   const DrawOfferFn& draw_offer_;
 
   int puck_row_ = 0;
@@ -259,12 +258,12 @@ class MoveEntry {
 }  // namespace
 
 bool own_piece_at(const Rules& rules, int ply, int side, int row, int col) {
-  return rules.on_board(row, col) && Rules::owns(side, rules.ply_board[ply].cell[row][col]);
+  return rules.on_board(row, col) && Rules::owns(side, rules.ply_board(ply).cell[row][col]);
 }
 
-bool human_move_entry(Console& console, Rules& rules, RulesView& view,
+bool human_move_entry(Console& console, Game& game, GameView& view,
                       const DrawOfferFn& draw_offer) {
-  return MoveEntry(console, rules, view, draw_offer).run();
+  return MoveEntry(console, game, view, draw_offer).run();
 }
 
 }  // namespace gp

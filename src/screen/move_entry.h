@@ -8,8 +8,8 @@
 
 #include <functional>
 
+#include "rules/game.h"
 #include "rules/rules.h"
-#include "rules/rules_view.h"
 #include "screen/console.h"
 
 namespace gp {
@@ -30,7 +30,7 @@ bool own_piece_at(const Rules& rules, int ply, int side, int row, int col);
 //
 // The value announced after the move is the formula's value for the position alone: the value
 // field of chosen_move (the last search score) counts as 0 and is left as it was.
-bool human_move_entry(Console& console, Rules& rules, RulesView& view,
+bool human_move_entry(Console& console, Game& game, GameView& view,
                       const DrawOfferFn& draw_offer);
 
 }  // namespace gp

@@ -64,7 +64,7 @@ std::string read_yes_no(Console& console) {
     }
     mouse_hide(console);
     screen.locate(answer_at.row, answer_at.col);
-    set_side_colour(console, console.state().side_to_move, 1);
+    set_side_colour(console, console.game().side_to_move, 1);
     if (answer == "Y") {
       screen.print(answer_at.col < 79 ? "YES" : "Y");
       return answer;
@@ -90,7 +90,7 @@ std::string ask_yes_no_at(Console& console, int row, int col, std::string_view p
   console.wait_tunes();  // keys pressed during the beep are no answer
   const std::string answer = read_yes_no(console);
   screen.locate(answer_row, answer_col);
-  screen.color(pal.cyan + pal.bright, console.state().back_colour);
+  screen.color(pal.cyan + pal.bright, console.display().back_colour);
   screen.print(answer == "Y" ? "YES" : "NO");
   screen.newline();
   pause_or_key(console, 0.25f);
@@ -105,7 +105,7 @@ int ask_digit(Console& console, std::string_view prompt, int row, int low, int h
   const Palette& pal = console.palette();
   mouse_hide(console);
   clear_row(console, row);
-  screen.color(pal.cyan + pal.bright, console.state().back_colour);
+  screen.color(pal.cyan + pal.bright, console.display().back_colour);
   screen.locate(row, 1);
   screen.print(prompt);
   const ScreenPos answer_at{screen.cursor_row(), screen.cursor_col()};
@@ -121,7 +121,7 @@ int ask_digit(Console& console, std::string_view prompt, int row, int low, int h
     }
   }
   mouse_hide(console);
-  screen.color(pal.yellow, console.state().back_colour);
+  screen.color(pal.yellow, console.display().back_colour);
   screen.locate(answer_at.row, answer_at.col);
   screen.print(answer);
   const int result = answer[0] - '0';
@@ -166,7 +166,7 @@ void wait_any_key(Console& console) {
 }
 
 std::string ask_abort_game(Console& console) {
-  const int side = console.state().side_to_move;
+  const int side = console.game().side_to_move;
   const ScreenPos line = side_line_position(console, side);
   const LineTail tail = save_line_tail(console.screen(), line.row, line.col);
   // Move entry goes on typing where it was when the answer is no.
@@ -181,16 +181,14 @@ std::string ask_abort_game(Console& console) {
 }
 
 void ask_offer_draw(Console& console) {
-  SharedState& s = console.state();
-  show_side_message(console, s.side_to_move, "OFFER A DRAW (Y/N)? ", 1);
+  show_side_message(console, console.game().side_to_move, "OFFER A DRAW (Y/N)? ", 1);
   console.beep(1900, 1);
   console.wait_tunes();
-  s.offer_draw_now = read_yes_no(console) == "Y";
+  console.game().offer_draw_now = read_yes_no(console) == "Y";
 }
 
 void confirm_resign_or_abort(Console& console, int kind) {
-  SharedState& s = console.state();
-  const int side = s.side_to_move;
+  const int side = console.game().side_to_move;
   show_side_message(console, side, std::string(kind == 1 ? "RESIGN" : "ABORT GAME") + " (Y/N)? ",
                     1);
   console.tone(900, 1);
@@ -201,11 +199,11 @@ void confirm_resign_or_abort(Console& console, int kind) {
   if (read_yes_no(console) != "Y") return;
   show_side_message(console, side, "ARE YOU SURE (Y/N)? ", 1);
   if (read_yes_no(console) != "Y") return;
-  s.game_over = true;
+  console.game().game_over = true;
   if (kind == 1) {
-    s.winner = opponent(side);
+    console.game().winner = opponent(side);
   } else {
-    s.special_exit = true;
+    console.turn().special_exit = true;
   }
 }
 

@@ -9,12 +9,11 @@
 namespace gp {
 
 void select_normal_colour(Console& console) {
-  console.screen().color(console.palette().white, console.state().back_colour);
+  console.screen().color(console.palette().white, console.display().back_colour);
 }
 
 void set_side_colour(Console& console, int side, int style) {
-  const SharedState& s = console.state();
-  const int base = side == kWhite ? s.white_side_colour : s.black_side_colour;
+  const int base = side == kWhite ? console.display().white_side_colour : console.display().black_side_colour;
   const int bright = console.palette().bright;
   int fg = 0;
   switch (style) {
@@ -23,13 +22,12 @@ void set_side_colour(Console& console, int side, int style) {
     case 2: fg = base + bright + 16; break;
     default: return;
   }
-  console.screen().color(fg, s.back_colour);
+  console.screen().color(fg, console.display().back_colour);
 }
 
 ScreenPos side_line_position(Console& console, int side) {
-  const SharedState& s = console.state();
-  const int home_row = side == kWhite ? 1 : s.board_rows;
-  const int shown_row = display_row(s, home_row);
+  const int home_row = side == kWhite ? 1 : console.setup().board_rows;
+  const int shown_row = display_row(console, home_row);
   const int row = shown_row == 1 ? square_screen_row(1) - 1 : square_screen_row(shown_row) + 2;
   return {row, square_screen_col(1)};
 }
@@ -130,32 +128,30 @@ int centre_column(std::string_view text) {
 }
 
 void show_shot_rule(Console& console) {
-  const SharedState& s = console.state();
   TextScreen& screen = console.screen();
   select_normal_colour(console);
   screen.locate(1, 53);
   screen.print(std::string(28, ' '));
-  const std::string word = s.game_mode == 2 ? "KICK" : "SLAP";
+  const std::string word = console.setup().game_mode == GameMode::kSoccer ? "KICK" : "SLAP";
   screen.locate(1, 53);
-  screen.print(s.backward_shots_ok ? "BACK " + word + "S OK" : "NO BACK " + word + "S");
+  screen.print(console.setup().backward_shots_ok ? "BACK " + word + "S OK" : "NO BACK " + word + "S");
 }
 
 void show_draw_countdown(Console& console) {
-  const SharedState& s = console.state();
   TextScreen& screen = console.screen();
-  const int top = square_screen_row(s.board_rows / 2 + 1);
-  const int col = square_screen_col(s.board_cols + 1) + 1;
-  const bool side_known = s.draw_side == kWhite || s.draw_side == kBlack;
-  if (s.draw_pending && side_known) {
-    const int other = opponent(s.draw_side);
+  const int top = square_screen_row(console.setup().board_rows / 2 + 1);
+  const int col = square_screen_col(console.setup().board_cols + 1) + 1;
+  const bool side_known = console.game().draw_side == kWhite || console.game().draw_side == kBlack;
+  if (console.game().draw_pending && side_known) {
+    const int other = opponent(console.game().draw_side);
     set_side_colour(console, other, 0);
     screen.locate(top, col);
     screen.print("DRAW IN");
     screen.locate(top + 1, col);
-    print_using(console, "#####", {static_cast<double>(std::max(s.draw_round - s.round_no, 0))});
+    print_using(console, "#####", {static_cast<double>(std::max(console.game().draw_round - console.game().round_no, 0))});
     screen.locate(top + 2, col);
     print_using(console, "  (##)",
-                {static_cast<double>(s.draw_saved_count[s.draw_side] - s.draw_saved_count[other])});
+                {static_cast<double>(console.game().draw_saved_count[console.game().draw_side] - console.game().draw_saved_count[other])});
   } else {
     select_normal_colour(console);
     for (int row = top; row <= top + 2; ++row) {

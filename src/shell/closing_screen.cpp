@@ -70,9 +70,9 @@ void draw_closing_screen(TextScreen& screen, const ClosingColours& colours) {
 
 }  // namespace
 
-void show_closing_screen(Console& console) {
-  if (console.state().hung_up) return;
-  draw_closing_screen(console.screen(), closing_colours(console.state().colour_display));
+void show_closing_screen(ShellConsole& console) {
+  if (console.display().hung_up) return;
+  draw_closing_screen(console.screen(), closing_colours(console.display().colour_display));
   console.flush();
   console.play(kFarewellTune);  // only while sound_on
 
@@ -81,7 +81,7 @@ void show_closing_screen(Console& console) {
   Clock& clock = console.platform().clock();
   const double start = clock.monotonic_seconds();
   while (clock.monotonic_seconds() - start < kClosingScreenSeconds) {
-    if (!console.poll_key().empty() || console.state().hung_up) return;
+    if (!console.poll_key().empty() || console.display().hung_up) return;
     console.idle();
   }
 }

@@ -3,12 +3,12 @@
 // is pressed, and returns. Nothing is shown once the terminal has gone away (hung_up).
 #pragma once
 
-#include "screen/console.h"
+#include "shell/shell_console.h"
 
 namespace gp {
 
 inline constexpr double kClosingScreenSeconds = 2.0;
 
-void show_closing_screen(Console& console);
+void show_closing_screen(ShellConsole& console);
 
 }  // namespace gp

@@ -57,7 +57,7 @@ int next_colour(int colour, int other) {
 
 // Runs a painter with the interrupted activity's cursor and colours kept.
 template <typename Paint>
-void paint_kept(Console& console, Paint paint) {
+void paint_kept(ShellConsole& console, Paint paint) {
   save_cursor_state(console);
   paint();
   restore_cursor_state(console);
@@ -65,7 +65,7 @@ void paint_kept(Console& console, Paint paint) {
 
 }  // namespace
 
-FunctionKeys::FunctionKeys(Console& console, Viewer viewer)
+FunctionKeys::FunctionKeys(ShellConsole& console, Viewer viewer)
     : console_(console), viewer_(std::move(viewer)) {}
 
 void FunctionKeys::install_handlers() {
@@ -99,7 +99,7 @@ void FunctionKeys::confirm_quit() {
   save_cursor_state(console_);
 
   const BoxCells under_box = save_box(screen);
-  screen.color(15, s.colour_display ? 4 : 0);
+  screen.color(15, s.display.colour_display ? 4 : 0);
   for (int row = kBoxTop; row <= kBoxBottom; ++row) {
     screen.locate(row, kBoxLeft);
     for (int col = kBoxLeft; col <= kBoxRight; ++col) screen.put_char(kShadeBlock);
@@ -108,7 +108,7 @@ void FunctionKeys::confirm_quit() {
   console_.wait_tunes();
   console_.beep(2000, 1);
   console_.wait_tunes();
-  if (s.colour_display) {
+  if (s.display.colour_display) {
     screen.color(31, 4);
   } else {
     screen.color(16, 7);
@@ -118,13 +118,13 @@ void FunctionKeys::confirm_quit() {
 
   std::string key = wait_for_quit_answer();
   if (key == std::string(1, kCtrlD)) {
-    s.debug_level = (s.debug_level + 1) % 3;
+    s.turn.debug_level = (s.turn.debug_level + 1) % 3;
     key = "N";
   }
   if (key == "Y" || key == "Q" || key == std::string(1, kEsc)) {
     screen.print("Y");
     show_quit_label();
-    s.quit_req = true;
+    s.turn.quit_req = true;
     quit_now_if_no_game();
   } else {
     screen.print("N");
@@ -156,7 +156,7 @@ std::string FunctionKeys::wait_for_quit_answer() {
 
 void FunctionKeys::show_quit_label() {
   SharedState& s = console_.state();
-  console_.screen().color(31, s.back_colour);
+  console_.screen().color(31, s.display.back_colour);
   console_.screen().locate(1, 77);
   console_.screen().print("QUIT");
 }
@@ -166,23 +166,23 @@ void FunctionKeys::quit_now_if_no_game() {
   // Once the terminal has gone nobody can answer a question any more, so a game in progress
   // is saved at once instead of at the next turn (except while the computer thinks: its
   // search stops at its next quit poll).
-  if (!s.clock_running || (s.hung_up && !computer_turn_)) throw ShutdownRequest{};
+  if (!s.run.clock_running || (s.display.hung_up && !computer_turn_)) throw ShutdownRequest{};
 }
 
 void FunctionKeys::act_on_pending_quit() {
-  if (console_.state().quit_req) quit_now_if_no_game();
+  if (console_.turn().quit_req) quit_now_if_no_game();
 }
 
 void FunctionKeys::on_outside_stop(OutsideStop stop) {
   SharedState& s = console_.state();
   outside_stop_seen_ = true;
-  s.quit_req = true;
-  if (stop == OutsideStop::kHangUp) s.hung_up = true;
+  s.turn.quit_req = true;
+  if (stop == OutsideStop::kHangUp) s.display.hung_up = true;
   console_.platform().log().write(
       "shell", stop == OutsideStop::kHangUp ? "hang-up: quitting" : "stop signal: quitting");
   if (!match_started_) throw ShutdownRequest{};
   if (quit_box_open_) return;  // the open quit box takes it as its answer
-  if (!s.hung_up) paint_kept(console_, [this] { show_quit_label(); });
+  if (!s.display.hung_up) paint_kept(console_, [this] { show_quit_label(); });
   // While F1 is disabled (the end of a game until its saved game is gone, the start of a game
   // before the questions, shut-down) the quit waits for act_on_pending_quit.
   if (!console_.events().key_enabled(Events::kF1)) return;
@@ -191,13 +191,14 @@ void FunctionKeys::on_outside_stop(OutsideStop stop) {
 
 void FunctionKeys::toggle_sound() {
   SharedState& s = console_.state();
-  s.sound_on = !s.sound_on;
+  s.display.sound_on = !s.display.sound_on;
   paint_kept(console_, [this] { paint_sound_key(console_); });
 }
 
 void FunctionKeys::toggle_player(int side) {
   SharedState& s = console_.state();
-  s.player_type[side] = 3 - s.player_type[side];
+  s.players.player_type[side] =
+      s.players.played_by_computer(side) ? PlayerType::kKeyboard : PlayerType::kComputer;
   paint_kept(console_, [this] { paint_player_keys(console_); });
 }
 
@@ -207,7 +208,7 @@ void FunctionKeys::open_instructions() {
   const bool mouse_was_shown = console_.mouse().mouse_shown;
   mouse_hide(console_);
   save_cursor_state(console_);
-  if (viewer_) viewer_(console_, console_.state().viewer_ready);
+  if (viewer_) viewer_(console_, console_.state().run.viewer_ready);
   restore_cursor_state(console_);
   if (mouse_was_shown) mouse_show(console_);
   events.enable_key(Events::kF5);
@@ -215,14 +216,14 @@ void FunctionKeys::open_instructions() {
 
 void FunctionKeys::next_side_colour(int side) {
   SharedState& s = console_.state();
-  if (!s.colour_display) return;
+  if (!s.display.colour_display) return;
   Events& events = console_.events();
   for (int e : {Events::kF6, Events::kF9, Events::kF3, Events::kF4}) events.disable_key(e);
-  int& own = side == kWhite ? s.white_side_colour : s.black_side_colour;
-  const int other = side == kWhite ? s.black_side_colour : s.white_side_colour;
+  int& own = side == kWhite ? s.display.white_side_colour : s.display.black_side_colour;
+  const int other = side == kWhite ? s.display.black_side_colour : s.display.white_side_colour;
   own = next_colour(own, other);
-  while (s.tie_colour == s.white_side_colour || s.tie_colour == s.black_side_colour) {
-    s.tie_colour = console_.random().random_int(6) + 1;
+  while (s.display.tie_colour == s.display.white_side_colour || s.display.tie_colour == s.display.black_side_colour) {
+    s.display.tie_colour = console_.random().random_int(6) + 1;
   }
   paint_kept(console_, [this, side] {
     if (side == kWhite) {
@@ -238,24 +239,24 @@ void FunctionKeys::next_side_colour(int side) {
 
 void FunctionKeys::change_level(int delta) {
   SharedState& s = console_.state();
-  s.level = std::clamp(s.level + delta, 1, s.max_level);
+  s.turn.level = std::clamp(s.turn.level + delta, 1, s.run.max_level);
   paint_kept(console_, [this] { paint_level_key(console_); });
 }
 
 void FunctionKeys::next_border_colour() {
   SharedState& s = console_.state();
-  if (!s.colour_display) {
-    s.border_colour = 0;
+  if (!s.display.colour_display) {
+    s.display.border_colour = 0;
     return;
   }
-  ++s.border_colour;
-  if (s.border_colour > 7 || s.border_colour < 0) s.border_colour = 0;
-  console_.screen().set_border(s.border_colour);
+  ++s.display.border_colour;
+  if (s.display.border_colour > 7 || s.display.border_colour < 0) s.display.border_colour = 0;
+  console_.screen().set_border(s.display.border_colour);
 }
 
 void FunctionKeys::change_pause(float delta) {
   SharedState& s = console_.state();
-  s.pause_secs = std::clamp(s.pause_secs + delta, kMinPause, kMaxPause);
+  s.players.pause_secs = std::clamp(s.players.pause_secs + delta, kMinPause, kMaxPause);
   paint_kept(console_, [this] { paint_pause(console_); });
 }
 
@@ -263,11 +264,11 @@ void FunctionKeys::clock_tick() {
   SharedState& s = console_.state();
   paint_kept(console_, [this, &s] {
     paint_time_of_day(console_);
-    if (!s.clock_running) return;
-    const int side = s.side_to_move == kWhite ? kWhite : kBlack;
-    s.game_seconds += 1;
-    s.side_seconds[side] += 1;
-    s.move_seconds[side] += 1;
+    if (!s.run.clock_running) return;
+    const int side = s.game.side_to_move == kWhite ? kWhite : kBlack;
+    s.game.game_seconds += 1;
+    s.game.side_seconds[side] += 1;
+    s.match.move_seconds[side] += 1;
     paint_game_clock(console_);
     paint_side_clocks(console_);
   });

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "platform/platform.h"
-#include "screen/console.h"
+#include "shell/shell_console.h"
 
 namespace gp {
 
@@ -21,9 +21,9 @@ struct ShutdownRequest {};
 class FunctionKeys {
  public:
   // The instructions viewer, called with the shared viewer_ready flag.
-  using Viewer = std::function<void(Console&, bool&)>;
+  using Viewer = std::function<void(ShellConsole&, bool&)>;
 
-  FunctionKeys(Console& console, Viewer viewer);
+  FunctionKeys(ShellConsole& console, Viewer viewer);
 
   // Binds the handler for a stop from outside; done before the title screen, so that a signal
   // there ends the program too.
@@ -60,7 +60,7 @@ class FunctionKeys {
   void show_quit_label();
   void quit_now_if_no_game();
 
-  Console& console_;
+  ShellConsole& console_;
   Viewer viewer_;
   bool match_started_ = false;
   bool quit_box_open_ = false;

@@ -10,7 +10,7 @@
 #include "screen/prompts.h"
 #include "screen/screen_layer.h"
 #include "shell/closing_screen.h"
-#include "shell/computer_screen.h"
+#include "screen/computer_screen.h"
 #include "shell/events.h"
 #include "shell/options_dialogue.h"
 #include "shell/status_lines.h"
@@ -19,8 +19,6 @@ namespace gp {
 
 namespace {
 
-constexpr int kKeyboard = 1;
-constexpr int kComputer = 2;
 constexpr std::string_view kEndOfGameTune = "MBMLT255L64O3C>C<C>C<C>C<C>C<C";
 constexpr std::string_view kNextGamePrompt = "PRESS ANY KEY FOR NEXT GAME";
 
@@ -32,10 +30,6 @@ std::string str_text(std::string number) {
 
 // A frequency rounded to the nearest whole number, halves to even.
 double whole_hertz(double freq) { return std::nearbyint(freq); }
-
-bool both_computer(const SharedState& s) {
-  return s.player_type[kWhite] == kComputer && s.player_type[kBlack] == kComputer;
-}
 
 // The first occurrence of `from` in text becomes `to`.
 void replace_first(std::string& text, std::string_view from, std::string_view to) {
@@ -59,22 +53,22 @@ class ComputerTurnMark {
 
 std::string result_text(const SharedState& s) {
   std::string text;
-  if (s.winner == kWhite) {
+  if (s.game.winner == kWhite) {
     text = "WHITE WINS ";
-  } else if (s.winner == kBlack) {
+  } else if (s.game.winner == kBlack) {
     text = "BLACK WINS ";
   } else {
     text = "DRAW IN ";
   }
-  text += "GAME NUMBER" + str_text(number_text(s.game_no)) + " IN" +
-          str_text(number_text(s.round_no)) + " ROUND";
-  if (s.round_no != 1) text += "S";
-  text += " (TIME:" + str_text(number_text_double(s.game_seconds)) + " SEC)";
+  text += "GAME NUMBER" + str_text(number_text(s.match.game_no)) + " IN" +
+          str_text(number_text(s.game.round_no)) + " ROUND";
+  if (s.game.round_no != 1) text += "S";
+  text += " (TIME:" + str_text(number_text_double(s.game.game_seconds)) + " SEC)";
   return text;
 }
 
-GameShell::GameShell(Console& console, Rules& rules, StateFiles& files, FunctionKeys& keys)
-    : console_(console), rules_(rules), view_(console), files_(files), keys_(keys) {}
+GameShell::GameShell(ShellConsole& console, Game& game, StateFiles& files, FunctionKeys& keys)
+    : console_(console), game_(game), view_(console), files_(files), keys_(keys) {}
 
 int GameShell::run_match() {
   keys_.set_match_started();
@@ -96,25 +90,25 @@ void GameShell::start_game() {
   Events& events = console_.events();
   events.disable_all();
   console_.wait_tunes();
-  ++s.game_no;
-  s.clock_running = false;
+  ++s.match.game_no;
+  s.run.clock_running = false;
   paint_status_frame(console_);
   for (int e = 1; e <= Events::kKeyEventCount; ++e) events.enable_key(e);
   paint_time_of_day(console_);
   events.enable_clock();
   keys_.act_on_pending_quit();
 
-  if (!s.resumed_game) choose_board_size(console_, rules_);
-  rules_.set_goal_rows();
-  const bool ask = s.game_no == 1 || !both_computer(s);
+  if (!s.run.resumed_game) choose_board_size(console_, game_.rules());
+  game_.rules().set_goal_rows();
+  const bool ask = s.match.game_no == 1 || !s.players.both_computer();
   if (ask) {
-    ask_allow_draw_offers(console_, rules_);
+    ask_allow_draw_offers(console_, game_);
     ask_board_orientation(console_);
   }
-  if (ask && !s.resumed_game) ask_game_options(console_);
+  if (ask && !s.run.resumed_game) ask_game_options(console_);
   show_shot_rule(console_);
-  if (!s.resumed_game) rules_.setup_kickoff(s.game_board);
-  draw_board(console_, s.game_board);
+  if (!s.run.resumed_game) game_.rules().setup_kickoff(s.game.game_board);
+  draw_board(console_, s.game.game_board);
 
   events.disable_key(Events::kF7);
   events.disable_key(Events::kF8);
@@ -124,77 +118,74 @@ void GameShell::start_game() {
   events.enable_key(Events::kF7);
 
   show_game_header();
-  s.special_exit = false;
-  if (!s.resumed_game) reset_new_game();
+  s.turn.special_exit = false;
+  if (!s.run.resumed_game) reset_new_game();
   paint_game_clock(console_);
   paint_side_clocks(console_);
-  s.clock_running = true;
-  s.game_over = false;
+  s.run.clock_running = true;
+  s.game.game_over = false;
 }
 
 void GameShell::reset_new_game() {
   SharedState& s = console_.state();
-  s.round_side = kBlack;
-  s.side_to_move = s.round_side;
-  s.round_no = 0;
-  s.move_no = 0;
-  rules_.clear_history();
-  s.draw_pending = false;
-  s.draw_side = 0;
-  s.draw_round = 0;
-  s.game_seconds = 0;
-  s.side_seconds[kWhite] = 0;
-  s.side_seconds[kBlack] = 0;
+  s.game.round_side = kBlack;
+  s.game.side_to_move = s.game.round_side;
+  s.game.round_no = 0;
+  s.game.move_no = 0;
+  game_.clear_history();
+  s.game.draw_pending = false;
+  s.game.draw_side = 0;
+  s.game.draw_round = 0;
+  s.game.game_seconds = 0;
+  s.game.side_seconds[kWhite] = 0;
+  s.game.side_seconds[kBlack] = 0;
 }
 
 void GameShell::play_game() {
   SharedState& s = console_.state();
-  while (!play_turn()) s.side_to_move = opponent(s.side_to_move);
+  while (!play_turn()) s.game.side_to_move = opponent(s.game.side_to_move);
 }
 
 bool GameShell::play_turn() {
   SharedState& s = console_.state();
-  if (!s.resumed_game) {
-    ++s.move_no;
-    if (s.side_to_move == s.round_side) ++s.round_no;
-  }
-  if (s.quit_req) throw ShutdownRequest{};
+  if (!s.run.resumed_game) game_.count_turn();
+  if (s.turn.quit_req) throw ShutdownRequest{};
   paint_game_line(console_);
   show_shot_rule(console_);
   show_draw_countdown(console_);
-  s.resumed_game = false;
+  s.run.resumed_game = false;
   tick_sound();
 
-  rules_.position_status(view_);
+  game_.position_status(view_);
   for (int side : {kWhite, kBlack}) {
-    if (s.side_status[side] == WIN_SCORE) {
-      s.game_over = true;
-      s.winner = side;
+    if (s.game.side_status[side] == WIN_SCORE) {
+      s.game.game_over = true;
+      s.game.winner = side;
     }
   }
-  if (s.game_over) return true;
-  if (s.side_mobility[s.side_to_move] < 1) {
-    s.game_over = true;
-    s.winner = opponent(s.side_to_move);
+  if (s.game.game_over) return true;
+  if (s.game.side_mobility[s.game.side_to_move] < 1) {
+    s.game.game_over = true;
+    s.game.winner = opponent(s.game.side_to_move);
     return true;
   }
 
-  s.move_seconds[s.side_to_move] = 0;
-  s.offer_draw_now = false;
+  s.match.move_seconds[s.game.side_to_move] = 0;
+  s.game.offer_draw_now = false;
   const bool quit_now = take_turn();
-  rules_.position_status(view_);
-  if (s.side_status[s.side_to_move] == WIN_SCORE) {
-    s.game_over = true;
-    s.winner = s.side_to_move;
+  game_.position_status(view_);
+  if (s.game.side_status[s.game.side_to_move] == WIN_SCORE) {
+    s.game.game_over = true;
+    s.game.winner = s.game.side_to_move;
   }
-  if (s.game_over) {
-    if (s.special_exit) s.winner = 0;  // aborted from the move entry: no winner
+  if (s.game.game_over) {
+    if (s.turn.special_exit) s.game.winner = 0;  // aborted from the move entry: no winner
     return true;
   }
   if (quit_now) throw ShutdownRequest{};
-  if (s.special_exit || conditional_draw_due()) {
-    s.game_over = true;
-    s.winner = 0;
+  if (s.turn.special_exit || conditional_draw_due()) {
+    s.game.game_over = true;
+    s.game.winner = 0;
     return true;
   }
   return false;
@@ -204,32 +195,33 @@ bool GameShell::play_turn() {
 // has moved in the agreed round or later.
 bool GameShell::conditional_draw_due() const {
   const SharedState& s = console_.state();
-  if (!s.draw_pending) return false;
-  if (rules_.repetition_count(10, 1)) return true;
-  return s.draw_side == s.side_to_move && s.round_no >= s.draw_round;
+  if (!s.game.draw_pending) return false;
+  if (game_.repetition_count(10, 1)) return true;
+  return s.game.draw_side == s.game.side_to_move && s.game.round_no >= s.game.draw_round;
 }
 
 bool GameShell::take_turn() {
   SharedState& s = console_.state();
   for (;;) {
-    s.special_exit = false;
+    s.turn.special_exit = false;
     bool moved = false;
     bool quit_now = false;
-    if (s.player_type[s.side_to_move] == kKeyboard) {
-      moved = human_move_entry(console_, rules_, view_,
-                               [this] { draw_offer(console_, rules_, console_.state().game_board); });
-      if (s.game_over) return false;
-      if (s.quit_req) return !moved;
-      if (s.special_exit) return false;
+    if (!s.players.played_by_computer(s.game.side_to_move)) {
+      moved = human_move_entry(console_, game_, view_, [this] { draw_offer(console_, game_); });
+      if (s.game.game_over) return false;
+      if (s.turn.quit_req) return !moved;
+      if (s.turn.special_exit) return false;
     }
     if (moved) return false;
     {
       const ComputerTurnMark mark(keys_);
-      quit_now = computer_turn(console_, rules_, s.game_board);
+      quit_now = computer_turn(console_, game_);
     }
     // Esc stopped the computer and the side was handed to the keyboard meanwhile: the turn
     // starts again with the player type read afresh.
-    if (s.special_exit && s.special_code == 1 && !s.game_over && !quit_now) continue;
+    if (s.turn.special_exit && s.turn.special_code == StopCode::kRestartTurn && !s.game.game_over &&
+        !quit_now)
+      continue;
     return quit_now;
   }
 }
@@ -242,21 +234,21 @@ void GameShell::tick_sound() {
 void GameShell::show_game_header() {
   SharedState& s = console_.state();
   TextScreen& screen = console_.screen();
-  if (s.game_mode == 1) {
-    replace_first(s.title_text, "SOCCER", "HOCKEY");
+  if (s.setup.game_mode == GameMode::kHockey) {
+    replace_first(s.run.title_text, "SOCCER", "HOCKEY");
   } else {
-    replace_first(s.title_text, "HOCKEY", "SOCCER");
+    replace_first(s.run.title_text, "HOCKEY", "SOCCER");
   }
   clear_row(console_, 2);
-  if (s.colour_display) {
+  if (s.display.colour_display) {
     const Palette& p = console_.palette();
     const bool bright = console_.random().next() < 0.1;
-    screen.color(p.cyan + (bright ? p.bright : 0), s.back_colour);
+    screen.color(p.cyan + (bright ? p.bright : 0), s.display.back_colour);
   } else {
     screen.color(7, 0);
   }
-  screen.locate(2, centre_column(s.title_text));
-  screen.print(s.title_text);
+  screen.locate(2, centre_column(s.run.title_text));
+  screen.print(s.run.title_text);
   select_normal_colour(console_);
 }
 
@@ -264,12 +256,12 @@ void GameShell::end_game() {
   SharedState& s = console_.state();
   Events& events = console_.events();
   events.disable_key(Events::kF1);
-  s.clock_running = false;
+  s.run.clock_running = false;
   console_.play(kEndOfGameTune);
   announce_result();
-  pause_or_key(console_, s.pause_secs);
+  pause_or_key(console_, s.players.pause_secs);
 
-  s.match_score[s.winner] += 1;
+  s.match.match_score[s.game.winner] += 1;
   paint_match_line(console_);
   console_.beep(whole_hertz(console_.random().next() * 300 + 1555), 0.2);
   files_.save_scores();
@@ -281,22 +273,22 @@ void GameShell::end_game() {
 
   clear_row(console_, 21);
   const Palette& p = console_.palette();
-  if (s.colour_display) {
+  if (s.display.colour_display) {
     console_.screen().color(p.blue, p.white);
   } else {
     console_.screen().color(0, 7);
   }
   console_.screen().locate(21, centre_column(kNextGamePrompt));
   console_.screen().print(kNextGamePrompt);
-  pause_or_key(console_, both_computer(s) ? 60.0f : 600.0f);
+  pause_or_key(console_, s.players.both_computer() ? 60.0f : 600.0f);
 }
 
 void GameShell::announce_result() {
   SharedState& s = console_.state();
   const std::string text = result_text(s);
   clear_row(console_, 22);
-  console_.screen().color(31, s.back_colour);
-  if (s.winner > 0) set_side_colour(console_, s.winner, 2);
+  console_.screen().color(31, s.display.back_colour);
+  if (s.game.winner > 0) set_side_colour(console_, s.game.winner, 2);
   console_.screen().locate(22, centre_column(text));
   console_.screen().print(text);
 }
@@ -307,7 +299,7 @@ void GameShell::shut_down() {
   mouse_hide(console_);
   events.disable_all();
   console_.wait_tunes();
-  if (s.clock_running) files_.save_game();
+  if (s.run.clock_running) files_.save_game();
   files_.save_scores();
   files_.save_settings();
   mouse_hide(console_);

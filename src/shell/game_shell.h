@@ -7,9 +7,9 @@
 // shuts down and returns the exit status to main.
 #pragma once
 
-#include "rules/rules.h"
-#include "screen/console.h"
-#include "screen/rules_screen_view.h"
+#include "rules/game.h"
+#include "shell/shell_console.h"
+#include "screen/game_screen_view.h"
 #include "shell/function_keys.h"
 #include "shell/state_files.h"
 
@@ -17,7 +17,7 @@ namespace gp {
 
 class GameShell {
  public:
-  GameShell(Console& console, Rules& rules, StateFiles& files, FunctionKeys& keys);
+  GameShell(ShellConsole& console, Game& game, StateFiles& files, FunctionKeys& keys);
 
   // Plays games until the program is to end, then shuts down. The result is the exit status.
   int run_match();
@@ -42,9 +42,9 @@ class GameShell {
   void announce_result();
   void tick_sound();
 
-  Console& console_;
-  Rules& rules_;
-  RulesScreenView view_;
+  ShellConsole& console_;
+  Game& game_;
+  GameScreenView view_;
   StateFiles& files_;
   FunctionKeys& keys_;
 };

@@ -10,15 +10,15 @@ namespace gp {
 
 namespace {
 
-void bright_on_background(Console& console, int colour) {
-  console.screen().color(colour + console.palette().bright, console.state().back_colour);
+void bright_on_background(ShellConsole& console, int colour) {
+  console.screen().color(colour + console.palette().bright, console.display().back_colour);
 }
 
 // The line-up of one hockey side: "Y" is three attackers and two defenders, "N" the reverse.
-void ask_line_up(Console& console, int side) {
+void ask_line_up(ShellConsole& console, int side) {
   SharedState& s = console.state();
   bool three_attackers = false;
-  if (s.player_type[side] == 2) {
+  if (s.players.played_by_computer(side)) {
     three_attackers = console.random().next() < 0.5;
   } else {
     bright_on_background(console, console.palette().cyan);
@@ -26,19 +26,19 @@ void ask_line_up(Console& console, int side) {
     three_attackers =
         ask_yes_no_at(console, 4, 1, name + ": 3 ATTACKERS [ELSE 3 DEFENDERS] (Y/N)? ") == "Y";
   }
-  s.attacker_count[side] = three_attackers ? 3 : 2;
-  s.defender_count[side] = three_attackers ? 2 : 3;
+  s.setup.attacker_count[side] = three_attackers ? 3 : 2;
+  s.setup.defender_count[side] = three_attackers ? 2 : 3;
 }
 
 // One pass of the level question: the answer typed or clicked, "" when it was not a level.
-std::string read_level_answer(Console& console) {
+std::string read_level_answer(ShellConsole& console) {
   SharedState& s = console.state();
   TextScreen& screen = console.screen();
   clear_row(console, 2);
   console.beep(432, 0.5);
-  screen.color(console.palette().yellow, s.back_colour);
+  screen.color(console.palette().yellow, s.display.back_colour);
   screen.locate(2, 1);
-  screen.print("DIFFICULTY LEVEL (" + number_list_text(1, s.max_level) + ")? ");
+  screen.print("DIFFICULTY LEVEL (" + number_list_text(1, s.run.max_level) + ")? ");
   const int answer_row = screen.cursor_row();
   const int answer_col = screen.cursor_col();
   console.wait_tunes();
@@ -52,22 +52,22 @@ std::string read_level_answer(Console& console) {
     mouse_poll(console);
     if (console.mouse().mouse_buttons != 0) {
       mouse_wait_release(console);
-      pick_prompt_char(console, answer, 2, answer_col, 1, s.max_level);
+      pick_prompt_char(console, answer, 2, answer_col, 1, s.run.max_level);
     }
     if (answer.empty()) console.idle();
   }
   mouse_hide(console);
   screen.locate(answer_row, answer_col);
   // Compared as texts, so that a key of two characters never passes.
-  if (answer < "1" || answer > std::to_string(s.max_level)) return "";
+  if (answer < "1" || answer > std::to_string(s.run.max_level)) return "";
   return answer;
 }
 
 }  // namespace
 
-void choose_board_size(Console& console, Rules& rules) {
-  if (!rules.choose_board_size_unasked()) {
-    console.state().board_cols =
+void choose_board_size(ShellConsole& console, Rules& rules) {
+  if (!rules.choose_board_size_unasked(console.players().both_computer())) {
+    console.setup().board_cols =
         ask_digit(console, "NO. OF BOARD COLS (" + number_list_text(5, 8) + ")? ", 6, 5, 8);
   }
   pause_or_key(console, 0.5f);
@@ -75,33 +75,34 @@ void choose_board_size(Console& console, Rules& rules) {
   clear_row(console, 6);
 }
 
-void ask_game_options(Console& console) {
+void ask_game_options(ShellConsole& console) {
   SharedState& s = console.state();
   const Palette& p = console.palette();
   bright_on_background(console, p.green);
-  s.game_mode = ask_yes_no_at(console, 3, 1, "HOCKEY MODE [ELSE SOCCER] (Y/N)? ") == "Y" ? 1 : 2;
+  s.setup.game_mode = ask_yes_no_at(console, 3, 1, "HOCKEY MODE [ELSE SOCCER] (Y/N)? ") == "Y" ? GameMode::kHockey
+                                                                                  : GameMode::kSoccer;
   for (int side : {kWhite, kBlack}) {
-    s.attacker_count[side] = 3;
-    s.defender_count[side] = 3;
+    s.setup.attacker_count[side] = 3;
+    s.setup.defender_count[side] = 3;
   }
-  if (s.game_mode == 1) {
+  if (s.setup.game_mode == GameMode::kHockey) {
     for (int side : {kWhite, kBlack}) ask_line_up(console, side);
   }
   bright_on_background(console, p.red);
-  const std::string word = s.game_mode == 1 ? "SLAP" : "KICK";
-  s.backward_shots_ok =
+  const std::string word = s.setup.game_mode == GameMode::kHockey ? "SLAP" : "KICK";
+  s.setup.backward_shots_ok =
       ask_yes_no_at(console, 5, 1, "BACKWARD " + word + "S OK FOR ATTACKERS (Y/N)? ") == "Y";
 }
 
-void ask_level(Console& console) {
+void ask_level(ShellConsole& console) {
   SharedState& s = console.state();
   TextScreen& screen = console.screen();
   std::string answer;
   while (answer.empty()) answer = read_level_answer(console);
-  screen.color(console.palette().yellow, s.back_colour);
+  screen.color(console.palette().yellow, s.display.back_colour);
   screen.print(answer);
   pause_or_key(console, 0.25f);
-  s.level = answer[0] - '0';
+  s.turn.level = answer[0] - '0';
   select_normal_colour(console);
   screen.locate(2, 1);
   screen.print(std::string(80, ' '));

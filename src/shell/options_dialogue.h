@@ -3,19 +3,19 @@
 #pragma once
 
 #include "rules/rules.h"
-#include "screen/console.h"
+#include "shell/shell_console.h"
 
 namespace gp {
 
 // The board size of a new game: settled without a question when both sides are the computer,
 // otherwise 8 rows and "NO. OF BOARD COLS (5,6,7,8)? " on row 6; then a half-second pause and
 // rows 5 and 6 blanked.
-void choose_board_size(Console& console, Rules& rules);
+void choose_board_size(ShellConsole& console, Rules& rules);
 // Asks the mode, then in hockey each keyboard side's line-up (a computer side picks at random,
 // even odds), then whether attackers may shoot backward.
-void ask_game_options(Console& console);
+void ask_game_options(ShellConsole& console);
 // "DIFFICULTY LEVEL (1,2,...,max_level)? " on row 2, answered by a digit key or a click on a
 // digit of the list; any other answer clears, beeps and asks again. The row is blanked after.
-void ask_level(Console& console);
+void ask_level(ShellConsole& console);
 
 }  // namespace gp

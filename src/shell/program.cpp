@@ -10,15 +10,15 @@ constexpr char kCtrlC = 3;
 
 // The settings before the settings file is read over them.
 void set_default_settings(SharedState& s, const Palette& palette) {
-  s.level = 0;  // becomes 1 the first time the level is shown
-  s.border_colour = s.colour_display ? 1 : 0;
-  s.back_colour = s.colour_display ? 1 : 0;
-  s.pause_secs = 1.0f;
-  s.player_type[kWhite] = 1;
-  s.player_type[kBlack] = 1;
-  s.black_side_colour = palette.red;
-  s.white_side_colour = palette.white;
-  s.tie_colour = palette.green;
+  s.turn.level = 0;  // becomes 1 the first time the level is shown
+  s.display.border_colour = s.display.colour_display ? 1 : 0;
+  s.display.back_colour = s.display.colour_display ? 1 : 0;
+  s.players.pause_secs = 1.0f;
+  s.players.player_type[kWhite] = PlayerType::kKeyboard;
+  s.players.player_type[kBlack] = PlayerType::kKeyboard;
+  s.display.black_side_colour = palette.red;
+  s.display.white_side_colour = palette.white;
+  s.display.tie_colour = palette.green;
 }
 
 }  // namespace
@@ -35,10 +35,11 @@ Program::Program(Platform& platform)
     : platform_(platform),
       events_(platform_, screen_),
       console_(platform_, screen_, state_, random_, events_),
-      rules_(state_, random_),
-      keys_(console_, [](Console& console, bool& ready) { show_instructions(console, ready); }),
+      rules_(state_.setup, random_),
+      game_(rules_, state_.game),
+      keys_(console_, [](ShellConsole& console, bool& ready) { show_instructions(console, ready); }),
       files_(platform_.files(), platform_.log(), state_, console_.palette()),
-      shell_(console_, rules_, files_, keys_) {
+      shell_(console_, game_, files_, keys_) {
   platform_.attach(events_, keys_);
 }
 
@@ -53,7 +54,7 @@ int Program::run(const StartupOptions& options, const char* no_color_env) {
 
   keys_.watch_outside_stop();
   try {
-    start_up(console_, options, no_color_env, [this](Console&) { keys_.install_handlers(); });
+    start_up(console_, options, no_color_env, [this](ShellConsole&) { keys_.install_handlers(); });
   } catch (const ShutdownRequest&) {
     // Left on the title screen: nothing has been loaded, so nothing is written.
     screen_.color(7, 0);
@@ -64,9 +65,9 @@ int Program::run(const StartupOptions& options, const char* no_color_env) {
   set_default_settings(state_, console_.palette());
   files_.load_settings();
   files_.load_saved_game();
-  state_.match_score = {0, 0, 0};
+  state_.match.match_score = {0, 0, 0};
   files_.load_scores();
-  state_.game_no = 0;
+  state_.match.game_no = 0;
   return shell_.run_match();
 }
 

@@ -9,8 +9,9 @@
 #include "platform/platform.h"
 #include "platform/text_screen.h"
 #include "rules/random.h"
+#include "rules/game.h"
 #include "rules/rules.h"
-#include "screen/console.h"
+#include "shell/shell_console.h"
 #include "shell/events.h"
 #include "shell/function_keys.h"
 #include "shell/game_shell.h"
@@ -66,7 +67,7 @@ class Program {
 
   SharedState& state() { return state_; }
   TextScreen& screen() { return screen_; }
-  Console& console() { return console_; }
+  ShellConsole& console() { return console_; }
 
  private:
   QuitKeyPlatform platform_;
@@ -74,8 +75,9 @@ class Program {
   SharedState state_;
   Random random_;
   Events events_;
-  Console console_;
+  ShellConsole console_;
   Rules rules_;
+  Game game_;
   FunctionKeys keys_;
   StateFiles files_;
   GameShell shell_;

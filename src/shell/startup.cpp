@@ -96,8 +96,8 @@ std::string usage_text() {
 
 std::string version_text() { return std::string("gridpuck ") + GRIDPUCK_VERSION + "\n"; }
 
-void start_up(Console& console, const StartupOptions& options, const char* no_color_env,
-              const std::function<void(Console&)>& install_handlers) {
+void start_up(ShellConsole& console, const StartupOptions& options, const char* no_color_env,
+              const std::function<void(ShellConsole&)>& install_handlers) {
   SharedState& s = console.state();
   TextScreen& screen = console.screen();
   // 1. A known screen; no event is handled yet.
@@ -108,23 +108,23 @@ void start_up(Console& console, const StartupOptions& options, const char* no_co
   // 2. One random source for the run, seeded from the time of day.
   console.random().reseed(static_cast<std::uint64_t>(std::llround(console.time_of_day() * 1000)));
   // 3. Start-up flags.
-  s.debug_level = 0;
-  s.clock_running = false;
-  s.quit_req = false;
-  s.max_level = 9;
+  s.turn.debug_level = 0;
+  s.run.clock_running = false;
+  s.turn.quit_req = false;
+  s.run.max_level = 9;
   // 4. Switches D and A.
-  s.mouse_disabled = options.no_mouse;
-  s.alt_mono_glyphs = options.alt_mono_glyphs;
+  s.display.mouse_disabled = options.no_mouse;
+  s.display.alt_mono_glyphs = options.alt_mono_glyphs;
   // 5. Display and sound.
   detect_display_and_sound(options, console.platform().colour_count(), no_color_env,
-                           s.colour_display, s.sound_on);
+                           s.display.colour_display, s.display.sound_on);
   // 6, 7. The title screen, then the short title for the game header.
-  show_title_screen(console, s.colour_display, s.sound_on, kLongTitle);
-  s.title_text = std::string(kShortTitle);
+  show_title_screen(console, s.display.colour_display, s.display.sound_on, kLongTitle);
+  s.run.title_text = std::string(kShortTitle);
   // 8. The mouse.
   mouse_init(console);
   // 9. The palette for this display.
-  console.palette() = Palette::for_display(s.colour_display);
+  console.palette() = Palette::for_display(s.display.colour_display);
   // 10. The shell binds its handlers; they stay disabled until the first game starts.
   if (install_handlers) install_handlers(console);
 }

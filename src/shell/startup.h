@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/console.h"
+#include "shell/shell_console.h"
 
 namespace gp {
 
@@ -52,7 +52,7 @@ std::string version_text();
 // mouse, the palette, and then install_handlers (the shell binds its 15 handlers there; all
 // events stay disabled). The caller continues with the settings, the saved game, the score and
 // the match loop.
-void start_up(Console& console, const StartupOptions& options, const char* no_color_env,
-              const std::function<void(Console&)>& install_handlers = {});
+void start_up(ShellConsole& console, const StartupOptions& options, const char* no_color_env,
+              const std::function<void(ShellConsole&)>& install_handlers = {});
 
 }  // namespace gp

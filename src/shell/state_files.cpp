@@ -13,7 +13,10 @@ namespace {
 constexpr float kMinPause = 0.1f;
 constexpr float kMaxPause = 9.9f;
 
-int valid_player_type(int type) { return type == 1 || type == 2 ? type : 1; }
+PlayerType valid_player_type(int type) {
+  return type == static_cast<int>(PlayerType::kComputer) ? PlayerType::kComputer
+                                                         : PlayerType::kKeyboard;
+}
 
 int colour_or_default(int colour, int fallback) {
   return colour >= 1 && colour <= 7 ? colour : fallback;
@@ -23,15 +26,15 @@ int colour_or_default(int colour, int fallback) {
 
 std::string scores_text(const SharedState& state) {
   return NumberLine()
-      .zone(number_text(state.match_score[0]))
-      .zone(number_text(state.match_score[1]))
-      .zone(number_text(state.match_score[2]))
+      .zone(number_text(state.match.match_score[0]))
+      .zone(number_text(state.match.match_score[1]))
+      .zone(number_text(state.match.match_score[2]))
       .finish();
 }
 
 void read_scores(std::string_view text, SharedState& state) {
   NumberReader reader(text);
-  for (int& tally : state.match_score) {
+  for (int& tally : state.match.match_score) {
     const std::optional<std::int16_t> value = reader.next_int16();
     if (!value) return;
     tally = *value;
@@ -40,15 +43,15 @@ void read_scores(std::string_view text, SharedState& state) {
 
 std::string settings_text(const SharedState& state) {
   return NumberLine()
-             .zone(number_text(state.player_type[1]))
-             .zone(number_text(state.player_type[2]))
-             .zone(number_text_single(state.pause_secs))
-             .zone(number_text(state.level))
+             .zone(number_text(static_cast<int>(state.players.player_type[1])))
+             .zone(number_text(static_cast<int>(state.players.player_type[2])))
+             .zone(number_text_single(state.players.pause_secs))
+             .zone(number_text(state.turn.level))
              .finish() +
          NumberLine()
-             .zone(number_text(state.white_side_colour))
-             .zone(number_text(state.black_side_colour))
-             .zone(number_text(state.tie_colour))
+             .zone(number_text(state.display.white_side_colour))
+             .zone(number_text(state.display.black_side_colour))
+             .zone(number_text(state.display.tie_colour))
              .finish();
 }
 
@@ -60,19 +63,19 @@ void read_settings(std::string_view text, SharedState& state, const Palette& pal
     for (int side : {kWhite, kBlack}) {
       const auto type = reader.next_int16();
       if (!type) return false;
-      state.player_type[side] = valid_player_type(*type);
+      state.players.player_type[side] = valid_player_type(*type);
     }
     const auto pause = reader.next_single();
     if (!pause) return false;
-    state.pause_secs = std::clamp(*pause, kMinPause, kMaxPause);
+    state.players.pause_secs = std::clamp(*pause, kMinPause, kMaxPause);
     const auto level = reader.next_int16();
     if (!level) return false;
-    state.level = std::clamp<int>(*level, 1, state.max_level);
+    state.turn.level = std::clamp<int>(*level, 1, state.run.max_level);
     return true;
   };
   auto read_line_two = [&] {
     const int defaults[3] = {palette.white, palette.red, palette.green};
-    int* colours[3] = {&state.white_side_colour, &state.black_side_colour, &state.tie_colour};
+    int* colours[3] = {&state.display.white_side_colour, &state.display.black_side_colour, &state.display.tie_colour};
     for (int i = 0; i < 3; ++i) {
       const auto colour = reader.next_int16();
       if (!colour) return;
@@ -80,10 +83,10 @@ void read_settings(std::string_view text, SharedState& state, const Palette& pal
     }
   };
   if (read_line_one()) read_line_two();
-  if (!state.colour_display) {
-    state.white_side_colour = palette.white;
-    state.black_side_colour = palette.red;
-    state.tie_colour = palette.green;
+  if (!state.display.colour_display) {
+    state.display.white_side_colour = palette.white;
+    state.display.black_side_colour = palette.red;
+    state.display.tie_colour = palette.green;
   }
 }
 
@@ -95,7 +98,7 @@ void StateFiles::load_settings() {
   const std::optional<std::string> text = files_.read_file(kSettingsFileName);
   if (text) {
     read_settings(*text, state_, palette_);
-  } else if (!state_.colour_display) {
+  } else if (!state_.display.colour_display) {
     read_settings("", state_, palette_);  // the monochrome colours in every case
   }
 }
@@ -105,12 +108,14 @@ void StateFiles::save_settings() { write(kSettingsFileName, settings_text(state_
 void StateFiles::load_saved_game() {
   const std::optional<std::string> text = files_.read_file(kSavedGameFileName);
   if (!text) return;
-  if (!read_saved_game(*text, state_)) {
+  if (read_saved_game(*text, state_.setup, state_.game)) {
+    state_.run.resumed_game = true;
+  } else {
     log_.write("files", std::string(kSavedGameFileName) + " is damaged; a new game starts");
   }
 }
 
-void StateFiles::save_game() { write(kSavedGameFileName, write_saved_game(state_)); }
+void StateFiles::save_game() { write(kSavedGameFileName, write_saved_game(state_.setup, state_.game)); }
 
 void StateFiles::delete_saved_game() {
   if (!files_.exists(kSavedGameFileName)) return;

@@ -5,34 +5,34 @@
 // call them during other activities do that).
 #pragma once
 
-#include "screen/console.h"
+#include "shell/shell_console.h"
 
 namespace gp {
 
 // White on back_colour with the border, the screen cleared, then the whole of rows 23 to 25
 // except the clocks and the time of day.
-void paint_status_frame(Console& console);
+void paint_status_frame(ShellConsole& console);
 // Row 1: "GAME:#####  ROUND:#####  MOVE:#####", "  PLAYER: " and the side to move.
-void paint_game_line(Console& console);
+void paint_game_line(ShellConsole& console);
 // Row 25, column 9: "F2=MUTE " while sound is on, "F2=SOUND" while silent.
-void paint_sound_key(Console& console);
+void paint_sound_key(ShellConsole& console);
 // Row 24, columns 55..80: "F3:WHITE=KBD F4:BLACK=CMP" in the side colours.
-void paint_player_keys(Console& console);
+void paint_player_keys(ShellConsole& console);
 // Row 25, column 46: "F7/F8=LEVEL (#)"; the level is first held to 1..max_level.
-void paint_level_key(Console& console);
+void paint_level_key(ShellConsole& console);
 // Row 23, column 77: the pause as "#.#".
-void paint_pause(Console& console);
+void paint_pause(ShellConsole& console);
 // Row 24, columns 45 and 50: "F6=" and "F9=" with a face in the side's colour (colour display
 // only; on a monochrome display the side and tie colours are reset to their defaults).
-void paint_white_colour_key(Console& console);
-void paint_black_colour_key(Console& console);
+void paint_white_colour_key(ShellConsole& console);
+void paint_black_colour_key(ShellConsole& console);
 // Row 24, columns 1..44: "MATCHES: " and the tally of ties, White wins and Black wins.
-void paint_match_line(Console& console);
+void paint_match_line(ShellConsole& console);
 // Row 25, column 63: the game's time as hh:mm:ss.
-void paint_game_clock(Console& console);
+void paint_game_clock(ShellConsole& console);
 // Row 23: the side clocks, then the current move's clock (blank while no game runs).
-void paint_side_clocks(Console& console);
+void paint_side_clocks(ShellConsole& console);
 // Row 25, column 72: the time of day as hh:mm:ss.
-void paint_time_of_day(Console& console);
+void paint_time_of_day(ShellConsole& console);
 
 }  // namespace gp

@@ -12,7 +12,7 @@ constexpr std::array<unsigned char, 4> kSpinnerFrames{'/', '\\', 179, 196};
 
 class Spinner {
  public:
-  Spinner(Console& console, bool colour_display) : console_(console), colour_(colour_display) {}
+  Spinner(ShellConsole& console, bool colour_display) : console_(console), colour_(colour_display) {}
 
   // Draws the next frame on the cell at the cursor, in a random bright colour on a colour
   // display, then waits for the time of day to change (one clock tick).
@@ -35,13 +35,13 @@ class Spinner {
   }
 
  private:
-  Console& console_;
+  ShellConsole& console_;
   bool colour_;
   int index_ = 0;
 };
 
 // Waits until at least a second of the time of day has passed (or midnight came).
-void wait_one_second(Console& console) {
+void wait_one_second(ShellConsole& console) {
   const double t0 = console.time_of_day();
   while (std::fabs(console.time_of_day() - t0) < 1.0) {
     console.dispatch();
@@ -51,7 +51,7 @@ void wait_one_second(Console& console) {
 
 }  // namespace
 
-void show_title_screen(Console& console, bool colour_display, bool sound_on,
+void show_title_screen(ShellConsole& console, bool colour_display, bool sound_on,
                        std::string_view title) {
   TextScreen& screen = console.screen();
   if (colour_display) {

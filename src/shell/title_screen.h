@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "screen/console.h"
+#include "shell/shell_console.h"
 
 namespace gp {
 
@@ -25,7 +25,7 @@ inline constexpr int kSpinnerCol = 26;
 
 // Shows the title screen and returns after a key press (the key is consumed). Keys pressed
 // before the prompt appears are discarded.
-void show_title_screen(Console& console, bool colour_display, bool sound_on,
+void show_title_screen(ShellConsole& console, bool colour_display, bool sound_on,
                        std::string_view title);
 
 }  // namespace gp

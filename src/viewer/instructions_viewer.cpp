@@ -62,8 +62,8 @@ PageKey wait_page_key(Console& console, bool quit_was_requested) {
   console.discard_keys();
   for (;;) {
     const std::string key = console.poll_key();
-    const SharedState& state = console.state();
-    if (state.hung_up || (state.quit_req && !quit_was_requested)) return PageKey::kLeave;
+    if (console.display().hung_up || (console.turn().quit_req && !quit_was_requested))
+      return PageKey::kLeave;
     if (key.empty()) {
       console.idle();
       continue;
@@ -76,7 +76,7 @@ PageKey wait_page_key(Console& console, bool quit_was_requested) {
 // when the file cannot be read or has nothing to show.
 void page_through(Console& console, const ViewerColours& colours,
                   const std::vector<std::string>& directories) {
-  const bool quit_was_requested = console.state().quit_req;
+  const bool quit_was_requested = console.turn().quit_req;
   for (;;) {
     const std::optional<std::string> text =
         read_instructions(console.platform().files(), directories);
@@ -98,7 +98,7 @@ void page_through(Console& console, const ViewerColours& colours,
 
 ViewerColours choose_viewer_colours(Console& console) {
   ViewerColours colours;
-  if (console.state().colour_display) {
+  if (console.display().colour_display) {
     static constexpr int kBackgrounds[] = {2, 3, 4, 5};  // green, cyan, red, magenta
     colours.text_fg = 15;
     colours.text_bg = kBackgrounds[console.random().random_int(4) - 1];

@@ -26,7 +26,7 @@ class AnalyseSearchTest : public ::testing::Test {
   std::string save(const std::string& board, int side) {
     ComputerFixture f;
     f.set_board(board, side);
-    f.state.game_no = f.state.round_no = f.state.move_no = 1;
+    f.state.match.game_no = f.state.game.round_no = f.state.game.move_no = 1;
     const std::string name =
         unique_temp_path("analyse_search") + "_" + std::to_string(files_++) + ".tmp";
     std::ofstream(name, std::ios::binary) << write_saved_game(f.state);

@@ -27,25 +27,25 @@ struct ComputerFixture {
   Rules rules{state, random};
 
   ComputerFixture() {
-    state.sound_on = false;
-    state.player_type = {0, 2, 2};
-    state.level = 1;
-    state.pause_secs = 1.0f;
+    state.display.sound_on = false;
+    state.players.player_type = {0, 2, 2};
+    state.turn.level = 1;
+    state.players.pause_secs = 1.0f;
   }
 
   void set_board(const std::string& text, int side = kBlack) {
     ASSERT_TRUE(parse_board_text(text, state)) << text;
-    state.side_to_move = side;
+    state.game.side_to_move = side;
     rules.set_goal_rows();
     rules.load_game_position();
   }
 
   void set_kickoff(int cols) {
-    state.board_rows = 8;
-    state.board_cols = cols;
-    rules.setup_kickoff(state.game_board);
+    state.setup.board_rows = 8;
+    state.setup.board_cols = cols;
+    rules.setup_kickoff(state.game.game_board);
     rules.set_goal_rows();
-    state.side_to_move = kBlack;
+    state.game.side_to_move = kBlack;
     rules.load_game_position();
   }
 };
@@ -101,7 +101,7 @@ struct RecordingControl final : SearchControl {
   void iteration_done(const SearchState& s) override {
     depths.push_back(s.search_depth);
     values.push_back(s.ply_best[1]);
-    chosen_valid.push_back(state.chosen_move.valid);
+    chosen_valid.push_back(state.turn.chosen_move.valid);
     if (on_iteration) on_iteration(s);
   }
 };
@@ -115,7 +115,7 @@ inline int reference_negamax(Rules& rules, int p, int depth, bool goal_ends_line
   const int count = rules.generate_moves(p);
   mobility[side] = count;
   const int puck_row = rules.ply_board[p].cell[0][3];
-  const auto& goal = rules.state().goal_row;
+  const auto& goal = rules.state().setup.goal_row;
   const bool goal_scored = puck_row == goal[kWhite] || puck_row == goal[kBlack];
   if (p > depth || (goal_ends_line && p > 1 && goal_scored)) {
     rules.ply_side[p] = opponent(side);
@@ -171,7 +171,7 @@ struct FakeComputerUi final : ComputerUi {
   void draw_board(const Position&) override { log.push_back("board"); }
   void show_draw_countdown() override { log.push_back("countdown"); }
   std::string read_yes_no() override {
-    log.push_back("read yes/no as " + std::to_string(state.side_to_move));
+    log.push_back("read yes/no as " + std::to_string(state.game.side_to_move));
     if (answers.empty()) {
       ADD_FAILURE() << "an unexpected yes/no question";
       return "N";

@@ -6,8 +6,8 @@
 
 #include "computer/thinking_driver.h"
 #include "rules/analyse.h"
-#include "rules/notation.h"
-#include "shell/computer_screen.h"
+#include "screen/notation.h"
+#include "screen/computer_screen.h"
 #include "ui_fixture.h"
 
 namespace gp::test {
@@ -41,18 +41,18 @@ class ScriptedConsoleUi final : public ConsoleComputerUi {
 class ComputerScreenTest : public gp::testing::UiTest<> {
  protected:
   ComputerScreenTest() : UiTest(11) {
-    state.sound_on = false;
-    state.player_type = {0, 2, 2};
-    state.level = 1;
-    state.back_colour = 1;
+    state.display.sound_on = false;
+    state.players.player_type = {0, 2, 2};
+    state.turn.level = 1;
+    state.display.back_colour = 1;
     platform.set_idle_limit(20000);
     EXPECT_TRUE(parse_board_text(kQuietPosition, state));
-    state.side_to_move = kBlack;
+    state.game.side_to_move = kBlack;
     rules.set_goal_rows();
     ui.set_poll_interval(std::chrono::microseconds{0});
   }
 
-  bool take_turn() { return player.computer_turn(state.game_board); }
+  bool take_turn() { return player.computer_turn(state.game.game_board); }
 
   Rules rules{state, random};
   ScriptedConsoleUi ui{console};
@@ -63,14 +63,14 @@ class ComputerScreenTest : public gp::testing::UiTest<> {
 // Black's line is row 21 (White's home row at the top); the search shows there until the move
 // is announced over it.
 TEST_F(ComputerScreenTest, ATurnShowsTheCountTheBestMoveAndThenTheMove) {
-  state.level = 2;
+  state.turn.level = 2;
   std::string during_wait;
   ui.on_idle = [&] {
     if (during_wait.empty()) during_wait = row_text(21);
   };
-  const Position before = state.game_board;
+  const Position before = state.game.game_board;
   EXPECT_FALSE(take_turn());
-  EXPECT_FALSE(state.game_board == before);
+  EXPECT_FALSE(state.game.game_board == before);
 
   EXPECT_EQ(during_wait.substr(0, 6), "EVALS:");
   const int evals = static_cast<int>(player.search().state().evaluations);
@@ -78,7 +78,7 @@ TEST_F(ComputerScreenTest, ATurnShowsTheCountTheBestMoveAndThenTheMove) {
   EXPECT_EQ(during_wait.substr(28, 15), "BEST MOVE (2): ");
   // The second line of the list: column 12, two rows above the message line.
   EXPECT_NE(text_at(18, 12, 10), std::string(10, ' '));
-  const ChosenMove& m = state.chosen_move;
+  const ChosenMove& m = state.turn.chosen_move;
   const std::string squares = move_squares_text(state, m.from_row, m.from_col, m.to_row,
                                                 m.to_col, m.puck_row, m.puck_col);
   EXPECT_EQ(row_text(21).substr(28, 1 + squares.size()), " " + squares);
@@ -87,18 +87,18 @@ TEST_F(ComputerScreenTest, ATurnShowsTheCountTheBestMoveAndThenTheMove) {
 }
 
 TEST_F(ComputerScreenTest, EscapeThenYesDuringTheSearchPlaysTheHeldMove) {
-  state.level = 5;
+  state.turn.level = 5;
   bool pressed = false;
   ui.on_poll = [&] {
-    if (pressed || state.chosen_move.valid == 0) return;
+    if (pressed || state.turn.chosen_move.valid == 0) return;
     pressed = true;
     platform.push_key("\x1b");
     platform.push_key_at(platform.now() + 0.5, "y");  // typed while the question waits
   };
-  state.sound_on = true;  // the question's beep shows that it was asked
-  const Position before = state.game_board;
+  state.display.sound_on = true;  // the question's beep shows that it was asked
+  const Position before = state.game.game_board;
   EXPECT_FALSE(take_turn());
-  EXPECT_FALSE(state.game_board == before);
+  EXPECT_FALSE(state.game.game_board == before);
   const std::vector<double> tones = platform.tone_frequencies();
   ASSERT_GE(tones.size(), 4u);
   EXPECT_EQ(std::vector<double>(tones.begin(), tones.begin() + 4),
@@ -109,26 +109,26 @@ TEST_F(ComputerScreenTest, EscapeThenYesDuringTheSearchPlaysTheHeldMove) {
 
 TEST_F(ComputerScreenTest, TheGamesSearchCanBeStoppedAndPlaysTheHeldMove) {
   ComputerPlayer game_player{rules, ui};  // the accelerated search, as the game runs it
-  state.level = 9;
+  state.turn.level = 9;
   bool pressed = false;
   ui.on_poll = [&] {
-    if (pressed || state.chosen_move.valid == 0) return;
+    if (pressed || state.turn.chosen_move.valid == 0) return;
     pressed = true;
     platform.push_key("\x1b");
     platform.push_key_at(platform.now() + 0.5, "y");
   };
-  const Position before = state.game_board;
-  EXPECT_FALSE(game_player.computer_turn(state.game_board));
-  EXPECT_FALSE(state.game_board == before);
+  const Position before = state.game.game_board;
+  EXPECT_FALSE(game_player.computer_turn(state.game.game_board));
+  EXPECT_FALSE(state.game.game_board == before);
   EXPECT_TRUE(pressed);
   EXPECT_LT(game_player.search().state().search_depth, 10);  // stopped before level 9's end
 }
 
 TEST_F(ComputerScreenTest, FunctionKeysKeepWorkingWhileTheComputerThinks) {
-  state.level = 3;
+  state.turn.level = 3;
   int level_seen_by_handler = 0;
   events.set_handler(Events::kF8, [&] {
-    ++state.level;
+    ++state.turn.level;
     level_seen_by_handler = player.search().state().search_depth;
   });
   events.enable_key(Events::kF8);
@@ -139,13 +139,13 @@ TEST_F(ComputerScreenTest, FunctionKeysKeepWorkingWhileTheComputerThinks) {
     platform.push_function_key(8);
   };
   take_turn();
-  EXPECT_EQ(state.level, 4);                // the handler ran
+  EXPECT_EQ(state.turn.level, 4);                // the handler ran
   EXPECT_EQ(level_seen_by_handler, 2);      // in the middle of the search
   EXPECT_EQ(player.search().state().max_depth, 4);  // this search keeps its depth
 }
 
 TEST_F(ComputerScreenTest, TraceModeShowsTheMovesTheWindowAndTheStatusLine) {
-  state.debug_level = 1;
+  state.turn.debug_level = 1;
   take_turn();
   EXPECT_EQ(text_at(2, 1, 2), "L:");
   EXPECT_NE(row_text(2).find("BEST:"), std::string::npos);
@@ -172,7 +172,7 @@ class SearchDisplayTest : public ComputerScreenTest {
 };
 
 TEST_F(SearchDisplayTest, TheBestLineShowsTheLevelTheMovesAndTheGain) {
-  state.side_status = {0, 1000, 1000};
+  state.game.side_status = {0, 1000, 1000};
   search.ply_best[1] = 12;
   display.show_best_line(search, kWhite);
   EXPECT_EQ(text_at(4, 29, 52), "BEST MOVE (3): 2,3->3,3 [0,0] (12)" + std::string(18, ' '));
@@ -183,7 +183,7 @@ TEST_F(SearchDisplayTest, TheBestLineShowsTheLevelTheMovesAndTheGain) {
   display.show_best_line(search, kWhite);
   EXPECT_EQ(text_at(4, 44, 20), "2,3->3,3 [0,0] (-7) ");
   search.ply_best[1] = 0;
-  state.white_home_at_bottom = true;  // rows as displayed; White's line is now row 21
+  state.display.white_home_at_bottom = true;  // rows as displayed; White's line is now row 21
   display.show_best_line(search, kWhite);
   EXPECT_EQ(text_at(21, 29, 34), "BEST MOVE (3): 7,3->6,3 [0,0] (0) ");
   EXPECT_EQ(text_at(18, 12, 10), "2,4->3,4 [");
@@ -192,7 +192,7 @@ TEST_F(SearchDisplayTest, TheBestLineShowsTheLevelTheMovesAndTheGain) {
 TEST_F(SearchDisplayTest, ALongBestLineIsCutAtColumnEighty) {
   search.ply_best_move[1] = Move{1, 12345, 12345, 12345, 12345, 12345, 12345};
   search.ply_best[1] = -32767;
-  state.side_status = {0, 1000, 1000};
+  state.game.side_status = {0, 1000, 1000};
   display.show_best_line(search, kBlack);
   const std::string full = "BEST MOVE (3): 12345,12345->12345,12345 [12345,12345] (-32767)";
   EXPECT_EQ(text_at(21, 29, 52), full.substr(0, 52));

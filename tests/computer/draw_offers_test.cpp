@@ -15,8 +15,8 @@ struct DrawOffersTest : ::testing::Test, ComputerFixture {
 
   void SetUp() override {
     set_board(kPosition);
-    state.round_no = 7;
-    state.pause_secs = 0.5f;
+    state.game.round_no = 7;
+    state.players.pause_secs = 0.5f;
   }
 
   // Plays the position history: each text recorded once, in order.
@@ -36,13 +36,13 @@ TEST_F(DrawOffersTest, TheComputerRefusesOnlyWhenAtLeast150Ahead) {
   };
   for (const Case c : {Case{1149, 1000, true}, Case{1150, 1000, false}, Case{900, 1000, true},
                        Case{1000, 1000, true}, Case{2000, 100, false}}) {
-    state.game_over = false;
-    state.draw_pending = false;
+    state.game.game_over = false;
+    state.game.draw_pending = false;
     ui.log.clear();
-    state.side_status = {0, c.white_score, c.black_score};
-    offers.draw_offer(state.game_board);
-    EXPECT_EQ(state.game_over, c.accepted) << c.white_score << " vs " << c.black_score;
-    EXPECT_EQ(state.draw_pending, !c.accepted);
+    state.game.side_status = {0, c.white_score, c.black_score};
+    offers.draw_offer(state.game.game_board);
+    EXPECT_EQ(state.game.game_over, c.accepted) << c.white_score << " vs " << c.black_score;
+    EXPECT_EQ(state.game.draw_pending, !c.accepted);
     const std::vector<std::string> expected{
         "message 2 1 ACCEPT A DRAW (Y/N)? ", "pause 0.500000",
         std::string("message 1 1 ") + (c.accepted ? "I ACCEPT" : "I REFUSE"), "pause 0.500000",
@@ -52,39 +52,39 @@ TEST_F(DrawOffersTest, TheComputerRefusesOnlyWhenAtLeast150Ahead) {
 }
 
 TEST_F(DrawOffersTest, ARepeatedPositionMakesTheComputerAccept) {
-  state.side_status = {0, 1500, 1000};
+  state.game.side_status = {0, 1500, 1000};
   record({kPosition, kOtherPosition, kPosition});
-  offers.draw_offer(state.game_board);
-  EXPECT_TRUE(state.game_over);
-  EXPECT_EQ(state.winner, 0);
+  offers.draw_offer(state.game.game_board);
+  EXPECT_TRUE(state.game.game_over);
+  EXPECT_EQ(state.game.winner, 0);
 }
 
 TEST_F(DrawOffersTest, ARefusalStartsTheConditionalDraw) {
-  state.side_status = {0, 1500, 1000};
-  offers.draw_offer(state.game_board);
-  EXPECT_FALSE(state.game_over);
-  EXPECT_TRUE(state.draw_pending);
-  EXPECT_EQ(state.draw_side, kWhite);
-  EXPECT_EQ(state.draw_round, 17);
-  EXPECT_EQ(state.draw_saved_count[kWhite], state.game_board.cell[0][1]);
-  EXPECT_EQ(state.draw_saved_count[kBlack], state.game_board.cell[0][2]);
+  state.game.side_status = {0, 1500, 1000};
+  offers.draw_offer(state.game.game_board);
+  EXPECT_FALSE(state.game.game_over);
+  EXPECT_TRUE(state.game.draw_pending);
+  EXPECT_EQ(state.game.draw_side, kWhite);
+  EXPECT_EQ(state.game.draw_round, 17);
+  EXPECT_EQ(state.game.draw_saved_count[kWhite], state.game.game_board.cell[0][1]);
+  EXPECT_EQ(state.game.draw_saved_count[kBlack], state.game.game_board.cell[0][2]);
   EXPECT_EQ(ui.log.back(), "countdown");
 }
 
 TEST_F(DrawOffersTest, AHumanAnswersTheOffer) {
-  state.player_type[kWhite] = 1;
+  state.players.player_type[kWhite] = 1;
   ui.answers = {"Y"};
-  offers.draw_offer(state.game_board);
-  EXPECT_TRUE(state.game_over);
+  offers.draw_offer(state.game.game_board);
+  EXPECT_TRUE(state.game.game_over);
   EXPECT_EQ(ui.log, (std::vector<std::string>{"message 2 1 ACCEPT A DRAW (Y/N)? ",
                                                "read yes/no as 2", "pause 0.500000",
                                                "clear 2"}));
-  state.game_over = false;
+  state.game.game_over = false;
   ui.answers = {"N"};
-  offers.draw_offer(state.game_board);
-  EXPECT_FALSE(state.game_over);
-  EXPECT_TRUE(state.draw_pending);
-  EXPECT_EQ(state.draw_side, kWhite);
+  offers.draw_offer(state.game.game_board);
+  EXPECT_FALSE(state.game.game_over);
+  EXPECT_TRUE(state.game.draw_pending);
+  EXPECT_EQ(state.game.draw_side, kWhite);
 }
 
 TEST_F(DrawOffersTest, WhenTheComputerOffers) {
@@ -98,23 +98,23 @@ TEST_F(DrawOffersTest, WhenTheComputerOffers) {
   for (const Case c : {Case{2, -30000, true, false, true}, Case{2, -29999, true, false, false},
                        Case{9, -32767, true, false, true}, Case{1, -32767, true, false, false},
                        Case{2, -32767, false, false, false}, Case{2, -32767, true, true, false}}) {
-    state.level = c.level;
-    state.allow_draw_offers = c.allowed;
-    state.draw_pending = c.pending;
-    state.game_over = false;
-    state.side_status = {0, 1500, 1000};  // White refuses: the game goes on
+    state.turn.level = c.level;
+    state.players.allow_draw_offers = c.allowed;
+    state.game.draw_pending = c.pending;
+    state.game.game_over = false;
+    state.game.side_status = {0, 1500, 1000};  // White refuses: the game goes on
     ui.log.clear();
     offers.consider_draw_offer(c.root_score);
     EXPECT_EQ(ui.logged("message 2 1 ACCEPT A DRAW (Y/N)? "), c.offers)
         << "level " << c.level << " score " << c.root_score;
-    EXPECT_FALSE(state.offer_draw_now);
+    EXPECT_FALSE(state.game.offer_draw_now);
   }
 }
 
 TEST_F(DrawOffersTest, APositionBackForTheFourthTimeMakesTheComputerOffer) {
-  state.level = 2;
-  state.allow_draw_offers = true;
-  state.side_status = {0, 1500, 1000};
+  state.turn.level = 2;
+  state.players.allow_draw_offers = true;
+  state.game.side_status = {0, 1500, 1000};
   record({kPosition, kOtherPosition, kPosition, kOtherPosition, kPosition});
   EXPECT_FALSE(offers.repeated(3));  // three times so far
   offers.consider_draw_offer(0);
@@ -124,33 +124,33 @@ TEST_F(DrawOffersTest, APositionBackForTheFourthTimeMakesTheComputerOffer) {
   offers.consider_draw_offer(0);
   EXPECT_TRUE(ui.logged("message 2 1 ACCEPT A DRAW (Y/N)? "));
 
-  state.level = 1;  // never at level 1
+  state.turn.level = 1;  // never at level 1
   ui.log.clear();
-  state.draw_pending = false;
+  state.game.draw_pending = false;
   offers.consider_draw_offer(-WIN_SCORE);
   EXPECT_FALSE(ui.logged("message 2 1 ACCEPT A DRAW (Y/N)? "));
 }
 
 TEST_F(DrawOffersTest, TheQuestionAtTheStartOfAGame) {
-  state.side_to_move = kBlack;
+  state.game.side_to_move = kBlack;
   ui.answers = {"Y"};
   offers.ask_allow_draw_offers();
-  EXPECT_TRUE(state.allow_draw_offers);
-  EXPECT_EQ(state.side_to_move, kBlack);
+  EXPECT_TRUE(state.players.allow_draw_offers);
+  EXPECT_EQ(state.game.side_to_move, kBlack);
   EXPECT_EQ(ui.log, (std::vector<std::string>{
                         "clear row 4", "question 4 ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ",
                         "read yes/no as 1", "clear row 4"}));
 
   ui.answers = {"N"};
   offers.ask_allow_draw_offers();
-  EXPECT_FALSE(state.allow_draw_offers);
+  EXPECT_FALSE(state.players.allow_draw_offers);
 
   // A resumed game with a conditional draw pending: not asked, offers off.
-  state.allow_draw_offers = true;
-  state.draw_pending = true;
+  state.players.allow_draw_offers = true;
+  state.game.draw_pending = true;
   ui.log.clear();
   offers.ask_allow_draw_offers();
-  EXPECT_FALSE(state.allow_draw_offers);
+  EXPECT_FALSE(state.players.allow_draw_offers);
   EXPECT_TRUE(ui.log.empty());
 }
 

@@ -18,8 +18,8 @@ struct DriverTest : ::testing::Test, ComputerFixture {
 
   void SetUp() override { set_board(kQuietPosition); }
 
-  bool take_turn() { return player.computer_turn(state.game_board); }
-  bool board_changed(const Position& before) const { return !(state.game_board == before); }
+  bool take_turn() { return player.computer_turn(state.game.game_board); }
+  bool board_changed(const Position& before) const { return !(state.game.game_board == before); }
   // Esc once, at the first poll that finds the search in the given state.
   void press_escape_when(std::function<bool(const SearchState&)> when) {
     ui.key_source = [this, when, sent = false]() mutable -> std::string {
@@ -31,31 +31,31 @@ struct DriverTest : ::testing::Test, ComputerFixture {
 };
 
 TEST_F(DriverTest, ATurnShowsTheIndicatorThinksWaitsAndPlaysAMove) {
-  const Position before = state.game_board;
+  const Position before = state.game.game_board;
   const double start = ui.now;
   EXPECT_FALSE(take_turn());
-  EXPECT_FALSE(state.special_exit);
+  EXPECT_FALSE(state.turn.special_exit);
   EXPECT_EQ(ui.log.front(), "message 2 2 THINKING");
   EXPECT_TRUE(board_changed(before));
-  EXPECT_EQ(state.position_history.index, 1);
+  EXPECT_EQ(state.game.position_history.index, 1);
   // The search itself takes no virtual time: the move waited for the minimum thinking time.
-  EXPECT_GE(ui.now - start, state.pause_secs - 1e-6);
-  EXPECT_LT(ui.now - start, state.pause_secs + 0.05);
+  EXPECT_GE(ui.now - start, state.players.pause_secs - 1e-6);
+  EXPECT_LT(ui.now - start, state.players.pause_secs + 0.05);
 }
 
 TEST_F(DriverTest, FromRoundTwentyOneTheIndicatorIsTwoTriangles) {
-  state.round_no = 21;
+  state.game.round_no = 21;
   take_turn();
   EXPECT_EQ(ui.log.front(), "message 2 2 \x10\x11");
   EXPECT_STREQ(ComputerPlayer::thinking_text(20), "THINKING");
 }
 
 TEST_F(DriverTest, EscapeThenYesPlaysTheHeldMoveAtOnceWithoutTheWait) {
-  state.sound_on = true;
-  press_escape_when([this](const SearchState&) { return state.chosen_move.valid > 0; });
+  state.display.sound_on = true;
+  press_escape_when([this](const SearchState&) { return state.turn.chosen_move.valid > 0; });
   ui.answers = {"Y"};
-  state.level = 4;
-  const Position before = state.game_board;
+  state.turn.level = 4;
+  const Position before = state.game.game_board;
   const double start = ui.now;
   EXPECT_FALSE(take_turn());
   EXPECT_TRUE(board_changed(before));
@@ -64,32 +64,32 @@ TEST_F(DriverTest, EscapeThenYesPlaysTheHeldMoveAtOnceWithoutTheWait) {
   EXPECT_TRUE(ui.logged("message 1 1 "));
   EXPECT_TRUE(ui.logged("beep 1900 1.000000"));
   EXPECT_TRUE(ui.logged("beep 1666 0.500000"));
-  EXPECT_FALSE(state.special_exit);
+  EXPECT_FALSE(state.turn.special_exit);
   EXPECT_EQ(ui.display.clears, 1);  // one search only
 }
 
 TEST_F(DriverTest, EscapeThenYesStillGivesTheDrawOfferItsTurn) {
-  press_escape_when([this](const SearchState&) { return state.chosen_move.valid > 0; });
-  state.offer_draw_now = true;  // an offer is due this turn
-  state.player_type[kWhite] = 1;
+  press_escape_when([this](const SearchState&) { return state.turn.chosen_move.valid > 0; });
+  state.game.offer_draw_now = true;  // an offer is due this turn
+  state.players.player_type[kWhite] = 1;
   ui.answers = {"Y", "N"};  // accept the current move; White refuses the draw
-  state.level = 4;
-  const Position before = state.game_board;
+  state.turn.level = 4;
+  const Position before = state.game.game_board;
   take_turn();
   EXPECT_TRUE(ui.logged("message 2 1 ACCEPT A DRAW (Y/N)? "));
-  EXPECT_TRUE(state.draw_pending);
+  EXPECT_TRUE(state.game.draw_pending);
   EXPECT_TRUE(board_changed(before));
 }
 
 TEST_F(DriverTest, EscapeThenNoRestartsTheTurnFromDepthOne) {
-  press_escape_when([this](const SearchState&) { return state.chosen_move.valid > 0; });
+  press_escape_when([this](const SearchState&) { return state.turn.chosen_move.valid > 0; });
   ui.answers = {"N"};
-  const Position before = state.game_board;
+  const Position before = state.game.game_board;
   EXPECT_FALSE(take_turn());
   EXPECT_EQ(ui.display.clears, 2);  // a second search from the start
   EXPECT_EQ(ui.count("message 2 2 THINKING"), 2);
   EXPECT_TRUE(board_changed(before));
-  EXPECT_FALSE(state.special_exit);
+  EXPECT_FALSE(state.turn.special_exit);
 }
 
 TEST_F(DriverTest, EscapeWithoutAHeldMoveAsksNothingAndRestarts) {
@@ -103,13 +103,13 @@ TEST_F(DriverTest, ASideHandedToTheKeyboardDuringTheStopIsLeftToTheCaller) {
   press_escape_when([](const SearchState& s) { return s.search_depth == 1; });
   ui.key_source = [this, inner = ui.key_source]() mutable {
     std::string key = inner();
-    if (!key.empty()) state.player_type[kBlack] = 1;  // F4 pressed as well
+    if (!key.empty()) state.players.player_type[kBlack] = 1;  // F4 pressed as well
     return key;
   };
-  const Position before = state.game_board;
+  const Position before = state.game.game_board;
   EXPECT_FALSE(take_turn());
-  EXPECT_TRUE(state.special_exit);
-  EXPECT_EQ(state.special_code, stop_code::kRestartTurn);
+  EXPECT_TRUE(state.turn.special_exit);
+  EXPECT_EQ(state.turn.special_code, stop_code::kRestartTurn);
   EXPECT_FALSE(board_changed(before));
   EXPECT_EQ(ui.display.clears, 1);
 }
@@ -121,24 +121,24 @@ TEST_F(DriverTest, ExclamationThenNoLetsTheSearchGoOn) {
     return "!";
   };
   ui.answers = {"N"};
-  const Position before = state.game_board;
+  const Position before = state.game.game_board;
   take_turn();
   EXPECT_TRUE(ui.logged("ask abort"));
   EXPECT_TRUE(board_changed(before));
-  EXPECT_FALSE(state.game_over);
+  EXPECT_FALSE(state.game.game_over);
   EXPECT_EQ(ui.display.clears, 1);
 }
 
 TEST_F(DriverTest, ExclamationThenYesAbortsTheGameAsADraw) {
-  state.sound_on = true;
+  state.display.sound_on = true;
   ui.key_source = [] { return std::string("!"); };
   ui.answers = {"Y"};
-  const Position before = state.game_board;
+  const Position before = state.game.game_board;
   EXPECT_FALSE(take_turn());
-  EXPECT_TRUE(state.game_over);
-  EXPECT_EQ(state.winner, 0);
-  EXPECT_TRUE(state.special_exit);
-  EXPECT_EQ(state.special_code, stop_code::kAbortGame);
+  EXPECT_TRUE(state.game.game_over);
+  EXPECT_EQ(state.game.winner, 0);
+  EXPECT_TRUE(state.turn.special_exit);
+  EXPECT_EQ(state.turn.special_code, stop_code::kAbortGame);
   EXPECT_TRUE(ui.logged("play MBMLT255L64O3G#GF#FEDC"));
   EXPECT_EQ(ui.log.back(), "clear 2");
   EXPECT_FALSE(board_changed(before));
@@ -146,18 +146,18 @@ TEST_F(DriverTest, ExclamationThenYesAbortsTheGameAsADraw) {
 
 TEST_F(DriverTest, AQuitRequestStopsTheTurnWithoutAMove) {
   ui.key_source = [this] {
-    state.quit_req = true;  // the quit box confirmed during the search
+    state.turn.quit_req = true;  // the quit box confirmed during the search
     return std::string();
   };
-  const Position before = state.game_board;
+  const Position before = state.game.game_board;
   EXPECT_TRUE(take_turn());
-  EXPECT_EQ(state.special_code, stop_code::kQuit);
+  EXPECT_EQ(state.turn.special_code, stop_code::kQuit);
   EXPECT_FALSE(board_changed(before));
 }
 
 TEST_F(DriverTest, KeysOtherThanEscapeAndExclamationAreDropped) {
   ui.key_source = [] { return std::string("x"); };
-  const Position before = state.game_board;
+  const Position before = state.game.game_board;
   take_turn();
   EXPECT_TRUE(board_changed(before));
   EXPECT_EQ(ui.display.clears, 1);
@@ -177,24 +177,24 @@ TEST_F(DriverTest, EscapeDuringTheMinimumWaitCountsLikeOneDuringTheSearch) {
 
 TEST_F(DriverTest, WhenNoMoveIsAdoptedTheFirstLegalMoveIsPlayed) {
   set_board(kBlackLosesInTwo);
-  state.level = 3;
-  state.chosen_move.value = 77;
-  const Position before = state.game_board;
+  state.turn.level = 3;
+  state.turn.chosen_move.value = 77;
+  const Position before = state.game.game_board;
   take_turn();
   EXPECT_TRUE(board_changed(before));
-  EXPECT_EQ(state.chosen_move.valid, 1);
-  EXPECT_EQ(state.chosen_move.value, 77);  // the value is left as it was
-  EXPECT_EQ(state.chosen_move.from_row, 8);  // the goalie is Black's only piece
+  EXPECT_EQ(state.turn.chosen_move.valid, 1);
+  EXPECT_EQ(state.turn.chosen_move.value, 77);  // the value is left as it was
+  EXPECT_EQ(state.turn.chosen_move.from_row, 8);  // the goalie is Black's only piece
 }
 
 TEST_F(DriverTest, ASideWithoutMovesPlaysNothingAndSaysSoOnlyInTraceMode) {
   set_board(kBlackCannotMove);
-  const Position before = state.game_board;
+  const Position before = state.game.game_board;
   take_turn();
   EXPECT_FALSE(board_changed(before));
   EXPECT_FALSE(ui.logged("no move found"));
 
-  state.debug_level = 1;
+  state.turn.debug_level = 1;
   take_turn();
   EXPECT_FALSE(board_changed(before));
   EXPECT_TRUE(ui.logged("no move found"));
@@ -203,31 +203,31 @@ TEST_F(DriverTest, ASideWithoutMovesPlaysNothingAndSaysSoOnlyInTraceMode) {
 
 TEST_F(DriverTest, AHopelessPositionMakesTheComputerOfferADraw) {
   set_board(kBlackLosesInTwo);
-  state.level = 2;
-  state.allow_draw_offers = true;
-  state.side_status = {0, 1000, 1000};
-  const Position before = state.game_board;
+  state.turn.level = 2;
+  state.players.allow_draw_offers = true;
+  state.game.side_status = {0, 1000, 1000};
+  const Position before = state.game.game_board;
   take_turn();
   EXPECT_TRUE(ui.logged("message 2 1 ACCEPT A DRAW (Y/N)? "));
-  EXPECT_TRUE(state.game_over);  // the computer playing White accepts: not 150 ahead
-  EXPECT_EQ(state.winner, 0);
+  EXPECT_TRUE(state.game.game_over);  // the computer playing White accepts: not 150 ahead
+  EXPECT_EQ(state.game.winner, 0);
   EXPECT_FALSE(board_changed(before));
-  EXPECT_FALSE(state.offer_draw_now);
+  EXPECT_FALSE(state.game.offer_draw_now);
 }
 
 // Accepting the current move just after a new iteration has begun: the root score is then the
 // new iteration's start value, but the score of the adopted move is the one that counts.
 TEST_F(DriverTest, AnEarlyAcceptJudgesTheDrawByTheAdoptedMovesScore) {
-  state.level = 3;
-  state.allow_draw_offers = true;
+  state.turn.level = 3;
+  state.players.allow_draw_offers = true;
   press_escape_when([](const SearchState& s) {
     return s.search_depth == 3 && s.ply_best[1] == kLostScore && s.ply_move_index[1] == 1;
   });
   ui.answers = {"Y"};
-  const Position before = state.game_board;
+  const Position before = state.game.game_board;
   take_turn();
   EXPECT_EQ(player.search().root_score(), kLostScore);
-  EXPECT_GT(state.chosen_move.value, kHopelessScore);
+  EXPECT_GT(state.turn.chosen_move.value, kHopelessScore);
   EXPECT_FALSE(ui.logged("message 2 1 ACCEPT A DRAW (Y/N)? "));
   EXPECT_TRUE(board_changed(before));
 }

@@ -28,9 +28,9 @@ struct Comparison {
     SampleOptions o;
     o.cols = cols;
     use_sample_board(state, o);
-    state.backward_shots_ok = backward;
-    state.game_board = p;
-    state.side_to_move = kWhite;
+    state.setup.backward_shots_ok = backward;
+    state.game.game_board = p;
+    state.game.side_to_move = kWhite;
     rules.load_game_position();
     rules.copy_position(1);
   }
@@ -86,7 +86,7 @@ TEST(FastEvaluation, DecidedPositionsAgree) {
   for (const char* text : positions) {
     Comparison c;
     ASSERT_TRUE(parse_board_text(text, c.state)) << text;
-    c.load(c.state.game_board, 5, false);
+    c.load(c.state.game.game_board, 5, false);
     c.expect_same_values(text);
   }
 }
@@ -116,7 +116,7 @@ TEST(FrontierNode, ChildLeafValuesAreTheEvaluationsOfTheChildren) {
     o.blocked_squares = n % 6 == 0 ? 5 : 0;
     SharedState state;
     use_sample_board(state, o);
-    state.backward_shots_ok = n % 2 == 0;
+    state.setup.backward_shots_ok = n % 2 == 0;
     const Position p = random_position(positions, o);
     const BoardGeometry g = make_geometry(state);
     const FastEvaluation e(g);

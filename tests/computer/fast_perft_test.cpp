@@ -31,7 +31,7 @@ std::uint64_t rules_perft(Rules& rules, int ply, int depth) {
   const int count = rules.generate_moves_plain(ply);
   if (depth <= 1) return static_cast<std::uint64_t>(count);
   const int side = rules.ply_side[ply];
-  const auto& goal = rules.state().goal_row;
+  const auto& goal = rules.state().setup.goal_row;
   std::uint64_t total = 0;
   for (int i = 1; i <= count; ++i) {
     const Move move = rules.move_list[ply].move[i];
@@ -52,14 +52,14 @@ std::uint64_t both_counts(ComputerFixture& f, int depth, std::uint64_t& rules_co
   f.rules.load_game_position();
   f.rules.copy_position(1);
   rules_count = rules_perft(f.rules, 1, depth);
-  return bitboard_perft(e, bit_position(f.state.game_board, g), f.state.side_to_move, depth);
+  return bitboard_perft(e, bit_position(f.state.game.game_board, g), f.state.game.side_to_move, depth);
 }
 
 TEST(BitboardPerft, SameCountsAsTheRulesFromEveryKickOff) {
   for (int cols = 5; cols <= 8; ++cols) {
     for (bool backward : {false, true}) {
       ComputerFixture f;
-      f.state.backward_shots_ok = backward;
+      f.state.setup.backward_shots_ok = backward;
       f.set_kickoff(cols);
       std::uint64_t expected = 0;
       const std::uint64_t counted = both_counts(f, 3, expected);
@@ -77,12 +77,12 @@ TEST(BitboardPerft, SameCountsAsTheRulesFromRandomPositions) {
     o.blocked_squares = n % 3 == 0 ? 4 : 0;
     ComputerFixture f;
     use_sample_board(f.state, o);
-    f.state.backward_shots_ok = n % 2 == 0;
-    f.state.game_board = random_position(positions, o);
-    f.state.side_to_move = n % 2 == 0 ? kWhite : kBlack;
+    f.state.setup.backward_shots_ok = n % 2 == 0;
+    f.state.game.game_board = random_position(positions, o);
+    f.state.game.side_to_move = n % 2 == 0 ? kWhite : kBlack;
     std::uint64_t expected = 0;
     const std::uint64_t counted = both_counts(f, 3, expected);
-    EXPECT_EQ(counted, expected) << board_text(f.state, f.state.game_board);
+    EXPECT_EQ(counted, expected) << board_text(f.state, f.state.game.game_board);
   }
 }
 

@@ -53,10 +53,10 @@ struct ReseedingControl final : SearchControl {
   void poll_interrupt() override {
     ++polls;
     if (polls == throw_at_poll) throw std::runtime_error("left the program");
-    if (polls == stop_at_poll) state.special_exit = true;
+    if (polls == stop_at_poll) state.turn.special_exit = true;
   }
   void iteration_done(const SearchState& s) override {
-    iterations.push_back({s.search_depth, s.ply_best[1], state.chosen_move});
+    iterations.push_back({s.search_depth, s.ply_best[1], state.turn.chosen_move});
     random.reseed(7000 + static_cast<std::uint64_t>(s.search_depth));
   }
 };
@@ -66,9 +66,9 @@ struct Runner : ComputerFixture {
   ReseedingControl control{state, random};
 
   void prepare(int level) {
-    state.level = level;
-    state.special_exit = false;
-    state.chosen_move = ChosenMove{};
+    state.turn.level = level;
+    state.turn.special_exit = false;
+    state.turn.chosen_move = ChosenMove{};
     random.reseed(7000);
     rules.load_game_position();
   }
@@ -94,8 +94,8 @@ void set_position(Runner& r, const Position& p, int cols, int side) {
   SampleOptions o;
   o.cols = cols;
   use_sample_board(r.state, o);
-  r.state.game_board = p;
-  r.state.side_to_move = side;
+  r.state.game.game_board = p;
+  r.state.game.side_to_move = side;
   r.rules.load_game_position();
 }
 
@@ -124,12 +124,12 @@ void compare_on_random_positions(int level, int count, int pieces, std::uint64_t
     const int side = n % 2 == 0 ? kBlack : kWhite;
     Runner plain;
     set_position(plain, p, o.cols, side);
-    plain.state.backward_shots_ok = n % 3 == 0;
+    plain.state.setup.backward_shots_ok = n % 3 == 0;
     const std::vector<Iteration> expected = plain.plain(level);
     for (int threads : {1, 3}) {
       Runner fast;
       set_position(fast, p, o.cols, side);
-      fast.state.backward_shots_ok = n % 3 == 0;
+      fast.state.setup.backward_shots_ok = n % 3 == 0;
       const std::string where = board_text(fast.state, p) + " side " + std::to_string(side) +
                                 " threads " + std::to_string(threads);
       expect_same_iterations(expected, fast.fast(level, threads), where);
@@ -182,8 +182,8 @@ TEST(FastSearch, AWinInOneIsAdoptedAtDepthOneAndEndsTheSearch) {
   const std::vector<Iteration> its = r.fast(5, 1);
   ASSERT_EQ(its.size(), 1u);
   EXPECT_EQ(its[0].value, WIN_SCORE);
-  EXPECT_EQ(r.state.chosen_move.valid, 1);
-  EXPECT_EQ(r.state.chosen_move.puck_row, 1);
+  EXPECT_EQ(r.state.turn.chosen_move.valid, 1);
+  EXPECT_EQ(r.state.turn.chosen_move.puck_row, 1);
   EXPECT_EQ(r.display.best_lines, 1);
 }
 
@@ -193,7 +193,7 @@ TEST(FastSearch, ASideWithoutMovesHasLostAndNothingIsPolled) {
   const std::vector<Iteration> its = r.fast(3, 2);
   ASSERT_EQ(its.size(), 1u);
   EXPECT_EQ(its[0].value, -WIN_SCORE);
-  EXPECT_EQ(r.state.chosen_move.valid, 0);
+  EXPECT_EQ(r.state.turn.chosen_move.valid, 0);
   EXPECT_EQ(r.control.polls, 0);
 }
 
@@ -209,15 +209,15 @@ TEST(FastSearch, AStopRequestEndsTheSearchAtAnyPoll) {
       const std::vector<Iteration> its = r.fast(4, threads, &s);
       EXPECT_EQ(s.cur_ply, 0);
       EXPECT_EQ(r.rules.ply_board[1], r.rules.ply_board[0]);
-      ASSERT_TRUE(r.state.special_exit) << stop_at;
+      ASSERT_TRUE(r.state.turn.special_exit) << stop_at;
       ASSERT_FALSE(its.empty());
       if (its.back().depth == 1) {
-        EXPECT_EQ(r.state.chosen_move.valid, 0) << stop_at;
+        EXPECT_EQ(r.state.turn.chosen_move.valid, 0) << stop_at;
       }
       // The held move is the last adopted: of this iteration, whose score it then carries, or
       // of an earlier one when this one had not finished a root move yet.
-      if (r.state.chosen_move.valid > 0 && s.ply_best[1] != -WIN_SCORE) {
-        EXPECT_EQ(r.state.chosen_move.value, s.ply_best[1]) << stop_at;
+      if (r.state.turn.chosen_move.valid > 0 && s.ply_best[1] != -WIN_SCORE) {
+        EXPECT_EQ(r.state.turn.chosen_move.value, s.ply_best[1]) << stop_at;
       }
     }
   }

@@ -34,8 +34,8 @@ struct SearchRun : ComputerFixture {
   GameSearch search{rules, display, control};
 
   void run(int level) {
-    state.level = level;
-    state.special_exit = false;
+    state.turn.level = level;
+    state.turn.special_exit = false;
     rules.load_game_position();
     search.reset_results();
     search.search_best_move_plain();
@@ -66,7 +66,7 @@ TEST(Search, AmongEqualBestRootMovesTheFirstGeneratedIsChosen) {
     SearchRun t;
     t.set_board(position);
     t.run(1);
-    ASSERT_GT(t.state.chosen_move.valid, 0);
+    ASSERT_GT(t.state.turn.chosen_move.valid, 0);
     // The root list of the last iteration is still in move_list[1]: value every move exactly.
     const MoveList roots = t.rules.move_list[1];
     const int depth = t.search.state().search_depth;
@@ -83,7 +83,7 @@ TEST(Search, AmongEqualBestRootMovesTheFirstGeneratedIsChosen) {
       }
     }
     const Move& expected = roots.move[first_best];
-    const ChosenMove& chosen = t.state.chosen_move;
+    const ChosenMove& chosen = t.state.turn.chosen_move;
     EXPECT_EQ(chosen.value, best_value) << position;
     EXPECT_EQ((Move{1, chosen.from_row, chosen.from_col, chosen.to_row, chosen.to_col,
                     chosen.puck_row, chosen.puck_col}),
@@ -98,7 +98,7 @@ TEST(Search, AGoalInOneIsFoundAndAdoptedAtDepthOne) {
   t.run(5);
   EXPECT_EQ(t.control.depths, std::vector<int>{1});  // the proven win ends the deepening
   EXPECT_EQ(t.search.root_score(), WIN_SCORE);
-  const ChosenMove& m = t.state.chosen_move;
+  const ChosenMove& m = t.state.turn.chosen_move;
   EXPECT_EQ(m.valid, 1);
   EXPECT_EQ(m.value, WIN_SCORE);
   EXPECT_EQ(m.from_row, 4);
@@ -112,10 +112,10 @@ TEST(Search, AGoalInOneIsFoundAndAdoptedAtDepthOne) {
 TEST(Search, NothingIsAdoptedAtDepthOneWithoutAWin) {
   SearchRun t;
   t.set_board(kSparsePositions[1]);
-  t.control.on_iteration = [&](const SearchState&) { t.state.special_exit = true; };
+  t.control.on_iteration = [&](const SearchState&) { t.state.turn.special_exit = true; };
   t.run(3);
   EXPECT_EQ(t.control.depths, std::vector<int>{1});
-  EXPECT_EQ(t.state.chosen_move.valid, 0);
+  EXPECT_EQ(t.state.turn.chosen_move.valid, 0);
   EXPECT_EQ(t.display.best_lines, 0);
   EXPECT_EQ(t.search.state().ply_best_move[1].tag, 1);  // recorded as best, not adopted
 }
@@ -126,7 +126,7 @@ TEST(Search, EveryRootMoveLosingEndsTheSearchWithoutAMove) {
   t.run(4);
   EXPECT_EQ(t.control.depths, (std::vector<int>{1, 2}));
   EXPECT_EQ(t.search.root_score(), -WIN_SCORE);
-  EXPECT_EQ(t.state.chosen_move.valid, 0);
+  EXPECT_EQ(t.state.turn.chosen_move.valid, 0);
 }
 
 TEST(Search, ASideWithoutMovesHasLostAtDepthOne) {
@@ -135,7 +135,7 @@ TEST(Search, ASideWithoutMovesHasLostAtDepthOne) {
   t.run(3);
   EXPECT_EQ(t.control.depths, std::vector<int>{1});
   EXPECT_EQ(t.search.root_score(), -WIN_SCORE);
-  EXPECT_EQ(t.state.chosen_move.valid, 0);
+  EXPECT_EQ(t.state.turn.chosen_move.valid, 0);
   EXPECT_EQ(t.control.polls, 0);  // no move was ever tried
 }
 
@@ -145,7 +145,7 @@ TEST(Search, LevelOneSearchesDepthsOneAndTwo) {
   t.run(1);
   EXPECT_EQ(t.control.depths, (std::vector<int>{1, 2}));
   EXPECT_EQ(t.search.state().max_depth, 2);
-  EXPECT_GT(t.state.chosen_move.valid, 0);
+  EXPECT_GT(t.state.turn.chosen_move.valid, 0);
   EXPECT_EQ(t.display.best_line_depths.front(), 2);
   EXPECT_EQ(t.display.eval_shows, static_cast<int>(t.search.state().evaluations));
   EXPECT_EQ(t.display.last_eval_count, static_cast<float>(t.search.state().evaluations));
@@ -172,7 +172,7 @@ TEST(Search, AGoalBelowTheRootIsALeaf) {
 
 TEST(Search, InterruptPollsAtTheFirstMoveAndThenEverySeventh) {
   SearchRun t;
-  t.state.debug_level = 1;  // the trace counts the moves tried
+  t.state.turn.debug_level = 1;  // the trace counts the moves tried
   t.set_board(kSparsePositions[0]);
   t.run(1);
   const int moves_tried = t.display.moves_shown;
@@ -185,7 +185,7 @@ TEST(Search, InterruptPollsAtTheFirstMoveAndThenEverySeventh) {
 
 TEST(Search, TraceModeTwoWaitsAfterEveryMoveAndNormalPlayTracesNothing) {
   SearchRun traced;
-  traced.state.debug_level = 2;
+  traced.state.turn.debug_level = 2;
   traced.set_board(kSparsePositions[0]);
   traced.run(1);
   EXPECT_EQ(traced.display.waits, traced.display.moves_shown);
@@ -205,7 +205,7 @@ TEST(Search, AStopRequestUnwindsTheSearchAtAnyPoll) {
     int iterations_before_stop = 0;
     t.control.on_poll = [&](int poll) {
       if (poll == stop_at) {
-        t.state.special_exit = true;
+        t.state.turn.special_exit = true;
         iterations_before_stop = static_cast<int>(t.control.depths.size());
       }
     };
@@ -213,11 +213,11 @@ TEST(Search, AStopRequestUnwindsTheSearchAtAnyPoll) {
     const SearchState& s = t.search.state();
     EXPECT_EQ(s.cur_ply, 0) << stop_at;
     EXPECT_EQ(t.rules.ply_board[1], t.rules.ply_board[0]) << stop_at;
-    if (!t.state.special_exit) continue;  // the search ended before that poll
+    if (!t.state.turn.special_exit) continue;  // the search ended before that poll
     EXPECT_EQ(static_cast<int>(t.control.depths.size()), iterations_before_stop + 1) << stop_at;
     // Only depth 2 and deeper adopt; an interrupted first move of depth 2 leaves nothing.
     if (iterations_before_stop == 0) {
-      EXPECT_EQ(t.state.chosen_move.valid, 0) << stop_at;
+      EXPECT_EQ(t.state.turn.chosen_move.valid, 0) << stop_at;
     }
   }
 }
@@ -227,11 +227,11 @@ TEST(Search, AStopBeforeAnyRootMoveOfDepthTwoLeavesNoMove) {
   t.set_board(kSparsePositions[1]);
   t.control.on_iteration = [&](const SearchState& s) {
     if (s.search_depth == 1)
-      t.control.on_poll = [&](int) { t.state.special_exit = true; };
+      t.control.on_poll = [&](int) { t.state.turn.special_exit = true; };
   };
   t.run(3);
   EXPECT_EQ(t.control.depths, (std::vector<int>{1, 2}));
-  EXPECT_EQ(t.state.chosen_move.valid, 0);
+  EXPECT_EQ(t.state.turn.chosen_move.valid, 0);
   EXPECT_EQ(t.search.root_score(), -WIN_SCORE);  // the new iteration's start value
 }
 

@@ -40,7 +40,7 @@ std::uint64_t evaluations_of(const SignatureCase& c, std::uint64_t seed) {
   }
   f.random.reseed(seed);
   f.rules.load_game_position();
-  f.state.level = c.level;
+  f.state.turn.level = c.level;
   NullSearchDisplay display;
   SearchControl control;
   GameSearch search(f.rules, display, control);

@@ -135,17 +135,17 @@ TEST(AnalysePerft, WorksOnAGameInProgress) {
   RulesFixture f;
   f.set_kickoff(7, "AD");
   NullRulesView view;
-  f.state.chosen_move = ChosenMove{1, 6, 3, 5, 3, 0, 0, 0};
+  f.state.turn.chosen_move = ChosenMove{1, 6, 3, 5, 3, 0, 0, 0};
   ASSERT_TRUE(f.rules.commit_move(view));
-  f.state.side_to_move = kWhite;
-  f.state.chosen_move = ChosenMove{1, 3, 3, 4, 3, 0, 0, 0};
+  f.state.game.side_to_move = kWhite;
+  f.state.turn.chosen_move = ChosenMove{1, 3, 3, 4, 3, 0, 0, 0};
   ASSERT_TRUE(f.rules.commit_move(view));
   const std::string file = save(f, "in_progress");
   f.rules.load_game_position();
   const std::uint64_t expected = perft(f.rules, 2);
   EXPECT_EQ(analyse({"perft", file, "2"}).out,
             "{\"depth\": 2, \"nodes\": " + std::to_string(expected) + "}\n");
-  EXPECT_EQ(expected, reference_perft(f.state, f.state.game_board, kWhite, 2));
+  EXPECT_EQ(expected, reference_perft(f.state, f.state.game.game_board, kWhite, 2));
 }
 
 TEST(Analyse, HelpGoesToStandardOutput) {

@@ -56,9 +56,9 @@ struct Bench {
     o.rows = rows;
     o.cols = cols;
     use_sample_board(state, o);
-    state.backward_shots_ok = backward;
-    state.game_board = position;
-    state.side_to_move = side;
+    state.setup.backward_shots_ok = backward;
+    state.game.game_board = position;
+    state.game.side_to_move = side;
     rules.load_game_position();
     rules.copy_position(1);
   }
@@ -147,33 +147,33 @@ TEST(BitboardGenerator, SameListAndCountsAlongRandomGames) {
     for (const char* lineup : {"AA", "DA", "S"}) {
       Bench b;
       Random play(static_cast<std::uint64_t>(cols) * 31 + lineup[0]);
-      b.state.board_rows = 8;
-      b.state.board_cols = cols;
-      b.state.game_mode = std::string(lineup) == "S" ? 2 : 1;
+      b.state.setup.board_rows = 8;
+      b.state.setup.board_cols = cols;
+      b.state.setup.game_mode = std::string(lineup) == "S" ? 2 : 1;
       for (int side : {kWhite, kBlack}) {
-        const char kind = b.state.game_mode == 2 ? 'S' : lineup[side - 1];
-        b.state.attacker_count[side] = kind == 'D' ? 2 : 3;
-        b.state.defender_count[side] = kind == 'A' ? 2 : 3;
+        const char kind = b.state.setup.game_mode == 2 ? 'S' : lineup[side - 1];
+        b.state.setup.attacker_count[side] = kind == 'D' ? 2 : 3;
+        b.state.setup.defender_count[side] = kind == 'A' ? 2 : 3;
       }
-      b.rules.setup_kickoff(b.state.game_board);
+      b.rules.setup_kickoff(b.state.game.game_board);
       b.rules.set_goal_rows();
-      b.state.side_to_move = kBlack;
+      b.state.game.side_to_move = kBlack;
       for (int turn = 0; turn < 80; ++turn) {
         b.rules.load_game_position();
         b.rules.copy_position(1);
         const std::string where =
-            describe(b.state, b.state.game_board, b.state.side_to_move, false) + " turn " +
+            describe(b.state, b.state.game.game_board, b.state.game.side_to_move, false) + " turn " +
             std::to_string(turn);
         b.expect_same_lists(play.state() + turn, where);
         b.expect_same_counts(where);
-        b.rules.ply_side[1] = b.state.side_to_move;
+        b.rules.ply_side[1] = b.state.game.side_to_move;
         const int n = b.rules.generate_moves_plain(1);
         if (n == 0) break;
-        b.rules.make_move(1, b.state.side_to_move, b.rules.move_list[1].move[play.random_int(n)]);
-        b.state.game_board = b.rules.ply_board[1];
-        const int puck_row = b.state.game_board.cell[0][3];
+        b.rules.make_move(1, b.state.game.side_to_move, b.rules.move_list[1].move[play.random_int(n)]);
+        b.state.game.game_board = b.rules.ply_board[1];
+        const int puck_row = b.state.game.game_board.cell[0][3];
         if (puck_row == 1 || puck_row == 8) break;
-        b.state.side_to_move = opponent(b.state.side_to_move);
+        b.state.game.side_to_move = opponent(b.state.game.side_to_move);
       }
     }
   }
@@ -183,7 +183,7 @@ TEST(BitPosition, ReadsEveryKindOfSquare) {
   SharedState state;
   ASSERT_TRUE(parse_board_text("G..../.A.../...../..*#d/...../..D../...a./g....", state));
   const BoardGeometry g = make_geometry(8, 5, false);
-  const BitPosition b = bit_position(state.game_board, g);
+  const BitPosition b = bit_position(state.game.game_board, g);
   EXPECT_EQ(b.by_kind[kWhite][kGoalie], bit_of(square_of(1, 1)));
   EXPECT_EQ(b.by_kind[kWhite][kAttacker], bit_of(square_of(2, 2)));
   EXPECT_EQ(b.by_kind[kWhite][kDefender], bit_of(square_of(6, 3)));

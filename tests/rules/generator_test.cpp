@@ -76,7 +76,7 @@ constexpr int kGamesPerLineUp = 2;
 void random_games(int cols, const std::string& lineup, bool backward, std::uint64_t seed) {
   RulesFixture f;
   f.random.reseed(seed);
-  f.state.backward_shots_ok = backward;
+  f.state.setup.backward_shots_ok = backward;
   for (int game = 0; game < kGamesPerLineUp; ++game) {
     f.set_kickoff(cols, lineup);
     for (int turn = 0; turn < 60; ++turn) {
@@ -90,10 +90,10 @@ void random_games(int cols, const std::string& lineup, bool backward, std::uint6
       if (r.move_list[1].count == 0) break;
       const Move m = r.move_list[1].move[f.random.random_int(r.move_list[1].count)];
       r.make_move(1, r.ply_side[1], m);
-      f.state.game_board = r.ply_board[1];
-      const int puck_row = f.state.game_board.cell[0][3];
+      f.state.game.game_board = r.ply_board[1];
+      const int puck_row = f.state.game.game_board.cell[0][3];
       if (puck_row == 1 || puck_row == 8) break;  // a goal ends the game
-      f.state.side_to_move = opponent(f.state.side_to_move);
+      f.state.game.side_to_move = opponent(f.state.game.side_to_move);
       r.load_game_position();
       r.copy_position(1);
     }
@@ -154,7 +154,7 @@ TEST(GenerateMoves, TheCountStaysAtMaxMovesWhenMoreMovesExist) {
   // No position of seven pieces a side comes near 256 moves, so the attacker beside the puck
   // is listed seven times: about 40 moves each.
   RulesFixture f;
-  f.state.backward_shots_ok = true;
+  f.state.setup.backward_shots_ok = true;
   f.set_board("......../......../......../...A..../...*..../......../......../........",
               kWhite);
   PieceList& list = f.rules.piece_list[1][kWhite];

@@ -98,7 +98,7 @@ const LegalityCase kCases[] = {
 TEST(IsLegalMove, PieceMovesAndShots) {
   for (const LegalityCase& c : kCases) {
     RulesFixture f;
-    f.state.backward_shots_ok = c.backward_shots_ok;
+    f.state.setup.backward_shots_ok = c.backward_shots_ok;
     f.set_board(c.board, c.side);
     const Position before = f.rules.ply_board[1];
     EXPECT_EQ(f.rules.is_legal_move(1, c.side, c.fr, c.fc, c.tr, c.tc, c.pr, c.pc), c.legal)

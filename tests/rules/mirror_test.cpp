@@ -31,22 +31,22 @@ std::vector<Sample> sample_positions() {
     bool backward;
   } starts[] = {{5, "AD", false}, {6, "S", true}, {7, "DA", false}, {8, "AA", true}};
   for (const auto& start : starts) {
-    f.state.backward_shots_ok = start.backward;
+    f.state.setup.backward_shots_ok = start.backward;
     f.set_kickoff(start.cols, start.lineup);
     for (int turn = 0; turn < 40; ++turn) {
       Rules& r = f.rules;
       samples.push_back({r.ply_board[1], start.cols, r.ply_side[1], start.backward});
       if (r.generate_moves(1) == 0) break;
       r.make_move(1, r.ply_side[1], r.move_list[1].move[f.random.random_int(r.move_list[1].count)]);
-      f.state.game_board = r.ply_board[1];
-      f.state.side_to_move = opponent(f.state.side_to_move);
+      f.state.game.game_board = r.ply_board[1];
+      f.state.game.side_to_move = opponent(f.state.game.side_to_move);
       r.load_game_position();
       r.copy_position(1);
     }
   }
   RulesFixture blocked;
   blocked.set_board("..G.#/.#.../.A.D./..*../#a.d./...../..#a./g....", kWhite);
-  samples.push_back({blocked.state.game_board, 5, kWhite, false});
+  samples.push_back({blocked.state.game.game_board, 5, kWhite, false});
   return samples;
 }
 
@@ -60,16 +60,16 @@ struct Examined {
   int leaf_value = 0;
 
   Examined(const Position& board, int cols, int side, bool backward, int start_row) {
-    state.board_rows = 8;
-    state.board_cols = cols;
-    state.start_row = start_row;
-    state.start_col = cols / 2 + 1;
-    state.backward_shots_ok = backward;
-    state.game_board = board;
-    state.side_to_move = side;
+    state.setup.board_rows = 8;
+    state.setup.board_cols = cols;
+    state.setup.start_row = start_row;
+    state.setup.start_col = cols / 2 + 1;
+    state.setup.backward_shots_ok = backward;
+    state.game.game_board = board;
+    state.game.side_to_move = side;
     rules.set_goal_rows();
     rules.compute_position_status();  // leaves ply 1 loaded for the side to move
-    leaf_value = evaluate_leaf(rules, 1, state.side_mobility);
+    leaf_value = evaluate_leaf(rules, 1, state.game.side_mobility);
     const MoveList& list = rules.move_list[1];
     for (int i = 1; i <= list.count; ++i) moves.push_back(key_of(list.move[i]));
     std::sort(moves.begin(), moves.end());
@@ -85,18 +85,18 @@ TEST(Mirror, SameMovesMobilityAndMirroredScores) {
   const std::vector<Sample> samples = sample_positions();
   ASSERT_GT(samples.size(), 100u);
   for (const Sample& s : samples) {
-    const Examined a(s.board, s.cols, s.side, s.backward_shots_ok, 5);
+    const Examined a(s.board, s.cols, s.side, s.setup.backward_shots_ok, 5);
     const Examined b(mirrored_position(s.board, 8, s.cols), s.cols, opponent(s.side),
-                     s.backward_shots_ok, 4);
+                     s.setup.backward_shots_ok, 4);
     const std::string where = board_text(a.state, s.board) + " side " + std::to_string(s.side);
-    ASSERT_TRUE(is_well_formed_position(b.state.game_board, 8, s.cols)) << where;
+    ASSERT_TRUE(is_well_formed_position(b.state.game.game_board, 8, s.cols)) << where;
     std::vector<MoveKey> flipped;
     for (const MoveKey& m : a.moves) flipped.push_back(mirrored(m));
     std::sort(flipped.begin(), flipped.end());
     EXPECT_EQ(b.moves, flipped) << where;
     for (int side : {kWhite, kBlack}) {
-      EXPECT_EQ(b.state.side_mobility[opponent(side)], a.state.side_mobility[side]) << where;
-      EXPECT_EQ(b.state.side_status[opponent(side)], a.state.side_status[side]) << where;
+      EXPECT_EQ(b.state.game.side_mobility[opponent(side)], a.state.game.side_mobility[side]) << where;
+      EXPECT_EQ(b.state.game.side_status[opponent(side)], a.state.game.side_status[side]) << where;
     }
     EXPECT_EQ(b.leaf_value, a.leaf_value) << where;
   }
@@ -105,7 +105,7 @@ TEST(Mirror, SameMovesMobilityAndMirroredScores) {
 TEST(Mirror, TwiceGivesThePositionBack) {
   RulesFixture f;
   f.set_kickoff(7, "AD");
-  Position p = f.state.game_board;
+  Position p = f.state.game.game_board;
   p.cell[4][6] = kBlocked;
   p.cell[3][8] = 55;  // outside the 7-column board: copied as it is
   const Position once = mirrored_position(p, 8, 7);

@@ -44,16 +44,16 @@ const PerftSignature kSignatures[] = {
 
 std::string describe(const PerftSignature& s) {
   return std::to_string(s.cols) + " columns " + s.lineup +
-         (s.backward_shots_ok ? " backward shots" : "");
+         (s.setup.backward_shots_ok ? " backward shots" : "");
 }
 
 // The kick-off of the signature, saved by the game's writer; the file's name.
 std::string kickoff_file(const PerftSignature& s) {
   RulesFixture f;
-  f.state.backward_shots_ok = s.backward_shots_ok;
+  f.state.setup.backward_shots_ok = s.setup.backward_shots_ok;
   f.set_kickoff(s.cols, s.lineup);
   const std::string name = gp::test::unique_temp_path("perft") + std::to_string(s.cols) + s.lineup +
-                           (s.backward_shots_ok ? "b" : "") + ".tmp";
+                           (s.setup.backward_shots_ok ? "b" : "") + ".tmp";
   std::ofstream(name, std::ios::binary) << write_saved_game(f.state);
   return name;
 }
@@ -102,9 +102,9 @@ TEST(Perft, AgreesWithTheRayReference) {
 #endif
   for (const PerftSignature& s : {kSignatures[2], kSignatures[5], kSignatures[11]}) {
     RulesFixture f;
-    f.state.backward_shots_ok = s.backward_shots_ok;
+    f.state.setup.backward_shots_ok = s.setup.backward_shots_ok;
     f.set_kickoff(s.cols, s.lineup);
-    EXPECT_EQ(perft(f.rules, kDepth), reference_perft(f.state, f.state.game_board, kBlack, kDepth))
+    EXPECT_EQ(perft(f.rules, kDepth), reference_perft(f.state, f.state.game.game_board, kBlack, kDepth))
         << describe(s);
   }
 }
@@ -145,7 +145,7 @@ TEST(Perft, AGoalDoesNotStopTheCount) {
     EXPECT_GT(e.count, 0u) << "Black still has moves after every White move";
   }
   EXPECT_TRUE(saw_goal);
-  EXPECT_EQ(perft(f.rules, 3), reference_perft(f.state, f.state.game_board, kWhite, 3));
+  EXPECT_EQ(perft(f.rules, 3), reference_perft(f.state, f.state.game.game_board, kWhite, 3));
 }
 
 TEST(Perft, ASideWithoutMovesEndsItsLineWithoutALeaf) {

@@ -35,7 +35,7 @@ struct RecordingView : RulesView {
 
 void choose(SharedState& s, int fr, int fc, int tr, int tc, int pr = 0, int pc = 0,
             int value = 0) {
-  s.chosen_move = ChosenMove{1, static_cast<std::int16_t>(fr), static_cast<std::int16_t>(fc),
+  s.turn.chosen_move = ChosenMove{1, static_cast<std::int16_t>(fr), static_cast<std::int16_t>(fc),
                              static_cast<std::int16_t>(tr), static_cast<std::int16_t>(tc),
                              static_cast<std::int16_t>(pr), static_cast<std::int16_t>(pc),
                              static_cast<std::int16_t>(value)};
@@ -45,14 +45,14 @@ struct CommitFixture : RulesFixture {
   RecordingView view;
   CommitFixture() {
     set_kickoff(5, "AA");  // Black to move; Black's attackers on (6,2) (6,3) (6,4)
-    state.side_status = {0, 100, 150};
+    state.game.side_status = {0, 100, 150};
   }
 };
 
 TEST(CommitMove, ComputerMoveIsAnnouncedPausedDrawnSoundedAndRecorded) {
   CommitFixture f;
-  f.state.player_type = {0, 1, 2};
-  f.state.sound_on = true;
+  f.state.players.player_type = {0, 1, 2};
+  f.state.display.sound_on = true;
   choose(f.state, 6, 2, 5, 2, 0, 0, 7);
   ASSERT_TRUE(f.rules.commit_move(f.view));
 
@@ -61,37 +61,37 @@ TEST(CommitMove, ComputerMoveIsAnnouncedPausedDrawnSoundedAndRecorded) {
                                           "draw"};
   EXPECT_EQ(f.view.events, expected);
   EXPECT_EQ(f.view.boards[0], f.view.boards[1]);
-  EXPECT_EQ(f.view.boards[1], f.state.game_board);
+  EXPECT_EQ(f.view.boards[1], f.state.game.game_board);
   const double tone = f.view.tones.at(0);
   EXPECT_GE(tone, 159);
   EXPECT_LE(tone, 195);
   EXPECT_EQ((static_cast<int>(tone) - 155) % 4, 0);
 
-  EXPECT_EQ(f.state.game_board.cell[6][2], kEmpty);
-  EXPECT_EQ(f.state.game_board.cell[5][2], kAttacker);
-  EXPECT_EQ(f.state.side_to_move, kBlack) << "the caller switches sides";
-  EXPECT_EQ(f.state.position_history.index, 1);
-  EXPECT_EQ(f.state.position_history.slot[1], f.state.game_board);
+  EXPECT_EQ(f.state.game.game_board.cell[6][2], kEmpty);
+  EXPECT_EQ(f.state.game.game_board.cell[5][2], kAttacker);
+  EXPECT_EQ(f.state.game.side_to_move, kBlack) << "the caller switches sides";
+  EXPECT_EQ(f.state.game.position_history.index, 1);
+  EXPECT_EQ(f.state.game.position_history.slot[1], f.state.game.game_board);
 }
 
 TEST(CommitMove, HumanMoveWithSoundOffHasNoPauseAndNoTone) {
   CommitFixture f;
-  f.state.player_type = {0, 2, 1};
-  f.state.sound_on = false;
-  f.state.white_home_at_bottom = true;
+  f.state.players.player_type = {0, 2, 1};
+  f.state.display.sound_on = false;
+  f.state.display.white_home_at_bottom = true;
   choose(f.state, 6, 3, 5, 3, 4, 3, 0);
   ASSERT_TRUE(f.rules.commit_move(f.view));
   const std::vector<std::string> expected{"announce 2: 3,3->4,3 [5,3] (-50)", "draw", "draw"};
   EXPECT_EQ(f.view.events, expected);
-  EXPECT_EQ(f.state.game_board.cell[5][3], kAttacker);
-  EXPECT_EQ(f.state.game_board.cell[4][3], kPuck);
-  EXPECT_EQ(f.state.game_board.cell[0][3], 4);
+  EXPECT_EQ(f.state.game.game_board.cell[5][3], kAttacker);
+  EXPECT_EQ(f.state.game.game_board.cell[4][3], kPuck);
+  EXPECT_EQ(f.state.game.game_board.cell[0][3], 4);
 }
 
 TEST(CommitMove, ComputerMoveWithSoundOffStillPauses) {
   CommitFixture f;
-  f.state.player_type = {0, 2, 2};
-  f.state.sound_on = false;
+  f.state.players.player_type = {0, 2, 2};
+  f.state.display.sound_on = false;
   choose(f.state, 6, 2, 5, 2);
   ASSERT_TRUE(f.rules.commit_move(f.view));
   EXPECT_EQ(std::count(f.view.events.begin(), f.view.events.end(), "pause"), 1);
@@ -100,35 +100,35 @@ TEST(CommitMove, ComputerMoveWithSoundOffStillPauses) {
 
 TEST(CommitMove, IllegalChosenMoveIsNotPlayed) {
   CommitFixture f;
-  const Position before = f.state.game_board;
+  const Position before = f.state.game.game_board;
   for (auto [fr, fc, tr, tc] : {std::array{6, 2, 3, 2}, std::array{0, 0, 0, 0},
                                 std::array{3, 2, 4, 2}, std::array{6, 2, 9, 9}}) {
     choose(f.state, fr, fc, tr, tc);
     EXPECT_FALSE(f.rules.commit_move(f.view));
   }
   EXPECT_TRUE(f.view.events.empty());
-  EXPECT_EQ(f.state.game_board, before);
-  EXPECT_EQ(f.state.position_history.index, 0);
+  EXPECT_EQ(f.state.game.game_board, before);
+  EXPECT_EQ(f.state.game.position_history.index, 0);
 }
 
 TEST(PositionStatus, CountsBothSidesAndScoresThem) {
   CommitFixture f;
   f.rules.position_status(f.view);
-  EXPECT_EQ(f.state.side_to_move, kBlack);
-  EXPECT_EQ(f.state.side_mobility[kBlack], 48);
+  EXPECT_EQ(f.state.game.side_to_move, kBlack);
+  EXPECT_EQ(f.state.game.side_mobility[kBlack], 48);
   EXPECT_EQ(f.rules.ply_side[1], kBlack) << "the stack ends loaded for the side to move";
   // White's count at the kick-off as if White were to move.
   RulesFixture g;
   g.set_kickoff(5, "AA");
-  g.state.side_to_move = kWhite;
+  g.state.game.side_to_move = kWhite;
   g.rules.load_game_position();
   g.rules.copy_position(1);
-  EXPECT_EQ(f.state.side_mobility[kWhite], g.rules.generate_moves(1));
+  EXPECT_EQ(f.state.game.side_mobility[kWhite], g.rules.generate_moves(1));
   for (int side : {kWhite, kBlack})
-    EXPECT_EQ(f.state.side_status[side], side_score_at(f.rules, 1, side, f.state.side_mobility));
+    EXPECT_EQ(f.state.game.side_status[side], side_score_at(f.rules, 1, side, f.state.game.side_mobility));
   ASSERT_EQ(f.view.events.size(), 1u);
-  EXPECT_EQ(f.view.events[0], "status " + std::to_string(f.state.side_status[kWhite]) + " " +
-                                  std::to_string(f.state.side_status[kBlack]));
+  EXPECT_EQ(f.view.events[0], "status " + std::to_string(f.state.game.side_status[kWhite]) + " " +
+                                  std::to_string(f.state.game.side_status[kBlack]));
 }
 
 TEST(PositionStatus, ShotOntoTheOpponentsHomeRowWins) {
@@ -138,31 +138,31 @@ TEST(PositionStatus, ShotOntoTheOpponentsHomeRowWins) {
   NullRulesView view;
   ASSERT_TRUE(f.rules.commit_move(view));
   f.rules.compute_position_status();
-  EXPECT_EQ(f.state.side_status[kWhite], WIN_SCORE);
-  EXPECT_EQ(f.state.side_status[kBlack], -WIN_SCORE);
+  EXPECT_EQ(f.state.game.side_status[kWhite], WIN_SCORE);
+  EXPECT_EQ(f.state.game.side_status[kBlack], -WIN_SCORE);
 }
 
 TEST(PositionStatus, BackwardShotOntoOwnHomeRowIsAnOwnGoal) {
   RulesFixture f;
-  f.state.backward_shots_ok = true;
+  f.state.setup.backward_shots_ok = true;
   f.set_board("G..../..*../..A../...../...../...../...../g....", kWhite);
   choose(f.state, 3, 3, 2, 3, 1, 3);
   NullRulesView view;
   ASSERT_TRUE(f.rules.commit_move(view));
-  f.state.side_to_move = kBlack;
+  f.state.game.side_to_move = kBlack;
   f.rules.compute_position_status();
-  EXPECT_EQ(f.state.side_status[kBlack], WIN_SCORE);
-  EXPECT_EQ(f.state.side_status[kWhite], -WIN_SCORE);
+  EXPECT_EQ(f.state.game.side_status[kBlack], WIN_SCORE);
+  EXPECT_EQ(f.state.game.side_status[kWhite], -WIN_SCORE);
 }
 
 TEST(PositionStatus, SideWithoutMovesScoresLost) {
   RulesFixture f;
   f.set_board("GDA##/DA###/###../..*../...../...../...../....g", kWhite);
   f.rules.compute_position_status();
-  EXPECT_EQ(f.state.side_mobility[kWhite], 0);
-  EXPECT_EQ(f.state.side_status[kWhite], -WIN_SCORE);
-  EXPECT_GT(f.state.side_mobility[kBlack], 0);
-  EXPECT_LT(std::abs(f.state.side_status[kBlack]), WIN_SCORE);
+  EXPECT_EQ(f.state.game.side_mobility[kWhite], 0);
+  EXPECT_EQ(f.state.game.side_status[kWhite], -WIN_SCORE);
+  EXPECT_GT(f.state.game.side_mobility[kBlack], 0);
+  EXPECT_LT(std::abs(f.state.game.side_status[kBlack]), WIN_SCORE);
 }
 
 // ---- Position history ----
@@ -171,7 +171,7 @@ struct HistoryFixture : RulesFixture {
   HistoryFixture() { set_kickoff(6); }
   // Records the kick-off with the puck moved to (5, col).
   void record_with_puck_at(int col) {
-    Position& b = state.game_board;
+    Position& b = state.game.game_board;
     b.cell[b.cell[0][3]][b.cell[0][4]] = kEmpty;
     b.cell[5][col] = kPuck;
     b.cell[0][4] = static_cast<std::int16_t>(col);
@@ -203,7 +203,7 @@ TEST(RepetitionCount, RingWrapsAfterTenPositions) {
   for (int col : {1, 2, 3, 4, 5, 6, 1, 2, 3}) f.record_with_puck_at(col);
   f.record_with_puck_at(4);  // slot 10
   f.record_with_puck_at(4);  // slot 1 overwritten
-  EXPECT_EQ(f.state.position_history.index, 1);
+  EXPECT_EQ(f.state.game.position_history.index, 1);
   EXPECT_TRUE(f.rules.repetition_count(2, 1)) << "slot 1 is compared with slot 10";
   EXPECT_TRUE(f.rules.repetition_count(10, 2)) << "slot 4 holds the same position";
 }
@@ -213,8 +213,8 @@ TEST(ClearHistory, ForgetsEverything) {
   f.record_with_puck_at(3);
   f.record_with_puck_at(3);
   f.rules.clear_history();
-  EXPECT_EQ(f.state.position_history.index, 0);
-  EXPECT_EQ(f.state.position_history.slot[1], Position{});
+  EXPECT_EQ(f.state.game.position_history.index, 0);
+  EXPECT_EQ(f.state.game.position_history.slot[1], Position{});
   EXPECT_FALSE(f.rules.repetition_count(10, 1));
 }
 

@@ -20,7 +20,7 @@ struct RulesFixture {
   // Puts the position into game_board, loads the stack and prepares ply 1 for `side`.
   void set_board(const std::string& text, int side = kBlack) {
     ASSERT_TRUE(parse_board_text(text, state)) << text;
-    state.side_to_move = side;
+    state.game.side_to_move = side;
     rules.set_goal_rows();
     rules.load_game_position();
     rules.copy_position(1);
@@ -28,17 +28,17 @@ struct RulesFixture {
 
   // The kick-off of the given width and line-ups ("AA": both 3 attackers; "S" soccer).
   void set_kickoff(int cols, const std::string& lineup = "AA") {
-    state.board_rows = 8;
-    state.board_cols = cols;
-    state.game_mode = lineup == "S" ? 2 : 1;
+    state.setup.board_rows = 8;
+    state.setup.board_cols = cols;
+    state.setup.game_mode = lineup == "S" ? 2 : 1;
     for (int side : {kWhite, kBlack}) {
       const char kind = lineup == "S" ? 'S' : lineup[side - 1];
-      state.attacker_count[side] = kind == 'D' ? 2 : 3;
-      state.defender_count[side] = kind == 'A' ? 2 : 3;
+      state.setup.attacker_count[side] = kind == 'D' ? 2 : 3;
+      state.setup.defender_count[side] = kind == 'A' ? 2 : 3;
     }
-    rules.setup_kickoff(state.game_board);
+    rules.setup_kickoff(state.game.game_board);
     rules.set_goal_rows();
-    state.side_to_move = kBlack;
+    state.game.side_to_move = kBlack;
     rules.load_game_position();
     rules.copy_position(1);
   }

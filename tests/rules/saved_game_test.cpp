@@ -30,25 +30,25 @@ std::vector<std::string> words_of(const std::string& line) {
 // A game in progress on 6 columns with some history, clocks and a pending draw.
 struct SavedGameFixture : RulesFixture {
   SavedGameFixture() {
-    state.backward_shots_ok = true;
+    state.setup.backward_shots_ok = true;
     set_kickoff(6, "DA");
-    state.game_seconds = 754.5;
-    state.side_seconds = {0, 300, 454.5};
-    state.side_to_move = kWhite;
-    state.round_side = kBlack;
-    state.move_no = 12;
-    state.round_no = 6;
-    state.side_status = {0, -1234, 1500};
-    state.draw_pending = true;
-    state.draw_side = kWhite;
-    state.draw_round = 16;
-    state.draw_saved_count = {0, 6, 6};
-    state.chosen_move = ChosenMove{1, 3, 3, 4, 3, 0, 0, 0};
+    state.game.game_seconds = 754.5;
+    state.game.side_seconds = {0, 300, 454.5};
+    state.game.side_to_move = kWhite;
+    state.game.round_side = kBlack;
+    state.game.move_no = 12;
+    state.game.round_no = 6;
+    state.game.side_status = {0, -1234, 1500};
+    state.game.draw_pending = true;
+    state.game.draw_side = kWhite;
+    state.game.draw_round = 16;
+    state.game.draw_saved_count = {0, 6, 6};
+    state.turn.chosen_move = ChosenMove{1, 3, 3, 4, 3, 0, 0, 0};
     EXPECT_TRUE(rules.commit_move(view));
-    state.side_to_move = kBlack;
-    state.chosen_move = ChosenMove{1, 6, 3, 5, 3, 0, 0, 0};
+    state.game.side_to_move = kBlack;
+    state.turn.chosen_move = ChosenMove{1, 6, 3, 5, 3, 0, 0, 0};
     EXPECT_TRUE(rules.commit_move(view));
-    state.side_to_move = kWhite;
+    state.game.side_to_move = kWhite;
   }
   NullRulesView view;
 };
@@ -78,17 +78,17 @@ TEST(ReadSavedGame, GivesBackTheGame) {
   const std::string text = write_saved_game(f.state);
   SharedState resumed;
   ASSERT_TRUE(read_saved_game(text, resumed));
-  EXPECT_TRUE(resumed.resumed_game);
+  EXPECT_TRUE(resumed.run.resumed_game);
   EXPECT_EQ(write_saved_game(resumed), text);
-  EXPECT_EQ(resumed.game_board, f.state.game_board);
-  EXPECT_EQ(resumed.position_history.index, 2);
-  EXPECT_EQ(resumed.position_history.slot[2], f.state.position_history.slot[2]);
-  EXPECT_EQ(resumed.start_row, 5);
-  EXPECT_EQ(resumed.start_col, 4) << "the puck's start square follows from the size";
-  EXPECT_EQ(resumed.attacker_count, f.state.attacker_count);
-  EXPECT_TRUE(resumed.backward_shots_ok);
-  EXPECT_TRUE(resumed.draw_pending);
-  EXPECT_EQ(resumed.side_seconds[2], 454.5);
+  EXPECT_EQ(resumed.game.game_board, f.state.game.game_board);
+  EXPECT_EQ(resumed.game.position_history.index, 2);
+  EXPECT_EQ(resumed.game.position_history.slot[2], f.state.game.position_history.slot[2]);
+  EXPECT_EQ(resumed.setup.start_row, 5);
+  EXPECT_EQ(resumed.setup.start_col, 4) << "the puck's start square follows from the size";
+  EXPECT_EQ(resumed.setup.attacker_count, f.state.setup.attacker_count);
+  EXPECT_TRUE(resumed.setup.backward_shots_ok);
+  EXPECT_TRUE(resumed.game.draw_pending);
+  EXPECT_EQ(resumed.game.side_seconds[2], 454.5);
 }
 
 // The text with word `word` (0-based) of line `line` (1-based) replaced.
@@ -114,11 +114,11 @@ TEST(ReadSavedGame, MendsOutOfRangeCountersAndClocks) {
   text = with_value(text, 4, 3, "-3");
   SharedState s;
   ASSERT_TRUE(read_saved_game(text, s));
-  EXPECT_EQ(s.game_seconds, 0);
-  EXPECT_EQ(s.side_to_move, 1);
-  EXPECT_EQ(s.round_side, 1);
-  EXPECT_EQ(s.move_no, 1);
-  EXPECT_EQ(s.round_no, 1);
+  EXPECT_EQ(s.game.game_seconds, 0);
+  EXPECT_EQ(s.game.side_to_move, 1);
+  EXPECT_EQ(s.game.round_side, 1);
+  EXPECT_EQ(s.game.move_no, 1);
+  EXPECT_EQ(s.game.round_no, 1);
 }
 
 // Lines 6..13 hold board rows 1..8, word w of a line being column w. On the fixture's board row
@@ -156,11 +156,11 @@ TEST(ReadSavedGame, DamagedTextChangesNothing) {
   };
   for (const Case& c : cases) {
     SharedState s;
-    s.board_cols = 7;
-    s.move_no = 33;
+    s.setup.board_cols = 7;
+    s.game.move_no = 33;
     const std::string before = write_saved_game(s);
     EXPECT_FALSE(read_saved_game(c.text, s)) << c.what;
-    EXPECT_FALSE(s.resumed_game) << c.what;
+    EXPECT_FALSE(s.run.resumed_game) << c.what;
     EXPECT_EQ(write_saved_game(s), before) << c.what;
   }
 }
@@ -176,12 +176,12 @@ TEST(ReadSavedGame, RecountsThePiecesAndKeepsCellsOutsideThePlayingArea) {
   text = with_value(text, 9, 1, "-1");  // a seventh White piece: as many as a soccer line-up
   SharedState s;
   ASSERT_TRUE(read_saved_game(text, s));
-  EXPECT_EQ(s.game_board.cell[0][1], 7);
-  EXPECT_EQ(s.game_board.cell[0][2], 6);
-  EXPECT_EQ(s.game_board.cell[0][7], 12);
-  EXPECT_EQ(s.game_board.cell[1][7], 99);
-  EXPECT_EQ(s.game_board.cell[3][0], -3);
-  EXPECT_EQ(s.game_board.cell[4][1], -kAttacker);
+  EXPECT_EQ(s.game.game_board.cell[0][1], 7);
+  EXPECT_EQ(s.game.game_board.cell[0][2], 6);
+  EXPECT_EQ(s.game.game_board.cell[0][7], 12);
+  EXPECT_EQ(s.game.game_board.cell[1][7], 99);
+  EXPECT_EQ(s.game.game_board.cell[3][0], -3);
+  EXPECT_EQ(s.game.game_board.cell[4][1], -kAttacker);
 }
 
 TEST(ReadSavedGame, AnyNonZeroFlagIsTrue) {
@@ -190,11 +190,11 @@ TEST(ReadSavedGame, AnyNonZeroFlagIsTrue) {
   text = with_value(with_value(text, 1, 1, "5"), 26, 0, "-7");
   SharedState s;
   ASSERT_TRUE(read_saved_game(text, s));
-  EXPECT_TRUE(s.backward_shots_ok);
-  EXPECT_TRUE(s.draw_pending);
+  EXPECT_TRUE(s.setup.backward_shots_ok);
+  EXPECT_TRUE(s.game.draw_pending);
   ASSERT_TRUE(read_saved_game(with_value(with_value(text, 1, 1, "0"), 26, 0, "0"), s));
-  EXPECT_FALSE(s.backward_shots_ok);
-  EXPECT_FALSE(s.draw_pending);
+  EXPECT_FALSE(s.setup.backward_shots_ok);
+  EXPECT_FALSE(s.game.draw_pending);
 }
 
 // The mode only picks words and the line-up only shapes a later kick-off, which places two of
@@ -207,18 +207,18 @@ TEST(ReadSavedGame, MendsTheModeAndTheLineUpForLaterGames) {
   text = with_value(text, 1, 3, "-2");
   SharedState s;
   ASSERT_TRUE(read_saved_game(text, s));
-  EXPECT_EQ(s.game_mode, 1);
-  EXPECT_EQ(s.attacker_count, (std::array<int, 3>{0, 2, 2}));
-  EXPECT_EQ(s.defender_count, (std::array<int, 3>{0, 3, 2}));
-  EXPECT_EQ(s.game_board, f.state.game_board) << "the game itself is resumed as saved";
+  EXPECT_EQ(s.setup.game_mode, 1);
+  EXPECT_EQ(s.setup.attacker_count, (std::array<int, 3>{0, 2, 2}));
+  EXPECT_EQ(s.setup.defender_count, (std::array<int, 3>{0, 3, 2}));
+  EXPECT_EQ(s.game.game_board, f.state.game.game_board) << "the game itself is resumed as saved";
 
   // A later kick-off from the mended counts is a sound line-up.
   Random random;
   Rules rules(s, random);
-  rules.setup_kickoff(s.game_board);
-  EXPECT_TRUE(is_well_formed_position(s.game_board, 8, 6));
-  EXPECT_EQ(s.game_board.cell[0][1], 6);
-  EXPECT_EQ(s.game_board.cell[0][2], 5);
+  rules.setup_kickoff(s.game.game_board);
+  EXPECT_TRUE(is_well_formed_position(s.game.game_board, 8, 6));
+  EXPECT_EQ(s.game.game_board.cell[0][1], 6);
+  EXPECT_EQ(s.game.game_board.cell[0][2], 5);
 }
 
 TEST(ReadSavedGame, StartSquareFollowsFromTheBoardSize) {
@@ -227,11 +227,11 @@ TEST(ReadSavedGame, StartSquareFollowsFromTheBoardSize) {
     f.set_kickoff(cols);
     const std::string text = write_saved_game(f.state);
     SharedState s;
-    s.start_row = 1;
-    s.start_col = 1;
+    s.setup.start_row = 1;
+    s.setup.start_col = 1;
     ASSERT_TRUE(read_saved_game(text, s)) << cols;
-    EXPECT_EQ(s.start_row, 5);
-    EXPECT_EQ(s.start_col, cols / 2 + 1);
+    EXPECT_EQ(s.setup.start_row, 5);
+    EXPECT_EQ(s.setup.start_col, cols / 2 + 1);
   }
 }
 
@@ -242,7 +242,7 @@ TEST(ReadSavedGame, LayoutDoesNotMatterToTheReader) {
     if (ch == '\r' || ch == '\n') ch = ',';
   SharedState s;
   EXPECT_TRUE(read_saved_game(text, s));
-  EXPECT_EQ(s.game_board, f.state.game_board);
+  EXPECT_EQ(s.game.game_board, f.state.game.game_board);
 }
 
 }  // namespace

@@ -27,34 +27,34 @@ TEST(SetupKickoff, LineUpsForEveryWidth) {
   for (const KickoffCase& c : kKickoffs) {
     RulesFixture f;
     f.set_kickoff(c.cols, c.lineup);
-    EXPECT_EQ(board_text(f.state, f.state.game_board), c.board) << c.cols << c.lineup;
-    EXPECT_EQ(f.state.start_row, 5);
-    EXPECT_EQ(f.state.start_col, c.start_col);
-    const auto& header = f.state.game_board.cell[0];
+    EXPECT_EQ(board_text(f.state, f.state.game.game_board), c.board) << c.cols << c.lineup;
+    EXPECT_EQ(f.state.setup.start_row, 5);
+    EXPECT_EQ(f.state.setup.start_col, c.start_col);
+    const auto& header = f.state.game.game_board.cell[0];
     const int pieces = std::string(c.lineup) == "S" ? 7 : 6;
     EXPECT_EQ(header[1], pieces);
     EXPECT_EQ(header[2], pieces);
     EXPECT_EQ(header[3], 5);
     EXPECT_EQ(header[4], c.start_col);
-    EXPECT_TRUE(is_well_formed_position(f.state.game_board, 8, c.cols));
+    EXPECT_TRUE(is_well_formed_position(f.state.game.game_board, 8, c.cols));
   }
 }
 
 TEST(SetupKickoff, ClearsWholeGridOfTheOldPosition) {
   RulesFixture f;
-  f.state.game_board.cell[8][8] = 7;
-  f.state.game_board.cell[0][7] = 3;
+  f.state.game.game_board.cell[8][8] = 7;
+  f.state.game.game_board.cell[0][7] = 3;
   f.set_kickoff(5);
-  EXPECT_EQ(f.state.game_board.cell[8][8], 0);
-  EXPECT_EQ(f.state.game_board.cell[0][7], 0);
+  EXPECT_EQ(f.state.game.game_board.cell[8][8], 0);
+  EXPECT_EQ(f.state.game.game_board.cell[0][7], 0);
 }
 
 TEST(GoalRows, WhiteScoresOnBlacksHomeRow) {
   RulesFixture f;
-  f.state.board_rows = 8;
+  f.state.setup.board_rows = 8;
   f.rules.set_goal_rows();
-  EXPECT_EQ(f.state.goal_row[kWhite], 8);
-  EXPECT_EQ(f.state.goal_row[kBlack], 1);
+  EXPECT_EQ(f.state.setup.goal_row[kWhite], 8);
+  EXPECT_EQ(f.state.setup.goal_row[kBlack], 1);
 }
 
 TEST(ChooseBoardSize, ComputerAgainstComputerPicksSixToEightOnceAndKeepsIt) {
@@ -62,15 +62,15 @@ TEST(ChooseBoardSize, ComputerAgainstComputerPicksSixToEightOnceAndKeepsIt) {
   for (std::uint64_t seed = 1; seed <= 60; ++seed) {
     RulesFixture f;
     f.random.reseed(seed);
-    f.state.player_type = {0, 2, 2};
+    f.state.players.player_type = {0, 2, 2};
     EXPECT_TRUE(f.rules.choose_board_size_unasked());
-    EXPECT_EQ(f.state.board_rows, 8);
-    ASSERT_GE(f.state.board_cols, 6);
-    ASSERT_LE(f.state.board_cols, 8);
-    ++seen[f.state.board_cols];
-    const int first = f.state.board_cols;
+    EXPECT_EQ(f.state.setup.board_rows, 8);
+    ASSERT_GE(f.state.setup.board_cols, 6);
+    ASSERT_LE(f.state.setup.board_cols, 8);
+    ++seen[f.state.setup.board_cols];
+    const int first = f.state.setup.board_cols;
     EXPECT_TRUE(f.rules.choose_board_size_unasked());
-    EXPECT_EQ(f.state.board_cols, first) << "later games keep the size";
+    EXPECT_EQ(f.state.setup.board_cols, first) << "later games keep the size";
   }
   EXPECT_GT(seen[6], 0);
   EXPECT_GT(seen[7], 0);
@@ -79,12 +79,12 @@ TEST(ChooseBoardSize, ComputerAgainstComputerPicksSixToEightOnceAndKeepsIt) {
 
 TEST(ChooseBoardSize, AHumanPlayerIsAskedForTheColumns) {
   RulesFixture f;
-  f.state.player_type = {0, 2, 1};
-  f.state.board_rows = 0;
-  f.state.board_cols = 7;
+  f.state.players.player_type = {0, 2, 1};
+  f.state.setup.board_rows = 0;
+  f.state.setup.board_cols = 7;
   EXPECT_FALSE(f.rules.choose_board_size_unasked());
-  EXPECT_EQ(f.state.board_rows, 8);
-  EXPECT_EQ(f.state.board_cols, 7) << "the answer to the question sets the columns";
+  EXPECT_EQ(f.state.setup.board_rows, 8);
+  EXPECT_EQ(f.state.setup.board_cols, 7) << "the answer to the question sets the columns";
 }
 
 TEST(Predicates, CodesOwnersAndKingSteps) {
@@ -161,7 +161,7 @@ TEST(CopyPosition, CopiesTheHeaderAndTheBoardAreaOnly) {
 TEST(LoadGamePosition, SidesAlternateFromTheSideToMove) {
   RulesFixture f;
   f.set_kickoff(6);
-  f.state.side_to_move = kWhite;
+  f.state.game.side_to_move = kWhite;
   f.rules.load_game_position();
   EXPECT_EQ(f.rules.ply_side[0], kWhite);
   EXPECT_EQ(f.rules.ply_side[1], kWhite);
@@ -173,7 +173,7 @@ TEST(LoadGamePosition, SidesAlternateFromTheSideToMove) {
 TEST(WellFormedPosition, RejectsWhatTheRulesCannotHandle) {
   RulesFixture f;
   f.set_kickoff(5);
-  const Position good = f.state.game_board;
+  const Position good = f.state.game.game_board;
   EXPECT_TRUE(is_well_formed_position(good, 8, 5));
   EXPECT_FALSE(is_well_formed_position(good, 9, 5));
   EXPECT_FALSE(is_well_formed_position(good, 8, 0));

@@ -75,7 +75,7 @@ TEST_F(BoardViewTest, ColourBoardWithWhiteAtTheTop) {
 }
 
 TEST_F(BoardViewTest, WhiteAtTheBottomFlipsRowsButNotColoursOrCounts) {
-  state.white_home_at_bottom = true;
+  state.display.white_home_at_bottom = true;
   Position p = sample_position();
   draw_board(console, p);
   std::vector<std::string> flipped(kWhiteAtTop.rbegin(), kWhiteAtTop.rend());
@@ -95,10 +95,10 @@ TEST_F(BoardViewTest, WhiteAtTheBottomFlipsRowsButNotColoursOrCounts) {
 }
 
 TEST_F(BoardViewTest, MonochromeUsesIntensityOnly) {
-  state.colour_display = false;
+  state.display.colour_display = false;
   console.palette() = Palette::for_display(false);
-  state.back_colour = 0;
-  state.white_side_colour = state.black_side_colour = 7;
+  state.display.back_colour = 0;
+  state.display.white_side_colour = state.display.black_side_colour = 7;
   Position p = sample_position(8);
   draw_board(console, p);
   EXPECT_EQ(piece_attr(3, 2), make_attr(15, 0)) << "White's attacker bright";
@@ -110,8 +110,8 @@ TEST_F(BoardViewTest, MonochromeUsesIntensityOnly) {
 }
 
 TEST_F(BoardViewTest, AlternativeMonochromeGlyphsMarkWhitesPieces) {
-  state.colour_display = false;
-  state.alt_mono_glyphs = true;
+  state.display.colour_display = false;
+  state.display.alt_mono_glyphs = true;
   Position p = sample_position();
   draw_board(console, p);
   EXPECT_EQ(raw_text(9, 35, 3), "\xC1" "A" "\xDA") << "White's attacker";
@@ -121,7 +121,7 @@ TEST_F(BoardViewTest, AlternativeMonochromeGlyphsMarkWhitesPieces) {
   EXPECT_EQ(raw_text(13, 45, 3), "\xDA\xC4\xBF") << "puck, upper row";
   EXPECT_EQ(raw_text(14, 45, 3), "\xC0\xC4\xD9") << "puck, lower row";
 
-  state.colour_display = true;  // the switch does nothing on a colour display
+  state.display.colour_display = true;  // the switch does nothing on a colour display
   draw_board(console, p);
   EXPECT_EQ(raw_text(9, 35, 3), "\xF0" "A" "\xF0");
 }
@@ -135,7 +135,7 @@ TEST_F(BoardViewTest, PuckOnAHomeRowBlinksOnColour) {
 }
 
 TEST_F(BoardViewTest, NarrowBoardLeavesTheRightSideAlone) {
-  state.board_cols = 5;
+  state.setup.board_cols = 5;
   for (int r = 5; r <= 20; ++r) {
     screen.locate(r, 54);
     screen.print(std::string(27, 'r'));
@@ -178,7 +178,7 @@ TEST_F(OrientationQuestionTest, WrongDigitIsIgnoredAndOneMeansWhiteAtBottom) {
   platform.push_key_at(0.06, "x");
   platform.push_key_at(0.07, "1");
   ask_board_orientation(console);
-  EXPECT_TRUE(state.white_home_at_bottom);
+  EXPECT_TRUE(state.display.white_home_at_bottom);
   EXPECT_EQ(row_text(6), std::string(80, ' '));
   EXPECT_EQ(platform.keys_waiting(), 0u);
 }
@@ -201,7 +201,7 @@ TEST_F(OrientationQuestionTest, AnswerIsEchoedInYellowAndStaysForHalfASecond) {
   EXPECT_EQ(screen.cell(6, 1).attr, make_attr(7, 1)) << "row 6 cleared afterwards";
   EXPECT_GE(platform.now(), 0.55);
   EXPECT_LT(platform.now(), 0.65);
-  EXPECT_FALSE(state.white_home_at_bottom);
+  EXPECT_FALSE(state.display.white_home_at_bottom);
 }
 
 TEST_F(OrientationQuestionTest, ClickOnTheDigitOfThePromptAnswers) {
@@ -209,11 +209,11 @@ TEST_F(OrientationQuestionTest, ClickOnTheDigitOfThePromptAnswers) {
   platform.push_click(6, 1);   // the W: ignored
   platform.push_click(6, 27);  // the 1
   ask_board_orientation(console);
-  EXPECT_TRUE(state.white_home_at_bottom);
+  EXPECT_TRUE(state.display.white_home_at_bottom);
 
   platform.push_click(6, 38);
   ask_board_orientation(console);
-  EXPECT_FALSE(state.white_home_at_bottom);
+  EXPECT_FALSE(state.display.white_home_at_bottom);
   EXPECT_FALSE(platform.mouse_shown());
 }
 

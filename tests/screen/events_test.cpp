@@ -174,12 +174,12 @@ TEST_F(EventsTest, DispatchHandsTheScreenToThePresenter) {
 }
 
 TEST_F(EventsTest, SoundIsSilentWhileSoundIsOff) {
-  state.sound_on = false;
+  state.display.sound_on = false;
   console.beep(440, 1);
   console.play("MBT120L4C");
   console.tone(100, 1);
   EXPECT_TRUE(platform.sound_log().empty());
-  state.sound_on = true;
+  state.display.sound_on = true;
   console.beep(440, 1);
   EXPECT_EQ(platform.tone_frequencies(), (std::vector<double>{440, 0}));
   console.wait_tunes();

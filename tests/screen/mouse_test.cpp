@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "rules/notation.h"
+#include "screen/notation.h"
 #include "screen/mouse.h"
 #include "screen/prompts.h"
 #include "screen_fixture.h"
@@ -20,7 +20,7 @@ class MouseTest : public ScreenTest {
 };
 
 TEST_F(MouseTest, SwitchDNeverCallsTheDriver) {
-  state.mouse_disabled = true;
+  state.display.mouse_disabled = true;
   platform.push_click(5, 5);
   mouse_init(console);
   EXPECT_FALSE(platform.mouse_was_reset());
@@ -114,7 +114,7 @@ TEST_F(MouseTest, SquareUnderTheMouse) {
       {10, 54, 5, {0, 0}}, {10, 53, 5, {3, 5}}, {5, 26, 8, {0, 0}},
   };
   for (const Case& c : cases) {
-    state.board_cols = c.cols;
+    state.setup.board_cols = c.cols;
     console.mouse().mouse_row = c.row;
     console.mouse().mouse_col = c.col;
     EXPECT_EQ(mouse_square(console), c.square) << c.row << "," << c.col;
@@ -122,7 +122,7 @@ TEST_F(MouseTest, SquareUnderTheMouse) {
 }
 
 TEST_F(MouseTest, TopLeftSquareIsBoardRow8WithWhiteAtTheBottom) {
-  state.white_home_at_bottom = true;
+  state.display.white_home_at_bottom = true;
   console.mouse().mouse_row = 5;
   console.mouse().mouse_col = 30;
   const DisplaySquare square = mouse_square(console);
@@ -132,7 +132,7 @@ TEST_F(MouseTest, TopLeftSquareIsBoardRow8WithWhiteAtTheBottom) {
 
 TEST_F(MouseTest, DebugLevelPrintsThePollAtRow23WithoutMovingTheCursor) {
   mouse_init(console);
-  state.debug_level = 1;
+  state.turn.debug_level = 1;
   screen.locate(4, 40);
   screen.color(12, 1);
   platform.push_click(12, 40);

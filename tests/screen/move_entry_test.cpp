@@ -50,10 +50,10 @@ class CapturingView : public RulesView {
 class MoveEntryTest : public ConsoleFixture {
  protected:
   MoveEntryTest() {
-    state.board_rows = 8;
-    state.board_cols = 5;
-    state.side_to_move = kBlack;
-    rules.setup_kickoff(state.game_board);
+    state.setup.board_rows = 8;
+    state.setup.board_cols = 5;
+    state.game.side_to_move = kBlack;
+    rules.setup_kickoff(state.game.game_board);
     rules.set_goal_rows();
     mouse_init(console);
   }
@@ -73,7 +73,7 @@ class MoveEntryTest : public ConsoleFixture {
     const std::vector<double> t = tones();
     return static_cast<int>(std::count(t.begin(), t.end(), 100.0));
   }
-  int at(int row, int col) const { return state.game_board.cell[row][col]; }
+  int at(int row, int col) const { return state.game.game_board.cell[row][col]; }
   std::string line(int row) const { return row_text(row).substr(28); }
   // Every text the mover's line showed while the program waited.
   std::vector<std::string> lines_seen(int row) const {
@@ -92,7 +92,7 @@ class MoveEntryTest : public ConsoleFixture {
   int draw_offers = 0;
   DrawOfferFn draw_offer = [this] {
     ++draw_offers;
-    state.draw_pending = true;  // refused
+    state.game.draw_pending = true;  // refused
   };
 };
 
@@ -102,8 +102,8 @@ TEST_F(MoveEntryTest, PlainMoveTypedAsDigits) {
   EXPECT_EQ(view.line_before_announcement.substr(0, 18), "YOUR MOVE? 6,2-5,2");
   EXPECT_EQ(at(6, 2), 0);
   EXPECT_EQ(at(5, 2), kAttacker);
-  EXPECT_EQ(state.chosen_move.valid, 1);
-  EXPECT_EQ(state.chosen_move.puck_row, 0);
+  EXPECT_EQ(state.turn.chosen_move.valid, 1);
+  EXPECT_EQ(state.turn.chosen_move.puck_row, 0);
   EXPECT_EQ(view.announcements, (std::vector<std::string>{" 6,2->5,2 (0)"}));
   EXPECT_EQ(line(kBlackLine).substr(0, 14), " 6,2->5,2 (0) ");
   EXPECT_EQ(prompt_tones(), 1);
@@ -120,15 +120,15 @@ TEST_F(MoveEntryTest, ShotAsksForThePuckAndMovesIt) {
   EXPECT_EQ(view.line_before_announcement.substr(0, 28), "YOUR MOVE? 6,3-5,3 PUCK: 4,3");
   EXPECT_EQ(at(5, 3), kAttacker);
   EXPECT_EQ(at(4, 3), kPuck);
-  EXPECT_EQ(state.game_board.cell[0][3], 4);
-  EXPECT_EQ(state.game_board.cell[0][4], 3);
+  EXPECT_EQ(state.game.game_board.cell[0][3], 4);
+  EXPECT_EQ(state.game.game_board.cell[0][4], 3);
   EXPECT_EQ(view.announcements.at(0), " 6,3->5,3 [4,3] (0)");
 }
 
 TEST_F(MoveEntryTest, PromptInTheSidesBrightColourAndDigitsInBrightWhite) {
   std::string seen;
   events.set_handler(Events::kF2, [&] {
-    EXPECT_EQ(screen.cell(kBlackLine, 29).attr, make_attr(state.black_side_colour + 8, 1));
+    EXPECT_EQ(screen.cell(kBlackLine, 29).attr, make_attr(state.display.black_side_colour + 8, 1));
     EXPECT_EQ(screen.cell(kBlackLine, 40).ch, '6');
     EXPECT_EQ(screen.cell(kBlackLine, 40).attr, make_attr(15, 1));
     EXPECT_EQ(screen.cell(kBlackLine, 41).attr, make_attr(7, 1));  // the blanked rest
@@ -159,7 +159,7 @@ TEST_F(MoveEntryTest, CursorWaitsWhereTheFirstDigitWillGo) {
 TEST_F(MoveEntryTest, RowsAreCountedFromTheTopOfTheBoardAsDrawn) {
   // White's home row at the bottom: Black's home row is drawn on top, so "1,3" is board
   // square (8,3), Black's goalie; it slides to "1,1", board square (8,1).
-  state.white_home_at_bottom = true;
+  state.display.white_home_at_bottom = true;
   type("1311");
   EXPECT_TRUE(enter());
   EXPECT_EQ(at(8, 3), 0);
@@ -169,7 +169,7 @@ TEST_F(MoveEntryTest, RowsAreCountedFromTheTopOfTheBoardAsDrawn) {
 }
 
 TEST_F(MoveEntryTest, WithWhiteAtTheBottomAClickOnTheTopRowIsBoardRowEight) {
-  state.white_home_at_bottom = true;
+  state.display.white_home_at_bottom = true;
   click_square(1, 3);
   click_square(1, 5);
   EXPECT_TRUE(enter());
@@ -226,11 +226,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MoveEntryTest, GoalieNextToThePuckGetsNoPuckQuestionAndIsRejected) {
   // White to move, the puck moved in front of White's goalie at (1,3).
-  state.side_to_move = kWhite;
-  state.game_board.cell[5][3] = 0;
-  state.game_board.cell[2][3] = kPuck;
-  state.game_board.cell[0][3] = 2;
-  state.game_board.cell[0][4] = 3;
+  state.game.side_to_move = kWhite;
+  state.game.game_board.cell[5][3] = 0;
+  state.game.game_board.cell[2][3] = kPuck;
+  state.game.game_board.cell[0][3] = 2;
+  state.game.game_board.cell[0][4] = 3;
   type("1323");
   type("1311");
   EXPECT_TRUE(enter());
@@ -241,7 +241,7 @@ TEST_F(MoveEntryTest, GoalieNextToThePuckGetsNoPuckQuestionAndIsRejected) {
 }
 
 TEST_F(MoveEntryTest, AttackerTwoSquaresFromThePuckGetsNoPuckQuestionAndIsRejected) {
-  state.side_to_move = kWhite;  // White's attacker (3,3) has a clear column to the puck (5,3)
+  state.game.side_to_move = kWhite;  // White's attacker (3,3) has a clear column to the puck (5,3)
   type("3353");
   type("3242");
   EXPECT_TRUE(enter());
@@ -280,7 +280,7 @@ TEST_F(MoveEntryTest, ClicksBesideTheBoardAreIgnored) {
 }
 
 TEST_F(MoveEntryTest, DrawKeyIsIgnoredWhileADrawIsPending) {
-  state.draw_pending = true;
+  state.game.draw_pending = true;
   type("6D252");
   EXPECT_TRUE(enter());
   EXPECT_EQ(draw_offers, 0);
@@ -295,7 +295,7 @@ TEST_F(MoveEntryTest, RefusedDrawOfferIsSettledOnceAndTheKeyIgnoredAfterwards) {
   type("6252");
   EXPECT_TRUE(enter());
   EXPECT_EQ(draw_offers, 1);
-  EXPECT_FALSE(state.offer_draw_now);
+  EXPECT_FALSE(state.game.offer_draw_now);
   EXPECT_EQ(prompt_tones(), 2);
   const std::vector<double> t = tones();
   EXPECT_EQ(std::count(t.begin(), t.end(), 1900.0), 1);
@@ -313,15 +313,15 @@ TEST_F(MoveEntryTest, DrawNotOfferedAfterAllMayBeOfferedLater) {
 
 TEST_F(MoveEntryTest, AcceptedDrawEndsTheEntryWithTrueAndNoMove) {
   draw_offer = [this] {
-    state.game_over = true;
-    state.winner = 0;
+    state.game.game_over = true;
+    state.game.winner = 0;
   };
-  const Position before = state.game_board;
+  const Position before = state.game.game_board;
   type("DY");
   EXPECT_TRUE(enter());
-  EXPECT_TRUE(state.game_over);
+  EXPECT_TRUE(state.game.game_over);
   EXPECT_TRUE(view.announcements.empty());
-  EXPECT_EQ(state.game_board, before);
+  EXPECT_EQ(state.game.game_board, before);
 }
 
 struct DialogueCase {
@@ -340,9 +340,9 @@ TEST_P(MoveEntryDialogueTest, ResignAndAbortNeedTwoYeses) {
   type(c.keys);
   if (!c.game_over) type("6252");
   EXPECT_TRUE(enter());
-  EXPECT_EQ(state.game_over, c.game_over);
-  EXPECT_EQ(state.winner, c.winner);
-  EXPECT_EQ(state.special_exit, c.special_exit);
+  EXPECT_EQ(state.game.game_over, c.game_over);
+  EXPECT_EQ(state.game.winner, c.winner);
+  EXPECT_EQ(state.turn.special_exit, c.special_exit);
   EXPECT_EQ(view.announcements.size(), c.game_over ? 0u : 1u);
 }
 
@@ -357,13 +357,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DialogueCase>& info) { return info.param.name; });
 
 TEST_F(MoveEntryTest, BangAnsweredYesEndsTheGameWithoutAWinnerAndReturnsFalse) {
-  const Position before = state.game_board;
+  const Position before = state.game.game_board;
   type("6!Y");
   EXPECT_FALSE(enter());
-  EXPECT_TRUE(state.game_over);
-  EXPECT_EQ(state.winner, 0);
-  EXPECT_FALSE(state.special_exit);
-  EXPECT_EQ(state.game_board, before);
+  EXPECT_TRUE(state.game.game_over);
+  EXPECT_EQ(state.game.winner, 0);
+  EXPECT_FALSE(state.turn.special_exit);
+  EXPECT_EQ(state.game.game_board, before);
   const auto& log = platform.sound_log();
   ASSERT_FALSE(log.empty());
   EXPECT_TRUE(log.back().is_tune);
@@ -376,25 +376,25 @@ TEST_F(MoveEntryTest, BangAnsweredNoGoesOnWhereTheEntryWas) {
   EXPECT_TRUE(enter());
   EXPECT_EQ(view.line_before_announcement.substr(0, 19), "YOUR MOVE? 6,2-5,2 ");
   EXPECT_EQ(prompt_tones(), 1);
-  EXPECT_FALSE(state.game_over);
+  EXPECT_FALSE(state.game.game_over);
 }
 
 TEST_F(MoveEntryTest, FunctionKeyHandingTheSideToTheComputerEndsTheEntryWithFalse) {
-  events.set_handler(Events::kF4, [this] { state.player_type[kBlack] = 2; });
+  events.set_handler(Events::kF4, [this] { state.players.player_type[kBlack] = 2; });
   events.enable_key(Events::kF4);
-  const Position before = state.game_board;
+  const Position before = state.game.game_board;
   type("6");
   key(extended_key(scan::kF1 + 3));
   type("252");
   EXPECT_FALSE(enter());
-  EXPECT_FALSE(state.game_over);
-  EXPECT_EQ(state.chosen_move.valid, 0);
-  EXPECT_EQ(state.game_board, before);
+  EXPECT_FALSE(state.game.game_over);
+  EXPECT_EQ(state.turn.chosen_move.valid, 0);
+  EXPECT_EQ(state.game.game_board, before);
   EXPECT_FALSE(platform.mouse_shown());
 }
 
 TEST_F(MoveEntryTest, QuitRequestEndsTheEntryWithFalse) {
-  events.set_handler(Events::kF1, [this] { state.quit_req = true; });
+  events.set_handler(Events::kF1, [this] { state.turn.quit_req = true; });
   events.enable_key(Events::kF1);
   type("62");
   key(extended_key(scan::kF1));
@@ -403,7 +403,7 @@ TEST_F(MoveEntryTest, QuitRequestEndsTheEntryWithFalse) {
 }
 
 TEST_F(MoveEntryTest, FunctionKeyForTheOtherSideLeavesTheTypingInPlace) {
-  events.set_handler(Events::kF3, [this] { state.player_type[kWhite] = 2; });
+  events.set_handler(Events::kF3, [this] { state.players.player_type[kWhite] = 2; });
   events.enable_key(Events::kF3);
   type("6");
   key(extended_key(scan::kF1 + 2));
@@ -413,23 +413,23 @@ TEST_F(MoveEntryTest, FunctionKeyForTheOtherSideLeavesTheTypingInPlace) {
 }
 
 TEST_F(MoveEntryTest, ValueShownForAHumanMoveLeavesOutTheLastSearchScore) {
-  state.chosen_move.value = 500;
-  state.side_status = {0, 30, 10};  // White 30, Black 10: Black moves, 30 - 10 = 20
+  state.turn.chosen_move.value = 500;
+  state.game.side_status = {0, 30, 10};  // White 30, Black 10: Black moves, 30 - 10 = 20
   type("6252");
   EXPECT_TRUE(enter());
   EXPECT_EQ(view.announcements.at(0), " 6,2->5,2 (20)");
-  EXPECT_EQ(state.chosen_move.value, 500);
+  EXPECT_EQ(state.turn.chosen_move.value, 500);
 }
 
 TEST_F(MoveEntryTest, ValueBeyondSixteenBitsIsShownAsTheArithmeticResult) {
-  state.side_status = {0, 32767, -32767};
+  state.game.side_status = {0, 32767, -32767};
   type("6252");
   EXPECT_TRUE(enter());
   EXPECT_EQ(view.announcements.at(0), " 6,2->5,2 (65534)");
 }
 
 TEST_F(MoveEntryTest, SilentEntryMakesNoSound) {
-  state.sound_on = false;
+  state.display.sound_on = false;
   type("6R");
   type("YN");
   type("6252");
@@ -441,8 +441,8 @@ TEST(OwnPieceAt, OnlyTheSidesOwnPiecesOnTheBoard) {
   SharedState state;
   Random random;
   Rules rules(state, random);
-  state.board_rows = 8;
-  state.board_cols = 5;
+  state.setup.board_rows = 8;
+  state.setup.board_cols = 5;
   rules.ply_board[1].cell[2][2] = -kDefender;
   rules.ply_board[1].cell[6][2] = kAttacker;
   rules.ply_board[1].cell[5][3] = kPuck;

@@ -28,8 +28,8 @@ constexpr double kLater = 0.05;
 constexpr double kAfterBeep = 0.5;
 
 TEST_F(PromptsTest, ReadYesNoTakesLowerCaseAndIgnoresOtherKeys) {
-  state.side_to_move = kBlack;
-  state.black_side_colour = 4;
+  state.game.side_to_move = kBlack;
+  state.display.black_side_colour = 4;
   print_prompt_ending_at(41);
   platform.push_key("y");  // before the question: discarded
   for (const char* key : {"\r", "x", "7"}) platform.push_key_at(kLater, key);
@@ -164,39 +164,39 @@ TEST_F(PromptsTest, WaitAnyKeyDiscardsEarlierKeysAndIgnoresTheMouse) {
 }
 
 TEST_F(PromptsTest, ResignNeedsTwoYeses) {
-  state.side_to_move = kWhite;
+  state.game.side_to_move = kWhite;
   platform.push_key_at(kAfterBeep, "y");
   platform.push_key_at(2 * kAfterBeep, "n");
   confirm_resign_or_abort(console, 1);
-  EXPECT_FALSE(state.game_over);
+  EXPECT_FALSE(state.game.game_over);
   EXPECT_EQ(text_at(4, 29, 20), "ARE YOU SURE (Y/N)? ");
   EXPECT_EQ(platform.tone_frequencies(), (std::vector<double>{900, 0, 900, 0}));
 
   platform.push_key_at(platform.now() + kAfterBeep, "Y");
   platform.push_key_at(platform.now() + 2 * kAfterBeep, "Y");
   confirm_resign_or_abort(console, 1);
-  EXPECT_TRUE(state.game_over);
-  EXPECT_EQ(state.winner, kBlack);
-  EXPECT_FALSE(state.special_exit);
+  EXPECT_TRUE(state.game.game_over);
+  EXPECT_EQ(state.game.winner, kBlack);
+  EXPECT_FALSE(state.turn.special_exit);
 }
 
 TEST_F(PromptsTest, AbortWithTwoYesesEndsWithoutAWinner) {
-  state.side_to_move = kBlack;
+  state.game.side_to_move = kBlack;
   platform.push_key_at(kAfterBeep, "n");
   confirm_resign_or_abort(console, 2);
-  EXPECT_FALSE(state.game_over);
+  EXPECT_FALSE(state.game.game_over);
   EXPECT_EQ(text_at(21, 29, 21), "ABORT GAME (Y/N)? NO ");
 
   platform.push_key_at(platform.now() + kAfterBeep, "y");
   platform.push_key_at(platform.now() + 2 * kAfterBeep, "y");
   confirm_resign_or_abort(console, 2);
-  EXPECT_TRUE(state.game_over);
-  EXPECT_TRUE(state.special_exit);
-  EXPECT_EQ(state.winner, 0);
+  EXPECT_TRUE(state.game.game_over);
+  EXPECT_TRUE(state.turn.special_exit);
+  EXPECT_EQ(state.game.winner, 0);
 }
 
 TEST_F(PromptsTest, AbortGameQuestionPutsTheLineBackExactly) {
-  state.side_to_move = kWhite;
+  state.game.side_to_move = kWhite;
   show_side_message(console, kWhite, "YOUR MOVE? ", 1);
   screen.color(15 + 16, 1);
   screen.print("3,");
@@ -213,15 +213,15 @@ TEST_F(PromptsTest, AbortGameQuestionPutsTheLineBackExactly) {
 }
 
 TEST_F(PromptsTest, OfferDrawSetsTheFlag) {
-  state.side_to_move = kBlack;
+  state.game.side_to_move = kBlack;
   platform.push_key_at(kAfterBeep, "y");
   ask_offer_draw(console);
-  EXPECT_TRUE(state.offer_draw_now);
+  EXPECT_TRUE(state.game.offer_draw_now);
   EXPECT_EQ(text_at(21, 29, 23), "OFFER A DRAW (Y/N)? YES");
 
   platform.push_key_at(platform.now() + kAfterBeep, "n");
   ask_offer_draw(console);
-  EXPECT_FALSE(state.offer_draw_now);
+  EXPECT_FALSE(state.game.offer_draw_now);
 }
 
 // A function key pressed while a question waits runs its handler and is no answer.

@@ -12,8 +12,8 @@ namespace gp::testing {
 class ScreenTest : public UiTest<> {
  protected:
   ScreenTest() {
-    state.board_rows = 8;
-    state.board_cols = 8;
+    state.setup.board_rows = 8;
+    state.setup.board_cols = 8;
     platform.set_idle_limit(20000);  // a wait that never ends fails in well under a second
   }
 

@@ -58,7 +58,7 @@ class ScreenLayerTest : public ScreenTest {};
 TEST_F(ScreenLayerTest, SideLinesFollowTheOrientation) {
   EXPECT_EQ(side_line_position(console, kWhite), (ScreenPos{4, 29}));
   EXPECT_EQ(side_line_position(console, kBlack), (ScreenPos{21, 29}));
-  state.white_home_at_bottom = true;
+  state.display.white_home_at_bottom = true;
   EXPECT_EQ(side_line_position(console, kWhite), (ScreenPos{21, 29}));
   EXPECT_EQ(side_line_position(console, kBlack), (ScreenPos{4, 29}));
 }
@@ -66,7 +66,7 @@ TEST_F(ScreenLayerTest, SideLinesFollowTheOrientation) {
 TEST_F(ScreenLayerTest, ShowSideMessageColoursTextAndBlanksTheRest) {
   screen.locate(21, 29);
   screen.print(std::string(52, 'z'));
-  state.black_side_colour = 4;
+  state.display.black_side_colour = 4;
   show_side_message(console, kBlack, "HELLO", 1);
   EXPECT_EQ(text_at(21, 29, 6), "HELLO ");
   EXPECT_EQ(text_at(21, 34, 47), std::string(47, ' '));
@@ -108,10 +108,10 @@ TEST_F(ScreenLayerTest, PlaceSideDetailGoesAwayFromTheBoard) {
 }
 
 TEST_F(ScreenLayerTest, MonochromeSideTextsAreWhiteAndBrightWhite) {
-  state.colour_display = false;
+  state.display.colour_display = false;
   console.palette() = Palette::for_display(false);
-  state.white_side_colour = state.black_side_colour = 7;
-  state.back_colour = 0;
+  state.display.white_side_colour = state.display.black_side_colour = 7;
+  state.display.back_colour = 0;
   for (int side : {kWhite, kBlack}) {
     set_side_colour(console, side, 0);
     EXPECT_EQ(screen.foreground(), 7);
@@ -172,8 +172,8 @@ TEST_F(ScreenLayerTest, ShotRuleLegend) {
   screen.locate(1, 40);
   screen.print(std::string(41, 'w'));
   for (const Case& c : cases) {
-    state.game_mode = c.mode;
-    state.backward_shots_ok = c.back;
+    state.setup.game_mode = c.mode;
+    state.setup.backward_shots_ok = c.back;
     show_shot_rule(console);
     const std::string expected = std::string(c.text) + std::string(28 - std::string(c.text).size(), ' ');
     EXPECT_EQ(text_at(1, 53, 28), expected);
@@ -182,12 +182,12 @@ TEST_F(ScreenLayerTest, ShotRuleLegend) {
 }
 
 TEST_F(ScreenLayerTest, DrawCountdownNeverShowsNegativeRounds) {
-  state.draw_pending = true;
-  state.draw_side = kWhite;
-  state.draw_round = 5;
-  state.round_no = 9;
-  state.draw_saved_count = {0, 6, 4};
-  state.black_side_colour = 4;
+  state.game.draw_pending = true;
+  state.game.draw_side = kWhite;
+  state.game.draw_round = 5;
+  state.game.round_no = 9;
+  state.game.draw_saved_count = {0, 6, 4};
+  state.display.black_side_colour = 4;
   show_draw_countdown(console);
   EXPECT_EQ(text_at(13, 70, 7), "DRAW IN");
   EXPECT_EQ(text_at(14, 70, 5), "    0");
@@ -195,17 +195,17 @@ TEST_F(ScreenLayerTest, DrawCountdownNeverShowsNegativeRounds) {
   EXPECT_EQ(fg_at(13, 70), 4);  // in the other side's colour
   EXPECT_EQ(screen.foreground(), 7);
 
-  state.draw_pending = false;
+  state.game.draw_pending = false;
   show_draw_countdown(console);
   for (int row = 13; row <= 15; ++row) EXPECT_EQ(text_at(row, 70, 11), std::string(11, ' '));
 }
 
 TEST_F(ScreenLayerTest, DrawCountdownSitsBesideANarrowBoard) {
-  state.board_cols = 5;
-  state.draw_pending = true;
-  state.draw_side = kBlack;
-  state.draw_round = 12;
-  state.round_no = 9;
+  state.setup.board_cols = 5;
+  state.game.draw_pending = true;
+  state.game.draw_side = kBlack;
+  state.game.draw_round = 12;
+  state.game.round_no = 9;
   show_draw_countdown(console);
   EXPECT_EQ(text_at(13, 55, 7), "DRAW IN");
   EXPECT_EQ(text_at(14, 55, 5), "    3");

@@ -37,7 +37,7 @@ TEST(CommandTail, ArgumentsAreJoinedUpperCasedAndTestedLetterByLetter) {
     EXPECT_EQ(o.colour, c.c) << c.tail;
     EXPECT_EQ(o.silent, c.s) << c.tail;
     EXPECT_EQ(o.no_mouse, c.d) << c.tail;
-    EXPECT_EQ(o.alt_mono_glyphs, c.a) << c.tail;
+    EXPECT_EQ(o.display.alt_mono_glyphs, c.a) << c.tail;
     EXPECT_FALSE(o.show_help);
   }
 }
@@ -162,8 +162,8 @@ TEST_F(TitleScreenTest, SpinnerCyclesAbout18FramesASecondInBrightColours) {
 
 TEST_F(TitleScreenTest, StartUpSetsFlagsRunsTheTitleAndInstallsHandlers) {
   platform.set_colour_count(2);
-  state.quit_req = true;
-  state.debug_level = 2;
+  state.turn.quit_req = true;
+  state.turn.debug_level = 2;
   platform.push_key_at(1.5, " ");
   bool installed = false;
   start_up(console, parse_command_tail("sda"), nullptr, [&](Console& c) {
@@ -171,15 +171,15 @@ TEST_F(TitleScreenTest, StartUpSetsFlagsRunsTheTitleAndInstallsHandlers) {
     EXPECT_EQ(&c, &console);
   });
   EXPECT_TRUE(installed);
-  EXPECT_FALSE(state.colour_display);
-  EXPECT_FALSE(state.sound_on);
-  EXPECT_TRUE(state.mouse_disabled);
-  EXPECT_TRUE(state.alt_mono_glyphs);
-  EXPECT_FALSE(state.quit_req);
-  EXPECT_EQ(state.debug_level, 0);
-  EXPECT_EQ(state.max_level, 9);
-  EXPECT_FALSE(state.clock_running);
-  EXPECT_EQ(state.title_text, std::string(kShortTitle));
+  EXPECT_FALSE(state.display.colour_display);
+  EXPECT_FALSE(state.display.sound_on);
+  EXPECT_TRUE(state.display.mouse_disabled);
+  EXPECT_TRUE(state.display.alt_mono_glyphs);
+  EXPECT_FALSE(state.turn.quit_req);
+  EXPECT_EQ(state.turn.debug_level, 0);
+  EXPECT_EQ(state.run.max_level, 9);
+  EXPECT_FALSE(state.run.clock_running);
+  EXPECT_EQ(state.run.title_text, std::string(kShortTitle));
   EXPECT_FALSE(platform.mouse_was_reset());
   EXPECT_EQ(console.palette().red, 7);
   EXPECT_EQ(console.palette().yellow, 15);

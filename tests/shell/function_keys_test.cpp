@@ -17,9 +17,9 @@ class FunctionKeysTest : public ShellTest {
     keys.install_handlers();
     keys.set_match_started();
     events.enable_all();
-    state.level = 5;
-    state.clock_running = true;
-    state.side_to_move = kBlack;
+    state.turn.level = 5;
+    state.run.clock_running = true;
+    state.game.side_to_move = kBlack;
   }
 
   void press(int function_key) {
@@ -47,53 +47,53 @@ class FunctionKeysTest : public ShellTest {
 };
 
 TEST_F(FunctionKeysTest, LevelStaysWithinOneToNine) {
-  state.level = 9;
+  state.turn.level = 9;
   press(8);
-  EXPECT_EQ(state.level, 9);
+  EXPECT_EQ(state.turn.level, 9);
   EXPECT_EQ(text_at(25, 46, 15), "F7/F8=LEVEL (9)");
-  state.level = 1;
+  state.turn.level = 1;
   press(7);
-  EXPECT_EQ(state.level, 1);
+  EXPECT_EQ(state.turn.level, 1);
   EXPECT_EQ(text_at(25, 46, 15), "F7/F8=LEVEL (1)");
   press(8);
-  EXPECT_EQ(state.level, 2);
+  EXPECT_EQ(state.turn.level, 2);
 }
 
 TEST_F(FunctionKeysTest, PauseStopsAtItsLimits) {
   for (int i = 0; i < 120; ++i) press_extended(scan::kUp);
-  EXPECT_FLOAT_EQ(state.pause_secs, 9.9f);
+  EXPECT_FLOAT_EQ(state.players.pause_secs, 9.9f);
   EXPECT_EQ(text_at(23, 77, 3), "9.9");
   for (int i = 0; i < 120; ++i) press_extended(scan::kDown);
-  EXPECT_FLOAT_EQ(state.pause_secs, 0.1f);
+  EXPECT_FLOAT_EQ(state.players.pause_secs, 0.1f);
   EXPECT_EQ(text_at(23, 77, 3), "0.1");
 }
 
 TEST_F(FunctionKeysTest, SideColoursCycleAndNeverMeet) {
-  state.white_side_colour = 6;
-  state.black_side_colour = 7;
+  state.display.white_side_colour = 6;
+  state.display.black_side_colour = 7;
   press(6);
-  EXPECT_EQ(state.white_side_colour, 2) << "7 is Black's, 8 wraps to 2";
-  EXPECT_NE(state.tie_colour, 2) << "the tie colour moves off a side colour";
+  EXPECT_EQ(state.display.white_side_colour, 2) << "7 is Black's, 8 wraps to 2";
+  EXPECT_NE(state.display.tie_colour, 2) << "the tie colour moves off a side colour";
   for (int i = 0; i < 30; ++i) {
     press(i % 3 == 0 ? 9 : 6);
-    EXPECT_NE(state.white_side_colour, state.black_side_colour);
-    EXPECT_GE(state.white_side_colour, 2);
-    EXPECT_LE(state.white_side_colour, 7);
-    EXPECT_NE(state.tie_colour, state.white_side_colour);
-    EXPECT_NE(state.tie_colour, state.black_side_colour);
-    EXPECT_GE(state.tie_colour, 2);
-    EXPECT_LE(state.tie_colour, 7);
+    EXPECT_NE(state.display.white_side_colour, state.display.black_side_colour);
+    EXPECT_GE(state.display.white_side_colour, 2);
+    EXPECT_LE(state.display.white_side_colour, 7);
+    EXPECT_NE(state.display.tie_colour, state.display.white_side_colour);
+    EXPECT_NE(state.display.tie_colour, state.display.black_side_colour);
+    EXPECT_GE(state.display.tie_colour, 2);
+    EXPECT_LE(state.display.tie_colour, 7);
   }
-  EXPECT_EQ(fg_at(24, 48), state.white_side_colour) << "the colour key is repainted";
-  EXPECT_EQ(fg_at(24, 55), state.white_side_colour) << "and the player keys";
+  EXPECT_EQ(fg_at(24, 48), state.display.white_side_colour) << "the colour key is repainted";
+  EXPECT_EQ(fg_at(24, 55), state.display.white_side_colour) << "and the player keys";
   for (int e : {Events::kF3, Events::kF4, Events::kF6, Events::kF9})
     EXPECT_TRUE(events.key_enabled(e));
 }
 
 TEST_F(FunctionKeysTest, BorderColourWrapsAfterSeven) {
-  state.border_colour = 7;
+  state.display.border_colour = 7;
   press(10);
-  EXPECT_EQ(state.border_colour, 0);
+  EXPECT_EQ(state.display.border_colour, 0);
   EXPECT_EQ(screen.border(), 0);
   press(10);
   EXPECT_EQ(screen.border(), 1);
@@ -103,9 +103,9 @@ TEST_F(FunctionKeysTest, ColourKeysChangeNothingOnAMonochromeDisplay) {
   set_display(false);
   const TextScreen before = screen;
   for (int key : {6, 9, 10}) press(key);
-  EXPECT_EQ(state.white_side_colour, 7);
-  EXPECT_EQ(state.black_side_colour, 7);
-  EXPECT_EQ(state.border_colour, 0);
+  EXPECT_EQ(state.display.white_side_colour, 7);
+  EXPECT_EQ(state.display.black_side_colour, 7);
+  EXPECT_EQ(state.display.border_colour, 0);
   EXPECT_EQ(screen.border(), before.border());
   EXPECT_EQ(screen_dump(screen), screen_dump(before));
 }
@@ -118,33 +118,33 @@ TEST_F(FunctionKeysTest, HandlersKeepTheCursorAndColourOfTheInterruptedActivity)
   press_extended(scan::kLeft);
   platform.advance(1.5);  // a clock tick
   console.dispatch();
-  EXPECT_EQ(state.game_seconds, 1);
+  EXPECT_EQ(state.game.game_seconds, 1);
   EXPECT_EQ(screen.cursor_row(), 12);
   EXPECT_EQ(screen.cursor_col(), 40);
   EXPECT_EQ(screen.foreground(), 14);
   EXPECT_EQ(screen.background(), 3);
   EXPECT_TRUE(console.saved_cursor_states().empty());
-  EXPECT_FALSE(state.sound_on);
-  EXPECT_EQ(state.player_type[kWhite], 2);
+  EXPECT_FALSE(state.display.sound_on);
+  EXPECT_EQ(state.players.player_type[kWhite], 2);
   EXPECT_EQ(text_at(24, 55, 25), "F3:WHITE=CMP F4:BLACK=CMP");
   EXPECT_EQ(text_at(25, 9, 8), "F2=SOUND");
 }
 
 TEST_F(FunctionKeysTest, ClockTickCountsTheSideToMove) {
-  state.move_seconds = {0, 0, 0};
+  state.match.move_seconds = {0, 0, 0};
   for (int i = 0; i < 3; ++i) {
     platform.advance(1.0);
     console.dispatch();
   }
-  EXPECT_EQ(state.game_seconds, 3);
-  EXPECT_EQ(state.side_seconds[kBlack], 3);
-  EXPECT_EQ(state.side_seconds[kWhite], 0);
+  EXPECT_EQ(state.game.game_seconds, 3);
+  EXPECT_EQ(state.game.side_seconds[kBlack], 3);
+  EXPECT_EQ(state.game.side_seconds[kWhite], 0);
   EXPECT_EQ(text_at(23, 1, 24), "CURRENT MOVE:      3 SEC");
   EXPECT_EQ(text_at(25, 63, 8), "00:00:03");
-  state.clock_running = false;
+  state.run.clock_running = false;
   platform.advance(1.0);
   console.dispatch();
-  EXPECT_EQ(state.game_seconds, 3) << "no game, no counting";
+  EXPECT_EQ(state.game.game_seconds, 3) << "no game, no counting";
   EXPECT_EQ(text_at(25, 72, 8), "12:00:04");
 }
 
@@ -158,7 +158,7 @@ TEST_F(FunctionKeysTest, QuitBoxRestoresWhatItCoveredAndTheCursor) {
   screen.color(15, 1);
   const TextScreen before = screen;
   answer_quit_box("n");
-  EXPECT_FALSE(state.quit_req);
+  EXPECT_FALSE(state.turn.quit_req);
   for (int row = 1; row <= 25; ++row)
     for (int col = 1; col <= 80; ++col)
       ASSERT_EQ(screen.cell(row, col), before.cell(row, col)) << row << "," << col;
@@ -170,9 +170,9 @@ TEST_F(FunctionKeysTest, QuitBoxRestoresWhatItCoveredAndTheCursor) {
 
 TEST_F(FunctionKeysTest, QuitConfirmedDuringAGameOnlyMarksTheRequest) {
   for (std::string key : {"y", "Q", "\x1b"}) {
-    state.quit_req = false;
+    state.turn.quit_req = false;
     answer_quit_box(key);
-    EXPECT_TRUE(state.quit_req) << key;
+    EXPECT_TRUE(state.turn.quit_req) << key;
     EXPECT_EQ(text_at(1, 77, 4), "QUIT");
     EXPECT_EQ(fg_at(1, 77), 31) << "bright white, blinking";
   }
@@ -181,13 +181,13 @@ TEST_F(FunctionKeysTest, QuitConfirmedDuringAGameOnlyMarksTheRequest) {
 TEST_F(FunctionKeysTest, CtrlDAtTheQuitBoxCyclesTheDebugLevelAndAnswersNo) {
   for (int expected : {1, 2, 0}) {
     answer_quit_box("\x04");
-    EXPECT_EQ(state.debug_level, expected);
-    EXPECT_FALSE(state.quit_req);
+    EXPECT_EQ(state.turn.debug_level, expected);
+    EXPECT_FALSE(state.turn.quit_req);
   }
 }
 
 TEST_F(FunctionKeysTest, QuitBoxShowsItsQuestionWithTheCursorOnTheSecondBlank) {
-  state.sound_on = false;
+  state.display.sound_on = false;
   platform.push_function_key(1);
   platform.push_key_at(platform.now() + 2.5, "n");
   bool seen = false;
@@ -210,21 +210,21 @@ TEST_F(FunctionKeysTest, QuitBoxShowsItsQuestionWithTheCursorOnTheSecondBlank) {
 }
 
 TEST_F(FunctionKeysTest, QuitConfirmedOutsideAGameLeavesAtOnce) {
-  state.clock_running = false;
+  state.run.clock_running = false;
   EXPECT_THROW(answer_quit_box("y"), ShutdownRequest);
-  EXPECT_TRUE(state.quit_req);
+  EXPECT_TRUE(state.turn.quit_req);
 }
 
 TEST_F(FunctionKeysTest, StopFromOutsideIsAConfirmedQuit) {
   platform.set_outside_stop(OutsideStop::kTerminate);
   console.dispatch();  // in a game: marked, acted on at the next turn
-  EXPECT_TRUE(state.quit_req);
-  EXPECT_FALSE(state.hung_up);
+  EXPECT_TRUE(state.turn.quit_req);
+  EXPECT_FALSE(state.display.hung_up);
   EXPECT_EQ(text_at(1, 77, 4), "QUIT");
 }
 
 TEST_F(FunctionKeysTest, StopFromOutsideWithoutAGameLeavesAtOnce) {
-  state.clock_running = false;
+  state.run.clock_running = false;
   platform.set_outside_stop(OutsideStop::kTerminate);
   EXPECT_THROW(console.dispatch(), ShutdownRequest);
 }
@@ -232,23 +232,23 @@ TEST_F(FunctionKeysTest, StopFromOutsideWithoutAGameLeavesAtOnce) {
 TEST_F(FunctionKeysTest, HangUpDuringAGameLeavesAtOnceBecauseNobodyCanAnswer) {
   platform.set_outside_stop(OutsideStop::kHangUp);
   EXPECT_THROW(console.dispatch(), ShutdownRequest);
-  EXPECT_TRUE(state.hung_up);
+  EXPECT_TRUE(state.display.hung_up);
 }
 
 TEST_F(FunctionKeysTest, HangUpWhileTheComputerThinksIsLeftToTheSearchsQuitPoll) {
   keys.set_computer_turn(true);
   platform.set_outside_stop(OutsideStop::kHangUp);
   EXPECT_NO_THROW(console.dispatch());
-  EXPECT_TRUE(state.quit_req);
-  EXPECT_TRUE(state.hung_up);
+  EXPECT_TRUE(state.turn.quit_req);
+  EXPECT_TRUE(state.display.hung_up);
 }
 
 TEST_F(FunctionKeysTest, StopWhileF1IsDisabledWaitsForThePendingQuitCheck) {
-  state.clock_running = false;
+  state.run.clock_running = false;
   events.disable_key(Events::kF1);  // the end of a game, before its saved game is deleted
   platform.set_outside_stop(OutsideStop::kTerminate);
   EXPECT_NO_THROW(console.dispatch());
-  EXPECT_TRUE(state.quit_req);
+  EXPECT_TRUE(state.turn.quit_req);
   events.enable_key(Events::kF1);
   EXPECT_THROW(keys.act_on_pending_quit(), ShutdownRequest);
 }
@@ -259,7 +259,7 @@ TEST_F(FunctionKeysTest, StopWhileTheQuitBoxWaitsAnswersIt) {
   platform.set_idle_step(0.6);
   platform.push_function_key(1);
   console.dispatch();
-  EXPECT_TRUE(state.quit_req);
+  EXPECT_TRUE(state.turn.quit_req);
   EXPECT_EQ(text_at(1, 77, 4), "QUIT");
   EXPECT_NE(screen.cell(12, 37).ch, 177) << "the box is closed";
   EXPECT_TRUE(events.key_enabled(Events::kF1));
@@ -271,7 +271,7 @@ TEST_F(FunctionKeysTest, InstructionsKeyRunsTheViewerWithTheMouseHidden) {
   screen.locate(5, 6);
   press(5);
   EXPECT_EQ(viewer_calls, 1);
-  EXPECT_TRUE(state.viewer_ready);
+  EXPECT_TRUE(state.run.viewer_ready);
   EXPECT_TRUE(console.mouse().mouse_shown) << "shown again afterwards";
   EXPECT_TRUE(events.key_enabled(Events::kF5));
   EXPECT_EQ(screen.cursor_row(), 5);

@@ -190,17 +190,17 @@ inline std::string saved_game(const std::function<void(SharedState&)>& change = 
   SharedState s;
   Random random(3);
   Rules rules(s, random);
-  s.game_mode = 1;
-  s.attacker_count = {0, 3, 3};
-  s.defender_count = {0, 2, 2};
-  s.board_rows = 8;
-  s.board_cols = 5;
+  s.setup.game_mode = 1;
+  s.setup.attacker_count = {0, 3, 3};
+  s.setup.defender_count = {0, 2, 2};
+  s.setup.board_rows = 8;
+  s.setup.board_cols = 5;
   rules.set_goal_rows();
-  rules.setup_kickoff(s.game_board);
-  s.side_to_move = kBlack;
-  s.round_side = kBlack;
-  s.round_no = 1;
-  s.move_no = 1;
+  rules.setup_kickoff(s.game.game_board);
+  s.game.side_to_move = kBlack;
+  s.game.round_side = kBlack;
+  s.game.round_no = 1;
+  s.game.move_no = 1;
   if (change) change(s);
   return write_saved_game(s);
 }

@@ -63,8 +63,8 @@ TEST_F(StopTest, SignalDuringMoveEntrySavesTheGame) {
   stop_when("White to move", move_prompt_shown, OutsideStop::kTerminate);
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(file(kSavedGameFileName).has_value());
-  EXPECT_EQ(final_state.side_to_move, kWhite);
-  EXPECT_EQ(final_state.move_no, 2);
+  EXPECT_EQ(final_state.game.side_to_move, kWhite);
+  EXPECT_EQ(final_state.game.move_no, 2);
   EXPECT_TRUE(screen_has(final_screen, kFarewell));
 }
 
@@ -77,7 +77,7 @@ TEST_F(StopTest, HangUpDuringAQuestionSavesTheGameAtOnceAndShowsNothingMore) {
             [](const TextScreen& s) { return cursor_after(s, "ACCEPT A DRAW (Y/N)? "); },
             OutsideStop::kHangUp);
   EXPECT_EQ(run(), 0);
-  EXPECT_TRUE(final_state.hung_up);
+  EXPECT_TRUE(final_state.display.hung_up);
   ASSERT_TRUE(file(kSavedGameFileName).has_value());
   EXPECT_TRUE(file(kSettingsFileName).has_value());
   EXPECT_FALSE(screen_has(final_screen, kFarewell)) << "no closing screen for a terminal that is gone";
@@ -96,7 +96,7 @@ TEST_F(StopTest, HangUpWhileTheComputerThinksSavesTheGameAfterItsTurn) {
   stop_when("the computer thinks", [](const TextScreen& s) { return row_has(s, 1, "PLAYER: BLACK"); },
             OutsideStop::kHangUp);
   EXPECT_EQ(run(), 0);
-  EXPECT_TRUE(final_state.hung_up);
+  EXPECT_TRUE(final_state.display.hung_up);
   ASSERT_TRUE(file(kSavedGameFileName).has_value());
   EXPECT_FALSE(screen_has(final_screen, kFarewell));
 }
@@ -109,10 +109,10 @@ TEST_F(StopTest, SignalAtTheEndOfAGameActsOnceItsSavedGameIsGone) {
             [](const TextScreen& s) { return row_has(s, 22, "BLACK WINS") && !row_has(s, 21, "PRESS"); },
             OutsideStop::kTerminate);
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(final_state.match_score, (std::array<int, 3>{0, 0, 1}));
+  EXPECT_EQ(final_state.match.match_score, (std::array<int, 3>{0, 0, 1}));
   EXPECT_EQ(file(kScoreFileName), scores_text(final_state));
   EXPECT_FALSE(file(kSavedGameFileName).has_value());
-  EXPECT_EQ(final_state.game_no, 1) << "no next game";
+  EXPECT_EQ(final_state.match.game_no, 1) << "no next game";
 }
 
 TEST_F(StopTest, CtrlCOpensTheQuitBoxWhereF1Would) {
@@ -124,7 +124,7 @@ TEST_F(StopTest, CtrlCOpensTheQuitBoxWhereF1Would) {
   answer("QUIT? ", "y");
   EXPECT_EQ(run(), 0);
   EXPECT_TRUE(file(kSavedGameFileName).has_value());
-  EXPECT_EQ(final_state.move_no, 1);
+  EXPECT_EQ(final_state.game.move_no, 1);
 }
 
 TEST_F(StopTest, SecondCopyInTheSameDirectoryLeavesEverythingAlone) {
@@ -172,13 +172,13 @@ TEST_F(StopTest, SideHandedToTheComputerDuringMoveEntryIsPlayedByIt) {
         [this](const TextScreen&) { platform.push_function_key(4); });
   check("White's turn", [](const TextScreen& s) { return row_has(s, 1, "PLAYER: WHITE") && move_prompt_shown(s); },
         [this](const TextScreen& s) {
-          EXPECT_EQ(live_state().move_no, 2);
+          EXPECT_EQ(live_state().game.move_no, 2);
           EXPECT_EQ(row_of(s, 24).substr(66, 13), " F4:BLACK=CMP");
           EXPECT_NE(row_of(s, 21).find("->"), std::string::npos) << "Black's move is announced";
         });
   quit_at_move();
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(final_state.player_type[kBlack], 2);
+  EXPECT_EQ(final_state.players.player_type[kBlack], 2);
   EXPECT_EQ(file(kSettingsFileName)->substr(0, 17), " 1             2 ");
 }
 
@@ -186,12 +186,12 @@ TEST_F(StopTest, ComputerAgainstComputerAsksOnlyInTheFirstGame) {
   platform.fake_files().put(kSettingsFileName, " 2  2  .1  1 \r\n 7  4  2 \r\n");
   // Black's attacker beside the puck has an open column to White's home row.
   platform.fake_files().put(kSavedGameFileName, saved_game([](SharedState& s) {
-                              s.game_board.cell[6][4] = kEmpty;
-                              s.game_board.cell[5][4] = kAttacker;
-                              s.game_board.cell[5][3] = kEmpty;
-                              s.game_board.cell[4][5] = kPuck;
-                              s.game_board.cell[0][3] = 4;
-                              s.game_board.cell[0][4] = 5;
+                              s.game.game_board.cell[6][4] = kEmpty;
+                              s.game.game_board.cell[5][4] = kAttacker;
+                              s.game.game_board.cell[5][3] = kEmpty;
+                              s.game.game_board.cell[4][5] = kPuck;
+                              s.game.game_board.cell[0][3] = 4;
+                              s.game.game_board.cell[0][4] = 5;
                             }));
   leave_title_screen();
   answer("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N");
@@ -205,9 +205,9 @@ TEST_F(StopTest, ComputerAgainstComputerAsksOnlyInTheFirstGame) {
   // No key: the wait ends by itself, and the second game starts without a question.
   quit_when("second game under way", [](const TextScreen& s) { return row_has(s, 1, "GAME:    2"); });
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(final_state.game_no, 2);
-  EXPECT_EQ(final_state.board_cols, 5);
-  EXPECT_EQ(final_state.level, 1);
+  EXPECT_EQ(final_state.match.game_no, 2);
+  EXPECT_EQ(final_state.setup.board_cols, 5);
+  EXPECT_EQ(final_state.turn.level, 1);
   EXPECT_TRUE(file(kSavedGameFileName).has_value()) << "the second game is saved";
   for (const std::string& step : platform.done_steps()) EXPECT_EQ(step.find("NO. OF BOARD"), std::string::npos);
 }

@@ -34,7 +34,7 @@ TEST_F(SessionTest, HumanGameToAGoalIsReportedCountedAndSaved) {
         });
   next_game_then_leave();
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(final_state.game_no, 2);
+  EXPECT_EQ(final_state.match.game_no, 2);
   EXPECT_FALSE(file(kSavedGameFileName).has_value());
   EXPECT_TRUE(file(kSettingsFileName).has_value());
 }
@@ -72,7 +72,7 @@ TEST_P(EndingTest, DialogueEndsTheGameAsItShould) {
   }
   expect_result_then_leave(*this, platform, e.result);
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(final_state.match_score, e.tally);
+  EXPECT_EQ(final_state.match.match_score, e.tally);
   EXPECT_FALSE(file(kSavedGameFileName).has_value());
 }
 
@@ -112,24 +112,24 @@ TEST_F(SessionTest, RefusedDrawEndsInADrawWhenAPositionRepeats) {
   check("countdown", move_prompt_shown, [this](const TextScreen& s) {
     EXPECT_EQ(row_of(s, 13).substr(54, 7), "DRAW IN");
     EXPECT_EQ(row_of(s, 14).substr(54, 5), "   10");
-    EXPECT_TRUE(live_state().draw_pending);
-    EXPECT_EQ(live_state().draw_side, kWhite);
-    EXPECT_EQ(live_state().draw_round, 11);
+    EXPECT_TRUE(live_state().game.draw_pending);
+    EXPECT_EQ(live_state().game.draw_side, kWhite);
+    EXPECT_EQ(live_state().game.draw_round, 11);
   });
   // The goalies shuffle: Black's fifth move repeats the position after its first.
   for (const char* m : {"8381", "1311", "8183", "1113", "8381"}) move(m);
   expect_result_then_leave(*this, platform, "DRAW IN GAME NUMBER 1 IN 3 ROUNDS (TIME:");
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(final_state.match_score, (std::array<int, 3>{1, 0, 0}));
+  EXPECT_EQ(final_state.match.match_score, (std::array<int, 3>{1, 0, 0}));
 }
 
 TEST_F(SessionTest, RefusedDrawEndsInADrawWhenTheRefusingSideReachesTheAgreedRound) {
   platform.fake_files().put(kSavedGameFileName, saved_game([](SharedState& s) {
-                              s.round_no = 14;
-                              s.move_no = 27;
-                              s.draw_pending = true;
-                              s.draw_side = kBlack;
-                              s.draw_round = 14;
+                              s.game.round_no = 14;
+                              s.game.move_no = 27;
+                              s.game.draw_pending = true;
+                              s.game.draw_side = kBlack;
+                              s.game.draw_round = 14;
                             }));
   leave_title_screen();
   answer("OF SCREEN? ", "2");  // no draw-offer question while a draw is pending
@@ -141,7 +141,7 @@ TEST_F(SessionTest, RefusedDrawEndsInADrawWhenTheRefusingSideReachesTheAgreedRou
   move("8381");
   expect_result_then_leave(*this, platform, "DRAW IN GAME NUMBER 1 IN 14 ROUNDS (TIME: 0 SEC)");
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(final_state.match_score, (std::array<int, 3>{1, 0, 0}));
+  EXPECT_EQ(final_state.match.match_score, (std::array<int, 3>{1, 0, 0}));
   EXPECT_FALSE(file(kSavedGameFileName).has_value());
 }
 
@@ -155,10 +155,10 @@ TEST_F(SessionTest, SideWithoutALegalMoveLosesBeforeItIsAsked) {
                               p.cell[8][3] = kGoalie;
                               p.cell[4][3] = kPuck;
                               p.cell[0] = {0, 5, 1, 4, 3, 0, 0, 0, 0};
-                              s.game_board = p;
-                              s.round_no = 3;
-                              s.move_no = 5;
-                              s.game_seconds = 100;
+                              s.game.game_board = p;
+                              s.game.round_no = 3;
+                              s.game.move_no = 5;
+                              s.game.game_seconds = 100;
                             }));
   leave_title_screen();
   answer("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N");
@@ -166,7 +166,7 @@ TEST_F(SessionTest, SideWithoutALegalMoveLosesBeforeItIsAsked) {
   answer("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", "1");
   expect_result_then_leave(*this, platform, "WHITE WINS GAME NUMBER 1 IN 3 ROUNDS (TIME: 100 SEC)");
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(final_state.match_score, (std::array<int, 3>{0, 1, 0}));
+  EXPECT_EQ(final_state.match.match_score, (std::array<int, 3>{0, 1, 0}));
   EXPECT_FALSE(file(kSavedGameFileName).has_value()) << "the finished game is not resumed again";
 }
 
@@ -176,7 +176,7 @@ TEST_F(SessionTest, DamagedSavedGameStartsANewGame) {
   quit_when("new game asks the board size",
             [](const TextScreen& s) { return cursor_after(s, "NO. OF BOARD COLS (5,6,7,8)? "); });
   EXPECT_EQ(run(), 0);
-  EXPECT_FALSE(final_state.resumed_game);
+  EXPECT_FALSE(final_state.run.resumed_game);
   EXPECT_TRUE(file(kSavedGameFileName).has_value()) << "left alone, not overwritten";
 }
 
@@ -192,8 +192,8 @@ TEST_F(SessionTest, GameQuitInTheMiddleResumesWithTheSameState) {
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(file(kSavedGameFileName).has_value());
   const SharedState saved = final_state;
-  EXPECT_EQ(saved.move_no, 3);
-  EXPECT_EQ(saved.side_to_move, kBlack);
+  EXPECT_EQ(saved.game.move_no, 3);
+  EXPECT_EQ(saved.game.side_to_move, kBlack);
 
   // The next start, in the same directory.
   ScriptedPlatform next;
@@ -209,18 +209,18 @@ TEST_F(SessionTest, GameQuitInTheMiddleResumesWithTheSameState) {
   }
   next.when("resumed", move_prompt_shown, [&](const TextScreen& s) {
     const SharedState& r = program.state();
-    EXPECT_EQ(r.game_board, saved.game_board);
-    EXPECT_EQ(r.side_to_move, saved.side_to_move);
-    EXPECT_EQ(r.round_side, saved.round_side);
-    EXPECT_EQ(r.move_no, saved.move_no);
-    EXPECT_EQ(r.round_no, saved.round_no);
-    EXPECT_EQ(r.position_history.index, saved.position_history.index);
-    for (int i = 1; i <= 10; ++i) EXPECT_EQ(r.position_history.slot[i], saved.position_history.slot[i]);
-    EXPECT_EQ(r.draw_pending, saved.draw_pending);
-    EXPECT_GE(r.game_seconds, saved.game_seconds);
-    EXPECT_LE(r.game_seconds, saved.game_seconds + 1);
-    EXPECT_EQ(r.side_seconds[kWhite], saved.side_seconds[kWhite]);
-    EXPECT_EQ(r.attacker_count, saved.attacker_count);
+    EXPECT_EQ(r.game.game_board, saved.game.game_board);
+    EXPECT_EQ(r.game.side_to_move, saved.game.side_to_move);
+    EXPECT_EQ(r.game.round_side, saved.game.round_side);
+    EXPECT_EQ(r.game.move_no, saved.game.move_no);
+    EXPECT_EQ(r.game.round_no, saved.game.round_no);
+    EXPECT_EQ(r.game.position_history.index, saved.game.position_history.index);
+    for (int i = 1; i <= 10; ++i) EXPECT_EQ(r.game.position_history.slot[i], saved.game.position_history.slot[i]);
+    EXPECT_EQ(r.game.draw_pending, saved.game.draw_pending);
+    EXPECT_GE(r.game.game_seconds, saved.game.game_seconds);
+    EXPECT_LE(r.game.game_seconds, saved.game.game_seconds + 1);
+    EXPECT_EQ(r.game.side_seconds[kWhite], saved.game.side_seconds[kWhite]);
+    EXPECT_EQ(r.setup.attacker_count, saved.setup.attacker_count);
     EXPECT_EQ(row_of(s, 1).substr(0, 50), "GAME:    1  ROUND:    2  MOVE:    3  PLAYER: BLACK");
     EXPECT_EQ(row_of(s, 13), board_row_13);
   });
@@ -275,21 +275,21 @@ TEST_F(SessionTest, FunctionKeysDuringMoveEntryLeaveTheTypedSquareCursorAndColou
     EXPECT_EQ(row_of(s, 25).substr(8, 8), "F2=SOUND");
     EXPECT_EQ(row_of(s, 25).substr(45, 15), "F7/F8=LEVEL (2)");
     EXPECT_EQ(row_of(s, 23).substr(76, 3), "1.1");
-    EXPECT_EQ(live_state().border_colour, 2);
-    EXPECT_FALSE(live_state().quit_req);
+    EXPECT_EQ(live_state().display.border_colour, 2);
+    EXPECT_FALSE(live_state().turn.quit_req);
     platform.push_keys("5355");  // the rest of the move
   });
   check("move played", [](const TextScreen& s) { return row_has(s, 21, "6,4->5,3 [5,5]"); },
         [](const TextScreen&) {});
   quit_at_move();
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(final_state.level, 2);
+  EXPECT_EQ(final_state.turn.level, 2);
   // White 7 -> 2, Black 4 -> 5, and the tie colour moved off White's new 2.
-  EXPECT_EQ(final_state.white_side_colour, 2);
-  EXPECT_EQ(final_state.black_side_colour, 5);
-  EXPECT_NE(final_state.tie_colour, 2);
+  EXPECT_EQ(final_state.display.white_side_colour, 2);
+  EXPECT_EQ(final_state.display.black_side_colour, 5);
+  EXPECT_NE(final_state.display.tie_colour, 2);
   EXPECT_EQ(file(kSettingsFileName), " 1             1             1.1           2 \r\n 2             5 " +
-                                         std::string(12, ' ') + std::to_string(final_state.tie_colour) +
+                                         std::string(12, ' ') + std::to_string(final_state.display.tie_colour) +
                                          " \r\n")
       << "the settings changed by keys are kept";
 }
@@ -309,7 +309,7 @@ TEST_F(SessionTest, FunctionKeysDuringAYesNoQuestionLeaveItsCursorAndColour) {
   check("question intact", at_mode, [this](const TextScreen& s) {
     EXPECT_EQ(s.foreground(), 10) << "bright green";
     EXPECT_EQ(s.background(), 1);
-    EXPECT_EQ(live_state().player_type, (std::array<int, 3>{0, 2, 2}));
+    EXPECT_EQ(live_state().players.player_type, (std::array<int, 3>{0, 2, 2}));
     platform.push_function_key(3);
     platform.push_function_key(4);
   });
@@ -323,9 +323,9 @@ TEST_F(SessionTest, FunctionKeysDuringAYesNoQuestionLeaveItsCursorAndColour) {
   });
   quit_at_move();
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(final_state.game_mode, 2);
-  EXPECT_EQ(final_state.attacker_count, (std::array<int, 3>{0, 3, 3}));
-  EXPECT_EQ(final_state.level, 2);
+  EXPECT_EQ(final_state.setup.game_mode, 2);
+  EXPECT_EQ(final_state.setup.attacker_count, (std::array<int, 3>{0, 3, 3}));
+  EXPECT_EQ(final_state.turn.level, 2);
 }
 
 TEST_F(SessionTest, LevelQuestionRepeatsUntilALevelIsGiven) {
@@ -343,7 +343,7 @@ TEST_F(SessionTest, LevelQuestionRepeatsUntilALevelIsGiven) {
   // The level keys are plain keys during the question: a wrong answer.
   key_when("F8", asked, extended_key(scan::kF1 + 7));
   check("asked again", asked, [this](const TextScreen&) {
-    EXPECT_EQ(live_state().level, 1) << "unchanged from its first showing";
+    EXPECT_EQ(live_state().turn.level, 1) << "unchanged from its first showing";
     EXPECT_GE(platform.tone_frequencies().size(), 1u);
     platform.push_key("7");
   });
@@ -353,10 +353,10 @@ TEST_F(SessionTest, LevelQuestionRepeatsUntilALevelIsGiven) {
   });
   quit_at_move();
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(final_state.level, 7);
-  EXPECT_EQ(final_state.attacker_count, (std::array<int, 3>{0, 2, 3}));
-  EXPECT_EQ(final_state.board_cols, 8);
-  EXPECT_TRUE(final_state.white_home_at_bottom);
+  EXPECT_EQ(final_state.turn.level, 7);
+  EXPECT_EQ(final_state.setup.attacker_count, (std::array<int, 3>{0, 2, 3}));
+  EXPECT_EQ(final_state.setup.board_cols, 8);
+  EXPECT_TRUE(final_state.display.white_home_at_bottom);
   const std::vector<double> tones = platform.tone_frequencies();
   EXPECT_EQ(std::count(tones.begin(), tones.end(), 432.0), 4) << "the level question beeps each time";
 }
@@ -375,7 +375,7 @@ TEST_F(SessionTest, ClickOnADigitOfTheLevelListAnswersIt) {
         });
   quit_at_move();
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(final_state.level, 5);
+  EXPECT_EQ(final_state.turn.level, 5);
 }
 
 }  // namespace

@@ -11,21 +11,21 @@ class ShellTest : public UiTest<> {
  protected:
   ShellTest() {
     platform.set_idle_limit(20000);
-    state.board_rows = 8;
-    state.board_cols = 8;
+    state.setup.board_rows = 8;
+    state.setup.board_cols = 8;
     set_display(true);
   }
 
   // The start-up colours of a colour or monochrome display.
   void set_display(bool colour) {
-    state.colour_display = colour;
+    state.display.colour_display = colour;
     console.palette() = Palette::for_display(colour);
     const Palette& p = console.palette();
-    state.back_colour = colour ? 1 : 0;
-    state.border_colour = colour ? 1 : 0;
-    state.white_side_colour = p.white;
-    state.black_side_colour = p.red;
-    state.tie_colour = p.green;
+    state.display.back_colour = colour ? 1 : 0;
+    state.display.border_colour = colour ? 1 : 0;
+    state.display.white_side_colour = p.white;
+    state.display.black_side_colour = p.red;
+    state.display.tie_colour = p.green;
   }
 };
 

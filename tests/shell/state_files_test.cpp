@@ -16,9 +16,9 @@ class StateFilesTest : public ::testing::Test {
  protected:
   StateFilesTest() {
     log.keep_in_memory();
-    state.white_side_colour = 7;
-    state.black_side_colour = 4;
-    state.tie_colour = 2;
+    state.display.white_side_colour = 7;
+    state.display.black_side_colour = 4;
+    state.display.tie_colour = 2;
   }
   bool logged(std::string_view text) const {
     for (const std::string& line : log.lines())
@@ -34,40 +34,40 @@ class StateFilesTest : public ::testing::Test {
 };
 
 TEST_F(StateFilesTest, ScoreFileIsOneLineOfPrintZones) {
-  state.match_score = {3, 5, 2};
+  state.match.match_score = {3, 5, 2};
   EXPECT_EQ(scores_text(state), " 3 " + blanks(11) + " 5 " + blanks(11) + " 2 \r\n");
-  state.match_score = {0, 12, -1};
+  state.match.match_score = {0, 12, -1};
   EXPECT_EQ(scores_text(state), " 0 " + blanks(11) + " 12 " + blanks(10) + "-1 \r\n");
 }
 
 TEST_F(StateFilesTest, SettingsFileIsTwoLinesOfPrintZones) {
-  state.player_type = {0, 1, 2};
-  state.pause_secs = 0.5f;
-  state.level = 3;
+  state.players.player_type = {0, 1, 2};
+  state.players.pause_secs = 0.5f;
+  state.turn.level = 3;
   EXPECT_EQ(settings_text(state), " 1 " + blanks(11) + " 2 " + blanks(11) + " .5 " +
                                       blanks(10) + " 3 \r\n" + " 7 " + blanks(11) + " 4 " +
                                       blanks(11) + " 2 \r\n");
-  state.pause_secs = 1.0f;
+  state.players.pause_secs = 1.0f;
   EXPECT_EQ(settings_text(state).substr(28, 4), " 1  ") << "a whole number has no point";
-  state.pause_secs = 1.1f;
+  state.players.pause_secs = 1.1f;
   EXPECT_EQ(settings_text(state).substr(28, 5), " 1.1 ");
 }
 
 TEST_F(StateFilesTest, SettingsReadBackAsWritten) {
-  state.player_type = {0, 2, 1};
-  state.pause_secs = 2.3f;
-  state.level = 7;
-  state.white_side_colour = 5;
-  state.black_side_colour = 3;
-  state.tie_colour = 6;
+  state.players.player_type = {0, 2, 1};
+  state.players.pause_secs = 2.3f;
+  state.turn.level = 7;
+  state.display.white_side_colour = 5;
+  state.display.black_side_colour = 3;
+  state.display.tie_colour = 6;
   SharedState read;
   read_settings(settings_text(state), read, colour_palette);
-  EXPECT_EQ(read.player_type, state.player_type);
-  EXPECT_FLOAT_EQ(read.pause_secs, 2.3f);
-  EXPECT_EQ(read.level, 7);
-  EXPECT_EQ(read.white_side_colour, 5);
-  EXPECT_EQ(read.black_side_colour, 3);
-  EXPECT_EQ(read.tie_colour, 6);
+  EXPECT_EQ(read.players.player_type, state.players.player_type);
+  EXPECT_FLOAT_EQ(read.players.pause_secs, 2.3f);
+  EXPECT_EQ(read.turn.level, 7);
+  EXPECT_EQ(read.display.white_side_colour, 5);
+  EXPECT_EQ(read.display.black_side_colour, 3);
+  EXPECT_EQ(read.display.tie_colour, 6);
 }
 
 TEST_F(StateFilesTest, SettingsOutOfRangeAreBroughtIntoRange) {
@@ -85,66 +85,66 @@ TEST_F(StateFilesTest, SettingsOutOfRangeAreBroughtIntoRange) {
   };
   for (const Case& c : cases) {
     SharedState s;
-    s.pause_secs = 3.0f;
-    s.level = 4;
+    s.players.pause_secs = 3.0f;
+    s.turn.level = 4;
     read_settings(c.text, s, colour_palette);
-    EXPECT_EQ(s.player_type[1], c.white_type) << c.text;
-    EXPECT_EQ(s.player_type[2], c.black_type) << c.text;
-    EXPECT_FLOAT_EQ(s.pause_secs, c.pause) << c.text;
-    EXPECT_EQ(s.level, c.level) << c.text;
-    EXPECT_EQ(s.white_side_colour, c.white) << c.text;
-    EXPECT_EQ(s.black_side_colour, c.black) << c.text;
-    EXPECT_EQ(s.tie_colour, c.tie) << c.text;
+    EXPECT_EQ(s.players.player_type[1], c.white_type) << c.text;
+    EXPECT_EQ(s.players.player_type[2], c.black_type) << c.text;
+    EXPECT_FLOAT_EQ(s.players.pause_secs, c.pause) << c.text;
+    EXPECT_EQ(s.turn.level, c.level) << c.text;
+    EXPECT_EQ(s.display.white_side_colour, c.white) << c.text;
+    EXPECT_EQ(s.display.black_side_colour, c.black) << c.text;
+    EXPECT_EQ(s.display.tie_colour, c.tie) << c.text;
   }
 }
 
 TEST_F(StateFilesTest, DamagedSettingsKeepWhatWasReadBeforeTheDamage) {
   SharedState s;
-  s.pause_secs = 3.0f;
-  s.level = 4;
-  s.white_side_colour = 6;
+  s.players.pause_secs = 3.0f;
+  s.turn.level = 4;
+  s.display.white_side_colour = 6;
   read_settings("2 2 x 7\r\n5 5 5\r\n", s, colour_palette);
-  EXPECT_EQ(s.player_type[1], 2);
-  EXPECT_EQ(s.player_type[2], 2);
-  EXPECT_FLOAT_EQ(s.pause_secs, 3.0f);
-  EXPECT_EQ(s.level, 4);
-  EXPECT_EQ(s.white_side_colour, 6);
+  EXPECT_EQ(s.players.player_type[1], 2);
+  EXPECT_EQ(s.players.player_type[2], 2);
+  EXPECT_FLOAT_EQ(s.players.pause_secs, 3.0f);
+  EXPECT_EQ(s.turn.level, 4);
+  EXPECT_EQ(s.display.white_side_colour, 6);
 
   SharedState empty;
   read_settings("", empty, colour_palette);
-  EXPECT_EQ(empty.player_type, (std::array<int, 3>{0, 1, 1}));
+  EXPECT_EQ(empty.players.player_type, (std::array<int, 3>{0, 1, 1}));
   read_settings("1 40000 1 1", empty, colour_palette);  // beyond 16 bits
-  EXPECT_EQ(empty.player_type[2], 1);
+  EXPECT_EQ(empty.players.player_type[2], 1);
 }
 
 TEST_F(StateFilesTest, MonochromeDisplayTakesTheDefaultColoursWhateverTheFileSays) {
   const Palette mono = Palette::for_display(false);
   SharedState s;
-  s.colour_display = false;
+  s.display.colour_display = false;
   read_settings("1 1 1 1\r\n5 3 6\r\n", s, mono);
-  EXPECT_EQ(s.white_side_colour, 7);
-  EXPECT_EQ(s.black_side_colour, 7);
-  EXPECT_EQ(s.tie_colour, 7);
+  EXPECT_EQ(s.display.white_side_colour, 7);
+  EXPECT_EQ(s.display.black_side_colour, 7);
+  EXPECT_EQ(s.display.tie_colour, 7);
 }
 
 TEST_F(StateFilesTest, ScoresReadWhatIsThereAndLeaveTheRest) {
   SharedState s;
   read_scores(" 4              9 \r\n", s);
-  EXPECT_EQ(s.match_score, (std::array<int, 3>{4, 9, 0}));
+  EXPECT_EQ(s.match.match_score, (std::array<int, 3>{4, 9, 0}));
   SharedState damaged;
   read_scores("1 2.5 3", damaged);
-  EXPECT_EQ(damaged.match_score, (std::array<int, 3>{1, 0, 0}));
+  EXPECT_EQ(damaged.match.match_score, (std::array<int, 3>{1, 0, 0}));
   SharedState roundtrip;
-  state.match_score = {11, 0, 32767};
+  state.match.match_score = {11, 0, 32767};
   read_scores(scores_text(state), roundtrip);
-  EXPECT_EQ(roundtrip.match_score, state.match_score);
+  EXPECT_EQ(roundtrip.match.match_score, state.match.match_score);
 }
 
 TEST_F(StateFilesTest, FailedWriteKeepsTheOldFileAndIsLoggedOnly) {
   files.put(kScoreFileName, "old tally");
   for (FileFault fault : {FileFault::kNoSpace, FileFault::kNotWritable}) {
     files.set_fault(kScoreFileName, fault);
-    state.match_score = {1, 2, 3};
+    state.match.match_score = {1, 2, 3};
     state_files.save_scores();
     EXPECT_EQ(files.get(kScoreFileName), "old tally");
   }
@@ -167,8 +167,8 @@ TEST_F(StateFilesTest, UnreadableFilesLeaveTheDefaults) {
   files.set_fault("*", FileFault::kUnreadable);
   state_files.load_settings();
   state_files.load_scores();
-  EXPECT_EQ(state.player_type[1], 1);
-  EXPECT_EQ(state.match_score[0], 0);
+  EXPECT_EQ(state.players.player_type[1], 1);
+  EXPECT_EQ(state.match.match_score[0], 0);
 }
 
 TEST_F(StateFilesTest, SavedGameIsDeletedAndAMissingOneIsNoError) {
@@ -185,8 +185,8 @@ TEST_F(StateFilesTest, SavedGameIsDeletedAndAMissingOneIsNoError) {
 TEST_F(StateFilesTest, DamagedSavedGameIsNotResumed) {
   files.put(kSavedGameFileName, " 1 0 3 3 2 2\r\n 5 3 2\r\n");
   state_files.load_saved_game();
-  EXPECT_FALSE(state.resumed_game);
-  EXPECT_EQ(state.board_rows, 0) << "nothing of a damaged file is taken";
+  EXPECT_FALSE(state.run.resumed_game);
+  EXPECT_EQ(state.setup.board_rows, 0) << "nothing of a damaged file is taken";
   EXPECT_TRUE(logged("GRIDPUCK.TMP is damaged"));
 }
 

@@ -10,8 +10,8 @@ namespace {
 using StatusLinesTest = ShellTest;
 
 TEST_F(StatusLinesTest, FrameOfAFreshRunOnAColourDisplay) {
-  state.level = 0;
-  state.match_score = {3, 5, 2};
+  state.turn.level = 0;
+  state.match.match_score = {3, 5, 2};
   paint_status_frame(console);
   paint_side_clocks(console);
   EXPECT_EQ(screen.border(), 1);
@@ -23,7 +23,7 @@ TEST_F(StatusLinesTest, FrameOfAFreshRunOnAColourDisplay) {
   EXPECT_EQ(screen.cell(24, 53).ch, 1) << "the outlined face";
   EXPECT_EQ(row_text(25).substr(0, 60),
             "F1=QUIT F2=MUTE  F3/F4=WHITE/BLACK   F5=HELP F7/F8=LEVEL (1)");
-  EXPECT_EQ(state.level, 1) << "a level of 0 becomes 1 when first shown";
+  EXPECT_EQ(state.turn.level, 1) << "a level of 0 becomes 1 when first shown";
 
   struct Expect {
     int row, col, fg, bg;
@@ -40,15 +40,15 @@ TEST_F(StatusLinesTest, FrameOfAFreshRunOnAColourDisplay) {
 }
 
 TEST_F(StatusLinesTest, GameLineOfANewGame) {
-  state.game_no = 1;
-  state.round_no = 1;
-  state.move_no = 1;
-  state.side_to_move = kBlack;
+  state.match.game_no = 1;
+  state.game.round_no = 1;
+  state.game.move_no = 1;
+  state.game.side_to_move = kBlack;
   paint_game_line(console);
   EXPECT_EQ(text_at(1, 1, 50), "GAME:    1  ROUND:    1  MOVE:    1  PLAYER: BLACK");
   EXPECT_EQ(fg_at(1, 46), 4);
   EXPECT_EQ(bg_at(1, 46), 1);
-  state.side_to_move = kWhite;
+  state.game.side_to_move = kWhite;
   paint_game_line(console);
   EXPECT_EQ(text_at(1, 46, 5), "WHITE");
   EXPECT_EQ(fg_at(1, 46), 7);
@@ -56,20 +56,20 @@ TEST_F(StatusLinesTest, GameLineOfANewGame) {
 
 TEST_F(StatusLinesTest, PauseShowsOneDecimal) {
   for (auto [pause, text] : {std::pair{1.0f, "1.0"}, {0.1f, "0.1"}, {9.9f, "9.9"}, {2.5f, "2.5"}}) {
-    state.pause_secs = pause;
+    state.players.pause_secs = pause;
     paint_pause(console);
     EXPECT_EQ(text_at(23, 77, 3), text);
   }
 }
 
 TEST_F(StatusLinesTest, TallyTooWideForItsFieldIsShownInFullAfterAPercentSign) {
-  state.match_score = {0, 0, 10000};
+  state.match.match_score = {0, 0, 10000};
   paint_match_line(console);
   EXPECT_EQ(text_at(24, 32, 14), "  BLACK:%10000");
 }
 
 TEST_F(StatusLinesTest, FaceInTheBackgroundColourIsDrawnOnBlack) {
-  state.white_side_colour = 1;  // the background colour
+  state.display.white_side_colour = 1;  // the background colour
   paint_white_colour_key(console);
   EXPECT_EQ(screen.cell(24, 48).ch, 2);
   EXPECT_EQ(fg_at(24, 48), 1);
@@ -78,33 +78,33 @@ TEST_F(StatusLinesTest, FaceInTheBackgroundColourIsDrawnOnBlack) {
 
 TEST_F(StatusLinesTest, MonochromeColourKeysPaintNothingAndResetTheColours) {
   set_display(false);
-  state.white_side_colour = 3;
-  state.black_side_colour = 5;
-  state.tie_colour = 6;
+  state.display.white_side_colour = 3;
+  state.display.black_side_colour = 5;
+  state.display.tie_colour = 6;
   paint_white_colour_key(console);
   paint_black_colour_key(console);
   EXPECT_EQ(text_at(24, 45, 10), std::string(10, ' '));
-  EXPECT_EQ(state.white_side_colour, 7);
-  EXPECT_EQ(state.black_side_colour, 7);
-  EXPECT_EQ(state.tie_colour, 7);
+  EXPECT_EQ(state.display.white_side_colour, 7);
+  EXPECT_EQ(state.display.black_side_colour, 7);
+  EXPECT_EQ(state.display.tie_colour, 7);
 }
 
 TEST_F(StatusLinesTest, CurrentMoveClockShowsOnlyWhileAGameRuns) {
-  state.side_seconds = {0, 12, 7};
-  state.move_seconds = {0, 0, 5};
-  state.side_to_move = kBlack;
-  state.clock_running = true;
+  state.game.side_seconds = {0, 12, 7};
+  state.match.move_seconds = {0, 0, 5};
+  state.game.side_to_move = kBlack;
+  state.run.clock_running = true;
   paint_side_clocks(console);
   EXPECT_EQ(text_at(23, 1, 70),
             "CURRENT MOVE:      5 SEC          WHITE:     12 SEC  BLACK:      7 SEC");
   EXPECT_EQ(fg_at(23, 1), 4);
-  state.clock_running = false;
+  state.run.clock_running = false;
   paint_side_clocks(console);
   EXPECT_EQ(text_at(23, 1, 34), std::string(34, ' '));
 }
 
 TEST_F(StatusLinesTest, GameClockAndTimeOfDay) {
-  state.game_seconds = 3725;
+  state.game.game_seconds = 3725;
   platform.set_time_of_day(23 * 3600 + 59 * 60 + 58);
   paint_game_clock(console);
   paint_time_of_day(console);

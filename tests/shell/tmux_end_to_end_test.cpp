@@ -180,8 +180,8 @@ TEST_F(TmuxTest, FirstGameMoveAndQuitWriteTheStateFiles) {
 
 TEST_F(TmuxTest, SavedGameIsResumedAndCtrlCOpensTheQuitBox) {
   write_file("GRIDPUCK.TMP", saved_game([](SharedState& s) {
-               s.round_no = 4;
-               s.move_no = 8;
+               s.game.round_no = 4;
+               s.game.move_no = 8;
              }));
   start();
   resume_game();

@@ -36,10 +36,10 @@ std::string kickoff_file() {
   gp::SharedState state;
   gp::Random random;
   gp::Rules rules(state, random);
-  state.board_rows = 8;
-  state.board_cols = 5;
-  rules.setup_kickoff(state.game_board);
-  state.side_to_move = gp::kBlack;
+  state.setup.board_rows = 8;
+  state.setup.board_cols = 5;
+  rules.setup_kickoff(state.game.game_board);
+  state.game.side_to_move = gp::kBlack;
   const std::string name = gp::test::unique_temp_path("analyse_tool_kickoff") + ".tmp";
   std::ofstream(name, std::ios::binary) << gp::write_saved_game(state);
   return "'" + name + "'";

@@ -32,7 +32,7 @@ TEST_F(ClosingScreenTest, AKeyEndsItEarlyButAKeyTypedBeforeDoesNot) {
 }
 
 TEST_F(ClosingScreenTest, ColourDisplayIsBlueWithABlueBorderAndPlaysAFarewell) {
-  state.colour_display = true;
+  state.display.colour_display = true;
   show_closing_screen(console);
   EXPECT_EQ(attr_background(screen.cell(1, 1).attr), 1);
   EXPECT_EQ(screen.border(), 1);
@@ -41,8 +41,8 @@ TEST_F(ClosingScreenTest, ColourDisplayIsBlueWithABlueBorderAndPlaysAFarewell) {
 }
 
 TEST_F(ClosingScreenTest, MonochromeAndSilent) {
-  state.colour_display = false;
-  state.sound_on = false;
+  state.display.colour_display = false;
+  state.display.sound_on = false;
   show_closing_screen(console);
   for (int row = 1; row <= 25; ++row)
     for (int col = 1; col <= 80; ++col) {
@@ -55,7 +55,7 @@ TEST_F(ClosingScreenTest, MonochromeAndSilent) {
 }
 
 TEST_F(ClosingScreenTest, NothingIsShownOnceTheTerminalHasGone) {
-  state.hung_up = true;
+  state.display.hung_up = true;
   show_closing_screen(console);
   EXPECT_EQ(screen.grid().version(), 0u);
   EXPECT_EQ(platform.now(), 0);

@@ -157,7 +157,7 @@ TEST_F(ViewerTest, BarsCentreTheirTextBetweenFullBlocks) {
 }
 
 TEST_F(ViewerTest, ColourDisplayUsesBlueOnWhiteBarsAndARandomTextBackground) {
-  state.colour_display = true;
+  state.display.colour_display = true;
   put_doc(numbered_lines(1));
   // A handler reads the colours while the viewer waits for its key.
   int text_attr = -1, bar_attr = -1;
@@ -180,7 +180,7 @@ TEST_F(ViewerTest, ColourDisplayUsesBlueOnWhiteBarsAndARandomTextBackground) {
 }
 
 TEST_F(ViewerTest, MonochromeUsesBlackOnWhiteTextAndWhiteOnBlackBars) {
-  state.colour_display = false;
+  state.display.colour_display = false;
   put_doc(numbered_lines(1));
   int text_attr = -1, bar_attr = -1;
   events.set_handler(Events::kF2, [&] {
@@ -200,7 +200,7 @@ TEST_F(ViewerTest, AQuitAskedForWhileOpenClosesTheWindow) {
   fill_with_pattern(screen);
   const TextScreen before = screen;
   put_doc(numbered_lines(45));
-  events.set_handler(Events::kF1, [&] { state.quit_req = true; });
+  events.set_handler(Events::kF1, [&] { state.turn.quit_req = true; });
   events.enable_key(Events::kF1);
   platform.push_key_at(next_key_time, extended_key(scan::kF1));
   run_viewer();
@@ -209,7 +209,7 @@ TEST_F(ViewerTest, AQuitAskedForWhileOpenClosesTheWindow) {
 }
 
 TEST_F(ViewerTest, SilentViewerMakesNoSound) {
-  state.sound_on = false;
+  state.display.sound_on = false;
   put_doc(numbered_lines(30));
   key(" ");
   key(kEsc);

@@ -1,10 +1,10 @@
-#include "shell/computer_screen.h"
+#include "screen/computer_screen.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "computer/thinking_driver.h"
-#include "rules/notation.h"
+#include "screen/notation.h"
 #include "screen/board_view.h"
 #include "screen/prompts.h"
 #include "screen/screen_layer.h"
@@ -30,7 +30,7 @@ void blank_rest_of_row(TextScreen& screen) {
 }
 
 // A row field through display_row, a column field as it is; 0 or less shows as 0.
-int shown_row(const SharedState& state, int row) { return row > 0 ? display_row(state, row) : 0; }
+int shown_row(const Console& console, int row) { return row > 0 ? display_row(console, row) : 0; }
 int shown_col(int col) { return col > 0 ? col : 0; }
 
 // A number without a leading blank, "-" before the digits when negative.
@@ -40,12 +40,12 @@ std::string signed_text(int value) { return std::to_string(value); }
 
 int ply_trace_row(int p) { return std::clamp(p + 4, 6, 22); }
 
-std::string best_move_fields_text(const SharedState& state, const Move& move) {
-  return std::to_string(shown_row(state, move.from_row)) + "," +
+std::string best_move_fields_text(const Console& console, const Move& move) {
+  return std::to_string(shown_row(console, move.from_row)) + "," +
          std::to_string(shown_col(move.from_col)) + "->" +
-         std::to_string(shown_row(state, move.to_row)) + "," +
+         std::to_string(shown_row(console, move.to_row)) + "," +
          std::to_string(shown_col(move.to_col)) + " [" +
-         std::to_string(shown_row(state, move.puck_row)) + "," +
+         std::to_string(shown_row(console, move.puck_row)) + "," +
          std::to_string(shown_col(move.puck_col)) + "]";
 }
 
@@ -65,14 +65,13 @@ void ScreenSearchDisplay::clear_best_move_area(int side) {
 
 void ScreenSearchDisplay::show_best_line(const SearchState& search, int side) {
   TextScreen& screen = console_.screen();
-  const SharedState& state = console_.state();
   for (int k = 1; k <= search.search_depth - 1; ++k) {
     place_side_detail(console_, k, side);
     set_side_colour(console_, side, 1);
     if (k == 1) print_using(console_, "BEST MOVE (#): ", {static_cast<double>(search.max_depth - 1)});
-    std::string text = best_move_fields_text(state, search.ply_best_move[k]);
+    std::string text = best_move_fields_text(console_, search.ply_best_move[k]);
     if (k == 1) {
-      const int gain = search.ply_best[1] + state.side_status[opponent(side)] - state.side_status[side];
+      const int gain = search.ply_best[1] + console_.game().side_status[opponent(side)] - console_.game().side_status[side];
       text += " (" + signed_text(gain) + ")";
       const int room = kLastColumn + 1 - screen.cursor_col();
       text.resize(std::min<std::size_t>(text.size(), std::max(room, 0)));
@@ -93,7 +92,7 @@ void ScreenSearchDisplay::show_best_line(const SearchState& search, int side) {
 void ScreenSearchDisplay::show_eval_count(float eval_count) {
   // Called after every evaluation: write the cells directly, the platform flushes them later.
   TextScreen& screen = console_.screen();
-  const int row = side_line_position(console_, console_.state().side_to_move).row;
+  const int row = side_line_position(console_, console_.game().side_to_move).row;
   char text[32];
   std::snprintf(text, sizeof text, "EVALS:%9.0f", static_cast<double>(eval_count));
   screen.locate(row, 1);
@@ -109,20 +108,19 @@ void ScreenSearchDisplay::trace_draw_ply(const Position& board) {
 void ScreenSearchDisplay::trace_show_move(int p, int side, int index, int count,
                                           const Move& move, bool ok) {
   TextScreen& screen = console_.screen();
-  const SharedState& state = console_.state();
   const Palette& palette = console_.palette();
   screen.locate(ply_trace_row(p), 1);
   const int colour = side == kWhite ? palette.white + palette.bright : palette.red + palette.bright;
-  screen.color(colour, state.back_colour);
+  screen.color(colour, console_.display().back_colour);
   screen.print(side == kWhite ? "W" : "B");
   print_using(console_, "## ##/##",
               {static_cast<double>(p), static_cast<double>(index), static_cast<double>(count)});
   print_using(console_, " # # -> # # [# #]",
-              {static_cast<double>(shown_row(state, move.from_row)),
+              {static_cast<double>(shown_row(console_, move.from_row)),
                static_cast<double>(move.from_col),
-               static_cast<double>(shown_row(state, move.to_row)),
+               static_cast<double>(shown_row(console_, move.to_row)),
                static_cast<double>(move.to_col),
-               static_cast<double>(shown_row(state, move.puck_row)),
+               static_cast<double>(shown_row(console_, move.puck_row)),
                static_cast<double>(move.puck_col)});
   screen.print(ok ? "T" : "F");
   select_normal_colour(console_);
@@ -142,7 +140,7 @@ void ScreenSearchDisplay::trace_dim_move(int p) {
 void ScreenSearchDisplay::trace_show_window(int p, int alpha, int beta) {
   TextScreen& screen = console_.screen();
   screen.locate(ply_trace_row(p), kTraceWindowColumn);
-  screen.color(console_.palette().cyan, console_.state().back_colour);
+  screen.color(console_.palette().cyan, console_.display().back_colour);
   print_using(console_, "###### ######", {static_cast<double>(alpha), static_cast<double>(beta)});
   select_normal_colour(console_);
 }
@@ -151,7 +149,7 @@ void ScreenSearchDisplay::trace_show_status(int p, int value, int alpha, int bet
   TextScreen& screen = console_.screen();
   const Palette& palette = console_.palette();
   screen.locate(kTraceStatusRow, 1);
-  screen.color(palette.white + palette.bright, console_.state().back_colour);
+  screen.color(palette.white + palette.bright, console_.display().back_colour);
   print_using(console_, "L:## Q:###### ", {static_cast<double>(p), static_cast<double>(value)});
   print_using(console_, "LO:###### HI:###### BEST:######",
               {static_cast<double>(alpha), static_cast<double>(beta), static_cast<double>(best)});
@@ -163,7 +161,7 @@ void ScreenSearchDisplay::trace_wait() { gp::wait_any_key(console_); }
 // ---- The console side of the driver and the draw offers ----
 
 ConsoleComputerUi::ConsoleComputerUi(Console& console)
-    : console_(console), display_(console), rules_view_(console) {}
+    : console_(console), display_(console), game_view_(console) {}
 
 void ConsoleComputerUi::show_side_message(int side, std::string_view text, int style) {
   gp::show_side_message(console_, side, text, style);
@@ -176,7 +174,7 @@ void ConsoleComputerUi::clear_row(int row) { gp::clear_row(console_, row); }
 void ConsoleComputerUi::show_question(int row, std::string_view text) {
   const Palette& palette = console_.palette();
   console_.screen().locate(row, 1);
-  console_.screen().color(palette.green + palette.bright, console_.state().back_colour);
+  console_.screen().color(palette.green + palette.bright, console_.display().back_colour);
   console_.screen().print(text);
 }
 
@@ -222,24 +220,26 @@ void ConsoleComputerUi::beep(double freq, double ticks) { console_.beep(freq, ti
 
 void ConsoleComputerUi::play(std::string_view music) { console_.play(music); }
 
+bool ConsoleComputerUi::sound_on() const { return console_.display().sound_on; }
+
 void ConsoleComputerUi::wait_tunes() { console_.wait_tunes(); }
 
 // ---- Entry points ----
 
-bool computer_turn(Console& console, Rules& rules, Position& game_board) {
+bool computer_turn(Console& console, Game& game) {
   ConsoleComputerUi ui(console);
-  ComputerPlayer player(rules, ui);
-  return player.computer_turn(game_board);
+  ComputerPlayer player(game, console.turn(), console.players(), ui);
+  return player.computer_turn();
 }
 
-void draw_offer(Console& console, Rules& rules, Position& game_board) {
+void draw_offer(Console& console, Game& game) {
   ConsoleComputerUi ui(console);
-  DrawOffers(rules, ui).draw_offer(game_board);
+  DrawOffers(game, console.turn(), console.players(), ui).draw_offer();
 }
 
-void ask_allow_draw_offers(Console& console, Rules& rules) {
+void ask_allow_draw_offers(Console& console, Game& game) {
   ConsoleComputerUi ui(console);
-  DrawOffers(rules, ui).ask_allow_draw_offers();
+  DrawOffers(game, console.turn(), console.players(), ui).ask_allow_draw_offers();
 }
 
 }  // namespace gp

@@ -15,7 +15,7 @@ class RulesScreenViewTest : public ScreenTest {
 };
 
 TEST_F(RulesScreenViewTest, StatusValuesStandAtColumn22InSideColours) {
-  state.black_side_colour = 4;
+  state.display.black_side_colour = 4;
   view.show_status_values(-32767, 125);
   EXPECT_EQ(text_at(7, 22, 6), "-32767");
   EXPECT_EQ(text_at(20, 22, 6), "   125");
@@ -30,7 +30,7 @@ TEST_F(RulesScreenViewTest, AnnouncementGoesOnTheMoversLine) {
   view.announce_move(kBlack, " 7,3->6,3 (12)");
   EXPECT_EQ(text_at(21, 29, 15), " 7,3->6,3 (12) ");
   EXPECT_EQ(text_at(21, 44, 37), std::string(37, ' '));
-  EXPECT_EQ(fg_at(21, 30), state.black_side_colour + 8);
+  EXPECT_EQ(fg_at(21, 30), state.display.black_side_colour + 8);
 }
 
 TEST_F(RulesScreenViewTest, MoveToneWaitsUntilPlayed) {
@@ -41,7 +41,7 @@ TEST_F(RulesScreenViewTest, MoveToneWaitsUntilPlayed) {
 }
 
 TEST_F(RulesScreenViewTest, PauseAfterAComputerMoveLastsThePauseSetting) {
-  state.pause_secs = 1.5f;
+  state.players.pause_secs = 1.5f;
   view.pause_after_computer_move();
   EXPECT_GE(platform.now(), 1.5);
   EXPECT_LT(platform.now(), 1.6);

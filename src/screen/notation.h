@@ -5,24 +5,24 @@
 #include <string>
 
 #include "rules/position.h"
-#include "shell/shared_state.h"
+#include "screen/console.h"
 
 namespace gp {
 
 // The row number the user sees: the board row, or board_rows - row + 1 when White's home row is
 // drawn at the bottom.
-int display_row(const SharedState& state, int row);
+int display_row(const Console& console, int row);
 
-std::string square_text(const SharedState& state, int row, int col);
+std::string square_text(const Console& console, int row, int col);
 
 // "from->to", plus " [puck]" for a shot (puck square on the board); no leading blank, no value.
-std::string move_squares_text(const SharedState& state, int fr, int fc, int tr, int tc, int pr,
+std::string move_squares_text(const Console& console, int fr, int fc, int tr, int tc, int pr,
                               int pc);
-std::string move_squares_text(const SharedState& state, const Move& move);
+std::string move_squares_text(const Console& console, const Move& move);
 
 // The announcement of a move: one blank, the squares, then " (value)". The value is an int so
 // that a sum beyond 16 bits is shown as its arithmetic result.
-std::string move_text(const SharedState& state, int fr, int fc, int tr, int tc, int pr, int pc,
+std::string move_text(const Console& console, int fr, int fc, int tr, int tc, int pr, int pc,
                       int value);
 
 }  // namespace gp

@@ -9,9 +9,9 @@
 
 #include "computer/computer_ui.h"
 #include "computer/search.h"
-#include "rules/rules.h"
+#include "rules/game.h"
 #include "screen/console.h"
-#include "screen/rules_screen_view.h"
+#include "screen/game_screen_view.h"
 
 namespace gp {
 
@@ -19,7 +19,7 @@ namespace gp {
 int ply_trace_row(int p);
 // The best-move list text of one ply's move: "2,3->3,3 [0,0]", rows as displayed, a field of
 // 0 or less as 0.
-std::string best_move_fields_text(const SharedState& state, const Move& move);
+std::string best_move_fields_text(const Console& console, const Move& move);
 
 class ScreenSearchDisplay final : public SearchDisplay {
  public:
@@ -68,14 +68,15 @@ class ConsoleComputerUi : public ComputerUi {
   double time_of_day() override;
   void beep(double freq, double ticks) override;
   void play(std::string_view music) override;
+  bool sound_on() const override;
   void wait_tunes() override;
   SearchDisplay& search_display() override { return display_; }
-  RulesView& rules_view() override { return rules_view_; }
+  GameView& game_view() override { return game_view_; }
 
  private:
   Console& console_;
   ScreenSearchDisplay display_;
-  RulesScreenView rules_view_;
+  GameScreenView game_view_;
   std::chrono::microseconds poll_interval_ = kDefaultPollInterval;
   std::chrono::steady_clock::time_point next_poll_ = std::chrono::steady_clock::time_point::min();
 };
@@ -83,10 +84,10 @@ class ConsoleComputerUi : public ComputerUi {
 // ---- What the game shell calls ----
 // The computer's turn for side_to_move on the game board; the result is quit_now. See
 // ComputerPlayer::computer_turn for the flags it leaves.
-bool computer_turn(Console& console, Rules& rules, Position& game_board);
+bool computer_turn(Console& console, Game& game);
 // The draw offer of side_to_move (from human move entry, after "OFFER A DRAW" was answered Y).
-void draw_offer(Console& console, Rules& rules, Position& game_board);
+void draw_offer(Console& console, Game& game);
 // The start-of-game question whether the computer may offer draws.
-void ask_allow_draw_offers(Console& console, Rules& rules);
+void ask_allow_draw_offers(Console& console, Game& game);
 
 }  // namespace gp

@@ -1,0 +1,82 @@
+#include "rules/game.h"
+
+#include "rules/side_score.h"
+
+namespace gp {
+
+void Game::count_turn() {
+  ++record_.move_no;
+  if (record_.side_to_move == record_.round_side) ++record_.round_no;
+}
+
+bool Game::commit_move(const ChosenMove& m, bool played_by_computer, GameView& view) {
+  const int mover = record_.side_to_move;
+  load_position();
+  rules_.copy_position(1);
+  // Only a legal move is played: anything else would write outside the board.
+  const int side = rules_.ply_side(1);
+  if (!rules_.is_legal_move(1, side, m.from_row, m.from_col, m.to_row, m.to_col, m.puck_row,
+                            m.puck_col))
+    return false;
+
+  const int value = record_.side_status[opponent(mover)] - record_.side_status[mover] + m.value;
+  view.announce_move(side, m, value);
+  if (played_by_computer) view.pause_after_computer_move();
+
+  rules_.make_move(1, side, m.from_row, m.from_col, m.to_row, m.to_col, m.puck_row, m.puck_col);
+  view.draw_board(rules_.ply_board(1));
+  view.move_tone(rules_.random());
+  const GameSetup& setup = rules_.setup();
+  copy_board_area(record_.game_board, rules_.ply_board(1), setup.board_rows, setup.board_cols);
+  view.draw_board(record_.game_board);
+  record_position();
+  return true;
+}
+
+void Game::compute_position_status() {
+  // The side not to move is counted first, the side to move last, so the stack ends loaded for
+  // the side to move.
+  const int to_move = record_.side_to_move;
+  for (int side : {opponent(to_move), to_move}) {
+    rules_.load_position(record_.game_board, side);
+    rules_.copy_position(1);
+    record_.side_mobility[side] = rules_.generate_moves(1);
+  }
+  for (int side : {kWhite, kBlack})
+    record_.side_status[side] = side_score_at(rules_, 1, side, record_.side_mobility);
+}
+
+void Game::position_status(GameView& view) {
+  compute_position_status();
+  view.show_status_values(record_.side_status[kWhite], record_.side_status[kBlack]);
+}
+
+// ---- Position history ----
+
+void Game::record_position() {
+  PositionHistory& history = record_.position_history;
+  history.index = history.index + 1 > 10 ? 1 : history.index + 1;
+  const GameSetup& setup = rules_.setup();
+  copy_board_area(history.slot[history.index], record_.game_board, setup.board_rows,
+                  setup.board_cols);
+}
+
+bool Game::repetition_count(int n, int m) const {
+  const PositionHistory& history = record_.position_history;
+  if (n <= 1 || n > 10 || history.index < 1 || history.index > 10) return false;
+  const Position& newest = history.slot[history.index];
+  const GameSetup& setup = rules_.setup();
+  int count = 0;
+  int k = history.index;
+  for (int i = 1; i < n; ++i) {
+    k = k - 1 < 1 ? 10 : k - 1;
+    if (same_board_area(history.slot[k], newest, setup.board_rows, setup.board_cols) &&
+        ++count >= m)
+      return true;
+  }
+  return false;
+}
+
+void Game::clear_history() { record_.position_history = PositionHistory{}; }
+
+}  // namespace gp

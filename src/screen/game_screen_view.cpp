@@ -1,0 +1,43 @@
+#include "screen/game_screen_view.h"
+
+#include "screen/board_view.h"
+#include "screen/notation.h"
+#include "screen/prompts.h"
+#include "screen/screen_layer.h"
+
+namespace gp {
+
+void GameScreenView::announce_move(int side, const ChosenMove& m, int value) {
+  show_side_message(console_, side,
+                    move_text(console_, m.from_row, m.from_col, m.to_row, m.to_col, m.puck_row,
+                              m.puck_col, value),
+                    1);
+}
+
+void GameScreenView::pause_after_computer_move() {
+  pause_or_key(console_, console_.players().pause_secs);
+}
+
+void GameScreenView::draw_board(const Position& board) {
+  Position shown = board;  // the header counts are recounted on the copy
+  gp::draw_board(console_, shown);
+}
+
+void GameScreenView::move_tone(Random& random) {
+  if (!console_.display().sound_on) return;
+  console_.beep(random.random_int(10) * 4 + 155, 0.5);
+  console_.wait_tunes();
+}
+
+void GameScreenView::show_status_values(int white, int black) {
+  TextScreen& screen = console_.screen();
+  set_side_colour(console_, kWhite, 0);
+  screen.locate(7, 22);
+  print_using(console_, "######", {static_cast<double>(white)});
+  set_side_colour(console_, kBlack, 0);
+  screen.locate(20, 22);
+  print_using(console_, "######", {static_cast<double>(black)});
+  select_normal_colour(console_);
+}
+
+}  // namespace gp
