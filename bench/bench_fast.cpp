@@ -49,9 +49,7 @@ void leaf_plain(benchmark::State& bench, int cols) {
   std::array<int, 3> mobility{0, 0, 0};
   for (auto _ : bench) {
     mobility[kBlack] = rules.generate_moves_plain(1);
-    rules.ply_side(1) = kWhite;
-    mobility[kWhite] = rules.generate_moves_plain(1);
-    rules.ply_side(1) = kBlack;
+    mobility[kWhite] = rules.generate_moves_plain_as(1, kWhite);
     benchmark::DoNotOptimize(evaluate_leaf(rules, 1, mobility));
   }
   count_rate(bench, "evals/s", static_cast<double>(bench.iterations()));
@@ -61,7 +59,7 @@ void leaf_plain(benchmark::State& bench, int cols) {
 // the processor has one.
 GP_POPCOUNT_CLONES void leaf_fast(benchmark::State& bench, int cols) {
   KickOff k(cols);
-  const BoardGeometry g = make_geometry(k.state);
+  const BoardGeometry g = make_geometry(k.setup);
   const FastEvaluation evaluation(g);
   const BitPosition b = bit_position(k.rules.ply_board(1), g);
   for (auto _ : bench) benchmark::DoNotOptimize(evaluation.leaf_value(b, kBlack));
@@ -71,7 +69,7 @@ GP_POPCOUNT_CLONES void leaf_fast(benchmark::State& bench, int cols) {
 // Every child of the kick-off valued from the kick-off's counts, the exact value each time.
 GP_POPCOUNT_CLONES void leaf_frontier(benchmark::State& bench, int cols) {
   KickOff k(cols);
-  const BoardGeometry g = make_geometry(k.state);
+  const BoardGeometry g = make_geometry(k.setup);
   const FastEvaluation evaluation(g);
   const BitPosition b = bit_position(k.rules.ply_board(1), g);
   const FrontierNode node(evaluation, b, kBlack);
@@ -105,11 +103,11 @@ void generate_bitboard(benchmark::State& bench, int cols) {
 // Stops the search once the time limit has passed.
 class TimeLimit final : public SearchControl {
  public:
-  TimeLimit(SharedState& state, double seconds)
-      : state_(state), end_(std::chrono::steady_clock::now() + to_duration(seconds)) {}
+  TimeLimit(ComputerTurn& turn, double seconds)
+      : turn_(turn), end_(std::chrono::steady_clock::now() + to_duration(seconds)) {}
   void poll_interrupt() override {
     if (std::chrono::steady_clock::now() < end_) return;
-    state_.turn.special_exit = true;
+    turn_.special_exit = true;
     expired_ = true;
   }
   bool expired() const { return expired_; }
@@ -119,7 +117,7 @@ class TimeLimit final : public SearchControl {
     return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(seconds));
   }
-  SharedState& state_;
+  ComputerTurn& turn_;
   std::chrono::steady_clock::time_point end_;
   bool expired_ = false;
 };
@@ -132,8 +130,8 @@ void search(benchmark::State& bench, int level, int cols, SearchPath path) {
   for (auto _ : bench) {
     bench.PauseTiming();
     KickOff k(cols, level);
-    TimeLimit limit(k.state, time_limit_seconds());
-    GameSearch plain(k.rules, display, limit);
+    TimeLimit limit(k.turn, time_limit_seconds());
+    GameSearch plain(k.rules, k.turn, display, limit);
     plain.reset_results();
     SearchState fast_state;
     FastSearchOptions options;
@@ -143,7 +141,7 @@ void search(benchmark::State& bench, int level, int cols, SearchPath path) {
       plain.search_best_move_plain();
       evaluations += plain.state().evaluations;
     } else {
-      FastSearch(k.rules, display, limit, options).search_best_move(fast_state);
+      FastSearch(k.rules, k.turn, display, limit, options).search_best_move(fast_state);
       evaluations += fast_state.evaluations;
     }
     if (limit.expired()) {

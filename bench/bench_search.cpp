@@ -28,9 +28,7 @@ void BM_EvalLeaf(benchmark::State& bench) {
   std::array<int, 3> mobility{0, 0, 0};
   for (auto _ : bench) {
     mobility[kBlack] = rules.generate_moves(1);
-    rules.ply_side(1) = kWhite;
-    mobility[kWhite] = rules.generate_moves(1);
-    rules.ply_side(1) = kBlack;
+    mobility[kWhite] = rules.generate_moves_as(1, kWhite);
     benchmark::DoNotOptimize(evaluate_leaf(rules, 1, mobility));
   }
   bench.counters["evals/s"] = benchmark::Counter(static_cast<double>(bench.iterations()),
@@ -64,8 +62,8 @@ void BM_Search(benchmark::State& bench) {
   for (auto _ : bench) {
     bench.PauseTiming();
     KickOff k(cols);
-    k.state.turn.level = level;
-    GameSearch search(k.rules, display, control);
+    k.turn.level = level;
+    GameSearch search(k.rules, k.turn, display, control);
     search.reset_results();
     bench.ResumeTiming();
     search.search_best_move_plain();  // the baseline: the plain search

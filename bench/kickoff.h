@@ -2,25 +2,29 @@
 // start from it.
 #pragma once
 
+#include "computer/computer_turn.h"
+#include "rules/game_record.h"
+#include "rules/game_setup.h"
 #include "rules/random.h"
 #include "rules/rules.h"
-#include "shell/shared_state.h"
 
 namespace gp {
 
 struct KickOff {
-  SharedState state;
+  GameSetup setup;
+  GameRecord game;
+  ComputerTurn turn;
   Random random{1};
-  Rules rules{state, random};
+  Rules rules{setup, random};
 
   explicit KickOff(int cols, int level = 1) {
-    state.setup.board_rows = 8;
-    state.setup.board_cols = cols;
-    state.turn.level = level;
-    rules.setup_kickoff(state.game.game_board);
+    setup.board_rows = 8;
+    setup.board_cols = cols;
+    turn.level = level;
+    rules.setup_kickoff(game.game_board);
     rules.set_goal_rows();
-    state.game.side_to_move = kBlack;
-    rules.load_game_position();
+    game.side_to_move = kBlack;
+    rules.load_position(game.game_board, game.side_to_move);
     rules.copy_position(1);
   }
 };

@@ -12,9 +12,9 @@
 #include "platform/fake_platform.h"
 #include "platform/text_screen.h"
 #include "rules/random.h"
-#include "screen/console.h"
 #include "shell/events.h"
 #include "shell/shared_state.h"
+#include "shell/shell_console.h"
 
 namespace gp::testing {
 
@@ -29,7 +29,7 @@ struct UiContext {
   SharedState state;
   Random random;
   Events events{platform, screen};
-  Console console{platform, screen, state, random, events};
+  ShellConsole console{platform, screen, state, random, events};
 };
 
 // A test with one UI context, its parts under short names, and the screen read back as text
@@ -52,7 +52,7 @@ class UiTest : public ::testing::Test {
   SharedState& state = context.state;
   Random& random = context.random;
   Events& events = context.events;
-  Console& console = context.console;
+  ShellConsole& console = context.console;
 };
 
 }  // namespace gp::testing

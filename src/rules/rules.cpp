@@ -313,12 +313,21 @@ void Rules::add_shots(int ply, int side, int fr, int fc, int tr, int tc) {
 // same random draws; the plain one stays as the reference it is tested against.
 int Rules::generate_moves(int ply) { return generate_moves_bitboard(*this, ply); }
 
-int Rules::generate_moves_as(int ply, int side) {
+template <typename Generate>
+int Rules::generate_for_side(int ply, int side, Generate generate) {
   const int side_to_move = ply_side_[ply];
   ply_side_[ply] = side;
-  const int count = generate_moves(ply);
+  const int count = generate(ply);
   ply_side_[ply] = side_to_move;
   return count;
+}
+
+int Rules::generate_moves_as(int ply, int side) {
+  return generate_for_side(ply, side, [this](int p) { return generate_moves(p); });
+}
+
+int Rules::generate_moves_plain_as(int ply, int side) {
+  return generate_for_side(ply, side, [this](int p) { return generate_moves_plain(p); });
 }
 
 int Rules::generate_moves_plain(int ply) {

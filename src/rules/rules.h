@@ -112,9 +112,10 @@ class Rules {
   // The plain generator that puts every square to is_legal_move; the reference for any faster
   // generator.
   int generate_moves_plain(int ply);
-  // generate_moves for `side` instead of ply_side(ply), which is left as it was: the mobility
-  // of the side not to move, as a leaf's evaluation needs it.
+  // generate_moves (or the plain one) for `side` instead of ply_side(ply), which is left as it
+  // was: the mobility of the side not to move, as a leaf's evaluation needs it.
   int generate_moves_as(int ply, int side);
+  int generate_moves_plain_as(int ply, int side);
 
   // ---- Making and taking back moves ----
   // Applies a move that is_legal_move accepted; performs no checks of its own.
@@ -141,8 +142,12 @@ class Rules {
   bool check_position_consistency(int ply) const;
 
  private:
+  template <typename Generate>
+  int generate_for_side(int ply, int side, Generate generate);
   // The bitboard generator fills the move list in the plain generator's visiting orders.
   friend int generate_moves_bitboard(Rules& rules, int ply);
+  // Tests damage the stack on purpose through it (tests/rules/rules_access.h).
+  friend struct RulesTestAccess;
 
   bool path_clear(const Position& board, int r1, int c1, int r2, int c2, int vacated_row,
                   int vacated_col) const;

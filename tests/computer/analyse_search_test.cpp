@@ -26,10 +26,10 @@ class AnalyseSearchTest : public ::testing::Test {
   std::string save(const std::string& board, int side) {
     ComputerFixture f;
     f.set_board(board, side);
-    f.state.match.game_no = f.state.game.round_no = f.state.game.move_no = 1;
+    f.state.game.round_no = f.state.game.move_no = 1;
     const std::string name =
         unique_temp_path("analyse_search") + "_" + std::to_string(files_++) + ".tmp";
-    std::ofstream(name, std::ios::binary) << write_saved_game(f.state);
+    std::ofstream(name, std::ios::binary) << write_saved_game(f.state.setup, f.state.game);
     return name;
   }
 
@@ -78,7 +78,7 @@ TEST_F(AnalyseSearchTest, EveryIterationIsReportedAndTheSeedRepeatsTheRun) {
   // The values are the search's own: the same search run directly gives the same last value.
   ComputerFixture f;
   f.set_board("..G../.A.../...../..*d./...../..D../...a./g....", kWhite);
-  f.rules.load_game_position();
+  f.game.load_position();
   const int exact = reference_negamax(f.rules, 1, 3);
   EXPECT_NE(a.out.find("{\"depth\": 3, \"value\": " + std::to_string(exact) + ", "),
             std::string::npos)

@@ -14,30 +14,45 @@
 #include "computer/computer_ui.h"
 #include "computer/evaluation.h"
 #include "computer/search.h"
+#include "computer/computer_turn.h"
 #include "rules/analyse.h"
+#include "rules/game.h"
 #include "rules/rules.h"
+#include "rules/rules_access.h"
 
 namespace gp::test {
 
 // Board texts: row 1 first, "/" between rows; . empty, * puck, # blocked, A D G White,
 // a d g Black. Black scores on row 1, White on row 8.
+// The records a turn of the computer works on.
+struct ComputerRecords {
+  GameSetup setup;
+  GameRecord game;
+  ComputerTurn turn;
+  PlayerSettings players;
+  struct {
+    bool sound_on = true;
+  } display;
+};
+
 struct ComputerFixture {
-  SharedState state;
+  ComputerRecords state;
   Random random{2024};
-  Rules rules{state, random};
+  Rules rules{state.setup, random};
+  Game game{rules, state.game};
 
   ComputerFixture() {
     state.display.sound_on = false;
-    state.players.player_type = {0, 2, 2};
+    state.players.player_type = {PlayerType{}, PlayerType::kComputer, PlayerType::kComputer};
     state.turn.level = 1;
     state.players.pause_secs = 1.0f;
   }
 
   void set_board(const std::string& text, int side = kBlack) {
-    ASSERT_TRUE(parse_board_text(text, state)) << text;
+    ASSERT_TRUE(parse_board_text(text, state.setup, state.game.game_board)) << text;
     state.game.side_to_move = side;
     rules.set_goal_rows();
-    rules.load_game_position();
+    game.load_position();
   }
 
   void set_kickoff(int cols) {
@@ -46,7 +61,7 @@ struct ComputerFixture {
     rules.setup_kickoff(state.game.game_board);
     rules.set_goal_rows();
     state.game.side_to_move = kBlack;
-    rules.load_game_position();
+    game.load_position();
   }
 };
 
@@ -83,8 +98,8 @@ struct RecordingDisplay final : SearchDisplay {
 
 // Remembers every iteration; a hook may raise a stop request at a given poll.
 struct RecordingControl final : SearchControl {
-  explicit RecordingControl(SharedState& s) : state(s) {}
-  SharedState& state;
+  explicit RecordingControl(ComputerRecords& s) : state(s) {}
+  ComputerRecords& state;
   int polls = 0;
   int discards = 0;
   std::vector<int> depths;
@@ -110,21 +125,19 @@ struct RecordingControl final : SearchControl {
 // pruning. With goal_ends_line a node below the root with the puck on a goal row is a leaf.
 inline int reference_negamax(Rules& rules, int p, int depth, bool goal_ends_line = true) {
   rules.copy_position(p);
-  const int side = rules.ply_side[p];
+  const int side = rules.ply_side(p);
   std::array<int, 3> mobility{0, 0, 0};
   const int count = rules.generate_moves(p);
   mobility[side] = count;
-  const int puck_row = rules.ply_board[p].cell[0][3];
-  const auto& goal = rules.state().setup.goal_row;
+  const int puck_row = rules.ply_board(p).cell[0][3];
+  const auto& goal = rules.setup().goal_row;
   const bool goal_scored = puck_row == goal[kWhite] || puck_row == goal[kBlack];
   if (p > depth || (goal_ends_line && p > 1 && goal_scored)) {
-    rules.ply_side[p] = opponent(side);
-    mobility[opponent(side)] = rules.generate_moves(p);
-    rules.ply_side[p] = side;
+    mobility[opponent(side)] = rules.generate_moves_as(p, opponent(side));
     return evaluate_leaf(rules, p, mobility);
   }
   if (count == 0) return -WIN_SCORE;
-  const MoveList list = rules.move_list[p];
+  const MoveList list = rules.move_list(p);
   int best = -WIN_SCORE;
   for (int i = 1; i <= list.count; ++i) {
     rules.make_move(p, side, list.move[i]);
@@ -137,9 +150,9 @@ inline int reference_negamax(Rules& rules, int p, int depth, bool goal_ends_line
 // A scripted user: keys for the interrupt poll come from key_source, yes/no answers from a
 // queue, the clock moves only while the driver idles. Everything shown is logged as text.
 struct FakeComputerUi final : ComputerUi {
-  explicit FakeComputerUi(SharedState& s) : state(s) {}
+  explicit FakeComputerUi(ComputerRecords& s) : state(s) {}
 
-  SharedState& state;
+  ComputerRecords& state;
   std::vector<std::string> log;
   std::function<std::string()> key_source;
   std::deque<std::string> answers;
@@ -149,7 +162,7 @@ struct FakeComputerUi final : ComputerUi {
   int key_polls = 0;
   int discards = 0;
   RecordingDisplay display;
-  NullRulesView rules;
+  NullGameView game_view_;
 
   bool logged(const std::string& entry) const {
     return std::find(log.begin(), log.end(), entry) != log.end();
@@ -200,9 +213,10 @@ struct FakeComputerUi final : ComputerUi {
     log.push_back("beep " + std::to_string(static_cast<int>(freq)) + " " + std::to_string(ticks));
   }
   void play(std::string_view music) override { log.push_back("play " + std::string(music)); }
+  bool sound_on() const override { return state.display.sound_on; }
   void wait_tunes() override { log.push_back("wait tunes"); }
   SearchDisplay& search_display() override { return display; }
-  RulesView& rules_view() override { return rules; }
+  GameView& game_view() override { return game_view_; }
 };
 
 }  // namespace gp::test

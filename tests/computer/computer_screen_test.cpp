@@ -42,22 +42,23 @@ class ComputerScreenTest : public gp::testing::UiTest<> {
  protected:
   ComputerScreenTest() : UiTest(11) {
     state.display.sound_on = false;
-    state.players.player_type = {0, 2, 2};
+    state.players.player_type = {PlayerType{}, PlayerType::kComputer, PlayerType::kComputer};
     state.turn.level = 1;
     state.display.back_colour = 1;
     platform.set_idle_limit(20000);
-    EXPECT_TRUE(parse_board_text(kQuietPosition, state));
+    EXPECT_TRUE(parse_board_text(kQuietPosition, state.setup, state.game.game_board));
     state.game.side_to_move = kBlack;
     rules.set_goal_rows();
     ui.set_poll_interval(std::chrono::microseconds{0});
   }
 
-  bool take_turn() { return player.computer_turn(state.game.game_board); }
+  bool take_turn() { return player.computer_turn(); }
 
-  Rules rules{state, random};
+  Rules rules{state.setup, random};
+  Game game{rules, state.game};
   ScriptedConsoleUi ui{console};
   // These follow the plain search's iterations; the game's own path has a test below.
-  ComputerPlayer player{rules, ui, SearchMode{.plain = true}};
+  ComputerPlayer player{game, state.turn, state.players, ui, SearchMode{.plain = true}};
 };
 
 // Black's line is row 21 (White's home row at the top); the search shows there until the move
@@ -79,7 +80,7 @@ TEST_F(ComputerScreenTest, ATurnShowsTheCountTheBestMoveAndThenTheMove) {
   // The second line of the list: column 12, two rows above the message line.
   EXPECT_NE(text_at(18, 12, 10), std::string(10, ' '));
   const ChosenMove& m = state.turn.chosen_move;
-  const std::string squares = move_squares_text(state, m.from_row, m.from_col, m.to_row,
+  const std::string squares = move_squares_text(console, m.from_row, m.from_col, m.to_row,
                                                 m.to_col, m.puck_row, m.puck_col);
   EXPECT_EQ(row_text(21).substr(28, 1 + squares.size()), " " + squares);
   EXPECT_EQ(text_at(2, 1, 20), std::string(20, ' '));  // no trace in normal play
@@ -108,7 +109,7 @@ TEST_F(ComputerScreenTest, EscapeThenYesDuringTheSearchPlaysTheHeldMove) {
 }
 
 TEST_F(ComputerScreenTest, TheGamesSearchCanBeStoppedAndPlaysTheHeldMove) {
-  ComputerPlayer game_player{rules, ui};  // the accelerated search, as the game runs it
+  ComputerPlayer game_player{game, state.turn, state.players, ui};  // the accelerated search, as the game runs it
   state.turn.level = 9;
   bool pressed = false;
   ui.on_poll = [&] {
@@ -118,7 +119,7 @@ TEST_F(ComputerScreenTest, TheGamesSearchCanBeStoppedAndPlaysTheHeldMove) {
     platform.push_key_at(platform.now() + 0.5, "y");
   };
   const Position before = state.game.game_board;
-  EXPECT_FALSE(game_player.computer_turn(state.game.game_board));
+  EXPECT_FALSE(game_player.computer_turn());
   EXPECT_FALSE(state.game.game_board == before);
   EXPECT_TRUE(pressed);
   EXPECT_LT(game_player.search().state().search_depth, 10);  // stopped before level 9's end

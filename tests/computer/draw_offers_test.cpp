@@ -11,7 +11,7 @@ const char* const kOtherPosition = "..G../.A.../...../..*d./...../..D../a..../g.
 
 struct DrawOffersTest : ::testing::Test, ComputerFixture {
   FakeComputerUi ui{state};
-  DrawOffers offers{rules, ui};
+  DrawOffers offers{game, state.turn, state.players, ui};
 
   void SetUp() override {
     set_board(kPosition);
@@ -22,8 +22,8 @@ struct DrawOffersTest : ::testing::Test, ComputerFixture {
   // Plays the position history: each text recorded once, in order.
   void record(std::initializer_list<const char*> positions) {
     for (const char* text : positions) {
-      ASSERT_TRUE(parse_board_text(text, state));
-      rules.record_position();
+      ASSERT_TRUE(parse_board_text(text, state.setup, state.game.game_board));
+      game.record_position();
     }
   }
 };
@@ -40,7 +40,7 @@ TEST_F(DrawOffersTest, TheComputerRefusesOnlyWhenAtLeast150Ahead) {
     state.game.draw_pending = false;
     ui.log.clear();
     state.game.side_status = {0, c.white_score, c.black_score};
-    offers.draw_offer(state.game.game_board);
+    offers.draw_offer();
     EXPECT_EQ(state.game.game_over, c.accepted) << c.white_score << " vs " << c.black_score;
     EXPECT_EQ(state.game.draw_pending, !c.accepted);
     const std::vector<std::string> expected{
@@ -54,14 +54,14 @@ TEST_F(DrawOffersTest, TheComputerRefusesOnlyWhenAtLeast150Ahead) {
 TEST_F(DrawOffersTest, ARepeatedPositionMakesTheComputerAccept) {
   state.game.side_status = {0, 1500, 1000};
   record({kPosition, kOtherPosition, kPosition});
-  offers.draw_offer(state.game.game_board);
+  offers.draw_offer();
   EXPECT_TRUE(state.game.game_over);
   EXPECT_EQ(state.game.winner, 0);
 }
 
 TEST_F(DrawOffersTest, ARefusalStartsTheConditionalDraw) {
   state.game.side_status = {0, 1500, 1000};
-  offers.draw_offer(state.game.game_board);
+  offers.draw_offer();
   EXPECT_FALSE(state.game.game_over);
   EXPECT_TRUE(state.game.draw_pending);
   EXPECT_EQ(state.game.draw_side, kWhite);
@@ -72,16 +72,16 @@ TEST_F(DrawOffersTest, ARefusalStartsTheConditionalDraw) {
 }
 
 TEST_F(DrawOffersTest, AHumanAnswersTheOffer) {
-  state.players.player_type[kWhite] = 1;
+  state.players.player_type[kWhite] = PlayerType::kKeyboard;
   ui.answers = {"Y"};
-  offers.draw_offer(state.game.game_board);
+  offers.draw_offer();
   EXPECT_TRUE(state.game.game_over);
   EXPECT_EQ(ui.log, (std::vector<std::string>{"message 2 1 ACCEPT A DRAW (Y/N)? ",
                                                "read yes/no as 2", "pause 0.500000",
                                                "clear 2"}));
   state.game.game_over = false;
   ui.answers = {"N"};
-  offers.draw_offer(state.game.game_board);
+  offers.draw_offer();
   EXPECT_FALSE(state.game.game_over);
   EXPECT_TRUE(state.game.draw_pending);
   EXPECT_EQ(state.game.draw_side, kWhite);

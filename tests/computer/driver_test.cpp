@@ -14,11 +14,11 @@ const char* const kBlackCannotMove = "G..../...../..*../...../...../...../A..../
 struct DriverTest : ::testing::Test, ComputerFixture {
   FakeComputerUi ui{state};
   // The driver's tests follow the plain search's iterations and poll points.
-  ComputerPlayer player{rules, ui, SearchMode{.plain = true}};
+  ComputerPlayer player{game, state.turn, state.players, ui, SearchMode{.plain = true}};
 
   void SetUp() override { set_board(kQuietPosition); }
 
-  bool take_turn() { return player.computer_turn(state.game.game_board); }
+  bool take_turn() { return player.computer_turn(); }
   bool board_changed(const Position& before) const { return !(state.game.game_board == before); }
   // Esc once, at the first poll that finds the search in the given state.
   void press_escape_when(std::function<bool(const SearchState&)> when) {
@@ -71,7 +71,7 @@ TEST_F(DriverTest, EscapeThenYesPlaysTheHeldMoveAtOnceWithoutTheWait) {
 TEST_F(DriverTest, EscapeThenYesStillGivesTheDrawOfferItsTurn) {
   press_escape_when([this](const SearchState&) { return state.turn.chosen_move.valid > 0; });
   state.game.offer_draw_now = true;  // an offer is due this turn
-  state.players.player_type[kWhite] = 1;
+  state.players.player_type[kWhite] = PlayerType::kKeyboard;
   ui.answers = {"Y", "N"};  // accept the current move; White refuses the draw
   state.turn.level = 4;
   const Position before = state.game.game_board;
@@ -103,13 +103,13 @@ TEST_F(DriverTest, ASideHandedToTheKeyboardDuringTheStopIsLeftToTheCaller) {
   press_escape_when([](const SearchState& s) { return s.search_depth == 1; });
   ui.key_source = [this, inner = ui.key_source]() mutable {
     std::string key = inner();
-    if (!key.empty()) state.players.player_type[kBlack] = 1;  // F4 pressed as well
+    if (!key.empty()) state.players.player_type[kBlack] = PlayerType::kKeyboard;  // F4 pressed as well
     return key;
   };
   const Position before = state.game.game_board;
   EXPECT_FALSE(take_turn());
   EXPECT_TRUE(state.turn.special_exit);
-  EXPECT_EQ(state.turn.special_code, stop_code::kRestartTurn);
+  EXPECT_EQ(state.turn.special_code, StopCode::kRestartTurn);
   EXPECT_FALSE(board_changed(before));
   EXPECT_EQ(ui.display.clears, 1);
 }
@@ -138,7 +138,7 @@ TEST_F(DriverTest, ExclamationThenYesAbortsTheGameAsADraw) {
   EXPECT_TRUE(state.game.game_over);
   EXPECT_EQ(state.game.winner, 0);
   EXPECT_TRUE(state.turn.special_exit);
-  EXPECT_EQ(state.turn.special_code, stop_code::kAbortGame);
+  EXPECT_EQ(state.turn.special_code, StopCode::kAbortGame);
   EXPECT_TRUE(ui.logged("play MBMLT255L64O3G#GF#FEDC"));
   EXPECT_EQ(ui.log.back(), "clear 2");
   EXPECT_FALSE(board_changed(before));
@@ -151,7 +151,7 @@ TEST_F(DriverTest, AQuitRequestStopsTheTurnWithoutAMove) {
   };
   const Position before = state.game.game_board;
   EXPECT_TRUE(take_turn());
-  EXPECT_EQ(state.turn.special_code, stop_code::kQuit);
+  EXPECT_EQ(state.turn.special_code, StopCode::kQuit);
   EXPECT_FALSE(board_changed(before));
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "computer/evaluation.h"
+#include "computer_fixture.h"
+#include "rules/side_score.h"
 #include "computer/fast_frontier.h"
 #include "computer/fast_search_worker.h"
 #include "rules/analyse.h"
@@ -20,31 +22,29 @@ namespace gp::test {
 namespace {
 
 struct Comparison {
-  SharedState state;
+  ComputerRecords state;
   Random random{3};
-  Rules rules{state, random};
+  Rules rules{state.setup, random};
+  Game game{rules, state.game};
 
   void load(const Position& p, int cols, bool backward) {
     SampleOptions o;
     o.cols = cols;
-    use_sample_board(state, o);
+    use_sample_board(state.setup, o);
     state.setup.backward_shots_ok = backward;
     state.game.game_board = p;
     state.game.side_to_move = kWhite;
-    rules.load_game_position();
+    game.load_position();
     rules.copy_position(1);
   }
 
   void expect_same_values(const std::string& where) {
     std::array<int, 3> mobility{0, 0, 0};
+    for (int side : {kWhite, kBlack}) mobility[side] = rules.generate_moves_plain_as(1, side);
+    const FastEvaluation fast(make_geometry(state.setup));
+    const BitPosition b = bit_position(rules.ply_board(1), make_geometry(state.setup));
     for (int side : {kWhite, kBlack}) {
-      rules.ply_side[1] = side;
-      mobility[side] = rules.generate_moves_plain(1);
-    }
-    const FastEvaluation fast(make_geometry(state));
-    const BitPosition b = bit_position(rules.ply_board[1], make_geometry(state));
-    for (int side : {kWhite, kBlack}) {
-      rules.ply_side[1] = side;
+      RulesTestAccess::ply_side(rules, 1) = side;
       ASSERT_EQ(fast.side_score(b, side, mobility[side]), side_score_at(rules, 1, side, mobility))
           << where << " score of side " << side;
       const int leaf = evaluate_leaf(rules, 1, mobility);
@@ -70,7 +70,7 @@ TEST(FastEvaluation, SameScoresAndLeafValuesAsThePlainEvaluation) {
       const Position p = random_position(positions, o);
       Comparison c;
       c.load(p, cols, n % 2 == 1);
-      c.expect_same_values(board_text(c.state, p));
+      c.expect_same_values(board_text(c.state.setup, p));
     }
   }
 }
@@ -85,7 +85,7 @@ TEST(FastEvaluation, DecidedPositionsAgree) {
   };
   for (const char* text : positions) {
     Comparison c;
-    ASSERT_TRUE(parse_board_text(text, c.state)) << text;
+    ASSERT_TRUE(parse_board_text(text, c.state.setup, c.state.game.game_board)) << text;
     c.load(c.state.game.game_board, 5, false);
     c.expect_same_values(text);
   }
@@ -114,11 +114,11 @@ TEST(FrontierNode, ChildLeafValuesAreTheEvaluationsOfTheChildren) {
     o.cols = 5 + n % 4;
     o.pieces_per_side = 3 + n % 5;
     o.blocked_squares = n % 6 == 0 ? 5 : 0;
-    SharedState state;
-    use_sample_board(state, o);
-    state.setup.backward_shots_ok = n % 2 == 0;
+    GameSetup setup;
+    use_sample_board(setup, o);
+    setup.backward_shots_ok = n % 2 == 0;
     const Position p = random_position(positions, o);
-    const BoardGeometry g = make_geometry(state);
+    const BoardGeometry g = make_geometry(setup);
     const FastEvaluation e(g);
     const BitPosition b = bit_position(p, g);
     for (int side : {kWhite, kBlack}) {
@@ -126,7 +126,7 @@ TEST(FrontierNode, ChildLeafValuesAreTheEvaluationsOfTheChildren) {
       SearchMoveList expected, listed;
       list_moves(e.moves(), b, side, expected);
       node.list_moves(listed);
-      ASSERT_EQ(sorted_keys(listed), sorted_keys(expected)) << board_text(state, p);
+      ASSERT_EQ(sorted_keys(listed), sorted_keys(expected)) << board_text(setup, p);
       SearchMoveList touching;
       node.list_moves(touching, true);
       const std::vector<std::uint32_t> touching_keys = sorted_keys(touching);
@@ -146,19 +146,19 @@ TEST(FrontierNode, ChildLeafValuesAreTheEvaluationsOfTheChildren) {
         };
         const bool quiet = m.puck == kNoSquare && line_balance(child) <= line_balance(b);
         if (!listed_as_touching) {
-          ASSERT_TRUE(quiet) << board_text(state, p) << " move " << i;
+          ASSERT_TRUE(quiet) << board_text(setup, p) << " move " << i;
           ++passed_as_quiet;
           ASSERT_LE(-e.leaf_value(child, opponent(side)), quiet_bound)
-              << board_text(state, p) << " move " << i;
+              << board_text(setup, p) << " move " << i;
         }
         const int leaf = e.leaf_value(child, opponent(side));
         ASSERT_EQ(node.leaf_value_after(m), leaf)
-            << board_text(state, p) << " side " << side << " move " << int(m.from) << "->"
+            << board_text(setup, p) << " side " << side << " move " << int(m.from) << "->"
             << int(m.to) << " puck " << int(m.puck);
         int lower = 0, upper = 0;
         if (node.value_bounds_after(m, lower, upper)) {
-          ASSERT_LE(lower, -leaf) << board_text(state, p) << " move " << i;
-          ASSERT_GE(upper, -leaf) << board_text(state, p) << " move " << i;
+          ASSERT_LE(lower, -leaf) << board_text(setup, p) << " move " << i;
+          ASSERT_GE(upper, -leaf) << board_text(setup, p) << " move " << i;
           ++bounded;
         }
       }

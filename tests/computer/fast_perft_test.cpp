@@ -30,13 +30,13 @@ std::uint64_t bitboard_perft(const FastEvaluation& e, const BitPosition& b, int 
 std::uint64_t rules_perft(Rules& rules, int ply, int depth) {
   const int count = rules.generate_moves_plain(ply);
   if (depth <= 1) return static_cast<std::uint64_t>(count);
-  const int side = rules.ply_side[ply];
-  const auto& goal = rules.state().setup.goal_row;
+  const int side = rules.ply_side(ply);
+  const auto& goal = rules.setup().goal_row;
   std::uint64_t total = 0;
   for (int i = 1; i <= count; ++i) {
-    const Move move = rules.move_list[ply].move[i];
+    const Move move = rules.move_list(ply).move[i];
     rules.make_move(ply, side, move);
-    const int puck_row = rules.ply_board[ply].cell[0][3];
+    const int puck_row = rules.ply_board(ply).cell[0][3];
     if (puck_row != goal[kWhite] && puck_row != goal[kBlack]) {
       rules.copy_position(ply + 1);
       total += rules_perft(rules, ply + 1, depth - 1);
@@ -47,9 +47,9 @@ std::uint64_t rules_perft(Rules& rules, int ply, int depth) {
 }
 
 std::uint64_t both_counts(ComputerFixture& f, int depth, std::uint64_t& rules_count) {
-  const BoardGeometry g = make_geometry(f.state);
+  const BoardGeometry g = make_geometry(f.state.setup);
   const FastEvaluation e(g);
-  f.rules.load_game_position();
+  f.game.load_position();
   f.rules.copy_position(1);
   rules_count = rules_perft(f.rules, 1, depth);
   return bitboard_perft(e, bit_position(f.state.game.game_board, g), f.state.game.side_to_move, depth);
@@ -76,13 +76,13 @@ TEST(BitboardPerft, SameCountsAsTheRulesFromRandomPositions) {
     o.pieces_per_side = 4 + n % 4;
     o.blocked_squares = n % 3 == 0 ? 4 : 0;
     ComputerFixture f;
-    use_sample_board(f.state, o);
+    use_sample_board(f.state.setup, o);
     f.state.setup.backward_shots_ok = n % 2 == 0;
     f.state.game.game_board = random_position(positions, o);
     f.state.game.side_to_move = n % 2 == 0 ? kWhite : kBlack;
     std::uint64_t expected = 0;
     const std::uint64_t counted = both_counts(f, 3, expected);
-    EXPECT_EQ(counted, expected) << board_text(f.state, f.state.game.game_board);
+    EXPECT_EQ(counted, expected) << board_text(f.state.setup, f.state.game.game_board);
   }
 }
 

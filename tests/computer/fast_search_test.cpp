@@ -41,8 +41,8 @@ std::string text_of(const ChosenMove& m) {
 // Records every iteration and then reseeds the random source, so that both searches generate
 // the next iteration's root moves in the same order.
 struct ReseedingControl final : SearchControl {
-  ReseedingControl(SharedState& s, Random& r) : state(s), random(r) {}
-  SharedState& state;
+  ReseedingControl(ComputerRecords& s, Random& r) : state(s), random(r) {}
+  ComputerRecords& state;
   Random& random;
   std::vector<Iteration> iterations;
   int polls = 0;
@@ -70,11 +70,11 @@ struct Runner : ComputerFixture {
     state.turn.special_exit = false;
     state.turn.chosen_move = ChosenMove{};
     random.reseed(7000);
-    rules.load_game_position();
+    game.load_position();
   }
   std::vector<Iteration> plain(int level) {
     prepare(level);
-    GameSearch search(rules, display, control);
+    GameSearch search(rules, state.turn, display, control);
     search.reset_results();
     search.search_best_move_plain();
     return control.iterations;
@@ -84,7 +84,7 @@ struct Runner : ComputerFixture {
     SearchState search;
     FastSearchOptions options;
     options.threads = threads;
-    FastSearch(rules, display, control, options).search_best_move(search);
+    FastSearch(rules, state.turn, display, control, options).search_best_move(search);
     if (out) *out = search;
     return control.iterations;
   }
@@ -93,10 +93,10 @@ struct Runner : ComputerFixture {
 void set_position(Runner& r, const Position& p, int cols, int side) {
   SampleOptions o;
   o.cols = cols;
-  use_sample_board(r.state, o);
+  use_sample_board(r.state.setup, o);
   r.state.game.game_board = p;
   r.state.game.side_to_move = side;
-  r.rules.load_game_position();
+  r.game.load_position();
 }
 
 void expect_same_iterations(const std::vector<Iteration>& plain, const std::vector<Iteration>& fast,
@@ -130,7 +130,7 @@ void compare_on_random_positions(int level, int count, int pieces, std::uint64_t
       Runner fast;
       set_position(fast, p, o.cols, side);
       fast.state.setup.backward_shots_ok = n % 3 == 0;
-      const std::string where = board_text(fast.state, p) + " side " + std::to_string(side) +
+      const std::string where = board_text(fast.state.setup, p) + " side " + std::to_string(side) +
                                 " threads " + std::to_string(threads);
       expect_same_iterations(expected, fast.fast(level, threads), where);
     }
@@ -208,7 +208,7 @@ TEST(FastSearch, AStopRequestEndsTheSearchAtAnyPoll) {
       SearchState s;
       const std::vector<Iteration> its = r.fast(4, threads, &s);
       EXPECT_EQ(s.cur_ply, 0);
-      EXPECT_EQ(r.rules.ply_board[1], r.rules.ply_board[0]);
+      EXPECT_EQ(r.rules.ply_board(1), r.rules.ply_board(0));
       ASSERT_TRUE(r.state.turn.special_exit) << stop_at;
       ASSERT_FALSE(its.empty());
       if (its.back().depth == 1) {

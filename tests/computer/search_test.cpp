@@ -31,12 +31,12 @@ const char* const kSparsePositions[] = {
 struct SearchRun : ComputerFixture {
   RecordingDisplay display;
   RecordingControl control{state};
-  GameSearch search{rules, display, control};
+  GameSearch search{rules, state.turn, display, control};
 
   void run(int level) {
     state.turn.level = level;
     state.turn.special_exit = false;
-    rules.load_game_position();
+    game.load_position();
     search.reset_results();
     search.search_best_move_plain();
   }
@@ -51,7 +51,7 @@ TEST(Search, RootScoreOfEveryIterationIsTheExactNegamaxValue) {
         t.set_board(position, side);
         t.run(2);  // depths 1, 2 and 3
         for (std::size_t k = 0; k < t.control.depths.size(); ++k) {
-          t.rules.load_game_position();
+          t.game.load_position();
           const int depth = t.control.depths[k];
           EXPECT_EQ(t.control.values[k], reference_negamax(t.rules, 1, depth))
               << position << " side " << side << " depth " << depth;
@@ -68,12 +68,12 @@ TEST(Search, AmongEqualBestRootMovesTheFirstGeneratedIsChosen) {
     t.run(1);
     ASSERT_GT(t.state.turn.chosen_move.valid, 0);
     // The root list of the last iteration is still in move_list[1]: value every move exactly.
-    const MoveList roots = t.rules.move_list[1];
+    const MoveList roots = t.rules.move_list(1);
     const int depth = t.search.state().search_depth;
     int first_best = 0;
     int best_value = -WIN_SCORE - 1;
     for (int i = 1; i <= roots.count; ++i) {
-      t.rules.load_game_position();
+      t.game.load_position();
       t.rules.copy_position(1);
       t.rules.make_move(1, kBlack, roots.move[i]);
       const int value = -reference_negamax(t.rules, 2, depth);
@@ -162,9 +162,9 @@ TEST(Search, AGoalBelowTheRootIsALeaf) {
   t.set_board(position);
   t.run(2);
   ASSERT_EQ(t.control.depths.size(), 3u);
-  t.rules.load_game_position();
+  t.game.load_position();
   const int with_goal_leaf = reference_negamax(t.rules, 1, 3, true);
-  t.rules.load_game_position();
+  t.game.load_position();
   const int line_goes_on = reference_negamax(t.rules, 1, 3, false);
   ASSERT_NE(with_goal_leaf, line_goes_on) << "the position does not exercise the rule";
   EXPECT_EQ(t.control.values[2], with_goal_leaf);
@@ -212,7 +212,7 @@ TEST(Search, AStopRequestUnwindsTheSearchAtAnyPoll) {
     t.run(3);
     const SearchState& s = t.search.state();
     EXPECT_EQ(s.cur_ply, 0) << stop_at;
-    EXPECT_EQ(t.rules.ply_board[1], t.rules.ply_board[0]) << stop_at;
+    EXPECT_EQ(t.rules.ply_board(1), t.rules.ply_board(0)) << stop_at;
     if (!t.state.turn.special_exit) continue;  // the search ended before that poll
     EXPECT_EQ(static_cast<int>(t.control.depths.size()), iterations_before_stop + 1) << stop_at;
     // Only depth 2 and deeper adopt; an interrupted first move of depth 2 leaves nothing.

@@ -39,11 +39,11 @@ std::uint64_t evaluations_of(const SignatureCase& c, std::uint64_t seed) {
     f.set_kickoff(c.cols);
   }
   f.random.reseed(seed);
-  f.rules.load_game_position();
+  f.game.load_position();
   f.state.turn.level = c.level;
   NullSearchDisplay display;
   SearchControl control;
-  GameSearch search(f.rules, display, control);
+  GameSearch search(f.rules, f.state.turn, display, control);
   search.reset_results();
   search.search_best_move_plain();  // the signature is the plain single-thread search's
   return search.state().evaluations;

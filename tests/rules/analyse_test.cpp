@@ -36,7 +36,7 @@ ToolRun analyse(std::vector<std::string> args, std::span<const AnalyseCommand> e
 // Saves the fixture's game with the game's writer; the file's name.
 std::string save(const RulesFixture& f, const std::string& name) {
   const std::string path = gp::test::unique_temp_path("analyse_" + name) + ".tmp";
-  std::ofstream(path, std::ios::binary) << write_saved_game(f.state);
+  std::ofstream(path, std::ios::binary) << write_saved_game(f.state.setup, f.state.game);
   return path;
 }
 
@@ -60,7 +60,7 @@ TEST(AnalyseMoves, SortedListOfTheSideToMoveWithItsCount) {
   const std::string file = save_board(kShotBoard, kWhite, "moves");
   RulesFixture f;
   f.set_board(kShotBoard, kWhite);
-  const auto expected_moves = ReferenceGenerator(f.state, f.rules.ply_board[1], kWhite).moves();
+  const auto expected_moves = ReferenceGenerator(f.state.setup, f.rules.ply_board(1), kWhite).moves();
   std::string expected = "{\"side\": 1, \"count\": " + std::to_string(expected_moves.size()) +
                          ", \"moves\": [";
   for (std::size_t i = 0; i < expected_moves.size(); ++i)
@@ -134,18 +134,16 @@ TEST(AnalysePerft, WorksOnAGameInProgress) {
   // Two moves played through commit_move, White to move: the file is the game's own.
   RulesFixture f;
   f.set_kickoff(7, "AD");
-  NullRulesView view;
-  f.state.turn.chosen_move = ChosenMove{1, 6, 3, 5, 3, 0, 0, 0};
-  ASSERT_TRUE(f.rules.commit_move(view));
+  NullGameView view;
+  ASSERT_TRUE(f.game.commit_move(ChosenMove{1, 6, 3, 5, 3, 0, 0, 0}, false, view));
   f.state.game.side_to_move = kWhite;
-  f.state.turn.chosen_move = ChosenMove{1, 3, 3, 4, 3, 0, 0, 0};
-  ASSERT_TRUE(f.rules.commit_move(view));
+  ASSERT_TRUE(f.game.commit_move(ChosenMove{1, 3, 3, 4, 3, 0, 0, 0}, false, view));
   const std::string file = save(f, "in_progress");
-  f.rules.load_game_position();
+  f.game.load_position();
   const std::uint64_t expected = perft(f.rules, 2);
   EXPECT_EQ(analyse({"perft", file, "2"}).out,
             "{\"depth\": 2, \"nodes\": " + std::to_string(expected) + "}\n");
-  EXPECT_EQ(expected, reference_perft(f.state, f.state.game.game_board, kWhite, 2));
+  EXPECT_EQ(expected, reference_perft(f.state.setup, f.state.game.game_board, kWhite, 2));
 }
 
 TEST(Analyse, HelpGoesToStandardOutput) {
@@ -165,7 +163,7 @@ TEST(Analyse, ProblemsExitWithTwoAndOneLineOnStandardError) {
   f.set_kickoff(5);
   const std::string good = save(f, "good");
   const std::string damaged = gp::test::unique_temp_path("analyse_damaged") + ".tmp";
-  std::ofstream(damaged, std::ios::binary) << write_saved_game(f.state).substr(0, 300);
+  std::ofstream(damaged, std::ios::binary) << write_saved_game(f.state.setup, f.state.game).substr(0, 300);
   const std::string missing = gp::test::unique_temp_path("analyse_missing") + ".tmp";
   std::remove(missing.c_str());
   const std::vector<std::vector<std::string>> bad = {

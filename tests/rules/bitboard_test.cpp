@@ -11,6 +11,7 @@
 #include "rules/bitboard_moves.h"
 #include "rules/bitboard_samples.h"
 #include "rules/rules.h"
+#include "rules_fixture.h"
 
 namespace gp::test {
 namespace {
@@ -47,19 +48,20 @@ TEST(AttackTables, KingStepsStayOnTheWord) {
 
 // One rules set-up whose ply 1 holds a given position for a given side.
 struct Bench {
-  SharedState state;
+  RulesRecords state;
   Random random{1};
-  Rules rules{state, random};
+  Rules rules{state.setup, random};
+  Game game{rules, state.game};
 
   void load(const Position& position, int rows, int cols, int side, bool backward) {
     SampleOptions o;
     o.rows = rows;
     o.cols = cols;
-    use_sample_board(state, o);
+    use_sample_board(state.setup, o);
     state.setup.backward_shots_ok = backward;
     state.game.game_board = position;
     state.game.side_to_move = side;
-    rules.load_game_position();
+    game.load_position();
     rules.copy_position(1);
   }
 
@@ -68,32 +70,31 @@ struct Bench {
   void expect_same_lists(std::uint64_t seed, const std::string& where) {
     random.reseed(seed);
     const int plain_count = rules.generate_moves_plain(1);
-    const MoveList plain = rules.move_list[1];
+    const MoveList plain = rules.move_list(1);
     const std::uint64_t plain_state = random.state();
     random.reseed(seed);
-    rules.move_list[1] = MoveList{};
+    RulesTestAccess::move_list(rules, 1) = MoveList{};
     const int fast_count = generate_moves_bitboard(rules, 1);
     ASSERT_EQ(fast_count, plain_count) << where;
-    ASSERT_EQ(rules.move_list[1].count, plain.count) << where;
+    ASSERT_EQ(rules.move_list(1).count, plain.count) << where;
     for (int i = 1; i <= plain.count; ++i)
-      ASSERT_EQ(rules.move_list[1].move[i], plain.move[i]) << where << " move " << i;
+      ASSERT_EQ(rules.move_list(1).move[i], plain.move[i]) << where << " move " << i;
     ASSERT_EQ(random.state(), plain_state) << where << ": different numbers drawn";
   }
 
   void expect_same_counts(const std::string& where) {
-    const BoardGeometry geometry = make_geometry(state);
+    const BoardGeometry geometry = make_geometry(state.setup);
     const BitboardMoves moves(geometry);
-    const BitPosition bits = bit_position(rules.ply_board[1], geometry);
+    const BitPosition bits = bit_position(rules.ply_board(1), geometry);
     for (int side : {kWhite, kBlack}) {
-      rules.ply_side[1] = side;
-      const int plain = rules.generate_moves_plain(1);
+      const int plain = rules.generate_moves_plain_as(1, side);
       ASSERT_EQ(moves.count_moves(bits, side), plain) << where << " side " << side;
     }
   }
 };
 
-std::string describe(const SharedState& state, const Position& p, int side, bool backward) {
-  return board_text(state, p) + " side " + std::to_string(side) + (backward ? " backward" : "");
+std::string describe(const RulesRecords& state, const Position& p, int side, bool backward) {
+  return board_text(state.setup, p) + " side " + std::to_string(side) + (backward ? " backward" : "");
 }
 
 TEST(BitboardGenerator, SameListAndDrawsAsThePlainGeneratorOnScatteredPositions) {
@@ -149,9 +150,9 @@ TEST(BitboardGenerator, SameListAndCountsAlongRandomGames) {
       Random play(static_cast<std::uint64_t>(cols) * 31 + lineup[0]);
       b.state.setup.board_rows = 8;
       b.state.setup.board_cols = cols;
-      b.state.setup.game_mode = std::string(lineup) == "S" ? 2 : 1;
+      b.state.setup.game_mode = std::string(lineup) == "S" ? GameMode::kSoccer : GameMode::kHockey;
       for (int side : {kWhite, kBlack}) {
-        const char kind = b.state.setup.game_mode == 2 ? 'S' : lineup[side - 1];
+        const char kind = b.state.setup.game_mode == GameMode::kSoccer ? 'S' : lineup[side - 1];
         b.state.setup.attacker_count[side] = kind == 'D' ? 2 : 3;
         b.state.setup.defender_count[side] = kind == 'A' ? 2 : 3;
       }
@@ -159,18 +160,18 @@ TEST(BitboardGenerator, SameListAndCountsAlongRandomGames) {
       b.rules.set_goal_rows();
       b.state.game.side_to_move = kBlack;
       for (int turn = 0; turn < 80; ++turn) {
-        b.rules.load_game_position();
+        b.game.load_position();
         b.rules.copy_position(1);
         const std::string where =
             describe(b.state, b.state.game.game_board, b.state.game.side_to_move, false) + " turn " +
             std::to_string(turn);
         b.expect_same_lists(play.state() + turn, where);
         b.expect_same_counts(where);
-        b.rules.ply_side[1] = b.state.game.side_to_move;
+        RulesTestAccess::ply_side(b.rules, 1) = b.state.game.side_to_move;
         const int n = b.rules.generate_moves_plain(1);
         if (n == 0) break;
-        b.rules.make_move(1, b.state.game.side_to_move, b.rules.move_list[1].move[play.random_int(n)]);
-        b.state.game.game_board = b.rules.ply_board[1];
+        b.rules.make_move(1, b.state.game.side_to_move, b.rules.move_list(1).move[play.random_int(n)]);
+        b.state.game.game_board = b.rules.ply_board(1);
         const int puck_row = b.state.game.game_board.cell[0][3];
         if (puck_row == 1 || puck_row == 8) break;
         b.state.game.side_to_move = opponent(b.state.game.side_to_move);
@@ -180,8 +181,8 @@ TEST(BitboardGenerator, SameListAndCountsAlongRandomGames) {
 }
 
 TEST(BitPosition, ReadsEveryKindOfSquare) {
-  SharedState state;
-  ASSERT_TRUE(parse_board_text("G..../.A.../...../..*#d/...../..D../...a./g....", state));
+  RulesRecords state;
+  ASSERT_TRUE(parse_board_text("G..../.A.../...../..*#d/...../..D../...a./g....", state.setup, state.game.game_board));
   const BoardGeometry g = make_geometry(8, 5, false);
   const BitPosition b = bit_position(state.game.game_board, g);
   EXPECT_EQ(b.by_kind[kWhite][kGoalie], bit_of(square_of(1, 1)));

@@ -44,17 +44,17 @@ const PerftSignature kSignatures[] = {
 
 std::string describe(const PerftSignature& s) {
   return std::to_string(s.cols) + " columns " + s.lineup +
-         (s.setup.backward_shots_ok ? " backward shots" : "");
+         (s.backward_shots_ok ? " backward shots" : "");
 }
 
 // The kick-off of the signature, saved by the game's writer; the file's name.
 std::string kickoff_file(const PerftSignature& s) {
   RulesFixture f;
-  f.state.setup.backward_shots_ok = s.setup.backward_shots_ok;
+  f.state.setup.backward_shots_ok = s.backward_shots_ok;
   f.set_kickoff(s.cols, s.lineup);
   const std::string name = gp::test::unique_temp_path("perft") + std::to_string(s.cols) + s.lineup +
-                           (s.setup.backward_shots_ok ? "b" : "") + ".tmp";
-  std::ofstream(name, std::ios::binary) << write_saved_game(f.state);
+                           (s.backward_shots_ok ? "b" : "") + ".tmp";
+  std::ofstream(name, std::ios::binary) << write_saved_game(f.state.setup, f.state.game);
   return name;
 }
 
@@ -102,9 +102,9 @@ TEST(Perft, AgreesWithTheRayReference) {
 #endif
   for (const PerftSignature& s : {kSignatures[2], kSignatures[5], kSignatures[11]}) {
     RulesFixture f;
-    f.state.setup.backward_shots_ok = s.setup.backward_shots_ok;
+    f.state.setup.backward_shots_ok = s.backward_shots_ok;
     f.set_kickoff(s.cols, s.lineup);
-    EXPECT_EQ(perft(f.rules, kDepth), reference_perft(f.state, f.state.game.game_board, kBlack, kDepth))
+    EXPECT_EQ(perft(f.rules, kDepth), reference_perft(f.state.setup, f.state.game.game_board, kBlack, kDepth))
         << describe(s);
   }
 }
@@ -121,7 +121,7 @@ TEST(Perft, DoesNotDependOnTheMoveOrder) {
 TEST(Perft, DivideIsSortedAddsUpAndLeavesTheStackRestored) {
   RulesFixture f;
   f.set_kickoff(7, "S");
-  const Position root = f.rules.ply_board[0];
+  const Position root = f.rules.ply_board(0);
   const auto entries = perft_divide(f.rules, 2);
   ASSERT_EQ(entries.size(), 63u);
   for (std::size_t i = 1; i < entries.size(); ++i)
@@ -130,7 +130,7 @@ TEST(Perft, DivideIsSortedAddsUpAndLeavesTheStackRestored) {
       entries.begin(), entries.end(), std::uint64_t{0},
       [](std::uint64_t s, const DivideEntry& e) { return s + e.count; });
   EXPECT_EQ(sum, 3170u);
-  EXPECT_EQ(f.rules.ply_board[0], root);
+  EXPECT_EQ(f.rules.ply_board(0), root);
   EXPECT_EQ(perft(f.rules, 2), 3170u) << "a second count from the same stack";
 }
 
@@ -145,7 +145,7 @@ TEST(Perft, AGoalDoesNotStopTheCount) {
     EXPECT_GT(e.count, 0u) << "Black still has moves after every White move";
   }
   EXPECT_TRUE(saw_goal);
-  EXPECT_EQ(perft(f.rules, 3), reference_perft(f.state, f.state.game.game_board, kWhite, 3));
+  EXPECT_EQ(perft(f.rules, 3), reference_perft(f.state.setup, f.state.game.game_board, kWhite, 3));
 }
 
 TEST(Perft, ASideWithoutMovesEndsItsLineWithoutALeaf) {

@@ -5,37 +5,39 @@
 #include <string>
 #include <vector>
 
-#include "computer/evaluation.h"
+#include "rules/side_score.h"
 #include "rules_fixture.h"
 
 namespace gp::test {
 namespace {
 
-// Records what the rules ask to be shown, in order.
-struct RecordingView : RulesView {
+// Records what the game asks to be shown, in order; moves with board rows and columns.
+struct RecordingView : GameView {
   std::vector<std::string> events;
   std::vector<Position> boards;
   std::vector<double> tones;
-  void announce_move(int side, const std::string& text) override {
-    events.push_back("announce " + std::to_string(side) + ":" + text);
+  void announce_move(int side, const ChosenMove& m, int value) override {
+    std::string text = " " + std::to_string(m.from_row) + "," + std::to_string(m.from_col) +
+                       "->" + std::to_string(m.to_row) + "," + std::to_string(m.to_col);
+    if (m.puck_row != 0) text += " [" + std::to_string(m.puck_row) + "," + std::to_string(m.puck_col) + "]";
+    events.push_back("announce " + std::to_string(side) + ":" + text + " (" + std::to_string(value) + ")");
   }
   void pause_after_computer_move() override { events.push_back("pause"); }
   void draw_board(const Position& board) override {
     events.push_back("draw");
     boards.push_back(board);
   }
-  void move_tone(double frequency) override {
+  void move_tone(Random& random) override {
     events.push_back("tone");
-    tones.push_back(frequency);
+    tones.push_back(random.random_int(10) * 4 + 155);
   }
   void show_status_values(int white, int black) override {
     events.push_back("status " + std::to_string(white) + " " + std::to_string(black));
   }
 };
 
-void choose(SharedState& s, int fr, int fc, int tr, int tc, int pr = 0, int pc = 0,
-            int value = 0) {
-  s.turn.chosen_move = ChosenMove{1, static_cast<std::int16_t>(fr), static_cast<std::int16_t>(fc),
+ChosenMove choose(int fr, int fc, int tr, int tc, int pr = 0, int pc = 0, int value = 0) {
+  return ChosenMove{1, static_cast<std::int16_t>(fr), static_cast<std::int16_t>(fc),
                              static_cast<std::int16_t>(tr), static_cast<std::int16_t>(tc),
                              static_cast<std::int16_t>(pr), static_cast<std::int16_t>(pc),
                              static_cast<std::int16_t>(value)};
@@ -51,10 +53,7 @@ struct CommitFixture : RulesFixture {
 
 TEST(CommitMove, ComputerMoveIsAnnouncedPausedDrawnSoundedAndRecorded) {
   CommitFixture f;
-  f.state.players.player_type = {0, 1, 2};
-  f.state.display.sound_on = true;
-  choose(f.state, 6, 2, 5, 2, 0, 0, 7);
-  ASSERT_TRUE(f.rules.commit_move(f.view));
+  ASSERT_TRUE(f.game.commit_move(choose(6, 2, 5, 2, 0, 0, 7), true, f.view));
 
   // The value is the opponent's status minus the mover's plus the move's own value.
   const std::vector<std::string> expected{"announce 2: 6,2->5,2 (-43)", "pause", "draw", "tone",
@@ -74,28 +73,15 @@ TEST(CommitMove, ComputerMoveIsAnnouncedPausedDrawnSoundedAndRecorded) {
   EXPECT_EQ(f.state.game.position_history.slot[1], f.state.game.game_board);
 }
 
-TEST(CommitMove, HumanMoveWithSoundOffHasNoPauseAndNoTone) {
+TEST(CommitMove, HumanMoveHasNoPause) {
   CommitFixture f;
-  f.state.players.player_type = {0, 2, 1};
-  f.state.display.sound_on = false;
-  f.state.display.white_home_at_bottom = true;
-  choose(f.state, 6, 3, 5, 3, 4, 3, 0);
-  ASSERT_TRUE(f.rules.commit_move(f.view));
-  const std::vector<std::string> expected{"announce 2: 3,3->4,3 [5,3] (-50)", "draw", "draw"};
+  ASSERT_TRUE(f.game.commit_move(choose(6, 3, 5, 3, 4, 3, 0), false, f.view));
+  const std::vector<std::string> expected{"announce 2: 6,3->5,3 [4,3] (-50)", "draw", "tone",
+                                          "draw"};
   EXPECT_EQ(f.view.events, expected);
   EXPECT_EQ(f.state.game.game_board.cell[5][3], kAttacker);
   EXPECT_EQ(f.state.game.game_board.cell[4][3], kPuck);
   EXPECT_EQ(f.state.game.game_board.cell[0][3], 4);
-}
-
-TEST(CommitMove, ComputerMoveWithSoundOffStillPauses) {
-  CommitFixture f;
-  f.state.players.player_type = {0, 2, 2};
-  f.state.display.sound_on = false;
-  choose(f.state, 6, 2, 5, 2);
-  ASSERT_TRUE(f.rules.commit_move(f.view));
-  EXPECT_EQ(std::count(f.view.events.begin(), f.view.events.end(), "pause"), 1);
-  EXPECT_TRUE(f.view.tones.empty());
 }
 
 TEST(CommitMove, IllegalChosenMoveIsNotPlayed) {
@@ -103,8 +89,7 @@ TEST(CommitMove, IllegalChosenMoveIsNotPlayed) {
   const Position before = f.state.game.game_board;
   for (auto [fr, fc, tr, tc] : {std::array{6, 2, 3, 2}, std::array{0, 0, 0, 0},
                                 std::array{3, 2, 4, 2}, std::array{6, 2, 9, 9}}) {
-    choose(f.state, fr, fc, tr, tc);
-    EXPECT_FALSE(f.rules.commit_move(f.view));
+    EXPECT_FALSE(f.game.commit_move(choose(fr, fc, tr, tc), true, f.view));
   }
   EXPECT_TRUE(f.view.events.empty());
   EXPECT_EQ(f.state.game.game_board, before);
@@ -113,15 +98,15 @@ TEST(CommitMove, IllegalChosenMoveIsNotPlayed) {
 
 TEST(PositionStatus, CountsBothSidesAndScoresThem) {
   CommitFixture f;
-  f.rules.position_status(f.view);
+  f.game.position_status(f.view);
   EXPECT_EQ(f.state.game.side_to_move, kBlack);
   EXPECT_EQ(f.state.game.side_mobility[kBlack], 48);
-  EXPECT_EQ(f.rules.ply_side[1], kBlack) << "the stack ends loaded for the side to move";
+  EXPECT_EQ(f.rules.ply_side(1), kBlack) << "the stack ends loaded for the side to move";
   // White's count at the kick-off as if White were to move.
   RulesFixture g;
   g.set_kickoff(5, "AA");
   g.state.game.side_to_move = kWhite;
-  g.rules.load_game_position();
+  g.game.load_position();
   g.rules.copy_position(1);
   EXPECT_EQ(f.state.game.side_mobility[kWhite], g.rules.generate_moves(1));
   for (int side : {kWhite, kBlack})
@@ -134,10 +119,9 @@ TEST(PositionStatus, CountsBothSidesAndScoresThem) {
 TEST(PositionStatus, ShotOntoTheOpponentsHomeRowWins) {
   RulesFixture f;
   f.set_board("G..../...../...../...../...../..A../..*../g....", kWhite);
-  choose(f.state, 6, 3, 7, 3, 8, 3);
-  NullRulesView view;
-  ASSERT_TRUE(f.rules.commit_move(view));
-  f.rules.compute_position_status();
+  NullGameView view;
+  ASSERT_TRUE(f.game.commit_move(choose(6, 3, 7, 3, 8, 3), false, view));
+  f.game.compute_position_status();
   EXPECT_EQ(f.state.game.side_status[kWhite], WIN_SCORE);
   EXPECT_EQ(f.state.game.side_status[kBlack], -WIN_SCORE);
 }
@@ -146,11 +130,10 @@ TEST(PositionStatus, BackwardShotOntoOwnHomeRowIsAnOwnGoal) {
   RulesFixture f;
   f.state.setup.backward_shots_ok = true;
   f.set_board("G..../..*../..A../...../...../...../...../g....", kWhite);
-  choose(f.state, 3, 3, 2, 3, 1, 3);
-  NullRulesView view;
-  ASSERT_TRUE(f.rules.commit_move(view));
+  NullGameView view;
+  ASSERT_TRUE(f.game.commit_move(choose(3, 3, 2, 3, 1, 3), false, view));
   f.state.game.side_to_move = kBlack;
-  f.rules.compute_position_status();
+  f.game.compute_position_status();
   EXPECT_EQ(f.state.game.side_status[kBlack], WIN_SCORE);
   EXPECT_EQ(f.state.game.side_status[kWhite], -WIN_SCORE);
 }
@@ -158,7 +141,7 @@ TEST(PositionStatus, BackwardShotOntoOwnHomeRowIsAnOwnGoal) {
 TEST(PositionStatus, SideWithoutMovesScoresLost) {
   RulesFixture f;
   f.set_board("GDA##/DA###/###../..*../...../...../...../....g", kWhite);
-  f.rules.compute_position_status();
+  f.game.compute_position_status();
   EXPECT_EQ(f.state.game.side_mobility[kWhite], 0);
   EXPECT_EQ(f.state.game.side_status[kWhite], -WIN_SCORE);
   EXPECT_GT(f.state.game.side_mobility[kBlack], 0);
@@ -175,27 +158,27 @@ struct HistoryFixture : RulesFixture {
     b.cell[b.cell[0][3]][b.cell[0][4]] = kEmpty;
     b.cell[5][col] = kPuck;
     b.cell[0][4] = static_cast<std::int16_t>(col);
-    rules.record_position();
+    game.record_position();
   }
 };
 
 TEST(RepetitionCount, FindsEarlierEqualPositionsWithinRange) {
   HistoryFixture f;
-  EXPECT_FALSE(f.rules.repetition_count(10, 1)) << "nothing recorded";
+  EXPECT_FALSE(f.game.repetition_count(10, 1)) << "nothing recorded";
   f.record_with_puck_at(1);
-  EXPECT_FALSE(f.rules.repetition_count(10, 1)) << "the empty slots never match";
+  EXPECT_FALSE(f.game.repetition_count(10, 1)) << "the empty slots never match";
   f.record_with_puck_at(2);
   f.record_with_puck_at(1);
-  EXPECT_FALSE(f.rules.repetition_count(2, 1)) << "only the slot just before is looked at";
-  EXPECT_TRUE(f.rules.repetition_count(3, 1));
-  EXPECT_TRUE(f.rules.repetition_count(10, 1));
-  EXPECT_FALSE(f.rules.repetition_count(10, 2));
+  EXPECT_FALSE(f.game.repetition_count(2, 1)) << "only the slot just before is looked at";
+  EXPECT_TRUE(f.game.repetition_count(3, 1));
+  EXPECT_TRUE(f.game.repetition_count(10, 1));
+  EXPECT_FALSE(f.game.repetition_count(10, 2));
   f.record_with_puck_at(2);
   f.record_with_puck_at(1);
-  EXPECT_TRUE(f.rules.repetition_count(10, 2));
-  EXPECT_FALSE(f.rules.repetition_count(10, 3));
-  EXPECT_FALSE(f.rules.repetition_count(1, 1));
-  EXPECT_FALSE(f.rules.repetition_count(11, 1));
+  EXPECT_TRUE(f.game.repetition_count(10, 2));
+  EXPECT_FALSE(f.game.repetition_count(10, 3));
+  EXPECT_FALSE(f.game.repetition_count(1, 1));
+  EXPECT_FALSE(f.game.repetition_count(11, 1));
 }
 
 TEST(RepetitionCount, RingWrapsAfterTenPositions) {
@@ -204,18 +187,18 @@ TEST(RepetitionCount, RingWrapsAfterTenPositions) {
   f.record_with_puck_at(4);  // slot 10
   f.record_with_puck_at(4);  // slot 1 overwritten
   EXPECT_EQ(f.state.game.position_history.index, 1);
-  EXPECT_TRUE(f.rules.repetition_count(2, 1)) << "slot 1 is compared with slot 10";
-  EXPECT_TRUE(f.rules.repetition_count(10, 2)) << "slot 4 holds the same position";
+  EXPECT_TRUE(f.game.repetition_count(2, 1)) << "slot 1 is compared with slot 10";
+  EXPECT_TRUE(f.game.repetition_count(10, 2)) << "slot 4 holds the same position";
 }
 
 TEST(ClearHistory, ForgetsEverything) {
   HistoryFixture f;
   f.record_with_puck_at(3);
   f.record_with_puck_at(3);
-  f.rules.clear_history();
+  f.game.clear_history();
   EXPECT_EQ(f.state.game.position_history.index, 0);
   EXPECT_EQ(f.state.game.position_history.slot[1], Position{});
-  EXPECT_FALSE(f.rules.repetition_count(10, 1));
+  EXPECT_FALSE(f.game.repetition_count(10, 1));
 }
 
 }  // namespace

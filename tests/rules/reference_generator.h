@@ -21,12 +21,12 @@ inline MoveKey key_of(const Move& m) {
 // Walks rays from every piece: the rules written a second, different way.
 class ReferenceGenerator {
  public:
-  ReferenceGenerator(const SharedState& s, const Position& b, int side)
+  ReferenceGenerator(const GameSetup& s, const Position& b, int side)
       : s_(s), b_(b), side_(side) {}
 
   std::vector<MoveKey> moves() {
-    for (int r = 1; r <= s_.setup.board_rows; ++r)
-      for (int c = 1; c <= s_.setup.board_cols; ++c)
+    for (int r = 1; r <= s_.board_rows; ++r)
+      for (int c = 1; c <= s_.board_cols; ++c)
         if (Rules::owns(side_, b_.cell[r][c])) piece_moves(r, c, std::abs(b_.cell[r][c]));
     std::sort(out_.begin(), out_.end());
     return out_;
@@ -34,13 +34,13 @@ class ReferenceGenerator {
 
  private:
   bool on(int r, int c) const {
-    return r >= 1 && r <= s_.setup.board_rows && c >= 1 && c <= s_.setup.board_cols;
+    return r >= 1 && r <= s_.board_rows && c >= 1 && c <= s_.board_cols;
   }
   int forward() const { return side_ == kWhite ? 1 : -1; }
 
   void piece_moves(int fr, int fc, int kind) {
     if (kind == kGoalie) {
-      for (int c = 1; c <= s_.setup.board_cols; ++c)
+      for (int c = 1; c <= s_.board_cols; ++c)
         if (c != fc && b_.cell[fr][c] == kEmpty) out_.emplace_back(fr, fc, fr, c, 0, 0);
       return;
     }
@@ -65,7 +65,7 @@ class ReferenceGenerator {
       dirs = {{forward(), 1}, {forward(), -1}};
     } else {
       dirs = {{forward(), 0}, {0, 1}, {0, -1}};
-      if (s_.setup.backward_shots_ok) dirs.emplace_back(-forward(), 0);
+      if (s_.backward_shots_ok) dirs.emplace_back(-forward(), 0);
     }
     for (auto [dr, dc] : dirs) {
       for (int step = 1;; ++step) {
@@ -77,7 +77,7 @@ class ReferenceGenerator {
     }
   }
 
-  const SharedState& s_;
+  const GameSetup& s_;
   const Position& b_;
   int side_;
   std::vector<MoveKey> out_;
@@ -99,7 +99,7 @@ inline Position apply_reference_move(const Position& b, const MoveKey& m) {
 
 // Perft with the reference generator: a side without moves ends its line, a goal does not.
 // The count of a list is not capped here, as the move list's is at MAX_MOVES.
-inline std::uint64_t reference_perft(const SharedState& s, const Position& b, int side,
+inline std::uint64_t reference_perft(const GameSetup& s, const Position& b, int side,
                                      int depth) {
   const auto moves = ReferenceGenerator(s, b, side).moves();
   if (depth <= 1) return moves.size();

@@ -1,4 +1,5 @@
-// A small rules set-up for tests: a shared record, a seeded random source and the rules, with
+// A small rules set-up for tests: the game's records, a seeded random source, the rules and the
+// game, with
 // positions written as board texts (row 1 first, "/" between rows; . empty, * puck, # blocked,
 // A D G White, a d g Black).
 #pragma once
@@ -8,21 +9,30 @@
 #include <string>
 
 #include "rules/analyse.h"
+#include "rules/game.h"
 #include "rules/rules.h"
+#include "rules/rules_access.h"
 
 namespace gp::test {
 
+// The records the rules and the game work on.
+struct RulesRecords {
+  GameSetup setup;
+  GameRecord game;
+};
+
 struct RulesFixture {
-  SharedState state;
+  RulesRecords state;
   Random random{12345};
-  Rules rules{state, random};
+  Rules rules{state.setup, random};
+  Game game{rules, state.game};
 
   // Puts the position into game_board, loads the stack and prepares ply 1 for `side`.
   void set_board(const std::string& text, int side = kBlack) {
-    ASSERT_TRUE(parse_board_text(text, state)) << text;
+    ASSERT_TRUE(parse_board_text(text, state.setup, state.game.game_board)) << text;
     state.game.side_to_move = side;
     rules.set_goal_rows();
-    rules.load_game_position();
+    game.load_position();
     rules.copy_position(1);
   }
 
@@ -30,7 +40,7 @@ struct RulesFixture {
   void set_kickoff(int cols, const std::string& lineup = "AA") {
     state.setup.board_rows = 8;
     state.setup.board_cols = cols;
-    state.setup.game_mode = lineup == "S" ? 2 : 1;
+    state.setup.game_mode = lineup == "S" ? GameMode::kSoccer : GameMode::kHockey;
     for (int side : {kWhite, kBlack}) {
       const char kind = lineup == "S" ? 'S' : lineup[side - 1];
       state.setup.attacker_count[side] = kind == 'D' ? 2 : 3;
@@ -39,12 +49,12 @@ struct RulesFixture {
     rules.setup_kickoff(state.game.game_board);
     rules.set_goal_rows();
     state.game.side_to_move = kBlack;
-    rules.load_game_position();
+    game.load_position();
     rules.copy_position(1);
   }
 
   bool legal(int fr, int fc, int tr, int tc, int pr = 0, int pc = 0) {
-    return rules.is_legal_move(1, rules.ply_side[1], fr, fc, tr, tc, pr, pc);
+    return rules.is_legal_move(1, rules.ply_side(1), fr, fc, tr, tc, pr, pc);
   }
 };
 

@@ -43,19 +43,17 @@ struct SavedGameFixture : RulesFixture {
     state.game.draw_side = kWhite;
     state.game.draw_round = 16;
     state.game.draw_saved_count = {0, 6, 6};
-    state.turn.chosen_move = ChosenMove{1, 3, 3, 4, 3, 0, 0, 0};
-    EXPECT_TRUE(rules.commit_move(view));
+    EXPECT_TRUE(game.commit_move(ChosenMove{1, 3, 3, 4, 3, 0, 0, 0}, false, view));
     state.game.side_to_move = kBlack;
-    state.turn.chosen_move = ChosenMove{1, 6, 3, 5, 3, 0, 0, 0};
-    EXPECT_TRUE(rules.commit_move(view));
+    EXPECT_TRUE(game.commit_move(ChosenMove{1, 6, 3, 5, 3, 0, 0, 0}, false, view));
     state.game.side_to_move = kWhite;
   }
-  NullRulesView view;
+  NullGameView view;
 };
 
 TEST(WriteSavedGame, LayoutLineByLine) {
   SavedGameFixture f;
-  const auto lines = lines_of(write_saved_game(f.state));
+  const auto lines = lines_of(write_saved_game(f.state.setup, f.state.game));
   ASSERT_EQ(lines.size(), 26u);
   const std::string gap(11, ' ');
   EXPECT_EQ(lines[0], " 1 " + gap + "-1 " + gap + " 2 " + gap + " 3 " + gap + " 3 " + gap +
@@ -75,11 +73,10 @@ TEST(WriteSavedGame, LayoutLineByLine) {
 
 TEST(ReadSavedGame, GivesBackTheGame) {
   SavedGameFixture f;
-  const std::string text = write_saved_game(f.state);
-  SharedState resumed;
-  ASSERT_TRUE(read_saved_game(text, resumed));
-  EXPECT_TRUE(resumed.run.resumed_game);
-  EXPECT_EQ(write_saved_game(resumed), text);
+  const std::string text = write_saved_game(f.state.setup, f.state.game);
+  RulesRecords resumed;
+  ASSERT_TRUE(read_saved_game(text, resumed.setup, resumed.game));
+  EXPECT_EQ(write_saved_game(resumed.setup, resumed.game), text);
   EXPECT_EQ(resumed.game.game_board, f.state.game.game_board);
   EXPECT_EQ(resumed.game.position_history.index, 2);
   EXPECT_EQ(resumed.game.position_history.slot[2], f.state.game.position_history.slot[2]);
@@ -106,14 +103,14 @@ std::string with_value(const std::string& text, int line, int word, const std::s
 
 TEST(ReadSavedGame, MendsOutOfRangeCountersAndClocks) {
   SavedGameFixture f;
-  std::string text = write_saved_game(f.state);
+  std::string text = write_saved_game(f.state.setup, f.state.game);
   text = with_value(text, 2, 0, "-5");
   text = with_value(text, 3, 0, "7");
   text = with_value(text, 3, 1, "0");
   text = with_value(text, 4, 2, "0");
   text = with_value(text, 4, 3, "-3");
-  SharedState s;
-  ASSERT_TRUE(read_saved_game(text, s));
+  RulesRecords s;
+  ASSERT_TRUE(read_saved_game(text, s.setup, s.game));
   EXPECT_EQ(s.game.game_seconds, 0);
   EXPECT_EQ(s.game.side_to_move, 1);
   EXPECT_EQ(s.game.round_side, 1);
@@ -125,7 +122,7 @@ TEST(ReadSavedGame, MendsOutOfRangeCountersAndClocks) {
 // 4 holds only White's attacker on column 3.
 TEST(ReadSavedGame, DamagedTextChangesNothing) {
   SavedGameFixture f;
-  const std::string good = write_saved_game(f.state);
+  const std::string good = write_saved_game(f.state.setup, f.state.game);
   const std::string eight_white_pieces = with_value(with_value(good, 9, 1, "-1"), 9, 2, "-2");
   struct Case {
     const char* what;
@@ -155,27 +152,26 @@ TEST(ReadSavedGame, DamagedTextChangesNothing) {
       {"eight pieces of one side", eight_white_pieces},
   };
   for (const Case& c : cases) {
-    SharedState s;
+    RulesRecords s;
     s.setup.board_cols = 7;
     s.game.move_no = 33;
-    const std::string before = write_saved_game(s);
-    EXPECT_FALSE(read_saved_game(c.text, s)) << c.what;
-    EXPECT_FALSE(s.run.resumed_game) << c.what;
-    EXPECT_EQ(write_saved_game(s), before) << c.what;
+    const std::string before = write_saved_game(s.setup, s.game);
+    EXPECT_FALSE(read_saved_game(c.text, s.setup, s.game)) << c.what;
+    EXPECT_EQ(write_saved_game(s.setup, s.game), before) << c.what;
   }
 }
 
 TEST(ReadSavedGame, RecountsThePiecesAndKeepsCellsOutsideThePlayingArea) {
   SavedGameFixture f;
-  std::string text = write_saved_game(f.state);
+  std::string text = write_saved_game(f.state.setup, f.state.game);
   text = with_value(text, 5, 1, "0");   // White's count
   text = with_value(text, 5, 2, "9");   // Black's count
   text = with_value(text, 5, 7, "12");  // a spare header cell
   text = with_value(text, 6, 7, "99");  // column 7 of a 6-column board
   text = with_value(text, 8, 0, "-3");  // column 0
   text = with_value(text, 9, 1, "-1");  // a seventh White piece: as many as a soccer line-up
-  SharedState s;
-  ASSERT_TRUE(read_saved_game(text, s));
+  RulesRecords s;
+  ASSERT_TRUE(read_saved_game(text, s.setup, s.game));
   EXPECT_EQ(s.game.game_board.cell[0][1], 7);
   EXPECT_EQ(s.game.game_board.cell[0][2], 6);
   EXPECT_EQ(s.game.game_board.cell[0][7], 12);
@@ -186,13 +182,13 @@ TEST(ReadSavedGame, RecountsThePiecesAndKeepsCellsOutsideThePlayingArea) {
 
 TEST(ReadSavedGame, AnyNonZeroFlagIsTrue) {
   SavedGameFixture f;
-  std::string text = write_saved_game(f.state);
+  std::string text = write_saved_game(f.state.setup, f.state.game);
   text = with_value(with_value(text, 1, 1, "5"), 26, 0, "-7");
-  SharedState s;
-  ASSERT_TRUE(read_saved_game(text, s));
+  RulesRecords s;
+  ASSERT_TRUE(read_saved_game(text, s.setup, s.game));
   EXPECT_TRUE(s.setup.backward_shots_ok);
   EXPECT_TRUE(s.game.draw_pending);
-  ASSERT_TRUE(read_saved_game(with_value(with_value(text, 1, 1, "0"), 26, 0, "0"), s));
+  ASSERT_TRUE(read_saved_game(with_value(with_value(text, 1, 1, "0"), 26, 0, "0"), s.setup, s.game));
   EXPECT_FALSE(s.setup.backward_shots_ok);
   EXPECT_FALSE(s.game.draw_pending);
 }
@@ -201,20 +197,20 @@ TEST(ReadSavedGame, AnyNonZeroFlagIsTrue) {
 // a kind for anything but 3; a wrong value there is made plain rather than losing the game.
 TEST(ReadSavedGame, MendsTheModeAndTheLineUpForLaterGames) {
   SavedGameFixture f;
-  std::string text = write_saved_game(f.state);
+  std::string text = write_saved_game(f.state.setup, f.state.game);
   text = with_value(text, 1, 0, "3");
   text = with_value(text, 1, 2, "4");
   text = with_value(text, 1, 3, "-2");
-  SharedState s;
-  ASSERT_TRUE(read_saved_game(text, s));
-  EXPECT_EQ(s.setup.game_mode, 1);
+  RulesRecords s;
+  ASSERT_TRUE(read_saved_game(text, s.setup, s.game));
+  EXPECT_EQ(s.setup.game_mode, GameMode::kHockey);
   EXPECT_EQ(s.setup.attacker_count, (std::array<int, 3>{0, 2, 2}));
   EXPECT_EQ(s.setup.defender_count, (std::array<int, 3>{0, 3, 2}));
   EXPECT_EQ(s.game.game_board, f.state.game.game_board) << "the game itself is resumed as saved";
 
   // A later kick-off from the mended counts is a sound line-up.
   Random random;
-  Rules rules(s, random);
+  Rules rules(s.setup, random);
   rules.setup_kickoff(s.game.game_board);
   EXPECT_TRUE(is_well_formed_position(s.game.game_board, 8, 6));
   EXPECT_EQ(s.game.game_board.cell[0][1], 6);
@@ -225,11 +221,11 @@ TEST(ReadSavedGame, StartSquareFollowsFromTheBoardSize) {
   for (int cols : {5, 6, 7, 8}) {
     RulesFixture f;
     f.set_kickoff(cols);
-    const std::string text = write_saved_game(f.state);
-    SharedState s;
+    const std::string text = write_saved_game(f.state.setup, f.state.game);
+    RulesRecords s;
     s.setup.start_row = 1;
     s.setup.start_col = 1;
-    ASSERT_TRUE(read_saved_game(text, s)) << cols;
+    ASSERT_TRUE(read_saved_game(text, s.setup, s.game)) << cols;
     EXPECT_EQ(s.setup.start_row, 5);
     EXPECT_EQ(s.setup.start_col, cols / 2 + 1);
   }
@@ -237,11 +233,11 @@ TEST(ReadSavedGame, StartSquareFollowsFromTheBoardSize) {
 
 TEST(ReadSavedGame, LayoutDoesNotMatterToTheReader) {
   SavedGameFixture f;
-  std::string text = write_saved_game(f.state);
+  std::string text = write_saved_game(f.state.setup, f.state.game);
   for (char& ch : text)
     if (ch == '\r' || ch == '\n') ch = ',';
-  SharedState s;
-  EXPECT_TRUE(read_saved_game(text, s));
+  RulesRecords s;
+  EXPECT_TRUE(read_saved_game(text, s.setup, s.game));
   EXPECT_EQ(s.game.game_board, f.state.game.game_board);
 }
 

@@ -27,7 +27,7 @@ TEST(SetupKickoff, LineUpsForEveryWidth) {
   for (const KickoffCase& c : kKickoffs) {
     RulesFixture f;
     f.set_kickoff(c.cols, c.lineup);
-    EXPECT_EQ(board_text(f.state, f.state.game.game_board), c.board) << c.cols << c.lineup;
+    EXPECT_EQ(board_text(f.state.setup, f.state.game.game_board), c.board) << c.cols << c.lineup;
     EXPECT_EQ(f.state.setup.start_row, 5);
     EXPECT_EQ(f.state.setup.start_col, c.start_col);
     const auto& header = f.state.game.game_board.cell[0];
@@ -62,14 +62,14 @@ TEST(ChooseBoardSize, ComputerAgainstComputerPicksSixToEightOnceAndKeepsIt) {
   for (std::uint64_t seed = 1; seed <= 60; ++seed) {
     RulesFixture f;
     f.random.reseed(seed);
-    f.state.players.player_type = {0, 2, 2};
-    EXPECT_TRUE(f.rules.choose_board_size_unasked());
+    const bool both_sides_computer = true;
+    EXPECT_TRUE(f.rules.choose_board_size_unasked(both_sides_computer));
     EXPECT_EQ(f.state.setup.board_rows, 8);
     ASSERT_GE(f.state.setup.board_cols, 6);
     ASSERT_LE(f.state.setup.board_cols, 8);
     ++seen[f.state.setup.board_cols];
     const int first = f.state.setup.board_cols;
-    EXPECT_TRUE(f.rules.choose_board_size_unasked());
+    EXPECT_TRUE(f.rules.choose_board_size_unasked(both_sides_computer));
     EXPECT_EQ(f.state.setup.board_cols, first) << "later games keep the size";
   }
   EXPECT_GT(seen[6], 0);
@@ -79,10 +79,10 @@ TEST(ChooseBoardSize, ComputerAgainstComputerPicksSixToEightOnceAndKeepsIt) {
 
 TEST(ChooseBoardSize, AHumanPlayerIsAskedForTheColumns) {
   RulesFixture f;
-  f.state.players.player_type = {0, 2, 1};
   f.state.setup.board_rows = 0;
   f.state.setup.board_cols = 7;
-  EXPECT_FALSE(f.rules.choose_board_size_unasked());
+  const bool both_sides_computer = false;  // White is the computer, Black a human
+  EXPECT_FALSE(f.rules.choose_board_size_unasked(both_sides_computer));
   EXPECT_EQ(f.state.setup.board_rows, 8);
   EXPECT_EQ(f.state.setup.board_cols, 7) << "the answer to the question sets the columns";
 }
@@ -115,22 +115,22 @@ TEST(ShuffleOrder, GivesAPermutationOfOneToN) {
 TEST(PieceLists, RebuiltFromTheBoardAndShuffled) {
   RulesFixture f;
   f.set_kickoff(8, "S");
-  const PieceList& black = f.rules.piece_list[1][kBlack];
+  const PieceList& black = f.rules.piece_list(1, kBlack);
   ASSERT_EQ(black.count, 7) << "a soccer line-up fills the list";
   for (int k = 1; k <= 7; ++k)
-    EXPECT_TRUE(Rules::owns(kBlack, f.rules.ply_board[1].cell[black.entry[k].row][black.entry[k].col]));
+    EXPECT_TRUE(Rules::owns(kBlack, f.rules.ply_board(1).cell[black.entry[k].row][black.entry[k].col]));
   // Rebuilding again recounts from zero rather than adding up.
   f.rules.rebuild_piece_lists(1);
   f.rules.rebuild_piece_lists(1);
-  EXPECT_EQ(f.rules.piece_list[1][kBlack].count, 7);
-  EXPECT_EQ(f.rules.ply_board[1].cell[0][2], 7);
+  EXPECT_EQ(f.rules.piece_list(1, kBlack).count, 7);
+  EXPECT_EQ(f.rules.ply_board(1).cell[0][2], 7);
   EXPECT_TRUE(f.rules.check_position_consistency(1));
 
   // The order differs from the row-major scan in at least one of several rebuilds.
   bool reordered = false;
   for (int i = 0; i < 10 && !reordered; ++i) {
     f.rules.rebuild_piece_lists(1);
-    const PieceList& l = f.rules.piece_list[1][kBlack];
+    const PieceList& l = f.rules.piece_list(1, kBlack);
     for (int k = 2; k <= l.count; ++k)
       if (std::pair(l.entry[k].row, l.entry[k].col) < std::pair(l.entry[k - 1].row, l.entry[k - 1].col))
         reordered = true;
@@ -141,33 +141,33 @@ TEST(PieceLists, RebuiltFromTheBoardAndShuffled) {
 TEST(PieceLists, BlockedSquaresAreNeitherListedNorCounted) {
   RulesFixture f;
   f.set_board("..G#./...../...../..*../...../...../.#.../..g..", kWhite);
-  EXPECT_EQ(f.rules.piece_list[1][kWhite].count, 1);
-  EXPECT_EQ(f.rules.piece_list[1][kBlack].count, 1);
-  EXPECT_EQ(f.rules.ply_board[1].cell[0][1], 1);
-  EXPECT_EQ(f.rules.ply_board[1].cell[0][2], 1);
+  EXPECT_EQ(f.rules.piece_list(1, kWhite).count, 1);
+  EXPECT_EQ(f.rules.piece_list(1, kBlack).count, 1);
+  EXPECT_EQ(f.rules.ply_board(1).cell[0][1], 1);
+  EXPECT_EQ(f.rules.ply_board(1).cell[0][2], 1);
 }
 
 TEST(CopyPosition, CopiesTheHeaderAndTheBoardAreaOnly) {
   RulesFixture f;
   f.set_kickoff(5);
-  f.rules.ply_board[1].cell[0][3] = 2;  // a stale puck row from an earlier use
-  f.rules.ply_board[1].cell[7][7] = 99;  // outside the 5-column board
+  RulesTestAccess::ply_board(f.rules, 1).cell[0][3] = 2;  // a stale puck row from an earlier use
+  RulesTestAccess::ply_board(f.rules, 1).cell[7][7] = 99;  // outside the 5-column board
   f.rules.copy_position(1);
-  EXPECT_EQ(f.rules.ply_board[1].cell[0][3], 5);
-  EXPECT_EQ(f.rules.ply_board[1].cell[0][4], 3);
-  EXPECT_EQ(f.rules.ply_board[1].cell[7][7], 99);
+  EXPECT_EQ(f.rules.ply_board(1).cell[0][3], 5);
+  EXPECT_EQ(f.rules.ply_board(1).cell[0][4], 3);
+  EXPECT_EQ(f.rules.ply_board(1).cell[7][7], 99);
 }
 
 TEST(LoadGamePosition, SidesAlternateFromTheSideToMove) {
   RulesFixture f;
   f.set_kickoff(6);
   f.state.game.side_to_move = kWhite;
-  f.rules.load_game_position();
-  EXPECT_EQ(f.rules.ply_side[0], kWhite);
-  EXPECT_EQ(f.rules.ply_side[1], kWhite);
-  EXPECT_EQ(f.rules.ply_side[2], kBlack);
-  EXPECT_EQ(f.rules.ply_side[3], kWhite);
-  EXPECT_EQ(f.rules.ply_side[11], kWhite);
+  f.game.load_position();
+  EXPECT_EQ(f.rules.ply_side(0), kWhite);
+  EXPECT_EQ(f.rules.ply_side(1), kWhite);
+  EXPECT_EQ(f.rules.ply_side(2), kBlack);
+  EXPECT_EQ(f.rules.ply_side(3), kWhite);
+  EXPECT_EQ(f.rules.ply_side(11), kWhite);
 }
 
 TEST(WellFormedPosition, RejectsWhatTheRulesCannotHandle) {

@@ -26,10 +26,10 @@ class BoardViewTest : public ScreenTest {
   }
   // The attribute of the middle of a board square's upper text row.
   std::uint8_t piece_attr(int board_row, int col) const {
-    return screen.cell(square_screen_row(display_row(state, board_row)), square_screen_col(col) + 2).attr;
+    return screen.cell(square_screen_row(display_row(console, board_row)), square_screen_col(col) + 2).attr;
   }
   std::uint8_t square_attr(int board_row, int col) const {
-    return screen.cell(square_screen_row(display_row(state, board_row)), square_screen_col(col)).attr;
+    return screen.cell(square_screen_row(display_row(console, board_row)), square_screen_col(col)).attr;
   }
 };
 

@@ -90,7 +90,7 @@ TEST(MousePixels, CornersMapToTheCornerCells) {
   SharedState state;
   Random random;
   Events events(platform, screen);
-  Console console(platform, screen, state, random, events);
+  ShellConsole console(platform, screen, state, random, events);
   mouse_init(console);
   platform.pixels.position = {0, 0, 0};
   mouse_poll(console);
@@ -127,7 +127,7 @@ TEST_F(MouseTest, TopLeftSquareIsBoardRow8WithWhiteAtTheBottom) {
   console.mouse().mouse_col = 30;
   const DisplaySquare square = mouse_square(console);
   EXPECT_EQ(square, (DisplaySquare{1, 1}));
-  EXPECT_EQ(display_row(state, square.row), 8);
+  EXPECT_EQ(display_row(console, square.row), 8);
 }
 
 TEST_F(MouseTest, DebugLevelPrintsThePollAtRow23WithoutMovingTheCursor) {

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "rules/rules.h"
+#include "rules/rules_access.h"
 #include "screen/board_view.h"
 #include "screen/mouse.h"
-#include "screen/rules_screen_view.h"
+#include "screen/game_screen_view.h"
+#include "screen/notation.h"
 #include "screen/screen_layer.h"
 #include "viewer/viewer_fixture.h"
 
@@ -21,18 +23,19 @@ constexpr int kBlackLine = 21;  // White's home row at the top: Black's line is 
 constexpr int kWhiteLine = 4;
 
 // The screen view, plus what the mover's line showed just before the move was announced.
-class CapturingView : public RulesView {
+class CapturingView : public GameView {
  public:
   explicit CapturingView(Console& console) : console_(console), inner_(console) {}
-  void announce_move(int side, const std::string& text) override {
+  void announce_move(int side, const ChosenMove& m, int value) override {
     const int row = side_line_position(console_, side).row;
     line_before_announcement = screen_rows(console_.screen())[row - 1].substr(28);
-    announcements.push_back(text);
-    inner_.announce_move(side, text);
+    announcements.push_back(move_text(console_, m.from_row, m.from_col, m.to_row, m.to_col,
+                                      m.puck_row, m.puck_col, value));
+    inner_.announce_move(side, m, value);
   }
   void pause_after_computer_move() override { inner_.pause_after_computer_move(); }
   void draw_board(const Position& board) override { inner_.draw_board(board); }
-  void move_tone(double frequency) override { inner_.move_tone(frequency); }
+  void move_tone(Random& random) override { inner_.move_tone(random); }
   void show_status_values(int white, int black) override {
     inner_.show_status_values(white, black);
   }
@@ -42,7 +45,7 @@ class CapturingView : public RulesView {
 
  private:
   Console& console_;
-  RulesScreenView inner_;
+  GameScreenView inner_;
 };
 
 // An 8 x 5 hockey kick-off, Black to move: Black's goalie (8,3), defenders (7,2) (7,4),
@@ -67,7 +70,7 @@ class MoveEntryTest : public ConsoleFixture {
     platform.push_click_at(next_key_time, row, col);
     next_key_time += 0.2;
   }
-  bool enter() { return human_move_entry(console, rules, view, draw_offer); }
+  bool enter() { return human_move_entry(console, game, view, draw_offer); }
 
   int prompt_tones() const {
     const std::vector<double> t = tones();
@@ -87,7 +90,8 @@ class MoveEntryTest : public ConsoleFixture {
     return false;
   }
 
-  Rules rules{state, random};
+  Rules rules{state.setup, random};
+  Game game{rules, state.game};
   CapturingView view{console};
   int draw_offers = 0;
   DrawOfferFn draw_offer = [this] {
@@ -380,7 +384,7 @@ TEST_F(MoveEntryTest, BangAnsweredNoGoesOnWhereTheEntryWas) {
 }
 
 TEST_F(MoveEntryTest, FunctionKeyHandingTheSideToTheComputerEndsTheEntryWithFalse) {
-  events.set_handler(Events::kF4, [this] { state.players.player_type[kBlack] = 2; });
+  events.set_handler(Events::kF4, [this] { state.players.player_type[kBlack] = PlayerType::kComputer; });
   events.enable_key(Events::kF4);
   const Position before = state.game.game_board;
   type("6");
@@ -403,7 +407,7 @@ TEST_F(MoveEntryTest, QuitRequestEndsTheEntryWithFalse) {
 }
 
 TEST_F(MoveEntryTest, FunctionKeyForTheOtherSideLeavesTheTypingInPlace) {
-  events.set_handler(Events::kF3, [this] { state.players.player_type[kWhite] = 2; });
+  events.set_handler(Events::kF3, [this] { state.players.player_type[kWhite] = PlayerType::kComputer; });
   events.enable_key(Events::kF3);
   type("6");
   key(extended_key(scan::kF1 + 2));
@@ -440,13 +444,13 @@ TEST_F(MoveEntryTest, SilentEntryMakesNoSound) {
 TEST(OwnPieceAt, OnlyTheSidesOwnPiecesOnTheBoard) {
   SharedState state;
   Random random;
-  Rules rules(state, random);
+  Rules rules(state.setup, random);
   state.setup.board_rows = 8;
   state.setup.board_cols = 5;
-  rules.ply_board[1].cell[2][2] = -kDefender;
-  rules.ply_board[1].cell[6][2] = kAttacker;
-  rules.ply_board[1].cell[5][3] = kPuck;
-  rules.ply_board[1].cell[4][4] = kBlocked;
+  RulesTestAccess::ply_board(rules, 1).cell[2][2] = -kDefender;
+  RulesTestAccess::ply_board(rules, 1).cell[6][2] = kAttacker;
+  RulesTestAccess::ply_board(rules, 1).cell[5][3] = kPuck;
+  RulesTestAccess::ply_board(rules, 1).cell[4][4] = kBlocked;
   EXPECT_TRUE(own_piece_at(rules, 1, kWhite, 2, 2));
   EXPECT_FALSE(own_piece_at(rules, 1, kBlack, 2, 2));
   EXPECT_TRUE(own_piece_at(rules, 1, kBlack, 6, 2));

@@ -163,12 +163,14 @@ TEST_F(ScreenLayerTest, LineTailComesBackWithItsColoursAndBlink) {
 
 TEST_F(ScreenLayerTest, ShotRuleLegend) {
   struct Case {
-    int mode;
+    GameMode mode;
     bool back;
     const char* text;
   };
-  const Case cases[] = {{1, true, "BACK SLAPS OK"}, {1, false, "NO BACK SLAPS"},
-                        {2, true, "BACK KICKS OK"}, {2, false, "NO BACK KICKS"}};
+  const Case cases[] = {{GameMode::kHockey, true, "BACK SLAPS OK"},
+                        {GameMode::kHockey, false, "NO BACK SLAPS"},
+                        {GameMode::kSoccer, true, "BACK KICKS OK"},
+                        {GameMode::kSoccer, false, "NO BACK KICKS"}};
   screen.locate(1, 40);
   screen.print(std::string(41, 'w'));
   for (const Case& c : cases) {

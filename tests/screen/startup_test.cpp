@@ -37,7 +37,7 @@ TEST(CommandTail, ArgumentsAreJoinedUpperCasedAndTestedLetterByLetter) {
     EXPECT_EQ(o.colour, c.c) << c.tail;
     EXPECT_EQ(o.silent, c.s) << c.tail;
     EXPECT_EQ(o.no_mouse, c.d) << c.tail;
-    EXPECT_EQ(o.display.alt_mono_glyphs, c.a) << c.tail;
+    EXPECT_EQ(o.alt_mono_glyphs, c.a) << c.tail;
     EXPECT_FALSE(o.show_help);
   }
 }

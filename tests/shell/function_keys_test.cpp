@@ -125,7 +125,7 @@ TEST_F(FunctionKeysTest, HandlersKeepTheCursorAndColourOfTheInterruptedActivity)
   EXPECT_EQ(screen.background(), 3);
   EXPECT_TRUE(console.saved_cursor_states().empty());
   EXPECT_FALSE(state.display.sound_on);
-  EXPECT_EQ(state.players.player_type[kWhite], 2);
+  EXPECT_EQ(state.players.player_type[kWhite], PlayerType::kComputer);
   EXPECT_EQ(text_at(24, 55, 25), "F3:WHITE=CMP F4:BLACK=CMP");
   EXPECT_EQ(text_at(25, 9, 8), "F2=SOUND");
 }

@@ -189,8 +189,8 @@ class SessionTest : public ::testing::Test {
 inline std::string saved_game(const std::function<void(SharedState&)>& change = {}) {
   SharedState s;
   Random random(3);
-  Rules rules(s, random);
-  s.setup.game_mode = 1;
+  Rules rules(s.setup, random);
+  s.setup.game_mode = GameMode::kHockey;
   s.setup.attacker_count = {0, 3, 3};
   s.setup.defender_count = {0, 2, 2};
   s.setup.board_rows = 8;
@@ -202,7 +202,7 @@ inline std::string saved_game(const std::function<void(SharedState&)>& change = 
   s.game.round_no = 1;
   s.game.move_no = 1;
   if (change) change(s);
-  return write_saved_game(s);
+  return write_saved_game(s.setup, s.game);
 }
 
 // A short hockey game on 8 x 5 with three attackers a side: Black shoots the puck out to the

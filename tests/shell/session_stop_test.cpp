@@ -178,7 +178,7 @@ TEST_F(StopTest, SideHandedToTheComputerDuringMoveEntryIsPlayedByIt) {
         });
   quit_at_move();
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(final_state.players.player_type[kBlack], 2);
+  EXPECT_EQ(final_state.players.player_type[kBlack], PlayerType::kComputer);
   EXPECT_EQ(file(kSettingsFileName)->substr(0, 17), " 1             2 ");
 }
 

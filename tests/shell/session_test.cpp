@@ -309,7 +309,7 @@ TEST_F(SessionTest, FunctionKeysDuringAYesNoQuestionLeaveItsCursorAndColour) {
   check("question intact", at_mode, [this](const TextScreen& s) {
     EXPECT_EQ(s.foreground(), 10) << "bright green";
     EXPECT_EQ(s.background(), 1);
-    EXPECT_EQ(live_state().players.player_type, (std::array<int, 3>{0, 2, 2}));
+    EXPECT_EQ(live_state().players.player_type, (std::array<PlayerType, 3>{PlayerType{}, PlayerType::kComputer, PlayerType::kComputer}));
     platform.push_function_key(3);
     platform.push_function_key(4);
   });
@@ -323,7 +323,7 @@ TEST_F(SessionTest, FunctionKeysDuringAYesNoQuestionLeaveItsCursorAndColour) {
   });
   quit_at_move();
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(final_state.setup.game_mode, 2);
+  EXPECT_EQ(final_state.setup.game_mode, GameMode::kSoccer);
   EXPECT_EQ(final_state.setup.attacker_count, (std::array<int, 3>{0, 3, 3}));
   EXPECT_EQ(final_state.turn.level, 2);
 }

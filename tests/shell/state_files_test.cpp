@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/fake_platform.h"
+#include "rules/rules.h"
 #include "rules/saved_game.h"
 
 namespace gp::testing {
@@ -41,7 +42,7 @@ TEST_F(StateFilesTest, ScoreFileIsOneLineOfPrintZones) {
 }
 
 TEST_F(StateFilesTest, SettingsFileIsTwoLinesOfPrintZones) {
-  state.players.player_type = {0, 1, 2};
+  state.players.player_type = {PlayerType{}, PlayerType::kKeyboard, PlayerType::kComputer};
   state.players.pause_secs = 0.5f;
   state.turn.level = 3;
   EXPECT_EQ(settings_text(state), " 1 " + blanks(11) + " 2 " + blanks(11) + " .5 " +
@@ -54,7 +55,7 @@ TEST_F(StateFilesTest, SettingsFileIsTwoLinesOfPrintZones) {
 }
 
 TEST_F(StateFilesTest, SettingsReadBackAsWritten) {
-  state.players.player_type = {0, 2, 1};
+  state.players.player_type = {PlayerType{}, PlayerType::kComputer, PlayerType::kKeyboard};
   state.players.pause_secs = 2.3f;
   state.turn.level = 7;
   state.display.white_side_colour = 5;
@@ -88,8 +89,8 @@ TEST_F(StateFilesTest, SettingsOutOfRangeAreBroughtIntoRange) {
     s.players.pause_secs = 3.0f;
     s.turn.level = 4;
     read_settings(c.text, s, colour_palette);
-    EXPECT_EQ(s.players.player_type[1], c.white_type) << c.text;
-    EXPECT_EQ(s.players.player_type[2], c.black_type) << c.text;
+    EXPECT_EQ(static_cast<int>(s.players.player_type[1]), c.white_type) << c.text;
+    EXPECT_EQ(static_cast<int>(s.players.player_type[2]), c.black_type) << c.text;
     EXPECT_FLOAT_EQ(s.players.pause_secs, c.pause) << c.text;
     EXPECT_EQ(s.turn.level, c.level) << c.text;
     EXPECT_EQ(s.display.white_side_colour, c.white) << c.text;
@@ -104,17 +105,17 @@ TEST_F(StateFilesTest, DamagedSettingsKeepWhatWasReadBeforeTheDamage) {
   s.turn.level = 4;
   s.display.white_side_colour = 6;
   read_settings("2 2 x 7\r\n5 5 5\r\n", s, colour_palette);
-  EXPECT_EQ(s.players.player_type[1], 2);
-  EXPECT_EQ(s.players.player_type[2], 2);
+  EXPECT_EQ(s.players.player_type[1], PlayerType::kComputer);
+  EXPECT_EQ(s.players.player_type[2], PlayerType::kComputer);
   EXPECT_FLOAT_EQ(s.players.pause_secs, 3.0f);
   EXPECT_EQ(s.turn.level, 4);
   EXPECT_EQ(s.display.white_side_colour, 6);
 
   SharedState empty;
   read_settings("", empty, colour_palette);
-  EXPECT_EQ(empty.players.player_type, (std::array<int, 3>{0, 1, 1}));
+  EXPECT_EQ(empty.players.player_type, (std::array<PlayerType, 3>{PlayerType{}, PlayerType::kKeyboard, PlayerType::kKeyboard}));
   read_settings("1 40000 1 1", empty, colour_palette);  // beyond 16 bits
-  EXPECT_EQ(empty.players.player_type[2], 1);
+  EXPECT_EQ(empty.players.player_type[2], PlayerType::kKeyboard);
 }
 
 TEST_F(StateFilesTest, MonochromeDisplayTakesTheDefaultColoursWhateverTheFileSays) {
@@ -167,7 +168,7 @@ TEST_F(StateFilesTest, UnreadableFilesLeaveTheDefaults) {
   files.set_fault("*", FileFault::kUnreadable);
   state_files.load_settings();
   state_files.load_scores();
-  EXPECT_EQ(state.players.player_type[1], 1);
+  EXPECT_EQ(state.players.player_type[1], PlayerType::kKeyboard);
   EXPECT_EQ(state.match.match_score[0], 0);
 }
 
@@ -180,6 +181,20 @@ TEST_F(StateFilesTest, SavedGameIsDeletedAndAMissingOneIsNoError) {
   files.set_fault(kSavedGameFileName, FileFault::kNotWritable);
   state_files.delete_saved_game();
   EXPECT_TRUE(logged("could not delete GRIDPUCK.TMP"));
+}
+
+TEST_F(StateFilesTest, SoundSavedGameIsResumed) {
+  GameSetup setup;
+  GameRecord game;
+  setup.board_rows = 8;
+  setup.board_cols = 6;
+  Random random(3);
+  Rules(setup, random).setup_kickoff(game.game_board);
+  files.put(kSavedGameFileName, write_saved_game(setup, game));
+  state_files.load_saved_game();
+  EXPECT_TRUE(state.run.resumed_game);
+  EXPECT_EQ(state.game.game_board, game.game_board);
+  EXPECT_EQ(state.setup.board_cols, 6);
 }
 
 TEST_F(StateFilesTest, DamagedSavedGameIsNotResumed) {

@@ -33,15 +33,16 @@ Result run_tool(const std::string& args) {
 
 // The kick-off on 5 columns, both sides with three attackers, saved as the game saves it.
 std::string kickoff_file() {
-  gp::SharedState state;
+  gp::GameSetup setup;
+  gp::GameRecord game;
   gp::Random random;
-  gp::Rules rules(state, random);
-  state.setup.board_rows = 8;
-  state.setup.board_cols = 5;
-  rules.setup_kickoff(state.game.game_board);
-  state.game.side_to_move = gp::kBlack;
+  gp::Rules rules(setup, random);
+  setup.board_rows = 8;
+  setup.board_cols = 5;
+  rules.setup_kickoff(game.game_board);
+  game.side_to_move = gp::kBlack;
   const std::string name = gp::test::unique_temp_path("analyse_tool_kickoff") + ".tmp";
-  std::ofstream(name, std::ios::binary) << gp::write_saved_game(state);
+  std::ofstream(name, std::ios::binary) << gp::write_saved_game(setup, game);
   return "'" + name + "'";
 }
 

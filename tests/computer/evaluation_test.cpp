@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "computer/evaluation.h"
-#include "rules_fixture.h"
+#include "rules/side_score.h"
+#include "rules/rules_fixture.h"
 
 namespace gp::test {
 namespace {

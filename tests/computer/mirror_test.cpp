@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "computer/evaluation.h"
-#include "reference_generator.h"
-#include "rules_fixture.h"
+#include "rules/reference_generator.h"
+#include "rules/rules_fixture.h"
 
 namespace gp::test {
 namespace {
@@ -35,12 +35,12 @@ std::vector<Sample> sample_positions() {
     f.set_kickoff(start.cols, start.lineup);
     for (int turn = 0; turn < 40; ++turn) {
       Rules& r = f.rules;
-      samples.push_back({r.ply_board[1], start.cols, r.ply_side[1], start.backward});
+      samples.push_back({r.ply_board(1), start.cols, r.ply_side(1), start.backward});
       if (r.generate_moves(1) == 0) break;
-      r.make_move(1, r.ply_side[1], r.move_list[1].move[f.random.random_int(r.move_list[1].count)]);
-      f.state.game.game_board = r.ply_board[1];
+      r.make_move(1, r.ply_side(1), r.move_list(1).move[f.random.random_int(r.move_list(1).count)]);
+      f.state.game.game_board = r.ply_board(1);
       f.state.game.side_to_move = opponent(f.state.game.side_to_move);
-      r.load_game_position();
+      f.game.load_position();
       r.copy_position(1);
     }
   }
@@ -53,9 +53,10 @@ std::vector<Sample> sample_positions() {
 // The rules set up on one position; start_row is given because the mirror of row 5, the
 // puck's start row on 8 rows, is row 4.
 struct Examined {
-  SharedState state;
+  RulesRecords state;
   Random random{7};
-  Rules rules{state, random};
+  Rules rules{state.setup, random};
+  Game game{rules, state.game};
   std::vector<MoveKey> moves;
   int leaf_value = 0;
 
@@ -68,9 +69,9 @@ struct Examined {
     state.game.game_board = board;
     state.game.side_to_move = side;
     rules.set_goal_rows();
-    rules.compute_position_status();  // leaves ply 1 loaded for the side to move
+    game.compute_position_status();  // leaves ply 1 loaded for the side to move
     leaf_value = evaluate_leaf(rules, 1, state.game.side_mobility);
-    const MoveList& list = rules.move_list[1];
+    const MoveList& list = rules.move_list(1);
     for (int i = 1; i <= list.count; ++i) moves.push_back(key_of(list.move[i]));
     std::sort(moves.begin(), moves.end());
   }
@@ -85,10 +86,10 @@ TEST(Mirror, SameMovesMobilityAndMirroredScores) {
   const std::vector<Sample> samples = sample_positions();
   ASSERT_GT(samples.size(), 100u);
   for (const Sample& s : samples) {
-    const Examined a(s.board, s.cols, s.side, s.setup.backward_shots_ok, 5);
+    const Examined a(s.board, s.cols, s.side, s.backward_shots_ok, 5);
     const Examined b(mirrored_position(s.board, 8, s.cols), s.cols, opponent(s.side),
-                     s.setup.backward_shots_ok, 4);
-    const std::string where = board_text(a.state, s.board) + " side " + std::to_string(s.side);
+                     s.backward_shots_ok, 4);
+    const std::string where = board_text(a.state.setup, s.board) + " side " + std::to_string(s.side);
     ASSERT_TRUE(is_well_formed_position(b.state.game.game_board, 8, s.cols)) << where;
     std::vector<MoveKey> flipped;
     for (const MoveKey& m : a.moves) flipped.push_back(mirrored(m));
