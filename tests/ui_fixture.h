@@ -12,7 +12,7 @@
 #include "platform/fake_platform.h"
 #include "platform/text_screen.h"
 #include "rules/random.h"
-#include "shell/events.h"
+#include "screen/events.h"
 #include "shell/shared_state.h"
 #include "shell/shell_console.h"
 

@@ -22,7 +22,7 @@
 #include "screen/display_settings.h"
 #include "screen/mouse.h"
 #include "screen/palette.h"
-#include "shell/events.h"
+#include "screen/events.h"
 
 namespace gp {
 

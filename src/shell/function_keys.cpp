@@ -6,7 +6,7 @@
 
 #include "screen/mouse.h"
 #include "screen/screen_layer.h"
-#include "shell/events.h"
+#include "screen/events.h"
 #include "shell/status_lines.h"
 
 namespace gp {

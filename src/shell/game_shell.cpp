@@ -11,7 +11,7 @@
 #include "screen/screen_layer.h"
 #include "shell/closing_screen.h"
 #include "screen/computer_screen.h"
-#include "shell/events.h"
+#include "screen/events.h"
 #include "shell/options_dialogue.h"
 #include "shell/status_lines.h"
 

@@ -12,7 +12,7 @@
 #include "rules/game.h"
 #include "rules/rules.h"
 #include "shell/shell_console.h"
-#include "shell/events.h"
+#include "screen/events.h"
 #include "shell/function_keys.h"
 #include "shell/game_shell.h"
 #include "shell/shared_state.h"

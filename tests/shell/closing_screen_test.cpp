@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "viewer_fixture.h"
+#include "viewer/viewer_fixture.h"
 
 namespace gp::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "screen_fixture.h"
+#include "screen/screen_fixture.h"
 #include "shell/startup.h"
 #include "shell/title_screen.h"
 

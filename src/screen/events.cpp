@@ -1,4 +1,4 @@
-#include "shell/events.h"
+#include "screen/events.h"
 
 #include <algorithm>
 #include <utility>
