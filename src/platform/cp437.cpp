@@ -92,24 +92,6 @@ char cp437_to_dump_char(std::uint8_t ch) {
   }
 }
 
-std::string cp437_to_utf8(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    const char32_t u = cp437_to_unicode(static_cast<std::uint8_t>(c));
-    if (u < 0x80) {
-      out += static_cast<char>(u);
-    } else if (u < 0x800) {
-      out += static_cast<char>(0xC0 | (u >> 6));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (u >> 12));
-      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-  }
-  return out;
-}
-
 std::vector<std::string> screen_rows(const TextScreen& screen) {
   std::vector<std::string> rows;
   for (int r = 1; r <= TextScreen::kRows; ++r) {
@@ -127,16 +109,6 @@ std::string screen_dump(const TextScreen& screen) {
     char prefix[16];
     std::snprintf(prefix, sizeof prefix, "%02d|", number++ % 100);
     out.append(prefix).append(row).append("|\n");
-  }
-  return out;
-}
-
-std::string attribute_row(const TextScreen& screen, int row) {
-  std::string out;
-  for (int c = 1; c <= TextScreen::kCols; ++c) {
-    char hex[4];
-    std::snprintf(hex, sizeof hex, "%02x", screen.cell(row, c).attr);
-    out += hex;
   }
   return out;
 }

@@ -24,14 +24,10 @@ char cp437_to_ascii(std::uint8_t ch);
 // The same for test messages: like cp437_to_ascii, but blocks stay visible ('#' full block,
 // '_' lower half, '~' upper half, '[' left half, ']' right half).
 char cp437_to_dump_char(std::uint8_t ch);
-// CP437 bytes as UTF-8 text.
-std::string cp437_to_utf8(std::string_view text);
 
 // The 25 rows of the screen, 80 characters each, through cp437_to_dump_char.
 std::vector<std::string> screen_rows(const TextScreen& screen);
 // The same rows joined by newlines, each row prefixed by its two-digit number, for messages.
 std::string screen_dump(const TextScreen& screen);
-// The attribute bytes of a row, as two hex digits per cell (blink, background, foreground).
-std::string attribute_row(const TextScreen& screen, int row);
 
 }  // namespace gp

@@ -55,7 +55,6 @@ class FakeFileSystem : public FileSystem {
   void clear_faults() { faults_.clear(); }
   // Another copy of the program holds the instance lock.
   void set_lock_held_elsewhere(bool held) { lock_held_elsewhere_ = held; }
-  bool lock_held() const { return lock_held_; }
   int stale_cleanups() const { return stale_cleanups_; }
   // Names of the successful writes, in order.
   const std::vector<std::string>& writes() const { return writes_; }
@@ -140,8 +139,6 @@ class FakePlatform : public Platform {
   void set_colour_count(int colours) { colour_count_ = colours; }
   void set_outside_stop(OutsideStop stop) { outside_stop_ = stop; }
   int present_count() const { return present_count_; }
-  // The screen last handed to present() or idle(), if any.
-  const TextScreen* last_screen() const { return last_screen_; }
 
  private:
   struct ScriptedKey {

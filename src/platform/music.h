@@ -56,8 +56,6 @@ class SoundQueue {
   QueuedSound add(double now, double freq, double sound_seconds, double rest_seconds);
   // Sounds still waiting or sounding at time now.
   int length(double now);
-  // When the last queued sound ends (now or earlier when the queue is empty).
-  double end_time() const { return end_time_; }
   // The frequency sounding at time now (0 when silent).
   double sounding(double now);
 

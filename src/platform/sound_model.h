@@ -29,9 +29,8 @@ class SoundModel : public Sound {
   void play(std::string_view music) override;
   int queue_length() override;
 
-  // The notes the last play() queued, and the interpreter's settings.
+  // The notes the last play() queued.
   const std::vector<MusicNote>& last_notes() const { return last_notes_; }
-  const MusicState& music_state() const { return music_state_; }
   void set_sink(AudioSink* sink) { sink_ = sink; }
 
  private:

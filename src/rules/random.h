@@ -20,7 +20,6 @@ class Random {
   int random_int(int n) { return static_cast<int>(n * next()) + 1; }
 
   std::uint64_t state() const { return state_; }
-  void set_state(std::uint64_t s) { state_ = s ? s : 1; }
 
  private:
   // xorshift64*: small, fast and good enough for shuffling move orders.

@@ -65,7 +65,6 @@ class Events {
   // The next ordinary key from the buffer ("" when none): one character, or character 0 and a
   // scan code. Does not pump; Console::poll_key dispatches first.
   std::string next_key();
-  bool has_key() const { return !buffer_.empty(); }
   // Throws away the ordinary keys waiting (in the buffer and at the platform). Keys of enabled
   // events are still taken as events.
   void discard_keys();
