@@ -1,5 +1,7 @@
 // GRIDPUCK: reads the command line, opens the terminal and runs the program on it.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 
@@ -7,15 +9,28 @@
 #include "shell/program.h"
 #include "shell/startup.h"
 
+namespace {
+
+// Writes the whole text to standard output; false, with the reason on standard error, when it
+// did not all arrive (a full device, a closed pipe), so the caller can exit with a failure.
+bool print_all(const std::string& text) {
+  const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+  if (!written) std::fprintf(stderr, "gridpuck: cannot write to standard output: %s\n",
+                             std::strerror(errno));
+  return written;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const gp::StartupOptions options = gp::parse_command_line(argc, argv);
-  if (options.show_help) {
-    std::fputs(gp::usage_text().c_str(), stdout);
-    return EXIT_SUCCESS;
+  if (!options.unknown_option.empty()) {
+    std::fputs(gp::unknown_option_text(options.unknown_option).c_str(), stderr);
+    return gp::kExitUnknownOption;
   }
-  if (options.show_version) {
-    std::fputs(gp::version_text().c_str(), stdout);
-    return EXIT_SUCCESS;
+  if (options.show_help || options.show_version) {
+    const std::string text = options.show_help ? gp::usage_text() : gp::version_text();
+    return print_all(text) ? EXIT_SUCCESS : gp::kExitWriteFailed;
   }
 
   std::string error;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "screen/mouse.h"
 #include "shell/title_screen.h"
@@ -37,6 +38,21 @@ std::string command_tail(int argc, const char* const* argv) {
   return upper_case(tail);
 }
 
+namespace {
+
+bool is_option(std::string_view arg) { return !arg.empty() && arg.front() == '-'; }
+
+// The arguments that are not options, as the letter test reads them.
+std::vector<const char*> plain_words(int argc, const char* const* argv) {
+  std::vector<const char*> words{argc > 0 ? argv[0] : "gridpuck"};
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] != nullptr && !is_option(argv[i])) words.push_back(argv[i]);
+  }
+  return words;
+}
+
+}  // namespace
+
 StartupOptions parse_command_tail(std::string_view tail) {
   StartupOptions options;
   const std::size_t first = tail.find_first_not_of(' ');
@@ -54,11 +70,19 @@ StartupOptions parse_command_tail(std::string_view tail) {
 }
 
 StartupOptions parse_command_line(int argc, const char* const* argv) {
-  StartupOptions options = parse_command_tail(command_tail(argc, argv));
+  const std::vector<const char*> words = plain_words(argc, argv);
+  StartupOptions options =
+      parse_command_tail(command_tail(static_cast<int>(words.size()), words.data()));
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i] ? argv[i] : "";
-    if (arg == "--help") options.show_help = true;
-    if (arg == "--version") options.show_version = true;
+    if (!is_option(arg)) continue;
+    if (arg == "--help" || arg == "-h") {
+      options.show_help = true;
+    } else if (arg == "--version" || arg == "-V") {
+      options.show_version = true;
+    } else if (options.unknown_option.empty()) {
+      options.unknown_option = std::string(arg);
+    }
   }
   return options;
 }
@@ -79,22 +103,42 @@ void detect_display_and_sound(const StartupOptions& options, int terminal_colour
 
 std::string usage_text() {
   return "Usage: gridpuck [SWITCHES]\n"
-         "Hockey and soccer with queen-moving pieces on an 8-row board, for an 80x25 terminal.\n"
+         "       gridpuck --help | -h | --version | -V\n"
+         "Hockey and soccer on an 8-row board with queen-moving pieces, in 80x25 cells.\n"
          "\n"
-         "Switches are single letters anywhere in the arguments, in any case:\n"
+         "Switches are single letters anywhere in the other arguments, in any case\n"
+         "(\"gridpuck sd\" is silent and without mouse):\n"
          "  M  monochrome display\n"
          "  C  colour display (wins over M)\n"
          "  S  silent: no sound\n"
          "  D  no mouse\n"
          "  A  alternative monochrome glyphs for White's pieces\n"
          "\n"
-         "  --help     show this text and exit\n"
-         "  --version  show the version and exit\n"
+         "  -h, --help     show this text and exit\n"
+         "  -V, --version  show the version and exit\n"
+         "Any other argument beginning with \"-\" is an unknown option (exit status 2).\n"
          "\n"
-         "NO_COLOR set to a non-empty value means monochrome unless C is given.\n";
+         "Environment:\n"
+         "  NO_COLOR            non-empty: monochrome unless C is given\n"
+         "  GRIDPUCK_DIR        directory of the state files (default: the current one)\n"
+         "  GRIDPUCK_AUDIO      on: sound even over SSH; off: silence\n"
+         "  GRIDPUCK_WAV        file: write all sound to this WAV file instead\n"
+         "  GRIDPUCK_THREADS    1..64: threads of the computer's search\n"
+         "  GRIDPUCK_DEBUG_LOG  file: append a time-stamped log of the run\n"
+         "\n"
+         "Files, in the state directory:\n"
+         "  GRIDPUCK.SCR  the match tally\n"
+         "  GRIDPUCK.SET  the settings\n"
+         "  GRIDPUCK.TMP  the unfinished game\n"
+         "The instructions GRIDPUCK.DOC are read from the current directory, else from\n"
+         "../share/gridpuck beside the program's directory, else from beside the program.\n";
 }
 
 std::string version_text() { return std::string("gridpuck ") + GRIDPUCK_VERSION + "\n"; }
+
+std::string unknown_option_text(std::string_view option) {
+  return "gridpuck: unknown option " + std::string(option) + "\n" + usage_text();
+}
 
 void start_up(ShellConsole& console, const StartupOptions& options, const char* no_color_env,
               const std::function<void(ShellConsole&)>& install_handlers) {

@@ -13,10 +13,11 @@ namespace gp {
 // word "HOCKEY" the header replaces by "SOCCER" in soccer mode.
 inline constexpr std::string_view kLongTitle = "GRIDPUCK - HOCKEY AND SOCCER ON AN 8-ROW BOARD";
 inline constexpr std::string_view kShortTitle = "GRIDPUCK HOCKEY";
+// The notices agree with the LICENSE file: the MIT licence, whose holder the first line names.
 inline constexpr std::array<std::string_view, 3> kNoticeLines{
-    "(C) THE GRIDPUCK AUTHORS. ALL RIGHTS RESERVED.",
+    "COPYRIGHT (C) 2026 THE GRIDPUCK DEVELOPERS. FREE SOFTWARE, MIT LICENCE.",
     "SCREEN BY NCURSES, SOUND BY PORTAUDIO, USED UNDER THEIR OWN LICENCES.",
-    "GRIDPUCK IS A TRADEMARK OF ITS AUTHORS.",
+    "GRIDPUCK IS A TRADEMARK OF THE GRIDPUCK DEVELOPERS.",
 };
 
 // The row and column of the spinner.

@@ -132,10 +132,12 @@ void draw_viewer_bar(TextScreen& screen, const ViewerColours& colours, int row,
 std::vector<std::string> instructions_directories() {
   std::vector<std::string> directories{""};
   const std::string beside_program = program_directory();
-  if (!beside_program.empty()) directories.push_back(beside_program);
-#ifdef GRIDPUCK_DATA_DIR
-  directories.push_back(GRIDPUCK_DATA_DIR);
-#endif
+  if (beside_program.empty()) return directories;
+  // Found from where the program runs, never from where it was built: an installed copy (or
+  // a copy of the installed tree) finds its own data directory.
+  const std::filesystem::path data = std::filesystem::path(beside_program) / kDataDirFromProgram;
+  directories.push_back(data.lexically_normal().string());
+  directories.push_back(beside_program);
   return directories;
 }
 

@@ -46,9 +46,17 @@ ViewerColours choose_viewer_colours(Console& console);
 void draw_viewer_bar(TextScreen& screen, const ViewerColours& colours, int row,
                      std::string_view text);
 
+// The installed data directory as seen from the installed program's directory (the build
+// states it, from its install layout).
+#ifdef GRIDPUCK_DATA_DIR_FROM_PROGRAM
+inline constexpr const char* kDataDirFromProgram = GRIDPUCK_DATA_DIR_FROM_PROGRAM;
+#else
+inline constexpr const char* kDataDirFromProgram = "../share/gridpuck";
+#endif
+
 // Where the instructions are looked for, in order, as directories: "" is the current directory
-// as the platform's own files see it, then the directory of the running program (the build
-// copies the file there) and the source tree the program was built from, read from disk.
+// as the platform's own files see it, then the installed data directory relative to the
+// running program, then the program's own directory (the build copies the file there).
 std::vector<std::string> instructions_directories();
 
 // The text of GRIDPUCK.DOC in the first of the directories that has a readable one, or nothing.

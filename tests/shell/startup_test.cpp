@@ -48,13 +48,49 @@ TEST(CommandTail, EndsAtACarriageReturnOrZeroByte) {
   EXPECT_FALSE(parse_command_tail(std::string_view("D\0A", 3)).alt_mono_glyphs);
 }
 
-TEST(CommandTail, HelpAndVersionAreWholeWords) {
-  EXPECT_TRUE(options_for({"--help"}).show_help);
-  EXPECT_TRUE(options_for({"s", "--version"}).show_version);
-  const StartupOptions near_miss = options_for({"--helpme"});
-  EXPECT_FALSE(near_miss.show_help);
-  EXPECT_TRUE(near_miss.monochrome);  // only a letter test then: the M of HELPME counts
-  EXPECT_NE(usage_text().find("Usage: gridpuck"), std::string::npos);
+TEST(CommandLine, OptionsAreNeverReadAsLetters) {
+  struct Case {
+    std::vector<const char*> args;
+    bool help, version;
+    const char* unknown;
+    const char* tail;  // what the letter test reads
+  };
+  const std::vector<Case> cases{
+      {{"--help"}, true, false, "", ""},
+      {{"-h"}, true, false, "", ""},
+      {{"s", "--version"}, false, true, "", "S"},
+      {{"-V"}, false, true, "", ""},
+      {{"--no-mouse"}, false, false, "--no-mouse", ""},  // not M, S and D
+      {{"--helpme"}, false, false, "--helpme", ""},
+      {{"-v", "-x"}, false, false, "-v", ""},  // the first unknown one is named
+      {{"-"}, false, false, "-", ""},
+      {{"sd", "-H", "M"}, false, false, "-H", "SD M"},
+  };
+  for (const Case& c : cases) {
+    const StartupOptions o = options_for(c.args);
+    EXPECT_EQ(o.show_help, c.help) << c.args[0];
+    EXPECT_EQ(o.show_version, c.version) << c.args[0];
+    EXPECT_EQ(o.unknown_option, c.unknown) << c.args[0];
+    EXPECT_EQ(o.tail, c.tail) << c.args[0];
+  }
+  EXPECT_TRUE(options_for({"--no-mouse"}).no_mouse == false);
+  EXPECT_TRUE(options_for({"sd"}).no_mouse);
+  EXPECT_TRUE(options_for({"M"}).monochrome);
+}
+
+TEST(CommandLine, HelpNamesTheOptionsTheEnvironmentAndTheFiles) {
+  const std::string help = usage_text();
+  for (const char* word : {"Usage: gridpuck", "-h, --help", "-V, --version", "NO_COLOR",
+                           "GRIDPUCK_DIR", "GRIDPUCK_AUDIO", "GRIDPUCK_WAV", "GRIDPUCK_THREADS",
+                           "GRIDPUCK_DEBUG_LOG", "GRIDPUCK.SCR", "GRIDPUCK.SET", "GRIDPUCK.TMP",
+                           "GRIDPUCK.DOC", "../share/gridpuck"}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  }
+  for (std::size_t start = 0, end = 0; start < help.size(); start = end + 1) {
+    end = help.find('\n', start);
+    EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+  }
+  EXPECT_EQ(unknown_option_text("--x").rfind("gridpuck: unknown option --x\nUsage: gridpuck", 0), 0u);
   EXPECT_NE(version_text().find("gridpuck "), std::string::npos);
 }
 
@@ -118,6 +154,14 @@ TEST_F(TitleScreenTest, ColourScreenShowsTitleNoticesAndPrompt) {
   EXPECT_EQ(screen.border(), 1);
   EXPECT_EQ(platform.tone_frequencies(), (std::vector<double>{50, 0}));
   EXPECT_FALSE(kShortTitle.find("HOCKEY") == std::string_view::npos);
+}
+
+TEST(TitleNotices, AgreeWithTheMitLicence) {
+  EXPECT_EQ(kNoticeLines[0], "COPYRIGHT (C) 2026 THE GRIDPUCK DEVELOPERS. FREE SOFTWARE, MIT LICENCE.");
+  for (std::string_view line : kNoticeLines) {
+    EXPECT_EQ(line.find("ALL RIGHTS RESERVED"), std::string_view::npos) << line;
+    EXPECT_LT(line.size(), 80u) << "a full row would wrap onto the next notice";
+  }
 }
 
 TEST_F(TitleScreenTest, MonochromeSilentScreen) {

@@ -51,6 +51,32 @@ TEST(InstructionsFile, DescribesEveryKeySwitchAndFile) {
   }
 }
 
+TEST(InstructionsFile, QuestionsBeforeAGameAreListedInTheOrderTheGameAsksThem) {
+  // The order of the first game's questions, as the real program asks them in a terminal.
+  const std::string& doc = shipped_doc();
+  const std::size_t page = doc.find("THE QUESTIONS BEFORE A GAME");
+  ASSERT_NE(page, std::string::npos);
+  std::size_t at = page;
+  for (const char* question :
+       {"NO. OF BOARD COLS", "ALLOW COMPUTER TO OFFER DRAWS", "WHITE HOME ROW AT BOTTOM",
+        "HOCKEY MODE", "WHITE: 3 ATTACKERS", "BLACK: 3 ATTACKERS", "BACKWARD SLAPS",
+        "DIFFICULTY LEVEL"}) {
+    const std::size_t next = doc.find(question, at);
+    ASSERT_NE(next, std::string::npos) << question << " missing or out of order";
+    at = next;
+  }
+}
+
+TEST(InstructionsFile, PauseKeysNameBothThingsThePauseDoes) {
+  const std::string& doc = shipped_doc();
+  const std::size_t page = doc.find("THE FUNCTION KEYS");
+  const std::size_t end = doc.find("OTHER WAYS TO PRESS A FUNCTION KEY");
+  ASSERT_LT(page, end);
+  const std::string keys = doc.substr(page, end - page);
+  EXPECT_NE(keys.find("least time the computer"), std::string::npos);
+  EXPECT_NE(keys.find("how long its move stays readable"), std::string::npos);
+}
+
 TEST(InstructionsFile, BuildPutsTheSameTextBesideTheProgram) {
   EXPECT_EQ(read_text(std::string(GRIDPUCK_BINARY_DIR) + "/GRIDPUCK.DOC"), shipped_doc());
 }

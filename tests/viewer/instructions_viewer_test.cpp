@@ -241,14 +241,19 @@ TEST_F(ViewerTest, FileMissingHereIsReadFromTheNextDirectoryThatHasIt) {
   std::filesystem::remove_all(elsewhere);
 }
 
-TEST(InstructionsDirectories, CurrentDirectoryFirstThenBesideTheProgramThenTheSources) {
+TEST(InstructionsDirectories, CurrentDirectoryThenTheInstalledDataDirectoryThenBesideTheProgram) {
   const std::vector<std::string> directories = instructions_directories();
   ASSERT_EQ(directories.size(), 3u);
   EXPECT_EQ(directories[0], "");
+  const std::filesystem::path program_dir = std::filesystem::path(directories[2]);
+  EXPECT_EQ(std::filesystem::path(directories[1]),
+            (program_dir / "../share/gridpuck").lexically_normal());
   // The build puts a copy beside its programs, this test program among them.
-  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(directories[1]) / "GRIDPUCK.DOC"))
-      << directories[1];
-  EXPECT_EQ(std::filesystem::path(directories[2]), std::filesystem::path(GRIDPUCK_SOURCE_DIR));
+  EXPECT_TRUE(std::filesystem::exists(program_dir / "GRIDPUCK.DOC")) << directories[2];
+  // The source tree the program was built from is not among them.
+  for (const std::string& directory : directories) {
+    EXPECT_NE(std::filesystem::path(directory), std::filesystem::path(GRIDPUCK_SOURCE_DIR));
+  }
 }
 
 TEST(SplitLines, LastLineWithoutLineEndCountsAndEmptyTextHasNone) {

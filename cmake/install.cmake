@@ -1,0 +1,64 @@
+# SPDX-License-Identifier: MIT
+# Where `cmake --install` puts the programs, the instructions, the manual pages and the
+# documents, and how `cpack -G DEB` turns that tree into a Debian package.
+include(GNUInstallDirs)
+
+# The programs find the instructions from where they run, never from the build machine: the
+# data directory relative to the binary directory of this install layout.
+file(RELATIVE_PATH gridpuck_data_from_program
+     "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_DATADIR}/gridpuck")
+
+install(TARGETS gridpuck gridpuck-analyse RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/GRIDPUCK.DOC DESTINATION ${CMAKE_INSTALL_DATADIR}/gridpuck)
+
+# Manual pages and the Debian changelog are installed compressed, as Debian wants them; -n keeps
+# the time stamp out, so the bytes depend only on the text.
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(gridpuck_compressed)
+function(gridpuck_compress source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${GZIP_PROGRAM} -9nc ${source} > ${output}
+    DEPENDS ${source} VERBATIM)
+  set(gridpuck_compressed ${gridpuck_compressed} ${output} PARENT_SCOPE)
+endfunction()
+gridpuck_compress(${CMAKE_SOURCE_DIR}/man/gridpuck.6 ${CMAKE_BINARY_DIR}/man/gridpuck.6.gz)
+gridpuck_compress(${CMAKE_SOURCE_DIR}/man/gridpuck-analyse.1
+                  ${CMAKE_BINARY_DIR}/man/gridpuck-analyse.1.gz)
+gridpuck_compress(${CMAKE_SOURCE_DIR}/packaging/changelog.Debian
+                  ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/man ${CMAKE_BINARY_DIR}/packaging)
+add_custom_target(gridpuck_compressed_docs ALL DEPENDS ${gridpuck_compressed})
+
+install(FILES ${CMAKE_BINARY_DIR}/man/gridpuck.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_BINARY_DIR}/man/gridpuck-analyse.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES README.md LICENSE CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Only the Debian package carries the Debian files: the copyright file (the licence in the
+# machine-readable form) and the Debian changelog.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright
+              ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME gridpuck)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The GRIDPUCK developers")
+set(CPACK_PACKAGE_CONTACT "The GRIDPUCK developers <gridpuck@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "hockey and soccer with queen-moving pieces, for the terminal")
+set(CPACK_PACKAGE_DESCRIPTION_FILE ${CMAKE_SOURCE_DIR}/packaging/description.txt)
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL OFF)
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/"
+    "${CMAKE_BINARY_DIR};${PROJECT_NAME};debian;/")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The run-time libraries (ncursesw, PortAudio, the C++ library) found by dpkg-shlibdeps from
+# what the programs really link.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
