@@ -3,12 +3,15 @@
 # documents, and how `cpack -G DEB` turns that tree into a Debian package.
 include(GNUInstallDirs)
 
-# The programs find the instructions from where they run, never from the build machine: the
-# data directory relative to the binary directory of this install layout.
+# A distribution may keep its games apart (Debian: /usr/games, for both programs).
+set(GRIDPUCK_INSTALL_GAMEDIR ${CMAKE_INSTALL_BINDIR} CACHE STRING
+    "Where gridpuck and gridpuck-analyse are installed, relative to the prefix")
+# The game finds the instructions from where it runs, never from the build machine: the data
+# directory relative to the game's directory in this install layout.
 file(RELATIVE_PATH gridpuck_data_from_program
-     "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_DATADIR}/gridpuck")
+     "${CMAKE_INSTALL_PREFIX}/${GRIDPUCK_INSTALL_GAMEDIR}" "${CMAKE_INSTALL_FULL_DATADIR}/gridpuck")
 
-install(TARGETS gridpuck gridpuck-analyse RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS gridpuck gridpuck-analyse RUNTIME DESTINATION ${GRIDPUCK_INSTALL_GAMEDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/GRIDPUCK.DOC DESTINATION ${CMAKE_INSTALL_DATADIR}/gridpuck)
 
 # Manual pages and the Debian changelog are installed compressed, as Debian wants them; -n keeps
@@ -26,17 +29,22 @@ gridpuck_compress(${CMAKE_SOURCE_DIR}/man/gridpuck-analyse.1
                   ${CMAKE_BINARY_DIR}/man/gridpuck-analyse.1.gz)
 gridpuck_compress(${CMAKE_SOURCE_DIR}/packaging/changelog.Debian
                   ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz)
+gridpuck_compress(${CMAKE_SOURCE_DIR}/CHANGELOG.md ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/man ${CMAKE_BINARY_DIR}/packaging)
 add_custom_target(gridpuck_compressed_docs ALL DEPENDS ${gridpuck_compressed})
 
 install(FILES ${CMAKE_BINARY_DIR}/man/gridpuck.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_BINARY_DIR}/man/gridpuck-analyse.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES README.md LICENSE CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES README.md LICENSE CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        COMPONENT upstream_docs)
 
-# Only the Debian package carries the Debian files: the copyright file (the licence in the
-# machine-readable form) and the Debian changelog.
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright
+# The Debian package carries the documents under Debian's names instead: the licence as the
+# machine-readable copyright file, the changelog compressed as changelog.gz, and the Debian
+# changelog.
+install(FILES ${CMAKE_SOURCE_DIR}/README.md
+              ${CMAKE_SOURCE_DIR}/packaging/copyright
+              ${CMAKE_BINARY_DIR}/packaging/changelog.gz
               ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 
@@ -51,7 +59,7 @@ set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL OFF)
 set(CPACK_INSTALL_CMAKE_PROJECTS
-    "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/"
+    "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/"
     "${CMAKE_BINARY_DIR};${PROJECT_NAME};debian;/")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)

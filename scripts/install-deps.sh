@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing GRIDPUCK need, if any are missing.
+# SPDX-License-Identifier: MIT
+# Installs the Debian packages that GRIDPUCK needs, if any are missing:
+#   install-deps.sh          what building and playing the game needs
+#   install-deps.sh test     that and the test and benchmark libraries, and tmux for the
+#                            end-to-end tests
+#   install-deps.sh package  what building the Debian package and checking it needs
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config libncurses-dev portaudio19-dev
-          libgtest-dev libgmock-dev googletest libbenchmark-dev tmux locales)
+build=(g++ cmake ninja-build pkg-config libncurses-dev portaudio19-dev)
+test=(libgtest-dev libgmock-dev googletest libbenchmark-dev tmux locales)
+package=(dpkg-dev lintian mandoc tmux)
+case ${1:-play} in
+  play)    packages=("${build[@]}") ;;
+  test)    packages=("${build[@]}" "${test[@]}") ;;
+  package) packages=("${build[@]}" "${package[@]}") ;;
+  *)       echo "usage: $0 [play|test|package]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -27,6 +27,11 @@ esac
 cp -a "$tree" "$work/moved"
 rm -rf "$work/prefix" "$work/unpacked"
 test -f "$work/moved/share/gridpuck/GRIDPUCK.DOC"
+# bin/ from cmake --install, games/ in the Debian package.
+for program in "$work"/moved/{bin,games}/gridpuck; do
+  [ -x "$program" ] && break
+done
+test -x "$program"
 mkdir "$work/empty"
 
 screen() { tmux -L "$socket" capture-pane -p -t e2e:game; }
@@ -42,7 +47,7 @@ wait_for() {
 }
 
 tmux -L "$socket" new-session -d -s e2e -n game -x 80 -y 25 \
-  "cd '$work/empty' && env LANG=C.UTF-8 GRIDPUCK_AUDIO=off '$work/moved/bin/gridpuck' S; sleep 30"
+  "cd '$work/empty' && env LANG=C.UTF-8 GRIDPUCK_AUDIO=off '$program' S; sleep 30"
 wait_for "PRESS SPACE BAR TO BEGIN-"
 # The title screen throws keys away until its marker turns: press until the first question.
 for _ in $(seq 20); do
