@@ -2,10 +2,13 @@
 // position.
 #include <iostream>
 
-#include "computer/analyse_search.h"
-#include "rules/analyse.h"
+#include "tools/analyse/analyse_tool.h"
 
 int main(int argc, char* argv[]) {
-  const gp::AnalyseCommand extra[] = {gp::search_command()};
-  return gp::run_analyse(argc, argv, std::cout, std::cerr, extra);
+  const int status = gp::run_analyse(argc, argv, std::cin, std::cout, std::cerr);
+  if (!std::cout.flush()) {
+    std::cerr << "gridpuck-analyse: cannot write to standard output\n";
+    return gp::kOutputError;
+  }
+  return status;
 }

@@ -1,20 +1,27 @@
-// The analysis tool's search command: "search FILE LEVEL" runs the game's search, without
-// screen and without waiting, on the position of a saved-game file for the side to move, and
-// prints one JSON object with an entry per iteration.
+// The game's search run for analysis: on the loaded position, for the side to move, without
+// screen, keyboard or waiting, reporting what every iteration of the deepening ended with.
 #pragma once
 
-#include <iosfwd>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
-#include "rules/analyse.h"
+#include "computer/search.h"
+#include "rules/rules.h"
 
 namespace gp {
 
-// session.args holds FILE and LEVEL; session.random is already seeded (--seed). Exit status 0,
-// or kUsageError for a wrong argument, an unreadable file or one that is not a sound saved
-// game.
-int run_search_command(AnalyseSession& session, std::ostream& out, std::ostream& err);
+constexpr int kLowestSearchLevel = 1;
+constexpr int kHighestSearchLevel = 9;
 
-// The command as run_analyse takes it.
-AnalyseCommand search_command();
+struct SearchIteration {
+  int depth = 0;
+  int value = 0;                    // for the side to move
+  std::optional<ChosenMove> move;   // none before the search has adopted a move
+  std::uint64_t evaluations = 0;    // positions evaluated so far
+};
+
+// Precondition: ply 0 loaded with the position (goal rows set). level is 1..9.
+std::vector<SearchIteration> search_iterations(Rules& rules, int level, SearchMode mode);
 
 }  // namespace gp

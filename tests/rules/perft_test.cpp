@@ -1,98 +1,17 @@
-// Move-tree counts (perft) of the kick-offs, pinned as signatures: any change to the rules or to
-// the generator behind generate_moves that alters one of them fails here. The counts are taken
-// the way a user takes them, with the analysis tool on a file from the game's own writer.
+// Move-tree counts (perft): the plain ray reference, the move order, divide, and what ends a
+// line. The kick-offs' signatures are pinned through the analysis tool (tests/tools).
 #include <gtest/gtest.h>
 
-#include "temp_path.h"
-
-#include <fstream>
-#include <future>
 #include <numeric>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "perft_signatures.h"
 #include "reference_generator.h"
-#include "rules/saved_game.h"
 #include "rules_fixture.h"
 
 namespace gp::test {
 namespace {
-
-struct PerftSignature {
-  int cols;
-  const char* lineup;  // White's and Black's: A = 3 attackers, D = 3 defenders; S = soccer
-  bool backward_shots_ok;
-  std::array<std::uint64_t, 5> nodes;  // depths 1..4 (slot 0 unused)
-};
-
-// Black to move at every kick-off.
-const PerftSignature kSignatures[] = {
-    {5, "AA", false, {0, 48, 1901, 90675, 3877704}},
-    {6, "AA", false, {0, 58, 2755, 158000, 8156456}},
-    {7, "AA", false, {0, 68, 3769, 252149, 15179182}},
-    {8, "AA", false, {0, 77, 4793, 361680, 24503016}},
-    {5, "DD", false, {0, 45, 1792, 83816, 3650064}},
-    {6, "DA", false, {0, 61, 2919, 170262, 8866112}},
-    {7, "AD", false, {0, 61, 3380, 216652, 13136701}},
-    {5, "S", false, {0, 43, 1482, 67072, 2737992}},
-    {6, "S", false, {0, 53, 2246, 123748, 6173136}},
-    {7, "S", false, {0, 63, 3170, 205422, 12041136}},
-    {8, "S", false, {0, 72, 4114, 302361, 20044114}},
-    {6, "AA", true, {0, 60, 2857, 169386, 8826105}},
-};
-
-std::string describe(const PerftSignature& s) {
-  return std::to_string(s.cols) + " columns " + s.lineup +
-         (s.backward_shots_ok ? " backward shots" : "");
-}
-
-// The kick-off of the signature, saved by the game's writer; the file's name.
-std::string kickoff_file(const PerftSignature& s) {
-  RulesFixture f;
-  f.state.setup.backward_shots_ok = s.backward_shots_ok;
-  f.set_kickoff(s.cols, s.lineup);
-  const std::string name = gp::test::unique_temp_path("perft") + std::to_string(s.cols) + s.lineup +
-                           (s.backward_shots_ok ? "b" : "") + ".tmp";
-  std::ofstream(name, std::ios::binary) << write_saved_game(f.state.setup, f.state.game);
-  return name;
-}
-
-// What the tool prints for "perft FILE DEPTH"; the error text when it fails.
-std::string tool_perft(const std::string& file, int depth) {
-  const std::string depth_text = std::to_string(depth);
-  const char* argv[] = {"gridpuck-analyse", "perft", file.c_str(), depth_text.c_str()};
-  std::ostringstream out, err;
-  if (run_analyse(4, argv, out, err) != 0) return err.str();
-  return out.str();
-}
-
-std::string expected_output(int depth, std::uint64_t nodes) {
-  return "{\"depth\": " + std::to_string(depth) + ", \"nodes\": " + std::to_string(nodes) + "}\n";
-}
-
-TEST(PerftSignatures, KickoffsToDepthThree) {
-  for (const PerftSignature& s : kSignatures) {
-    const std::string file = kickoff_file(s);
-    for (int depth = 1; depth <= 3; ++depth)
-      EXPECT_EQ(tool_perft(file, depth), expected_output(depth, s.nodes[depth]))
-          << describe(s) << " depth " << depth;
-  }
-}
-
-// Depth 4 costs seconds per row with the plain generator, so it runs only in optimised builds,
-// where the rows are counted side by side.
-TEST(PerftSignatures, KickoffsAtDepthFour) {
-#ifndef NDEBUG
-  GTEST_SKIP() << "depth 4 runs only in builds with NDEBUG (the release preset)";
-#endif
-  std::vector<std::future<std::string>> counts;
-  for (const PerftSignature& s : kSignatures)
-    counts.push_back(std::async(std::launch::async, tool_perft, kickoff_file(s), 4));
-  for (std::size_t i = 0; i < counts.size(); ++i)
-    EXPECT_EQ(counts[i].get(), expected_output(4, kSignatures[i].nodes[4]))
-        << describe(kSignatures[i]);
-}
 
 TEST(Perft, AgreesWithTheRayReference) {
 #ifdef NDEBUG

@@ -82,4 +82,36 @@ TEST(AnalyseTool, HelpAndProblems) {
   }
 }
 
+TEST(AnalyseTool, ReadsStandardInputForADash) {
+  const std::string file = kickoff_file();
+  const Result from_file = run_tool("perft " + file + " 2");
+  const Result from_input = run_tool("perft - 2 <" + file);
+  EXPECT_EQ(from_input.exit_status, 0) << from_input.err;
+  EXPECT_EQ(from_input.out, from_file.out);
+  const Result damaged = run_tool("moves - </dev/null");
+  EXPECT_EQ(damaged.exit_status, 2);
+  EXPECT_EQ(damaged.err, "gridpuck-analyse: standard input is not a sound saved game\n");
+}
+
+TEST(AnalyseTool, VersionAndHelpSayHowRowsAndSidesAreCounted) {
+  for (const char* option : {"--version", "-V"}) {
+    const Result version = run_tool(option);
+    EXPECT_EQ(version.exit_status, 0);
+    EXPECT_EQ(version.out, std::string("gridpuck-analyse ") + GRIDPUCK_VERSION + "\n");
+  }
+  const Result help = run_tool("-h");
+  EXPECT_NE(help.out.find("row 1 is White's home row"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("Side 1 is White, side 2 Black"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("- for standard input"), std::string::npos) << help.out;
+  std::size_t start = 0;
+  for (std::size_t end; (end = help.out.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_LE(end - start, 80u) << help.out.substr(start, end - start);
+}
+
+TEST(AnalyseTool, OutputThatCannotBeWrittenExitsOne) {
+  const Result r = run_tool("perft " + kickoff_file() + " 1 >/dev/full");
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+}
+
 }  // namespace

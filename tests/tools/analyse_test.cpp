@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "reference_generator.h"
 #include "rules/analyse.h"
+#include "rules/reference_generator.h"
+#include "rules/rules_fixture.h"
 #include "rules/saved_game.h"
-#include "rules_fixture.h"
+#include "tools/analyse/analyse_tool.h"
 
 namespace gp::test {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "computer/analyse_search.h"
-#include "computer_fixture.h"
+#include "computer/computer_fixture.h"
 #include "rules/saved_game.h"
+#include "tools/analyse/analyse_tool.h"
 
 namespace gp::test {
 namespace {
@@ -37,10 +37,9 @@ class AnalyseSearchTest : public ::testing::Test {
     words.insert(words.begin(), "gridpuck-analyse");
     std::vector<const char*> argv;
     for (const std::string& w : words) argv.push_back(w.c_str());
-    const AnalyseCommand commands[] = {search_command()};
     std::ostringstream out, err;
     Result r;
-    r.status = run_analyse(static_cast<int>(argv.size()), argv.data(), out, err, commands);
+    r.status = run_analyse(static_cast<int>(argv.size()), argv.data(), out, err);
     r.out = out.str();
     r.err = err.str();
     return r;

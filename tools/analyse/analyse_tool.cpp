@@ -1,0 +1,268 @@
+#include "tools/analyse/analyse_tool.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+#include "rules/analyse.h"
+#include "rules/saved_game.h"
+#include "tools/analyse/search_command.h"
+
+#ifndef GRIDPUCK_VERSION
+#define GRIDPUCK_VERSION "0"
+#endif
+
+namespace gp {
+
+namespace {
+
+constexpr const char* kProgram = "gridpuck-analyse";
+
+// ---- JSON output ----
+
+template <typename T>
+void print_pair(std::ostream& out, const std::array<T, 3>& by_side) {
+  out << "[" << by_side[kWhite] << ", " << by_side[kBlack] << "]";
+}
+
+// ---- Command line ----
+
+struct CommandLine {
+  std::vector<std::string> words;  // the command and its arguments
+  std::uint64_t seed = 1;
+  bool divide = false;
+  bool plain = false;
+  int threads = 0;
+  bool help = false;
+  bool version = false;
+};
+
+template <typename T>
+std::optional<T> parse_number(const std::string& text) {
+  T value{};
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// The options may stand anywhere; --seed is meant to come before the command. The result is
+// the problem with the command line, empty when there is none.
+std::string parse_command_line(int argc, const char* const argv[], CommandLine& cl) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      cl.help = true;
+    } else if (arg == "--version" || arg == "-V") {
+      cl.version = true;
+    } else if (arg == "--divide") {
+      cl.divide = true;
+    } else if (arg == "--seed") {
+      const auto n = i + 1 < argc ? parse_number<std::uint64_t>(argv[++i]) : std::nullopt;
+      if (!n) return "--seed needs a whole number of 0 or more";
+      cl.seed = *n;
+    } else if (arg == "--plain") {
+      cl.plain = true;
+    } else if (arg == "--threads") {
+      const auto n = i + 1 < argc ? parse_number<int>(argv[++i]) : std::nullopt;
+      if (!n || *n < 1 || *n > 64) return "--threads needs a whole number from 1 to 64";
+      cl.threads = *n;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return "unknown option " + arg;
+    } else {
+      cl.words.push_back(arg);
+    }
+  }
+  if (cl.help || cl.version) return "";
+  if (cl.words.empty()) return "no command given";
+  if (cl.divide && cl.words.front() != "perft") return "--divide belongs to perft";
+  if ((cl.plain || cl.threads > 0) && cl.words.front() != "search") {
+    return "--plain and --threads belong to search";
+  }
+  return "";
+}
+
+std::optional<std::string> read_whole_file(const std::string& name) {
+  std::ifstream file(name, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (file.bad()) return std::nullopt;
+  return text.str();
+}
+
+std::optional<std::string> read_whole_stream(std::istream& in) {
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return text.str();
+}
+
+int wrong_arguments(std::ostream& err, const std::string& usage) {
+  return report_problem(err, "usage: " + std::string(kProgram) + " " + usage);
+}
+
+// ---- Built-in commands ----
+
+constexpr const char* kMovesUsage = "moves FILE";
+constexpr const char* kStatusUsage = "status FILE";
+constexpr const char* kPerftUsage = "perft FILE DEPTH [--divide]";
+
+int run_moves(AnalyseSession& s, std::ostream& out, std::ostream& err) {
+  if (s.args.size() != 1) return wrong_arguments(err, kMovesUsage);
+  if (!load_analysed_game(s, s.args[0], err)) return kUsageError;
+  const std::vector<Move> moves = sorted_legal_moves(s.rules);
+  out << "{\"side\": " << s.rules.ply_side(1) << ", \"count\": " << moves.size()
+      << ", \"moves\": [";
+  const char* separator = "";
+  for (const Move& m : moves) {
+    out << separator << "[";
+    print_squares(out, m);
+    out << "]";
+    separator = ", ";
+  }
+  out << "]}\n";
+  return 0;
+}
+
+int run_status(AnalyseSession& s, std::ostream& out, std::ostream& err) {
+  if (s.args.size() != 1) return wrong_arguments(err, kStatusUsage);
+  if (!load_analysed_game(s, s.args[0], err)) return kUsageError;
+  s.game.compute_position_status();
+  out << "{\"mobility\": ";
+  print_pair(out, s.record.side_mobility);
+  out << ", \"status\": ";
+  print_pair(out, s.record.side_status);
+  out << "}\n";
+  return 0;
+}
+
+int run_perft(AnalyseSession& s, std::ostream& out, std::ostream& err) {
+  if (s.args.size() != 2) return wrong_arguments(err, kPerftUsage);
+  const auto depth = parse_number<int>(s.args[1]);
+  if (!depth || *depth < 1 || *depth > kMaxPerftDepth)
+    return report_problem(err, "DEPTH must be a whole number from 1 to " + std::to_string(kMaxPerftDepth));
+  if (!load_analysed_game(s, s.args[0], err)) return kUsageError;
+  if (!s.divide) {
+    out << "{\"depth\": " << *depth << ", \"nodes\": " << perft(s.rules, *depth) << "}\n";
+    return 0;
+  }
+  const std::vector<DivideEntry> entries = perft_divide(s.rules, *depth);
+  std::uint64_t total = 0;
+  for (const DivideEntry& e : entries) total += e.count;
+  out << "{\"depth\": " << *depth << ", \"nodes\": " << total << ", \"divide\": [";
+  const char* separator = "";
+  for (const DivideEntry& e : entries) {
+    out << separator << "[";
+    print_squares(out, e.move);
+    out << "," << e.count << "]";
+    separator = ", ";
+  }
+  out << "]}\n";
+  return 0;
+}
+
+std::vector<AnalyseCommand> built_in_commands() {
+  return {{"moves", kMovesUsage, run_moves},
+          {"status", kStatusUsage, run_status},
+          {"perft", kPerftUsage, run_perft},
+          search_command()};
+}
+
+void print_help(std::ostream& out, std::span<const AnalyseCommand> commands) {
+  out << "usage: " << kProgram << " [--seed N] COMMAND FILE [ARGUMENTS]\n"
+      << "FILE is a saved game (GRIDPUCK.TMP), - for standard input; each command\n"
+         "prints one JSON object.\n\n"
+         "Squares are [row, column] of the board: row 1 is White's home row, row 8\n"
+         "Black's, whichever way the game drew the board; column 1 is the left one.\n"
+         "A move is [fr,fc,tr,tc,pr,pc]: from, to and, for a shot, the puck's square\n"
+         "(else 0,0). Side 1 is White, side 2 Black; pairs are White first.\n\n"
+      << "commands:\n";
+  for (const AnalyseCommand& c : commands) out << "  " << kProgram << " " << c.usage << "\n";
+  out << "\n"
+         "  moves   {\"side\": S, \"count\": N, \"moves\": [[fr,fc,tr,tc,pr,pc], ...]}:\n"
+         "          the legal moves of the side to move, sorted\n"
+         "  status  {\"mobility\": [m1, m2], \"status\": [s1, s2]}: both sides' move\n"
+         "          counts and scores\n"
+         "  perft   {\"depth\": D, \"nodes\": N}: move sequences of exactly DEPTH\n"
+         "          (1.."
+      << kMaxPerftDepth
+      << ") plies; --divide adds \"divide\": [[fr,fc,tr,tc,pr,pc,n], ...],\n"
+         "          one entry per first move\n";
+  for (const AnalyseCommand& c : commands) out << c.help;
+  out << "\noptions:\n"
+         "  --seed N       seed of the random move orders (default 1)\n"
+         "  -h, --help     this text\n"
+         "  -V, --version  the version\n"
+         "\nWrong arguments or a missing or damaged file: a message on standard error,\n"
+         "exit 2; output that cannot be written: exit 1.\n";
+}
+
+}  // namespace
+
+int report_problem(std::ostream& err, const std::string& problem) {
+  err << kProgram << ": " << problem << "\n";
+  return kUsageError;
+}
+
+bool load_analysed_game(AnalyseSession& session, const std::string& file, std::ostream& err) {
+  const bool from_input = file == "-" && session.input != nullptr;
+  const auto text = from_input ? read_whole_stream(*session.input) : read_whole_file(file);
+  const std::string name = from_input ? "standard input" : file;
+  if (!text) {
+    report_problem(err, "cannot read " + name);
+    return false;
+  }
+  if (!read_saved_game(*text, session.setup, session.record)) {
+    report_problem(err, name + " is not a sound saved game");
+    return false;
+  }
+  session.rules.set_goal_rows();
+  session.game.load_position();
+  return true;
+}
+
+int run_analyse(int argc, const char* const argv[], std::ostream& out, std::ostream& err,
+                std::span<const AnalyseCommand> extra_commands) {
+  return run_analyse(argc, argv, std::cin, out, err, extra_commands);
+}
+
+int run_analyse(int argc, const char* const argv[], std::istream& in, std::ostream& out,
+                std::ostream& err, std::span<const AnalyseCommand> extra_commands) {
+  std::vector<AnalyseCommand> commands = built_in_commands();
+  commands.insert(commands.end(), extra_commands.begin(), extra_commands.end());
+
+  CommandLine cl;
+  if (const std::string problem = parse_command_line(argc, argv, cl); !problem.empty())
+    return report_problem(err, problem + " (try --help)");
+  if (cl.help) {
+    print_help(out, commands);
+    return 0;
+  }
+  if (cl.version) {
+    out << kProgram << " " << GRIDPUCK_VERSION << "\n";
+    return 0;
+  }
+  const auto command = std::find_if(commands.begin(), commands.end(),
+                                    [&](const AnalyseCommand& c) { return c.name == cl.words[0]; });
+  if (command == commands.end())
+    return report_problem(err, "unknown command " + cl.words[0] + " (try --help)");
+
+  AnalyseSession session;
+  session.random.reseed(cl.seed);
+  session.divide = cl.divide;
+  session.plain = cl.plain;
+  session.threads = cl.threads;
+  session.input = &in;
+  session.args.assign(cl.words.begin() + 1, cl.words.end());
+  // A command writes its JSON only when it succeeds, so a failure leaves standard output empty.
+  std::ostringstream result;
+  const int status = command->run(session, result, err);
+  if (status == 0) out << result.str();
+  return status;
+}
+
+}  // namespace gp

@@ -1,0 +1,73 @@
+#include "tools/analyse/search_command.h"
+
+#include <charconv>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "computer/analyse_search.h"
+
+namespace gp {
+
+namespace {
+
+constexpr const char* kUsage = "search FILE LEVEL [--plain] [--threads N]";
+
+std::optional<int> parse_level(const std::string& text) {
+  int value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) return std::nullopt;
+  if (value < kLowestSearchLevel || value > kHighestSearchLevel) return std::nullopt;
+  return value;
+}
+
+void print_move(std::ostream& out, const std::optional<ChosenMove>& move) {
+  if (!move) {
+    out << "null";
+    return;
+  }
+  out << "[";
+  print_squares(out, *move);
+  out << "]";
+}
+
+void print_json(std::ostream& out, int level, const std::vector<SearchIteration>& iterations) {
+  out << "{\"level\": " << level << ", \"iterations\": [";
+  for (std::size_t i = 0; i < iterations.size(); ++i) {
+    const SearchIteration& it = iterations[i];
+    if (i > 0) out << ", ";
+    out << "{\"depth\": " << it.depth << ", \"value\": " << it.value << ", \"move\": ";
+    print_move(out, it.move);
+    out << ", \"evals\": " << it.evaluations << "}";
+  }
+  out << "]}\n";
+}
+
+int usage_error(std::ostream& err, const std::string& message) {
+  return report_problem(err, message + " (usage: gridpuck-analyse " + kUsage + ")");
+}
+
+}  // namespace
+
+int run_search_command(AnalyseSession& session, std::ostream& out, std::ostream& err) {
+  if (session.args.size() != 2) return usage_error(err, "search needs FILE and LEVEL");
+  const auto level = parse_level(session.args[1]);
+  if (!level) return usage_error(err, "LEVEL must be a whole number from 1 to 9");
+  if (!load_analysed_game(session, session.args[0], err)) return kUsageError;
+  const SearchMode mode{.plain = session.plain, .threads = session.threads};
+  print_json(out, *level, search_iterations(session.rules, *level, mode));
+  return 0;
+}
+
+AnalyseCommand search_command() {
+  return AnalyseCommand{
+      "search", kUsage, run_search_command,
+      "  search  {\"level\": L, \"iterations\": [{\"depth\": d, \"value\": v,\n"
+      "          \"move\": [...] or null, \"evals\": n}, ...]}: the game's search for\n"
+      "          the side to move, values for that side; --plain: the plain reference\n"
+      "          search; --threads N (1..64): threads of the accelerated one\n"
+      "          (default: as the game, GRIDPUCK_THREADS)\n"};
+}
+
+}  // namespace gp
