@@ -34,7 +34,10 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
-  std::unique_ptr<gp::TerminalPlatform> platform = gp::open_terminal_platform(error);
+  gp::TerminalOptions terminal;
+  // Whether the run is monochrome before the terminal is asked: NO_COLOR or M, unless C.
+  terminal.white_on_black_as_default = !gp::detect_colour(options, 8, std::getenv("NO_COLOR"));
+  std::unique_ptr<gp::TerminalPlatform> platform = gp::open_terminal_platform(error, terminal);
   if (!platform) {
     std::fprintf(stderr, "gridpuck: %s\n", error.c_str());
     return EXIT_FAILURE;

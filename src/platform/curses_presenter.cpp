@@ -15,8 +15,12 @@ constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  CO
 
 }  // namespace
 
-CursesPresenter::CursesPresenter(DebugLog& log, int colours, bool can_blink)
-    : log_(log), colours_(colours), can_blink_(can_blink) {}
+CursesPresenter::CursesPresenter(DebugLog& log, int colours, bool can_blink,
+                                 bool white_on_black_as_default)
+    : log_(log),
+      colours_(colours),
+      can_blink_(can_blink),
+      white_on_black_as_default_(white_on_black_as_default) {}
 
 void CursesPresenter::invalidate() {
   valid_ = false;
@@ -40,6 +44,11 @@ void CursesPresenter::style_of(const PresentedCell& cell, std::uint32_t& attrs, 
     // Monochrome: a light background shows as reverse video, bright as bold.
     if (cell.bg != 0) attrs |= A_REVERSE;
     if (cell.fg & 8) attrs |= A_BOLD;
+    return;
+  }
+  if (white_on_black_as_default_ && cell.bg == 0 && (cell.fg & 7) == 7) {
+    if (cell.fg & 8) attrs |= A_BOLD;
+    pair = pair_for(-1, -1);
     return;
   }
   const bool sixteen = colours_ >= 16;

@@ -13,8 +13,10 @@ namespace gp {
 class CursesPresenter {
  public:
   // colours: what the terminal has (COLORS; below 8 means monochrome attributes only);
-  // can_blink: the terminal has a blink attribute.
-  CursesPresenter(DebugLog& log, int colours, bool can_blink);
+  // can_blink: the terminal has a blink attribute; white_on_black_as_default: cells of white
+  // or bright white on black use the terminal's default colours (use_default_colors is on).
+  CursesPresenter(DebugLog& log, int colours, bool can_blink,
+                  bool white_on_black_as_default = false);
 
   // Sends the frame; only changed cells unless the size changed or invalidate() was called.
   void show(const Frame& frame);
@@ -30,6 +32,7 @@ class CursesPresenter {
   DebugLog& log_;
   int colours_;
   bool can_blink_;
+  bool white_on_black_as_default_;
   Frame shown_;
   bool valid_ = false;
   bool cursor_shown_ = false;

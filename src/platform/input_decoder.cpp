@@ -133,10 +133,16 @@ std::optional<MouseReport> mouse_of_sequence(std::string_view s) {
     report.row = params[2];
     report.pressed = s.back() == 'M';
     report.button = code & 3;
-    if (report.button == 3) return std::nullopt;
   }
-  if (code & (32 | 64)) return std::nullopt;  // motion and wheel are not button presses
+  if (code & 64) return std::nullopt;  // the wheel is not a button here
   if (report.row < 1 || report.col < 1) return std::nullopt;
+  if (code & 32) {  // a move, with or without a button held
+    report.motion = true;
+    report.pressed = false;
+    report.button = -1;
+    return report;
+  }
+  if (report.button == 3) return std::nullopt;
   return report;
 }
 

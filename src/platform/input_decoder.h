@@ -17,12 +17,14 @@
 
 namespace gp {
 
-// One button change reported by the terminal (xterm X10 or SGR mouse protocol).
+// One button change, or a move of the pointer, reported by the terminal (xterm X10 or SGR
+// mouse protocol).
 struct MouseReport {
-  int button = 0;        // 0 left, 1 middle, 2 right; -1 "all released" (X10 release)
+  int button = 0;        // 0 left, 1 middle, 2 right; -1 "all released" (X10 release) or none
   bool pressed = false;  // false: released
   int row = 1;           // terminal cell, 1-based
   int col = 1;
+  bool motion = false;   // the pointer moved; the buttons are as they were
   bool operator==(const MouseReport&) const = default;
 };
 

@@ -127,8 +127,10 @@ void restore_handlers(const SavedHandlers& saved) {
 
 const char* capability(const char* name) { return terminal_string(name); }
 
-constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1006h";  // press/release, SGR coordinates
-constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1000l";
+// Presses and releases, every move of the pointer (any-event tracking, where the terminal
+// has it; others keep to presses), SGR coordinates.
+constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
+constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
 
 bool terminal_reports_mouse(const std::string& term) {
   if (capability("kmous") != nullptr) return true;
@@ -165,6 +167,10 @@ constexpr double kFlushInterval = 1.0 / 60;
 constexpr double kBlinkHalfPeriod = 0.3;
 constexpr int kIdleWaitMs = 5;
 constexpr int kMouseButtons = 3;
+
+// A reported cell in the driver's virtual pixels, 8 a cell, kept on the 80 x 25 screen.
+int pointer_x(const MouseReport& report) { return (std::min(report.col, TextScreen::kCols) - 1) * 8; }
+int pointer_y(const MouseReport& report) { return (std::min(report.row, TextScreen::kRows) - 1) * 8; }
 
 // ------------------------------------------------------------------ the platform
 
@@ -268,6 +274,7 @@ class CursesTerminalPlatform : public TerminalPlatform {
   void read_terminal_input();
   void decode_input();
   void take_mouse_report(const MouseReport& report);
+  void move_pointer(const MouseReport& report);
   bool enable_mouse();
   void set_mouse_shown(bool shown);
   void add_terminal_sequences();
@@ -317,6 +324,7 @@ class CursesTerminalPlatform : public TerminalPlatform {
   bool mouse_shown_ = false;
   MouseState mouse_now_;
   MouseState mouse_latest_;  // after every change taken in, for the drawn cursor
+  bool mouse_reported_ = false;  // a report has come since reporting began: the pointer is known
   std::deque<MouseState> mouse_changes_;
   int swallowed_buttons_ = 0;  // buttons whose press was a legend click
 };
@@ -340,8 +348,14 @@ bool CursesTerminalPlatform::start(std::string& error) {
     return false;
   }
   if (!load_terminal_description(term_.c_str(), options_.output_fd)) {
-    error = "cannot use this terminal: unknown terminal type '" + term_ + "'";
-    return false;
+    // A variant this machine has no entry for (xterm-direct, say) still runs as its family.
+    const std::string base = terminal_family_base(term_);
+    if (base.empty() || !load_terminal_description(base.c_str(), options_.output_fd)) {
+      error = "cannot use this terminal: unknown terminal type '" + term_ + "'";
+      return false;
+    }
+    log_.write("terminal", "TERM=" + term_ + " has no terminfo entry here; using " + base);
+    term_ = base;
   }
   if (capability("cup") == nullptr) {
     error = "cannot use this terminal: type '" + term_ + "' cannot place the cursor";
@@ -388,7 +402,10 @@ bool CursesTerminalPlatform::start(std::string& error) {
     ::start_color();
     colours_ = COLORS;
   }
-  presenter_ = std::make_unique<CursesPresenter>(log_, colours_, capability("blink") != nullptr);
+  const bool default_colours =
+      options_.white_on_black_as_default && colours_ >= 8 && ::use_default_colors() == OK;
+  presenter_ = std::make_unique<CursesPresenter>(log_, colours_, capability("blink") != nullptr,
+                                                 default_colours);
   glyphs_ = make_glyph_table(utf8_);
   add_terminal_sequences();
   check_size();
@@ -506,7 +523,8 @@ void CursesTerminalPlatform::flush(const TextScreen& screen, double now) {
       hidden == drawn_blink_hidden_)
     return;
   FrameExtras extras;
-  extras.mouse_shown = mouse_shown_ && mouse_enabled_;
+  // Until the terminal has said where the pointer is, a diamond would only cover a square.
+  extras.mouse_shown = mouse_shown_ && mouse_enabled_ && mouse_reported_;
   extras.mouse_row = mouse_latest_.y / 8 + 1;
   extras.mouse_col = mouse_latest_.x / 8 + 1;
   extras.terminal_blinks = presenter_->can_blink();
@@ -584,6 +602,10 @@ void CursesTerminalPlatform::take_mouse_report(const MouseReport& report) {
   static constexpr int kBit[3] = {1, 4, 2};  // left, middle, right in the driver's bit order
   const int bit = report.button >= 0 ? kBit[report.button] : 7;
   const bool inside = report.row <= TextScreen::kRows && report.col <= TextScreen::kCols;
+  if (report.motion) {
+    move_pointer(report);
+    return;
+  }
   if (report.pressed) {
     if (!inside) return;
     std::string key = legend_key_at(drawn_, report.row, report.col);
@@ -599,13 +621,26 @@ void CursesTerminalPlatform::take_mouse_report(const MouseReport& report) {
   }
   MouseState next = mouse_latest_;
   next.buttons = report.pressed ? (next.buttons | bit) : (next.buttons & ~bit);
-  next.x = (std::min(report.col, TextScreen::kCols) - 1) * 8;
-  next.y = (std::min(report.row, TextScreen::kRows) - 1) * 8;
+  next.x = pointer_x(report);
+  next.y = pointer_y(report);
   mouse_latest_ = next;
+  mouse_reported_ = true;
   mouse_changes_.push_back(next);
   if (mouse_shown_) dirty_ = true;
   log_.write("mouse", std::string(report.pressed ? "press" : "release") + " at " +
                           std::to_string(report.row) + "," + std::to_string(report.col));
+}
+
+void CursesTerminalPlatform::move_pointer(const MouseReport& report) {
+  mouse_latest_.x = pointer_x(report);
+  mouse_latest_.y = pointer_y(report);
+  // With no change waiting, the state read next is the pointer where it is now.
+  if (mouse_changes_.empty()) {
+    mouse_now_.x = mouse_latest_.x;
+    mouse_now_.y = mouse_latest_.y;
+  }
+  mouse_reported_ = true;
+  if (mouse_shown_) dirty_ = true;
 }
 
 bool CursesTerminalPlatform::enable_mouse() {
@@ -616,6 +651,7 @@ bool CursesTerminalPlatform::enable_mouse() {
     log_.write("mouse", "reporting on");
   }
   mouse_now_ = mouse_latest_ = MouseDevice::kResetPosition;
+  mouse_reported_ = false;
   mouse_changes_.clear();
   swallowed_buttons_ = 0;
   return true;

@@ -26,6 +26,9 @@ struct TerminalOptions {
   bool install_signal_handlers = true;
   bool quiet_stderr = true;       // keep standard error off the screen while the terminal is ours
   bool audio = true;              // false: silence without asking the environment
+  // A monochrome run (NO_COLOR, switch M): plain white on black is drawn in the terminal's own
+  // default colours, so a light terminal stays light.
+  bool white_on_black_as_default = false;
 };
 
 class TerminalPlatform : public Platform {

@@ -63,9 +63,16 @@ INSTANTIATE_TEST_SUITE_P(
         // a lone Esc once its delay is over
         KeyCase{"\x1b", "Esc"}));
 
-TEST(InputDecoder, UnknownSequencesWheelAndMotionAreDropped) {
+TEST(InputDecoder, UnknownSequencesAndTheWheelAreDroppedMotionIsAMouseReport) {
   EXPECT_EQ(keys_of("\x1b[99~x"), std::vector<std::string>{"'x'"});
-  EXPECT_EQ(keys_of("\x1b[<64;10;5M\x1b[<35;10;5M" "y"), std::vector<std::string>{"'y'"});
+  EXPECT_EQ(keys_of("\x1b[<64;10;5M\x1b[<35;10;5M" "y"), (std::vector<std::string>{"mouse", "'y'"}));
+  // A move without a button (any-event tracking) and a drag with the left one held, in the
+  // SGR and the X10 forms: positions only, no press or release.
+  for (std::string_view move : {"\x1b[<35;10;5M", "\x1b[<32;10;5M", "\x1b[M" "C*%"}) {
+    const auto report = mouse_of_sequence(move);
+    ASSERT_TRUE(report) << move;
+    EXPECT_EQ(*report, (MouseReport{-1, false, 5, 10, true})) << move;
+  }
 }
 
 TEST(InputDecoder, EscWaitsForItsDelayThenComesAlone) {

@@ -10,13 +10,28 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
+#include "platform/terminfo_query.h"
 #include "platform/text_screen.h"
 
 namespace gp {
 namespace {
+
+// Everything the terminal on the master side has been sent so far.
+std::string drain_terminal(int master) {
+  std::string out;
+  char buffer[4096];
+  pollfd fd{master, POLLIN, 0};
+  while (::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) {
+    const ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  return out;
+}
 
 class PtyTerminal : public ::testing::Test {
  protected:
@@ -57,15 +72,7 @@ class PtyTerminal : public ::testing::Test {
   }
   // Everything the terminal has been sent so far.
   std::string drain() {
-    std::string out;
-    char buffer[4096];
-    pollfd fd{master_, POLLIN, 0};
-    while (::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) {
-      const ssize_t n = ::read(master_, buffer, sizeof buffer);
-      if (n <= 0) break;
-      out.append(buffer, static_cast<std::size_t>(n));
-    }
-    return out;
+    return drain_terminal(master_);
   }
   // Idles until the terminal has been sent text (at most about a second).
   std::string idle_until_output_has(const std::string& text) {
@@ -154,6 +161,143 @@ TEST_F(PtyTerminal, MouseClickAndLegendClick) {
   EXPECT_EQ(state.y / 8 + 1, 6);
   platform_->end();
   EXPECT_NE(drain().find("\x1b[?1000l"), std::string::npos);  // reporting off again
+}
+
+// The characters drawn, without the escape sequences and blanks around them.
+std::string visible_text(const std::string& out) {
+  std::string text;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(out[i]);
+    if (c == 0x1b) {
+      if (i + 1 < out.size() && out[i + 1] == '[') {
+        i += 2;
+        while (i < out.size() && !(out[i] >= '@' && out[i] <= '~')) ++i;
+      } else if (i + 1 < out.size() && (out[i + 1] == '(' || out[i + 1] == ')')) {
+        i += 2;  // a character set: ESC ( B
+      } else {
+        ++i;  // a two-byte escape
+      }
+    } else if (c > ' ' && c != 0x7f) {
+      text += static_cast<char>(c);
+    }
+  }
+  return text;
+}
+
+TEST_F(PtyTerminal, PointerIsDrawnOnlyOnceTheTerminalHasReportedItAndFollowsMoves) {
+  screen_.color(7, 0);
+  screen_.clear();
+  idle_until_output_has("\x1b[");
+  drain();
+  EXPECT_EQ(platform_->mouse().reset(), 3);
+  platform_->mouse().show();
+  const std::string asked = idle_until_output_has("\x1b[?1003h");
+  EXPECT_NE(asked.find("\x1b[?1003h"), std::string::npos) << "any-event tracking asked for";
+  std::string before;
+  for (int i = 0; i < 30; ++i) {
+    platform_->idle(screen_);
+    before += drain();
+  }
+  EXPECT_EQ(visible_text(before), "") << "no pointer before the first report";
+  type("\x1b[<35;10;5M");  // the pointer moves to row 5, column 10, no button
+  std::string after;
+  for (int i = 0; i < 200 && visible_text(after).empty(); ++i) {
+    platform_->idle(screen_);
+    after += drain();
+  }
+  const std::string drawn = visible_text(after);
+  const auto characters = std::count_if(drawn.begin(), drawn.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xc0) != 0x80;  // UTF-8 continuation bytes aside
+  });
+  EXPECT_EQ(characters, 1) << "the pointer alone is drawn: " << drawn;
+  const MouseState state = platform_->mouse().state();
+  EXPECT_EQ(state.buttons, 0);
+  EXPECT_EQ(state.x / 8 + 1, 10);
+  EXPECT_EQ(state.y / 8 + 1, 5);
+  platform_->end();
+  EXPECT_NE(drain().find("\x1b[?1003l"), std::string::npos);
+}
+
+// A terminal on its own pseudo-terminal, for the tests that need their own options.
+class OwnPty {
+ public:
+  OwnPty() {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ::grantpt(master);
+    ::unlockpt(master);
+    slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ::ioctl(master, TIOCSWINSZ, &size);
+    options.input_fd = options.output_fd = slave;
+    options.install_signal_handlers = false;
+    options.quiet_stderr = false;
+    options.audio = false;
+  }
+  ~OwnPty() {
+    ::close(slave);
+    ::close(master);
+  }
+  std::string drain() {
+    return drain_terminal(master);
+  }
+  int master = -1;
+  int slave = -1;
+  TerminalOptions options;
+};
+
+TEST(TerminalPlatform, UnknownVariantOfAKnownFamilyRunsAsTheFamily) {
+  OwnPty pty;
+  pty.options.term = "xterm-gridpuck-no-such-variant";
+  std::string error;
+  auto platform = open_terminal_platform(error, pty.options);
+  ASSERT_NE(platform, nullptr) << error;
+  platform->end();
+}
+
+TEST(TerminalPlatform, MonochromeRunDrawsPlainWhiteInTheTerminalsOwnColours) {
+  // The sequences for a white-on-black text: explicit colours, or the terminal's defaults.
+  const auto drawn = [](bool as_default) {
+    OwnPty pty;
+    pty.options.term = "xterm-256color";
+    pty.options.white_on_black_as_default = as_default;
+    std::string error;
+    auto platform = open_terminal_platform(error, pty.options);
+    EXPECT_NE(platform, nullptr) << error;
+    if (!platform) return std::string();
+    TextScreen screen;
+    screen.color(7, 0);
+    screen.clear();
+    screen.print("PLAIN");
+    std::string out;
+    for (int i = 0; i < 200 && out.find("PLAIN") == std::string::npos; ++i) {
+      platform->idle(screen);
+      out += pty.drain();
+    }
+    platform->end();
+    return out;
+  };
+  const std::string coloured = drawn(false);
+  EXPECT_NE(coloured.find("PLAIN"), std::string::npos);
+  EXPECT_NE(coloured.find("\x1b[40m"), std::string::npos) << "black background set";
+  const std::string plain = drawn(true);
+  EXPECT_NE(plain.find("PLAIN"), std::string::npos);
+  EXPECT_EQ(plain.find("\x1b[40m"), std::string::npos) << "no background colour of ours";
+  EXPECT_EQ(plain.find("\x1b[37m"), std::string::npos) << "no foreground colour of ours";
+}
+
+TEST(TerminalFamily, BaseEntryOfAVariantByItsName) {
+  struct Case {
+    const char* term;
+    const char* base;
+  };
+  for (const Case& c : {Case{"xterm-direct", "xterm"}, Case{"xterm-kitty", "xterm"},
+                        Case{"screen.xterm-256color", "screen"}, Case{"tmux-direct", "tmux"},
+                        Case{"rxvt-unicode-256color", "rxvt"}, Case{"xterm", ""},
+                        Case{"xtermish", ""}, Case{"no-such-terminal", ""}, Case{"", ""}}) {
+    EXPECT_EQ(terminal_family_base(c.term), c.base) << c.term;
+  }
 }
 
 TEST(TerminalPlatform, WithoutATerminalSaysSoInOneLine) {
