@@ -11,6 +11,14 @@ namespace gp {
 
 namespace {
 
+// The installed data directory as seen from the installed program's directory; the build
+// states it from its install layout.
+#ifdef GRIDPUCK_DATA_DIR_FROM_PROGRAM
+constexpr const char* kDataDirFromProgram = GRIDPUCK_DATA_DIR_FROM_PROGRAM;
+#else
+constexpr const char* kDataDirFromProgram = "../share/gridpuck";
+#endif
+
 constexpr std::uint8_t kFullBlock = 219;
 constexpr char kEsc = 27;
 

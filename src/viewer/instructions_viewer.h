@@ -46,14 +46,6 @@ ViewerColours choose_viewer_colours(Console& console);
 void draw_viewer_bar(TextScreen& screen, const ViewerColours& colours, int row,
                      std::string_view text);
 
-// The installed data directory as seen from the installed program's directory (the build
-// states it, from its install layout).
-#ifdef GRIDPUCK_DATA_DIR_FROM_PROGRAM
-inline constexpr const char* kDataDirFromProgram = GRIDPUCK_DATA_DIR_FROM_PROGRAM;
-#else
-inline constexpr const char* kDataDirFromProgram = "../share/gridpuck";
-#endif
-
 // Where the instructions are looked for, in order, as directories: "" is the current directory
 // as the platform's own files see it, then the installed data directory relative to the
 // running program, then the program's own directory (the build copies the file there).
