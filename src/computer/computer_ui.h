@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "computer/search.h"
+#include "platform/keys.h"
 #include "rules/position.h"
 #include "rules/game.h"
 
@@ -33,10 +34,10 @@ class ComputerUi {
   virtual void show_draw_countdown() = 0;
 
   // ---- Questions and waits (function keys stay live in all of them) ----
-  // "Y" or "N", read at the cursor and echoed in the colour of side_to_move.
-  virtual std::string read_yes_no() = 0;
+  // 'Y' or 'N', read at the cursor and echoed in the colour of side_to_move.
+  virtual char read_yes_no() = 0;
   // "ABORT GAME AND START ANOTHER (Y/N)? " on the mover's line, restored afterwards.
-  virtual std::string ask_abort_game() = 0;
+  virtual char ask_abort_game() = 0;
   virtual void wait_any_key() = 0;
   virtual void pause_or_key(float seconds) = 0;
 
@@ -44,8 +45,8 @@ class ComputerUi {
   // Whether a keyboard poll is due now. Called at every interrupt poll of the search, so it
   // must be cheap; a poll also runs the pending events and lets the screen be flushed.
   virtual bool input_check_due() { return true; }
-  // Runs the pending events, then one ordinary key without waiting ("" when none).
-  virtual std::string poll_key() = 0;
+  // Runs the pending events, then one ordinary key without waiting (none when none).
+  virtual Key poll_key() = 0;
   virtual void discard_keys() = 0;
   // A pass of a waiting loop found nothing: flush the screen and wait a little.
   virtual void idle() = 0;

@@ -22,7 +22,7 @@ void DrawOffers::ask_allow_draw_offers() {
   // The answer is echoed in White's colour whoever is to move.
   const int side_to_move = record_.side_to_move;
   record_.side_to_move = kWhite;
-  players_.allow_draw_offers = ui_.read_yes_no() == "Y";
+  players_.allow_draw_offers = ui_.read_yes_no() == 'Y';
   record_.side_to_move = side_to_move;
   ui_.clear_row(kQuestionRow);
 }
@@ -73,7 +73,7 @@ bool DrawOffers::computer_answers(int asked_side) {
 }
 
 bool DrawOffers::human_answers() {
-  const bool accepted = ui_.read_yes_no() == "Y";
+  const bool accepted = ui_.read_yes_no() == 'Y';
   ui_.pause_or_key(players_.pause_secs);
   ui_.clear_side_message(record_.side_to_move);
   return accepted;

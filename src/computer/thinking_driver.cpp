@@ -7,8 +7,7 @@ namespace gp {
 namespace {
 
 constexpr int kLastWordyRound = 20;
-constexpr char kEscape = 27;
-constexpr char kAbortKey = '!';
+constexpr Key kAbortKey{'!'};
 constexpr const char* kAbortTune = "MBMLT255L64O3G#GF#FEDC";
 
 }  // namespace
@@ -122,10 +121,9 @@ void ComputerPlayer::poll_interrupt() {
     return;
   }
   if (!ui_.input_check_due()) return;
-  const std::string key = ui_.poll_key();
-  if (key.size() != 1) return;  // nothing waiting, or an extended key
-  if (key[0] == kEscape) on_escape();
-  if (key[0] == kAbortKey) on_abort_key();
+  const Key key = ui_.poll_key();
+  if (key == key::kEsc) on_escape();
+  if (key == kAbortKey) on_abort_key();
 }
 
 void ComputerPlayer::on_escape() {
@@ -134,7 +132,7 @@ void ComputerPlayer::on_escape() {
     const int asked = opponent(record_.side_to_move);
     ui_.show_side_message(asked, "ACCEPT CURRENT BEST MOVE (Y/N)? ", 1);
     sound(1900, 1);
-    if (ui_.read_yes_no() == "Y") turn_.special_code = StopCode::kPlayCurrent;
+    if (ui_.read_yes_no() == 'Y') turn_.special_code = StopCode::kPlayCurrent;
     ui_.show_side_message(asked, "", 1);
   }
   sound(1666, 0.5);
@@ -142,7 +140,7 @@ void ComputerPlayer::on_escape() {
 }
 
 void ComputerPlayer::on_abort_key() {
-  if (ui_.ask_abort_game() != "Y") return;
+  if (ui_.ask_abort_game() != 'Y') return;
   if (ui_.sound_on()) {
     ui_.play(kAbortTune);
     ui_.wait_tunes();

@@ -34,44 +34,4 @@ void DebugLog::write(std::string_view topic, std::string_view text) {
   }
 }
 
-namespace {
-const char* extended_key_name(int scan_code) {
-  switch (scan_code) {
-    case 71: return "Home";
-    case 72: return "Up";
-    case 73: return "PgUp";
-    case 75: return "Left";
-    case 77: return "Right";
-    case 79: return "End";
-    case 80: return "Down";
-    case 81: return "PgDn";
-    case 82: return "Ins";
-    case 83: return "Del";
-    default: return nullptr;
-  }
-}
-}  // namespace
-
-std::string describe_key(std::string_view key) {
-  if (key.empty()) return "none";
-  if (key.size() == 2 && key[0] == '\0') {
-    const int scan_code = static_cast<unsigned char>(key[1]);
-    if (scan_code >= 59 && scan_code <= 68) return "F" + std::to_string(scan_code - 58);
-    if (const char* name = extended_key_name(scan_code)) return name;
-    return "scan " + std::to_string(scan_code);
-  }
-  if (key.size() != 1) return "?" + std::to_string(key.size()) + " bytes";
-  const int c = static_cast<unsigned char>(key[0]);
-  switch (c) {
-    case 27: return "Esc";
-    case 13: return "Enter";
-    case 8: return "Backspace";
-    case 9: return "Tab";
-    default: break;
-  }
-  if (c < 32) return std::string("Ctrl+") + static_cast<char>('A' + c - 1);
-  if (c < 127) return std::string("'") + static_cast<char>(c) + "'";
-  return "char " + std::to_string(c);
-}
-
 }  // namespace gp

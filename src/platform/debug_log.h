@@ -47,7 +47,4 @@ class DebugLog {
   std::function<double()> time_source_;
 };
 
-// A key as readable text for logs and test messages: "F1", "Up", "Esc", "Ctrl+D", "'a'".
-std::string describe_key(std::string_view key);
-
 }  // namespace gp

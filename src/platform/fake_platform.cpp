@@ -4,7 +4,6 @@
 
 #include "platform/cp437.h"
 #include "platform/disk_file_system.h"
-#include "platform/legend_clicks.h"
 #include "platform/system_clock.h"
 
 namespace gp {
@@ -104,17 +103,17 @@ void FakePlatform::set_time_of_day(double seconds_since_midnight) {
   clock_.midnight_offset = seconds_since_midnight - now_;
 }
 
-void FakePlatform::push_key_at(double due, std::string key) {
-  keys_.push_back(ScriptedKey{due, std::move(key)});
+void FakePlatform::push_key_at(double due, Key key) {
+  keys_.push_back(ScriptedKey{due, key});
   note_script_progress();
 }
 
 void FakePlatform::push_keys(std::string_view text) {
-  for (char c : text) push_key(std::string(1, c));
+  for (char c : text) push_key(Key(c));
 }
 
 void FakePlatform::push_function_key(int number) {
-  push_key(extended_key(scan::kF1 + number - 1));
+  push_key(key::function(number));
 }
 
 void FakePlatform::push_click_at(double due, int row, int col, int buttons, int release_row,
@@ -138,16 +137,6 @@ void FakePlatform::deliver_clicks() {
     clicks_.pop_front();
     note_script_progress();
     if (!mouse_enabled()) continue;  // a terminal without mouse reporting sends nothing
-    if (last_screen_ != nullptr) {
-      std::string key = legend_key_at(*last_screen_, click.row, click.col);
-      if (!key.empty()) {
-        // The key goes before any key that is not due yet, as it happened now.
-        auto pos = keys_.begin();
-        while (pos != keys_.end() && pos->due <= now_) ++pos;
-        keys_.insert(pos, ScriptedKey{now_, std::move(key)});
-        continue;
-      }
-    }
     mouse_.events.push_back(MouseEvent{click.buttons, click.row, click.col});
     mouse_.events.push_back(MouseEvent{0, click.release_row, click.release_col});
   }
@@ -155,10 +144,10 @@ void FakePlatform::deliver_clicks() {
 
 // ---------------------------------------------------------------- keyboard
 
-std::string FakePlatform::FakeKeyboard::read_key() {
+Key FakePlatform::FakeKeyboard::read_key() {
   p_.deliver_clicks();
-  if (p_.keys_.empty() || p_.keys_.front().due > p_.now_) return "";
-  std::string key = std::move(p_.keys_.front().key);
+  if (p_.keys_.empty() || p_.keys_.front().due > p_.now_) return key::kNone;
+  const Key key = p_.keys_.front().key;
   p_.keys_.pop_front();
   p_.note_script_progress();
   p_.log_.write("key", describe_key(key));

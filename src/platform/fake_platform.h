@@ -92,12 +92,15 @@ class FakePlatform : public Platform {
   void present(const TextScreen& screen) override;
   void idle(const TextScreen& screen) override;
   int colour_count() override { return colour_count_; }
+  bool screen_visible() override {
+    return terminal_rows_ >= TextScreen::kRows && terminal_cols_ >= TextScreen::kCols;
+  }
   OutsideStop outside_stop() override { return outside_stop_; }
 
-  // --- Keys. Each key is one read_key() result: one character or extended_key(scan code).
+  // --- Keys. Each key is one read_key() result.
   // Keys come out in the order pushed; a key due later holds back the keys behind it.
-  void push_key(std::string key) { push_key_at(now_, std::move(key)); }
-  void push_key_at(double due, std::string key);
+  void push_key(Key key) { push_key_at(now_, key); }
+  void push_key_at(double due, Key key);
   // Every character of the text as one key ("12\r" gives '1', '2', Enter).
   void push_keys(std::string_view text);
   // F1..F10.
@@ -107,7 +110,7 @@ class FakePlatform : public Platform {
 
   // --- Mouse. A click: the button goes down at (row, col) and up at (release_row,
   // release_col), by default the same cell. Clicks reach the program only after mouse().reset()
-  // found buttons; a click on a legend label becomes that function key instead.
+  // found buttons.
   void push_click(int row, int col, int buttons = 1) { push_click_at(now_, row, col, buttons); }
   void push_click_at(double due, int row, int col, int buttons = 1, int release_row = 0,
                      int release_col = 0);
@@ -138,12 +141,18 @@ class FakePlatform : public Platform {
   FakeFileSystem& fake_files() { return files_; }
   void set_colour_count(int colours) { colour_count_ = colours; }
   void set_outside_stop(OutsideStop stop) { outside_stop_ = stop; }
+  // The size of the simulated terminal (80 x 25 at first); below 80 x 25 the screen is hidden
+  // behind the too-small notice.
+  void set_terminal_size(int rows, int cols) {
+    terminal_rows_ = rows;
+    terminal_cols_ = cols;
+  }
   int present_count() const { return present_count_; }
 
  private:
   struct ScriptedKey {
     double due;
-    std::string key;
+    Key key;
   };
   struct ScriptedClick {
     double due;
@@ -156,7 +165,7 @@ class FakePlatform : public Platform {
   class FakeKeyboard : public Keyboard {
    public:
     explicit FakeKeyboard(FakePlatform& p) : p_(p) {}
-    std::string read_key() override;
+    Key read_key() override;
     void discard_keys() override;
 
    private:
@@ -203,7 +212,7 @@ class FakePlatform : public Platform {
     FakePlatform& p_;
   };
 
-  // Moves due clicks to the mouse or, on a legend label, into the keys.
+  // Moves due clicks to the mouse.
   void deliver_clicks();
   bool mouse_enabled() const { return mouse_.reset_called && mouse_.buttons_reported > 0; }
   void note_script_progress() { idles_without_script_ = 0; }
@@ -222,6 +231,8 @@ class FakePlatform : public Platform {
   long idle_count_ = 0;
   long idles_without_script_ = 0;
   int colour_count_ = 256;
+  int terminal_rows_ = TextScreen::kRows;
+  int terminal_cols_ = TextScreen::kCols;
   OutsideStop outside_stop_ = OutsideStop::kNone;
   int present_count_ = 0;
   const TextScreen* last_screen_ = nullptr;

@@ -4,20 +4,16 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/platform.h"
+#include "platform/keys.h"
 
 namespace gp {
 
 namespace {
 
-constexpr unsigned char kEsc = 0x1b;
+constexpr auto kEsc = static_cast<unsigned char>(key::kEsc.character());
 // The rest of a UTF-8 character is given this long to arrive.
 constexpr double kSequenceTimeout = 0.2;
-// PC scan codes of F11 and F12, which have no place in the F1..F10 run.
-constexpr int kF11 = 133;
-constexpr int kF12 = 134;
-
-std::string fkey(int n) { return extended_key(n <= 10 ? scan::kF1 + n - 1 : kF11 + n - 11); }
+constexpr Key fkey(int n) { return key::function(n); }
 
 // "\x1b[15;2~" -> parameters {15, 2}; an empty parameter counts as 0.
 std::vector<int> csi_parameters(std::string_view body) {
@@ -41,48 +37,48 @@ std::vector<int> csi_parameters(std::string_view body) {
   return params;
 }
 
-std::string tilde_key(int code) {
+Key tilde_key(int code) {
   switch (code) {
-    case 1: case 7: return extended_key(scan::kHome);  // 7: rxvt
-    case 2: return extended_key(scan::kIns);
-    case 3: return extended_key(scan::kDel);
-    case 4: case 8: return extended_key(scan::kEnd);   // 8: rxvt
-    case 5: return extended_key(scan::kPgUp);
-    case 6: return extended_key(scan::kPgDn);
+    case 1: case 7: return key::kHome;  // 7: rxvt
+    case 2: return key::kIns;
+    case 3: return key::kDel;
+    case 4: case 8: return key::kEnd;   // 8: rxvt
+    case 5: return key::kPgUp;
+    case 6: return key::kPgDn;
     case 11: case 12: case 13: case 14: case 15: return fkey(code - 10);  // VT220 / rxvt F1..F5
     case 17: case 18: case 19: case 20: case 21: return fkey(code - 11);  // F6..F10
     case 23: case 24: return fkey(code - 12);                             // F11, F12
-    default: return "";
+    default: return key::kNone;
   }
 }
 
 // The key of a final letter shared by "\x1b[X", "\x1b[1;5X" and "\x1bOX".
-std::string letter_key(char final_byte) {
+Key letter_key(char final_byte) {
   switch (final_byte) {
-    case 'A': return extended_key(scan::kUp);
-    case 'B': return extended_key(scan::kDown);
-    case 'C': return extended_key(scan::kRight);
-    case 'D': return extended_key(scan::kLeft);
-    case 'H': return extended_key(scan::kHome);
-    case 'F': return extended_key(scan::kEnd);
+    case 'A': return key::kUp;
+    case 'B': return key::kDown;
+    case 'C': return key::kRight;
+    case 'D': return key::kLeft;
+    case 'H': return key::kHome;
+    case 'F': return key::kEnd;
     case 'P': return fkey(1);
     case 'Q': return fkey(2);
     case 'R': return fkey(3);
     case 'S': return fkey(4);
-    default: return "";
+    default: return key::kNone;
   }
 }
 
 // Keypad keys in application mode: "\x1bOp".."\x1bOy" are the digits, and so on.
-std::string keypad_key(char final_byte) {
-  if (final_byte >= 'p' && final_byte <= 'y') return std::string(1, static_cast<char>('0' + final_byte - 'p'));
+Key keypad_key(char final_byte) {
+  if (final_byte >= 'p' && final_byte <= 'y') return Key(static_cast<char>('0' + final_byte - 'p'));
   switch (final_byte) {
-    case 'M': return "\r";
-    case 'j': return "*";
-    case 'k': return "+";
-    case 'm': return "-";
-    case 'n': return ".";
-    case 'o': return "/";
+    case 'M': return key::kEnter;
+    case 'j': return Key('*');
+    case 'k': return Key('+');
+    case 'm': return Key('-');
+    case 'n': return Key('.');
+    case 'o': return Key('/');
     default: return letter_key(final_byte);
   }
 }
@@ -96,18 +92,18 @@ int utf8_length(unsigned char lead) {
 
 }  // namespace
 
-std::string key_of_sequence(std::string_view s) {
-  if (s.size() < 3 || static_cast<unsigned char>(s[0]) != kEsc) return "";
+Key key_of_sequence(std::string_view s) {
+  if (s.size() < 3 || static_cast<unsigned char>(s[0]) != kEsc) return key::kNone;
   const char final_byte = s.back();
   if (s[1] == 'O') return keypad_key(final_byte);
-  if (s[1] != '[') return "";
+  if (s[1] != '[') return key::kNone;
   if (s.size() == 4 && s[2] == '[' && final_byte >= 'A' && final_byte <= 'E')
     return fkey(final_byte - 'A' + 1);  // Linux console F1..F5
   const std::vector<int> params = csi_parameters(s.substr(2, s.size() - 3));
-  if (final_byte == '~') return params.empty() ? "" : tilde_key(params[0]);
+  if (final_byte == '~') return params.empty() ? key::kNone : tilde_key(params[0]);
   // "\x1b[A" or, with modifiers, "\x1b[1;5A"; modifiers are ignored.
   if (params.empty() || params[0] == 1) return letter_key(final_byte);
-  return "";
+  return key::kNone;
 }
 
 bool is_mouse_sequence(std::string_view s) {
@@ -146,8 +142,8 @@ std::optional<MouseReport> mouse_of_sequence(std::string_view s) {
   return report;
 }
 
-void InputDecoder::add_sequence(std::string bytes, std::string key) {
-  if (!bytes.empty()) terminal_sequences_[std::move(bytes)] = std::move(key);
+void InputDecoder::add_sequence(std::string bytes, Key key) {
+  if (!bytes.empty()) terminal_sequences_[std::move(bytes)] = key;
 }
 
 void InputDecoder::feed(std::string_view bytes, double now) {
@@ -180,9 +176,9 @@ std::optional<InputEvent> InputDecoder::plain_character(double now, bool& wait) 
   const unsigned char c = bytes_.front().value;
   if (c < 0x80) {
     drop(1);
-    if (c == 0x7f) return InputEvent{"\b", {}};  // the Backspace of most terminals
-    if (c == '\n') return InputEvent{"\r", {}};
-    return InputEvent{std::string(1, static_cast<char>(c)), {}};
+    if (c == 0x7f) return InputEvent{key::kBackspace, {}};  // the Backspace of most terminals
+    if (c == '\n') return InputEvent{key::kEnter, {}};
+    return InputEvent{Key(static_cast<char>(c)), {}};
   }
   // A UTF-8 character: the CP437 character it shows, if there is one.
   const int length = utf8_length(c);
@@ -207,7 +203,7 @@ std::optional<InputEvent> InputDecoder::plain_character(double now, bool& wait) 
   drop(static_cast<std::size_t>(length));
   const int ch = unicode_to_cp437(code_point);
   if (ch < 0) return std::nullopt;
-  return InputEvent{std::string(1, static_cast<char>(ch)), {}};
+  return InputEvent{Key(static_cast<char>(ch)), {}};
 }
 
 int InputDecoder::sequence_length(double now) const {
@@ -242,7 +238,7 @@ int InputDecoder::sequence_length(double now) const {
 std::optional<InputEvent> InputDecoder::escape(double now, bool& wait) {
   // The terminal's own sequences first, longest match wins; wait while one may still come.
   std::size_t best = 0;
-  std::string key;
+  Key key;
   const double start = bytes_.front().time;
   for (const auto& [bytes, k] : terminal_sequences_) {
     if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != kEsc) continue;
@@ -277,15 +273,15 @@ std::optional<InputEvent> InputDecoder::escape(double now, bool& wait) {
       return std::nullopt;
     }
     drop(1);
-    return InputEvent{"\x1b", {}};
+    return InputEvent{key::kEsc, {}};
   }
   const std::string sequence = front_text(static_cast<std::size_t>(length));
   drop(static_cast<std::size_t>(length));
   if (is_mouse_sequence(sequence)) {
-    if (auto report = mouse_of_sequence(sequence)) return InputEvent{"", report};
+    if (auto report = mouse_of_sequence(sequence)) return InputEvent{key::kNone, report};
     return std::nullopt;
   }
-  std::string pc_key = key_of_sequence(sequence);
+  const Key pc_key = key_of_sequence(sequence);
   if (pc_key.empty()) return std::nullopt;
   return InputEvent{pc_key, {}};
 }

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/keys.h"
+
 namespace gp {
 
 // One button change, or a move of the pointer, reported by the terminal (xterm X10 or SGR
@@ -29,7 +31,7 @@ struct MouseReport {
 };
 
 struct InputEvent {
-  std::string key;  // a PC key, empty for a mouse report
+  Key key;  // a PC key, none for a mouse report
   std::optional<MouseReport> mouse;
 };
 
@@ -38,7 +40,7 @@ class InputDecoder {
   static constexpr double kEscDelay = 0.05;
 
   // A sequence from the terminal's description (e.g. terminfo kf1) and the PC key it stands for.
-  void add_sequence(std::string bytes, std::string key);
+  void add_sequence(std::string bytes, Key key);
   // Bytes as read at time now.
   void feed(std::string_view bytes, double now);
   // The next event decodable at time now, or nothing (none waiting, or an Esc still within its
@@ -62,12 +64,12 @@ class InputDecoder {
   void drop(std::size_t count);
 
   std::deque<Byte> bytes_;
-  std::map<std::string, std::string> terminal_sequences_;
+  std::map<std::string, Key> terminal_sequences_;
 };
 
-// The PC key of a complete Esc sequence ("" when it is no key we know): xterm, VT220/rxvt,
+// The PC key of a complete Esc sequence (none when it is no key we know): xterm, VT220/rxvt,
 // Linux console and keypad forms, modifiers ignored.
-std::string key_of_sequence(std::string_view sequence);
+Key key_of_sequence(std::string_view sequence);
 // A mouse report of a complete sequence (X10 "\x1b[M" + 3 bytes or SGR "\x1b[<b;x;yM/m");
 // nothing for other sequences and for wheel and motion reports.
 std::optional<MouseReport> mouse_of_sequence(std::string_view sequence);

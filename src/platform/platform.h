@@ -9,38 +9,17 @@
 #include <string_view>
 
 #include "platform/debug_log.h"
+#include "platform/keys.h"
 #include "platform/text_screen.h"
 
 namespace gp {
 
-// Scan codes of the extended keys, as the PC keyboard gives them after a character 0.
-namespace scan {
-constexpr int kF1 = 59;  // F1..F10 are 59..68
-constexpr int kF10 = 68;
-constexpr int kHome = 71;
-constexpr int kUp = 72;
-constexpr int kPgUp = 73;
-constexpr int kLeft = 75;
-constexpr int kRight = 77;
-constexpr int kEnd = 79;
-constexpr int kDown = 80;
-constexpr int kPgDn = 81;
-constexpr int kIns = 82;
-constexpr int kDel = 83;
-}  // namespace scan
-
-// The two-character text of an extended key: character 0 followed by the scan code.
-inline std::string extended_key(int scan_code) {
-  return std::string{'\0', static_cast<char>(scan_code)};
-}
-
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
-  // One key without waiting: "" when none is waiting, one character, or two characters
-  // (character 0 and the scan code) for an extended key. Esc is "\x1b", Enter "\r",
-  // Backspace "\b", Ctrl+letter its control character.
-  virtual std::string read_key() = 0;
+  // One key without waiting: none when none is waiting, else a character key or an extended
+  // key. Backspace is key::kBackspace, Ctrl+letter its control character.
+  virtual Key read_key() = 0;
   // Throws away every key that is waiting.
   virtual void discard_keys() = 0;
 };
@@ -51,6 +30,7 @@ struct MouseState {
   int buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
   int x = 0;
   int y = 0;
+  bool operator==(const MouseState&) const = default;
 };
 
 class MouseDevice {
@@ -134,6 +114,9 @@ class Platform {
   virtual void idle(const TextScreen& screen) = 0;
   // Number of colours the terminal can show (0 or 1 when it has none).
   virtual int colour_count() = 0;
+  // False while the terminal is too small for the 80 x 25 screen and shows a notice instead:
+  // nobody can see what a key would answer then.
+  virtual bool screen_visible() = 0;
   // A stop asked for from outside (SIGTERM, SIGINT sent to the process, SIGHUP).
   virtual OutsideStop outside_stop() = 0;
 };

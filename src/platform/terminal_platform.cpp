@@ -22,7 +22,6 @@
 #include "platform/disk_file_system.h"
 #include "platform/frame.h"
 #include "platform/input_decoder.h"
-#include "platform/legend_clicks.h"
 #include "platform/sound_model.h"
 #include "platform/system_clock.h"
 #include "platform/terminfo_query.h"
@@ -206,6 +205,9 @@ class CursesTerminalPlatform : public TerminalPlatform {
   }
 
   int colour_count() override { return colours_; }
+  bool screen_visible() override {
+    return rows_ >= TextScreen::kRows && cols_ >= TextScreen::kCols;
+  }
 
   OutsideStop outside_stop() override {
     if (g_signals.hang_up || hung_up_) return OutsideStop::kHangUp;
@@ -222,10 +224,10 @@ class CursesTerminalPlatform : public TerminalPlatform {
   class TerminalKeyboard : public Keyboard {
    public:
     explicit TerminalKeyboard(CursesTerminalPlatform& p) : p_(p) {}
-    std::string read_key() override {
+    Key read_key() override {
       p_.pump_input();
-      if (p_.keys_.empty()) return "";
-      std::string key = std::move(p_.keys_.front());
+      if (p_.keys_.empty()) return key::kNone;
+      const Key key = p_.keys_.front();
       p_.keys_.pop_front();
       p_.log_.write("key", describe_key(key));
       return key;
@@ -307,8 +309,7 @@ class CursesTerminalPlatform : public TerminalPlatform {
   GlyphTable glyphs_;
   std::unique_ptr<CursesPresenter> presenter_;
 
-  // What was drawn last, to tell whether anything is new and to read legend clicks from.
-  TextScreen drawn_;
+  // What was drawn last, to tell whether anything is new.
   const TextScreen* drawn_from_ = nullptr;
   std::uint64_t drawn_version_ = ~0ull;
   bool drawn_blink_hidden_ = false;
@@ -318,7 +319,7 @@ class CursesTerminalPlatform : public TerminalPlatform {
   double last_pump_ = -1;
 
   InputDecoder decoder_;
-  std::deque<std::string> keys_;
+  std::deque<Key> keys_;
   bool mouse_capable_ = false;
   bool mouse_enabled_ = false;
   bool mouse_shown_ = false;
@@ -326,7 +327,6 @@ class CursesTerminalPlatform : public TerminalPlatform {
   MouseState mouse_latest_;  // after every change taken in, for the drawn cursor
   bool mouse_reported_ = false;  // a report has come since reporting began: the pointer is known
   std::deque<MouseState> mouse_changes_;
-  int swallowed_buttons_ = 0;  // buttons whose press was a legend click
 };
 
 bool CursesTerminalPlatform::start(std::string& error) {
@@ -440,15 +440,18 @@ bool CursesTerminalPlatform::start(std::string& error) {
 void CursesTerminalPlatform::add_terminal_sequences() {
   const struct {
     const char* cap;
-    int scan_code;
-  } keys[] = {{"kf1", 59},   {"kf2", 60},   {"kf3", 61},   {"kf4", 62},   {"kf5", 63},
-              {"kf6", 64},   {"kf7", 65},   {"kf8", 66},   {"kf9", 67},   {"kf10", 68},
-              {"kcuu1", 72}, {"kcud1", 80}, {"kcub1", 75}, {"kcuf1", 77}, {"khome", 71},
-              {"kend", 79},  {"kpp", 73},   {"knp", 81},   {"kich1", 82}, {"kdch1", 83}};
+    Key key;
+  } keys[] = {{"kf1", key::kF1},     {"kf2", key::kF2},     {"kf3", key::kF3},
+              {"kf4", key::kF4},     {"kf5", key::kF5},     {"kf6", key::kF6},
+              {"kf7", key::kF7},     {"kf8", key::kF8},     {"kf9", key::kF9},
+              {"kf10", key::kF10},   {"kcuu1", key::kUp},   {"kcud1", key::kDown},
+              {"kcub1", key::kLeft}, {"kcuf1", key::kRight}, {"khome", key::kHome},
+              {"kend", key::kEnd},   {"kpp", key::kPgUp},   {"knp", key::kPgDn},
+              {"kich1", key::kIns},  {"kdch1", key::kDel}};
   for (const auto& k : keys) {
     const char* sequence = capability(k.cap);
-    if (sequence != nullptr && sequence[0] == '\x1b')
-      decoder_.add_sequence(sequence, extended_key(k.scan_code));
+    if (sequence != nullptr && sequence[0] == key::kEsc.character())
+      decoder_.add_sequence(sequence, k.key);
   }
 }
 
@@ -530,7 +533,6 @@ void CursesTerminalPlatform::flush(const TextScreen& screen, double now) {
   extras.terminal_blinks = presenter_->can_blink();
   extras.blink_hidden = blink_hidden(now);
   presenter_->show(compose_frame(screen, rows_, cols_, glyphs_, extras));
-  drawn_ = screen;
   drawn_from_ = &screen;
   drawn_version_ = screen.version();
   drawn_blink_hidden_ = extras.blink_hidden;
@@ -589,10 +591,10 @@ void CursesTerminalPlatform::decode_input() {
   while (auto event = decoder_.next(now)) {
     if (event->mouse) {
       take_mouse_report(*event->mouse);
-    } else if (event->key == "\x1a") {
-      suspend();  // Ctrl+Z
+    } else if (event->key == key::kCtrlZ) {
+      suspend();
     } else {
-      keys_.push_back(std::move(event->key));
+      keys_.push_back(event->key);
     }
   }
 }
@@ -606,19 +608,7 @@ void CursesTerminalPlatform::take_mouse_report(const MouseReport& report) {
     move_pointer(report);
     return;
   }
-  if (report.pressed) {
-    if (!inside) return;
-    std::string key = legend_key_at(drawn_, report.row, report.col);
-    if (!key.empty()) {
-      log_.write("mouse", "legend click: " + describe_key(key));
-      keys_.push_back(std::move(key));
-      swallowed_buttons_ |= bit;
-      return;
-    }
-  } else if (swallowed_buttons_ & bit) {
-    swallowed_buttons_ &= ~bit;
-    return;
-  }
+  if (report.pressed && !inside) return;
   MouseState next = mouse_latest_;
   next.buttons = report.pressed ? (next.buttons | bit) : (next.buttons & ~bit);
   next.x = pointer_x(report);
@@ -653,7 +643,6 @@ bool CursesTerminalPlatform::enable_mouse() {
   mouse_now_ = mouse_latest_ = MouseDevice::kResetPosition;
   mouse_reported_ = false;
   mouse_changes_.clear();
-  swallowed_buttons_ = 0;
   return true;
 }
 

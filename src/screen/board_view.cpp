@@ -141,8 +141,8 @@ void ask_board_orientation(Console& console) {
   screen.print("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ");
   const ScreenPos answer_at{screen.cursor_row(), screen.cursor_col()};
   console.discard_keys();
-  std::string answer;
-  while (answer != "1" && answer != "2") {
+  Key answer;
+  while (!answer.is_digit_between(1, 2)) {
     answer = console.poll_key();
     mouse_show(console);
     mouse_poll(console);
@@ -156,8 +156,8 @@ void ask_board_orientation(Console& console) {
   }
   screen.color(pal.yellow, console.display().back_colour);
   screen.locate(answer_at.row, answer_at.col);
-  screen.print(answer);
-  console.display().white_home_at_bottom = answer == "1";
+  screen.print(answer.text());
+  console.display().white_home_at_bottom = answer.is('1');
   mouse_hide(console);
   pause_or_key(console, 0.5f);
   clear_row(console, kRow);

@@ -191,9 +191,9 @@ void ConsoleComputerUi::draw_board(const Position& board) {
 
 void ConsoleComputerUi::show_draw_countdown() { gp::show_draw_countdown(console_); }
 
-std::string ConsoleComputerUi::read_yes_no() { return gp::read_yes_no(console_); }
+char ConsoleComputerUi::read_yes_no() { return gp::read_yes_no(console_); }
 
-std::string ConsoleComputerUi::ask_abort_game() { return gp::ask_abort_game(console_); }
+char ConsoleComputerUi::ask_abort_game() { return gp::ask_abort_game(console_); }
 
 void ConsoleComputerUi::wait_any_key() { gp::wait_any_key(console_); }
 
@@ -208,7 +208,7 @@ bool ConsoleComputerUi::input_check_due() {
   return true;
 }
 
-std::string ConsoleComputerUi::poll_key() { return console_.poll_key(); }
+Key ConsoleComputerUi::poll_key() { return console_.poll_key(); }
 
 void ConsoleComputerUi::discard_keys() { console_.discard_keys(); }
 

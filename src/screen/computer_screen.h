@@ -57,12 +57,12 @@ class ConsoleComputerUi : public ComputerUi {
   void show_no_move_found() override;
   void draw_board(const Position& board) override;
   void show_draw_countdown() override;
-  std::string read_yes_no() override;
-  std::string ask_abort_game() override;
+  char read_yes_no() override;
+  char ask_abort_game() override;
   void wait_any_key() override;
   void pause_or_key(float seconds) override;
   bool input_check_due() override;
-  std::string poll_key() override;
+  Key poll_key() override;
   void discard_keys() override;
   void idle() override;
   double time_of_day() override;

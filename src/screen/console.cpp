@@ -11,7 +11,7 @@ Console::Console(Platform& platform, TextScreen& screen, const ScreenRecords& re
       events_(events),
       palette_(Palette::for_display(records.display.colour_display)) {}
 
-std::string Console::poll_key() {
+Key Console::poll_key() {
   events_.dispatch_events();
   return events_.next_key();
 }

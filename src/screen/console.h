@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "computer/computer_turn.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/text_screen.h"
 #include "rules/game_record.h"
@@ -68,9 +69,9 @@ class Console {
   // The stack of save_cursor_state / restore_cursor_state.
   std::vector<CursorState>& saved_cursor_states() { return saved_cursor_states_; }
 
-  // Runs the pending event handlers, then returns the next ordinary key: "" when none is
-  // waiting, one character, or "\0" followed by the scan code. Letters keep their case.
-  std::string poll_key();
+  // Runs the pending event handlers, then returns the next ordinary key (none when none is
+  // waiting). Letters keep their case.
+  Key poll_key();
   // Runs the pending event handlers without reading a key (for loops that wait on the mouse
   // or on the clock only).
   void dispatch();

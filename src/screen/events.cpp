@@ -7,12 +7,15 @@ namespace gp {
 
 namespace {
 
-constexpr std::array<int, Events::kKeyEventCount + 1> kEventScanCodes{
-    0,  scan::kF1,     scan::kF1 + 1, scan::kF1 + 2,  scan::kF1 + 3, scan::kF1 + 4,
-    scan::kF1 + 5, scan::kF1 + 6, scan::kF1 + 7, scan::kF1 + 8, scan::kF10,
-    scan::kUp, scan::kLeft, scan::kRight, scan::kDown};
+constexpr std::array<Key, Events::kKeyEventCount + 1> kEventKeys{
+    key::kNone, key::kF1, key::kF2, key::kF3, key::kF4, key::kF5,   key::kF6,  key::kF7,
+    key::kF8,   key::kF9, key::kF10, key::kUp, key::kLeft, key::kRight, key::kDown};
+
+constexpr int kPixelsPerCell = 8;
 
 bool is_key_event(int event) { return event >= 1 && event <= Events::kKeyEventCount; }
+
+bool is_quit_key(Key key) { return key == key::kF1 || key == key::kCtrlC; }
 
 }  // namespace
 
@@ -63,34 +66,114 @@ void Events::set_outside_stop_handler(OutsideStopHandler handler) {
   outside_stop_handler_ = std::move(handler);
 }
 
-std::string Events::key_of_event(int event) {
-  if (!is_key_event(event)) return "";
-  return extended_key(kEventScanCodes[event]);
+Key Events::key_of_event(int event) {
+  if (!is_key_event(event)) return key::kNone;
+  return kEventKeys[event];
 }
 
-int Events::event_of_key(std::string_view key) {
-  if (key.size() != 2 || key[0] != '\0') return 0;
-  const int code = static_cast<unsigned char>(key[1]);
+int Events::event_of_key(Key key) {
+  if (!key.is_extended()) return 0;
   for (int e = 1; e <= kKeyEventCount; ++e) {
-    if (kEventScanCodes[e] == code) return e;
+    if (kEventKeys[e] == key) return e;
   }
   return 0;
 }
 
 void Events::pump() {
+  if (held_quit_key_ && platform_.screen_visible()) {
+    const Key held = *held_quit_key_;
+    held_quit_key_.reset();
+    take_key(held);
+  }
+  pump_keys();
+  pump_mouse();
+}
+
+void Events::pump_keys() {
   for (;;) {
-    std::string key = platform_.keyboard().read_key();
+    const Key key = platform_.keyboard().read_key();
     if (key.empty()) return;
-    const int event = event_of_key(key);
-    if (event != 0 && slots_[event].enabled) {
-      // Every press counts, except that repeats arriving while the handler runs are
-      // remembered once.
-      Slot& slot = slots_[event];
-      slot.pending = slot.running ? std::max(slot.pending, 1) : slot.pending + 1;
-    } else {
-      buffer_.push_back(std::move(key));
+    if (platform_.screen_visible()) {
+      take_key(key);
+    } else if (is_quit_key(key)) {
+      held_quit_key_ = key;  // the quit box opens once it can be seen
     }
   }
+}
+
+void Events::take_key(Key key) {
+  if (key == key::kCtrlC) {
+    if (slots_[kF1].enabled) {
+      key = key::kF1;
+    } else if (ctrl_c_stops_) {
+      ctrl_c_stop_pending_ = true;
+      return;
+    }
+  }
+  const int event = event_of_key(key);
+  if (event != 0 && slots_[event].enabled) {
+    // Every press counts, except that repeats arriving while the handler runs are
+    // remembered once.
+    Slot& slot = slots_[event];
+    slot.pending = slot.running ? std::max(slot.pending, 1) : slot.pending + 1;
+  } else {
+    buffer_.push_back(key);
+  }
+}
+
+void Events::pump_mouse() {
+  for (;;) {
+    const MouseState now = platform_.mouse().state();
+    if (now == device_mouse_) return;
+    take_mouse_change(now);
+    device_mouse_ = now;
+  }
+}
+
+void Events::take_mouse_change(const MouseState& now) {
+  const int pressed = now.buttons & ~device_mouse_.buttons;
+  const int released = device_mouse_.buttons & ~now.buttons;
+  if (pressed != 0) {
+    const int row = now.y / kPixelsPerCell + 1;
+    const int col = now.x / kPixelsPerCell + 1;
+    if (!platform_.screen_visible()) {
+      swallowed_buttons_ |= pressed;
+    } else if (const Key key = click_keys_ ? click_keys_(row, col) : key::kNone; !key.empty()) {
+      platform_.log().write("mouse", "legend click: " + describe_key(key));
+      swallowed_buttons_ |= pressed;
+      take_key(key);
+    }
+  }
+  const int seen_changes = (pressed | released) & ~swallowed_buttons_;
+  swallowed_buttons_ &= ~released;
+  // A change of swallowed buttons only is no change for the program.
+  if ((pressed | released) != 0 && seen_changes == 0) return;
+  MouseState seen = now;
+  seen.buttons &= ~swallowed_buttons_;
+  // Moves with no button change only say where the pointer is now: one waiting is enough.
+  const bool move = (pressed | released) == 0;
+  if (move && last_change_is_move_ && !mouse_changes_.empty()) {
+    mouse_changes_.back() = seen;
+  } else {
+    mouse_changes_.push_back(seen);
+  }
+  last_change_is_move_ = move;
+}
+
+MouseState Events::mouse_state() {
+  pump();
+  if (!mouse_changes_.empty()) {
+    mouse_ = mouse_changes_.front();
+    mouse_changes_.pop_front();
+  }
+  return mouse_;
+}
+
+void Events::reset_mouse(MouseState position) {
+  mouse_changes_.clear();
+  last_change_is_move_ = false;
+  swallowed_buttons_ = 0;
+  device_mouse_ = mouse_ = position;
 }
 
 void Events::raise_clock_event() {
@@ -106,7 +189,8 @@ void Events::raise_clock_event() {
 
 void Events::check_outside_stop() {
   if (outside_stop_noticed_) return;
-  const OutsideStop stop = platform_.outside_stop();
+  OutsideStop stop = platform_.outside_stop();
+  if (stop == OutsideStop::kNone && ctrl_c_stop_pending_) stop = OutsideStop::kTerminate;
   if (stop == OutsideStop::kNone) return;
   outside_stop_noticed_ = true;
   if (outside_stop_handler_) outside_stop_handler_(stop);
@@ -140,9 +224,9 @@ void Events::dispatch_events() {
   platform_.present(screen_);
 }
 
-std::string Events::next_key() {
-  if (buffer_.empty()) return "";
-  std::string key = std::move(buffer_.front());
+Key Events::next_key() {
+  if (buffer_.empty()) return key::kNone;
+  const Key key = buffer_.front();
   buffer_.pop_front();
   return key;
 }

@@ -1,11 +1,24 @@
-// The function-key and clock events. Fourteen key events (1..10 = F1..F10, 11 Up, 12 Left,
-// 13 Right, 14 Down) and the one-second clock event (15) can each be bound to a handler and
-// enabled or disabled. The events object owns the keyboard buffer: every key read from the
-// platform goes through pump(), which takes the keys of enabled events out as pending events
-// and keeps every other key, in order, as ordinary input for the program's input routines.
+// The function-key and clock events, and the one path every key and click takes.
 //
-// Handlers run only inside dispatch_events(), which the program calls between any two steps of
-// its own code (every polling loop calls it through Console::poll_key or Console::dispatch).
+// From the terminal to its handler:
+//  1. The platform decodes the terminal's bytes into PC keys (Key) and raw mouse button
+//     changes; it knows nothing of the game's screen.
+//  2. pump() reads every waiting key and mouse change. While the terminal is too small to show
+//     the screen, keys and clicks are thrown away unread (nobody can see what they would
+//     answer); only F1 and Ctrl+C are kept, once, for when the screen is back.
+//  3. A button press on a cell that the click-key table names (the shell's function-key
+//     legend) becomes that key, and its release is swallowed; other changes are kept for
+//     mouse_state().
+//  4. Ctrl+C is a second F1: while F1 is enabled it is the F1 event. While F1 is disabled it
+//     is ordinary input, unless set_ctrl_c_stops() asked for it to count as a stop from
+//     outside (before the match, where the quit box is not open yet).
+//  5. A key whose event (1..14) is enabled becomes a pending event; every other key is kept,
+//     in order, as ordinary input for next_key().
+//  6. dispatch_events(), which the program calls between any two steps of its own code
+//     (every polling loop calls it through Console::poll_key or Console::dispatch), first
+//     hands a stop from outside (a signal) to its handler, then raises the clock event when a
+//     second has passed, then runs the handlers of the pending events.
+//
 // A handler may itself wait for input and so call dispatch_events() again: other events then
 // run nested inside it, but a handler is never re-entered for its own event. A repeat of that
 // event meanwhile is remembered once and run after the handler returns; if the handler has
@@ -15,9 +28,9 @@
 #include <array>
 #include <deque>
 #include <functional>
-#include <string>
-#include <string_view>
+#include <optional>
 
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace gp {
@@ -26,6 +39,8 @@ class Events {
  public:
   using Handler = std::function<void()>;
   using OutsideStopHandler = std::function<void(OutsideStop)>;
+  // The key a click on the screen cell (row, col) stands for, or none.
+  using ClickKeys = std::function<Key(int row, int col)>;
 
   static constexpr int kKeyEventCount = 14;
   static constexpr int kClockEvent = 15;
@@ -51,28 +66,39 @@ class Events {
   void enable_all();
 
   // Called once from dispatch_events when the platform first reports a stop asked for from
-  // outside (SIGTERM, SIGINT, SIGHUP). The shell turns it into a confirmed quit.
+  // outside (SIGTERM, SIGINT, SIGHUP, ...), or when Ctrl+C counts as one. The shell turns it
+  // into a confirmed quit.
   void set_outside_stop_handler(OutsideStopHandler handler);
+  // Whether Ctrl+C while F1 is disabled counts as a stop from outside (off at first).
+  void set_ctrl_c_stops(bool stops) { ctrl_c_stops_ = stops; }
+  // The table that turns a click into a key (none at first: every click is a click).
+  void set_click_keys(ClickKeys click_keys) { click_keys_ = std::move(click_keys); }
 
-  // Reads every waiting platform key: keys of enabled events become pending events, all
-  // others are buffered as ordinary input.
+  // Reads every waiting key and mouse change (steps 2 to 5 above).
   void pump();
-  // Pumps, raises the clock event when a second has passed, runs the handlers of pending
-  // events (each at most once per pending mark) and hands the screen to the platform's
-  // throttled presenter.
+  // Pumps, hands on a stop from outside, raises the clock event when a second has passed,
+  // runs the handlers of pending events (each at most once per pending mark) and hands the
+  // screen to the platform's throttled presenter.
   void dispatch_events();
 
-  // The next ordinary key from the buffer ("" when none): one character, or character 0 and a
-  // scan code. Does not pump; Console::poll_key dispatches first.
-  std::string next_key();
+  // The next ordinary key from the buffer (none when none). Does not pump; Console::poll_key
+  // dispatches first.
+  Key next_key();
   // Throws away the ordinary keys waiting (in the buffer and at the platform). Keys of enabled
   // events are still taken as events.
   void discard_keys();
 
-  // The two-character key text of key event 1..14, and the event a key text belongs to
-  // (0 when none).
-  static std::string key_of_event(int event);
-  static int event_of_key(std::string_view key);
+  // The mouse as the program sees it: the next button change not taken as a key, or the last
+  // one when none is waiting (one change per call, so a press is seen even when its release
+  // came with it). Pumps first.
+  MouseState mouse_state();
+  // Forgets the mouse changes waiting; the mouse is at the position given (after a reset).
+  void reset_mouse(MouseState position);
+
+  // The key of key event 1..14 (none for others), and the event a key belongs to (0 when
+  // none).
+  static Key key_of_event(int event);
+  static int event_of_key(Key key);
 
  private:
   struct Slot {
@@ -81,6 +107,10 @@ class Events {
     int pending = 0;  // presses still to handle
     bool running = false;
   };
+  void pump_keys();
+  void pump_mouse();
+  void take_key(Key key);
+  void take_mouse_change(const MouseState& now);
   void raise_clock_event();
   void check_outside_stop();
   bool run_pending_handlers();
@@ -88,10 +118,19 @@ class Events {
   Platform& platform_;
   const TextScreen& screen_;
   std::array<Slot, kClockEvent + 1> slots_{};  // slot 0 unused
-  std::deque<std::string> buffer_;
+  std::deque<Key> buffer_;
   double next_clock_due_ = 0;
   OutsideStopHandler outside_stop_handler_;
   bool outside_stop_noticed_ = false;
+  bool ctrl_c_stops_ = false;
+  bool ctrl_c_stop_pending_ = false;
+  std::optional<Key> held_quit_key_;  // F1 or Ctrl+C pressed while the screen was hidden
+  ClickKeys click_keys_;
+  MouseState device_mouse_ = MouseDevice::kResetPosition;  // as the device last reported it
+  MouseState mouse_ = MouseDevice::kResetPosition;         // as the program sees it
+  std::deque<MouseState> mouse_changes_;
+  bool last_change_is_move_ = false;  // the newest waiting change moved the pointer only
+  int swallowed_buttons_ = 0;  // buttons whose press was a key or came while hidden
 };
 
 }  // namespace gp

@@ -22,13 +22,14 @@ void mouse_init(Console& console) {
   if (console.display().mouse_disabled) return;
   MouseDevice& device = console.platform().mouse();
   m.mouse_present = device.reset() != 0;
+  console.events().reset_mouse(MouseDevice::kResetPosition);
   if (m.mouse_present) device.set_text_cursor(kSoftwareCursor, kScreenMask, kCursorMask);
 }
 
 void mouse_poll(Console& console) {
   MouseInfo& m = console.mouse();
   if (!m.mouse_present) return;
-  const MouseState st = console.platform().mouse().state();
+  const MouseState st = console.events().mouse_state();
   m.mouse_buttons = st.buttons;
   m.mouse_col = st.x / kPixelsPerCell + 1;
   m.mouse_row = st.y / kPixelsPerCell + 1;

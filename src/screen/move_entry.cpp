@@ -1,6 +1,5 @@
 #include "screen/move_entry.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -14,7 +13,6 @@ namespace gp {
 namespace {
 
 constexpr int kEchoColour = 15;  // bright white on back_colour
-constexpr char kEsc = 27;
 constexpr std::string_view kAbortTune = "MBMLT255L64O3G#GF#FEDC";
 
 // How the reading of one square ended.
@@ -32,16 +30,6 @@ struct SquareRead {
 
 // What one pass from the prompt to the legality test came to.
 enum class Attempt { kRestart, kCommitted, kGameOver, kAbandoned };
-
-std::string upper_case(std::string key) {
-  if (key.size() == 1) key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
-  return key;
-}
-
-bool is_digit_in(const std::string& key, int high) {
-  // Compared as one-character texts, so two-character keys never qualify.
-  return key.size() == 1 && key[0] >= '1' && key[0] <= static_cast<char>('0' + high);
-}
 
 class MoveEntry {
  public:
@@ -170,7 +158,7 @@ class MoveEntry {
       if (console_.players().played_by_computer(side()) || console_.turn().quit_req)
         return {ReadEnd::kStop};
       if (std::optional<SquareRead> clicked = poll_click()) return *clicked;
-      const std::string key = upper_case(console_.poll_key());
+      const Key key = console_.poll_key().upper_case();
       if (key.empty()) {
         console_.idle();
         continue;
@@ -193,10 +181,10 @@ class MoveEntry {
     return finish(square.row, square.col);
   }
 
-  std::optional<SquareRead> handle_key(const std::string& key) {
+  std::optional<SquareRead> handle_key(Key key) {
     mouse_hide(console_);
-    if (key == std::string(1, kEsc)) return SquareRead{ReadEnd::kSquare, -1, -1};
-    if (key == "D") {
+    if (key == key::kEsc) return SquareRead{ReadEnd::kSquare, -1, -1};
+    if (key.is('D')) {
       if (record_.draw_pending || record_.offer_draw_now) return std::nullopt;
       ask_offer_draw(console_);
       if (record_.offer_draw_now) {
@@ -205,16 +193,16 @@ class MoveEntry {
       }
       return SquareRead{};
     }
-    if (key == "Q" || key == "X") {
+    if (key.is('Q') || key.is('X')) {
       confirm_resign_or_abort(console_, 2);
       return SquareRead{};
     }
-    if (key == "R" || key == "F") {
+    if (key.is('R') || key.is('F')) {
       confirm_resign_or_abort(console_, 1);
       return SquareRead{};
     }
-    if (key == "!") {
-      if (ask_abort_game(console_) != "Y") return std::nullopt;
+    if (key.is('!')) {
+      if (ask_abort_game(console_) != 'Y') return std::nullopt;
       console_.play(kAbortTune);
       console_.wait_tunes();
       record_.game_over = true;
@@ -225,11 +213,11 @@ class MoveEntry {
   }
 
   // Row digit 1..board_rows, then column digit 1..board_cols; anything else is ignored.
-  std::optional<SquareRead> typed_digit(const std::string& key) {
+  std::optional<SquareRead> typed_digit(Key key) {
     const int high = typed_.empty() ? rules_.setup().board_rows : rules_.setup().board_cols;
-    if (!is_digit_in(key, high)) return std::nullopt;
-    echo(typed_.empty() ? key : "," + key);
-    typed_ += key;
+    if (!key.is_digit_between(1, high)) return std::nullopt;
+    echo(typed_.empty() ? key.text() : "," + key.text());
+    typed_ += key.character();
     if (typed_.size() < 2) return std::nullopt;
     return finish(typed_[0] - '0', typed_[1] - '0');
   }

@@ -28,7 +28,6 @@ struct Palette {
 // Shared text constants (code page 437 bytes).
 namespace glyph {
 constexpr char kBlank = ' ';
-constexpr char kEscape = 27;
 constexpr unsigned char kFullBlock = 219;
 constexpr unsigned char kLowerHalfBlock = 220;
 // The Enter-key symbol: a left arrow head, a line and a corner.

@@ -11,16 +11,6 @@ namespace gp {
 
 namespace {
 
-std::string upper_case_key(std::string key) {
-  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 32);
-  return key;
-}
-
-// A text between the decimal texts of low and high, compared as texts.
-bool in_digit_range(const std::string& text, int low, int high) {
-  return text >= std::to_string(low) && text <= std::to_string(high);
-}
-
 // True when a button went down on this pass; then waits for its release.
 bool clicked(Console& console) {
   mouse_show(console);
@@ -32,30 +22,30 @@ bool clicked(Console& console) {
 
 }  // namespace
 
-void pick_yes_no(Console& console, std::string& answer, int prompt_row, int answer_col) {
+void pick_yes_no(Console& console, Key& answer, int prompt_row, int answer_col) {
   const MouseInfo& m = console.mouse();
   if (m.mouse_row != prompt_row) return;
-  if (m.mouse_col == answer_col - 6) answer = "Y";
-  if (m.mouse_col == answer_col - 4) answer = "N";
+  if (m.mouse_col == answer_col - 6) answer = Key('Y');
+  if (m.mouse_col == answer_col - 4) answer = Key('N');
 }
 
-void pick_prompt_char(Console& console, std::string& answer, int prompt_row, int answer_col,
-                      int low, int high) {
+void pick_prompt_char(Console& console, Key& answer, int prompt_row, int answer_col, int low,
+                      int high) {
   const MouseInfo& m = console.mouse();
   if (m.mouse_row != prompt_row || m.mouse_col < 1 || m.mouse_col > answer_col) return;
   mouse_hide(console);
-  const std::string shown(1, static_cast<char>(console.screen().cell(m.mouse_row, m.mouse_col).ch));
-  if (in_digit_range(shown, low, high)) answer = shown;
+  const Key shown(static_cast<char>(console.screen().cell(m.mouse_row, m.mouse_col).ch));
+  if (shown.is_digit_between(low, high)) answer = shown;
 }
 
-std::string read_yes_no(Console& console) {
+char read_yes_no(Console& console) {
   TextScreen& screen = console.screen();
   const ScreenPos answer_at{screen.cursor_row(), screen.cursor_col()};
   console.discard_keys();
   for (;;) {
-    std::string answer;
+    Key answer;
     while (answer.empty()) {
-      answer = upper_case_key(console.poll_key());
+      answer = console.poll_key().upper_case();
       if (clicked(console)) {
         pick_yes_no(console, answer, answer_at.row, answer_at.col);
       } else if (answer.empty()) {
@@ -65,18 +55,18 @@ std::string read_yes_no(Console& console) {
     mouse_hide(console);
     screen.locate(answer_at.row, answer_at.col);
     set_side_colour(console, console.game().side_to_move, 1);
-    if (answer == "Y") {
+    if (answer.is('Y')) {
       screen.print(answer_at.col < 79 ? "YES" : "Y");
-      return answer;
+      return 'Y';
     }
-    if (answer == "N") {
+    if (answer.is('N')) {
       screen.print(answer_at.col < 80 ? "NO" : "N");
-      return answer;
+      return 'N';
     }
   }
 }
 
-std::string ask_yes_no_at(Console& console, int row, int col, std::string_view prompt) {
+char ask_yes_no_at(Console& console, int row, int col, std::string_view prompt) {
   TextScreen& screen = console.screen();
   const Palette& pal = console.palette();
   const std::string blanks(static_cast<std::size_t>(std::max(81 - col, 0)), ' ');
@@ -88,10 +78,10 @@ std::string ask_yes_no_at(Console& console, int row, int col, std::string_view p
   const int answer_col = screen.cursor_col();
   const int answer_row = screen.cursor_row();
   console.wait_tunes();  // keys pressed during the beep are no answer
-  const std::string answer = read_yes_no(console);
+  const char answer = read_yes_no(console);
   screen.locate(answer_row, answer_col);
   screen.color(pal.cyan + pal.bright, console.display().back_colour);
-  screen.print(answer == "Y" ? "YES" : "NO");
+  screen.print(answer == 'Y' ? "YES" : "NO");
   screen.newline();
   pause_or_key(console, 0.25f);
   select_normal_colour(console);
@@ -110,8 +100,8 @@ int ask_digit(Console& console, std::string_view prompt, int row, int low, int h
   screen.print(prompt);
   const ScreenPos answer_at{screen.cursor_row(), screen.cursor_col()};
   console.discard_keys();
-  std::string answer;
-  while (!in_digit_range(answer, low, high)) {
+  Key answer;
+  while (!answer.is_digit_between(low, high)) {
     answer = console.poll_key();
     if (clicked(console)) {
       mouse_hide(console);
@@ -123,8 +113,8 @@ int ask_digit(Console& console, std::string_view prompt, int row, int low, int h
   mouse_hide(console);
   screen.color(pal.yellow, console.display().back_colour);
   screen.locate(answer_at.row, answer_at.col);
-  screen.print(answer);
-  const int result = answer[0] - '0';
+  screen.print(answer.text());
+  const int result = answer.digit();
   console.wait_tunes();
   select_normal_colour(console);
   return result;
@@ -165,7 +155,7 @@ void wait_any_key(Console& console) {
   while (console.poll_key().empty()) console.idle();
 }
 
-std::string ask_abort_game(Console& console) {
+char ask_abort_game(Console& console) {
   const int side = console.game().side_to_move;
   const ScreenPos line = side_line_position(console, side);
   const LineTail tail = save_line_tail(console.screen(), line.row, line.col);
@@ -174,7 +164,7 @@ std::string ask_abort_game(Console& console) {
   show_side_message(console, side, "ABORT GAME AND START ANOTHER (Y/N)? ", 1);
   console.beep(1600, 1);
   console.wait_tunes();
-  const std::string answer = read_yes_no(console);
+  const char answer = read_yes_no(console);
   restore_line_tail(console.screen(), line.row, line.col, tail);
   restore_cursor_state(console);
   return answer;
@@ -184,7 +174,7 @@ void ask_offer_draw(Console& console) {
   show_side_message(console, console.game().side_to_move, "OFFER A DRAW (Y/N)? ", 1);
   console.beep(1900, 1);
   console.wait_tunes();
-  console.game().offer_draw_now = read_yes_no(console) == "Y";
+  console.game().offer_draw_now = read_yes_no(console) == 'Y';
 }
 
 void confirm_resign_or_abort(Console& console, int kind) {
@@ -196,9 +186,9 @@ void confirm_resign_or_abort(Console& console, int kind) {
   console.tone(900, 0.5);
   console.tone(0, 0.1);
   console.wait_tunes();
-  if (read_yes_no(console) != "Y") return;
+  if (read_yes_no(console) != 'Y') return;
   show_side_message(console, side, "ARE YOU SURE (Y/N)? ", 1);
-  if (read_yes_no(console) != "Y") return;
+  if (read_yes_no(console) != 'Y') return;
   console.game().game_over = true;
   if (kind == 1) {
     console.game().winner = opponent(side);

@@ -11,13 +11,13 @@
 
 namespace gp {
 
-// Reads "Y" or "N" (lower case accepted) at the cursor, by key or by a click on the Y or N of
+// Reads 'Y' or 'N' (lower case accepted) at the cursor, by key or by a click on the Y or N of
 // the "(Y/N)? " just before the cursor; echoes "YES"/"NO" in the bright colour of side_to_move
 // ("Y" alone from column 79 on, "N" alone at column 80).
-std::string read_yes_no(Console& console);
+char read_yes_no(Console& console);
 // Blanks the row from the column, beeps, prints the prompt there in the current colour, reads
 // the answer, shows it in full in bright cyan, pauses 0.25 s and blanks the question again.
-std::string ask_yes_no_at(Console& console, int row, int col, std::string_view prompt);
+char ask_yes_no_at(Console& console, int row, int col, std::string_view prompt);
 // Clears the row, prints the prompt in bright cyan at column 1 and reads one digit low..high
 // (both 0..9) by key or by a click on a digit in range inside the prompt; echoes it in yellow.
 // The row is left for the caller to clear.
@@ -30,7 +30,7 @@ void pause_or_key(Console& console, float seconds);
 // Discards waiting keys, then waits for one key (consumed). The mouse is not read.
 void wait_any_key(Console& console);
 // "ABORT GAME AND START ANOTHER (Y/N)? " on the mover's line, which is restored afterwards.
-std::string ask_abort_game(Console& console);
+char ask_abort_game(Console& console);
 // "OFFER A DRAW (Y/N)? " on the mover's line; sets offer_draw_now.
 void ask_offer_draw(Console& console);
 // kind 1 "RESIGN (Y/N)? ", kind 2 "ABORT GAME (Y/N)? ", then "ARE YOU SURE (Y/N)? "; two yeses
@@ -40,9 +40,9 @@ void confirm_resign_or_abort(Console& console, int kind);
 // The click rules of the prompts, applied after a button went up at (mouse_row, mouse_col).
 // A click on the prompt row, columns 1..answer_col, on a character between the digits low and
 // high makes that character the answer.
-void pick_prompt_char(Console& console, std::string& answer, int prompt_row, int answer_col,
-                      int low, int high);
-// A click on the prompt row at answer_col - 6 answers "Y", at answer_col - 4 "N".
-void pick_yes_no(Console& console, std::string& answer, int prompt_row, int answer_col);
+void pick_prompt_char(Console& console, Key& answer, int prompt_row, int answer_col, int low,
+                      int high);
+// A click on the prompt row at answer_col - 6 answers 'Y', at answer_col - 4 'N'.
+void pick_yes_no(Console& console, Key& answer, int prompt_row, int answer_col);
 
 }  // namespace gp

@@ -20,8 +20,6 @@ constexpr int kBoxRight = 45;
 constexpr unsigned char kShadeBlock = 177;
 constexpr float kMinPause = 0.1f;
 constexpr float kMaxPause = 9.9f;
-constexpr char kCtrlD = 4;
-constexpr char kEsc = 27;
 
 // The cells under the quit box, row by row.
 using BoxCells = std::array<Cell, (kBoxBottom - kBoxTop + 1) * (kBoxRight - kBoxLeft + 1)>;
@@ -38,11 +36,6 @@ void restore_box(TextScreen& screen, const BoxCells& cells) {
   std::size_t i = 0;
   for (int row = kBoxTop; row <= kBoxBottom; ++row)
     for (int col = kBoxLeft; col <= kBoxRight; ++col) screen.set_cell(row, col, cells[i++]);
-}
-
-std::string upper_case(std::string key) {
-  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 32);
-  return key;
 }
 
 // Side colours cycle through 2..7 and never equal the other side's.
@@ -65,8 +58,15 @@ void paint_kept(ShellConsole& console, Paint paint) {
 
 }  // namespace
 
+void request_shutdown() { throw ShutdownRequest{}; }
+
 FunctionKeys::FunctionKeys(ShellConsole& console, Viewer viewer)
     : console_(console), viewer_(std::move(viewer)) {}
+
+void FunctionKeys::set_match_started() {
+  match_started_ = true;
+  console_.events().set_ctrl_c_stops(false);
+}
 
 void FunctionKeys::install_handlers() {
   Events& events = console_.events();
@@ -87,7 +87,9 @@ void FunctionKeys::install_handlers() {
 }
 
 void FunctionKeys::watch_outside_stop() {
-  console_.events().set_outside_stop_handler([this](OutsideStop stop) { on_outside_stop(stop); });
+  Events& events = console_.events();
+  events.set_outside_stop_handler([this](OutsideStop stop) { on_outside_stop(stop); });
+  events.set_ctrl_c_stops(!match_started_);
 }
 
 void FunctionKeys::confirm_quit() {
@@ -116,12 +118,12 @@ void FunctionKeys::confirm_quit() {
   screen.print("QUIT?  ");
   screen.locate(screen.cursor_row(), screen.cursor_col() - 1);
 
-  std::string key = wait_for_quit_answer();
-  if (key == std::string(1, kCtrlD)) {
+  Key key = wait_for_quit_answer();
+  if (key == key::kCtrlD) {
     s.turn.debug_level = (s.turn.debug_level + 1) % 3;
-    key = "N";
+    key = Key('N');
   }
-  if (key == "Y" || key == "Q" || key == std::string(1, kEsc)) {
+  if (key.is('Y') || key.is('Q') || key == key::kEsc) {
     screen.print("Y");
     show_quit_label();
     s.turn.quit_req = true;
@@ -134,24 +136,24 @@ void FunctionKeys::confirm_quit() {
   events.enable_key(Events::kF1);
 }
 
-std::string FunctionKeys::wait_for_quit_answer() {
+Key FunctionKeys::wait_for_quit_answer() {
   console_.discard_keys();
   quit_box_open_ = true;
   bool stopped_from_outside = false;
-  std::string key;
+  Key key;
   for (;;) {
     const bool stop_seen_before = outside_stop_seen_;
     key = console_.poll_key();
     if (outside_stop_seen_ && !stop_seen_before) stopped_from_outside = true;
     if (stopped_from_outside) {
-      key = "Y";
+      key = Key('Y');
       break;
     }
     if (!key.empty()) break;
     console_.idle();
   }
   quit_box_open_ = false;
-  return upper_case(key);
+  return key.upper_case();
 }
 
 void FunctionKeys::show_quit_label() {
@@ -166,7 +168,7 @@ void FunctionKeys::quit_now_if_no_game() {
   // Once the terminal has gone nobody can answer a question any more, so a game in progress
   // is saved at once instead of at the next turn (except while the computer thinks: its
   // search stops at its next quit poll).
-  if (!s.run.clock_running || (s.display.hung_up && !computer_turn_)) throw ShutdownRequest{};
+  if (!s.run.clock_running || (s.display.hung_up && !computer_turn_)) request_shutdown();
 }
 
 void FunctionKeys::act_on_pending_quit() {
@@ -180,7 +182,7 @@ void FunctionKeys::on_outside_stop(OutsideStop stop) {
   if (stop == OutsideStop::kHangUp) s.display.hung_up = true;
   console_.platform().log().write(
       "shell", stop == OutsideStop::kHangUp ? "hang-up: quitting" : "stop signal: quitting");
-  if (!match_started_) throw ShutdownRequest{};
+  if (!match_started_) request_shutdown();
   if (quit_box_open_) return;  // the open quit box takes it as its answer
   if (!s.display.hung_up) paint_kept(console_, [this] { show_quit_label(); });
   // While F1 is disabled (the end of a game until its saved game is gone, the start of a game

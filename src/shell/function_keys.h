@@ -18,6 +18,10 @@ namespace gp {
 // without writing anything.
 struct ShutdownRequest {};
 
+// Leaves whatever is running by raising ShutdownRequest; every way out of the program comes
+// through here.
+[[noreturn]] void request_shutdown();
+
 class FunctionKeys {
  public:
   // The instructions viewer, called with the shared viewer_ready flag.
@@ -26,12 +30,13 @@ class FunctionKeys {
   FunctionKeys(ShellConsole& console, Viewer viewer);
 
   // Binds the handler for a stop from outside; done before the title screen, so that a signal
-  // there ends the program too.
+  // there ends the program too, and so does Ctrl+C (F1 opens no quit box there).
   void watch_outside_stop();
   // Binds the 15 events; they stay as they are (disabled at start-up).
   void install_handlers();
-  // From now on a quit shuts down through the match loop (the state files have been read).
-  void set_match_started() { match_started_ = true; }
+  // From now on a quit shuts down through the match loop (the state files have been read),
+  // and Ctrl+C is F1's second key only.
+  void set_match_started();
   bool match_started() const { return match_started_; }
 
   // Marks the computer's turn. Its search runs helper threads that must finish normally, so a
@@ -56,7 +61,7 @@ class FunctionKeys {
 
  private:
   // The quit box's one key; a stop from outside while it waits counts as "Y".
-  std::string wait_for_quit_answer();
+  Key wait_for_quit_answer();
   void show_quit_label();
   void quit_now_if_no_game();
 

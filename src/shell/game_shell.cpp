@@ -149,7 +149,7 @@ void GameShell::play_game() {
 bool GameShell::play_turn() {
   SharedState& s = console_.state();
   if (!s.run.resumed_game) game_.count_turn();
-  if (s.turn.quit_req) throw ShutdownRequest{};
+  if (s.turn.quit_req) request_shutdown();
   paint_game_line(console_);
   show_shot_rule(console_);
   show_draw_countdown(console_);
@@ -182,7 +182,7 @@ bool GameShell::play_turn() {
     if (s.turn.special_exit) s.game.winner = 0;  // aborted from the move entry: no winner
     return true;
   }
-  if (quit_now) throw ShutdownRequest{};
+  if (quit_now) request_shutdown();
   if (s.turn.special_exit || conditional_draw_due()) {
     s.game.game_over = true;
     s.game.winner = 0;

@@ -2,9 +2,9 @@
 // (or the resumed game), the turns of both sides, the result, the tally and the wait for the
 // next game; and the shut-down that saves what must survive and shows the closing screen.
 //
-// Leaving the program unwinds instead of ending the process: a confirmed quit raises
-// ShutdownRequest (function_keys.h) or is found at a turn boundary, run_match catches it,
-// shuts down and returns the exit status to main.
+// Leaving the program unwinds instead of ending the process: a confirmed quit, or one found at
+// a turn boundary, calls request_shutdown (function_keys.h); run_match catches the
+// ShutdownRequest, shuts down and returns the exit status to main.
 #pragma once
 
 #include "rules/game.h"

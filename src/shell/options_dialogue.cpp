@@ -24,14 +24,14 @@ void ask_line_up(ShellConsole& console, int side) {
     bright_on_background(console, console.palette().cyan);
     const std::string name = side == kWhite ? "WHITE" : "BLACK";
     three_attackers =
-        ask_yes_no_at(console, 4, 1, name + ": 3 ATTACKERS [ELSE 3 DEFENDERS] (Y/N)? ") == "Y";
+        ask_yes_no_at(console, 4, 1, name + ": 3 ATTACKERS [ELSE 3 DEFENDERS] (Y/N)? ") == 'Y';
   }
   s.setup.attacker_count[side] = three_attackers ? 3 : 2;
   s.setup.defender_count[side] = three_attackers ? 2 : 3;
 }
 
-// One pass of the level question: the answer typed or clicked, "" when it was not a level.
-std::string read_level_answer(ShellConsole& console) {
+// One pass of the level question: the answer typed or clicked, none when it was not a level.
+Key read_level_answer(ShellConsole& console) {
   SharedState& s = console.state();
   TextScreen& screen = console.screen();
   clear_row(console, 2);
@@ -44,10 +44,9 @@ std::string read_level_answer(ShellConsole& console) {
   console.wait_tunes();
   console.discard_keys();
 
-  std::string answer;
+  Key answer;
   while (answer.empty()) {
-    answer = console.poll_key();
-    if (answer.size() == 1 && answer[0] >= 'a' && answer[0] <= 'z') answer[0] -= 32;
+    answer = console.poll_key().upper_case();
     mouse_show(console);
     mouse_poll(console);
     if (console.mouse().mouse_buttons != 0) {
@@ -58,8 +57,7 @@ std::string read_level_answer(ShellConsole& console) {
   }
   mouse_hide(console);
   screen.locate(answer_row, answer_col);
-  // Compared as texts, so that a key of two characters never passes.
-  if (answer < "1" || answer > std::to_string(s.run.max_level)) return "";
+  if (!answer.is_digit_between(1, s.run.max_level)) return key::kNone;
   return answer;
 }
 
@@ -79,7 +77,7 @@ void ask_game_options(ShellConsole& console) {
   SharedState& s = console.state();
   const Palette& p = console.palette();
   bright_on_background(console, p.green);
-  s.setup.game_mode = ask_yes_no_at(console, 3, 1, "HOCKEY MODE [ELSE SOCCER] (Y/N)? ") == "Y" ? GameMode::kHockey
+  s.setup.game_mode = ask_yes_no_at(console, 3, 1, "HOCKEY MODE [ELSE SOCCER] (Y/N)? ") == 'Y' ? GameMode::kHockey
                                                                                   : GameMode::kSoccer;
   for (int side : {kWhite, kBlack}) {
     s.setup.attacker_count[side] = 3;
@@ -91,18 +89,18 @@ void ask_game_options(ShellConsole& console) {
   bright_on_background(console, p.red);
   const std::string word = s.setup.game_mode == GameMode::kHockey ? "SLAP" : "KICK";
   s.setup.backward_shots_ok =
-      ask_yes_no_at(console, 5, 1, "BACKWARD " + word + "S OK FOR ATTACKERS (Y/N)? ") == "Y";
+      ask_yes_no_at(console, 5, 1, "BACKWARD " + word + "S OK FOR ATTACKERS (Y/N)? ") == 'Y';
 }
 
 void ask_level(ShellConsole& console) {
   SharedState& s = console.state();
   TextScreen& screen = console.screen();
-  std::string answer;
+  Key answer;
   while (answer.empty()) answer = read_level_answer(console);
   screen.color(console.palette().yellow, s.display.back_colour);
-  screen.print(answer);
+  screen.print(answer.text());
   pause_or_key(console, 0.25f);
-  s.turn.level = answer[0] - '0';
+  s.turn.level = answer.digit();
   select_normal_colour(console);
   screen.locate(2, 1);
   screen.print(std::string(80, ' '));

@@ -1,12 +1,11 @@
 #include "shell/program.h"
 
+#include "shell/status_lines.h"
 #include "viewer/instructions_viewer.h"
 
 namespace gp {
 
 namespace {
-
-constexpr char kCtrlC = 3;
 
 // The settings before the settings file is read over them.
 void set_default_settings(SharedState& s, const Palette& palette) {
@@ -23,14 +22,6 @@ void set_default_settings(SharedState& s, const Palette& palette) {
 
 }  // namespace
 
-std::string QuitKeyPlatform::read_key() {
-  std::string key = inner_.keyboard().read_key();
-  if (key.size() != 1 || key[0] != kCtrlC || events_ == nullptr || keys_ == nullptr) return key;
-  if (events_->key_enabled(Events::kF1)) return extended_key(scan::kF1);
-  if (!keys_->match_started()) throw ShutdownRequest{};  // the title screen: just leave
-  return key;
-}
-
 Program::Program(Platform& platform)
     : platform_(platform),
       events_(platform_, screen_),
@@ -40,7 +31,7 @@ Program::Program(Platform& platform)
       keys_(console_, [](ShellConsole& console, bool& ready) { show_instructions(console, ready); }),
       files_(platform_.files(), platform_.log(), state_, console_.palette()),
       shell_(console_, game_, files_, keys_) {
-  platform_.attach(events_, keys_);
+  events_.set_click_keys([this](int row, int col) { return legend_key_at(screen_, row, col); });
 }
 
 int Program::run(const StartupOptions& options, const char* no_color_env) {

@@ -24,38 +24,6 @@ namespace gp {
 inline constexpr const char* kAlreadyRunningMessage =
     "gridpuck: another copy is already running in this directory; leaving it alone.";
 
-// The platform as the program sees it: everything is passed through, except that the Ctrl+C
-// key (character 3, the terminal being in raw mode) becomes F1 wherever F1 opens the quit box,
-// and on the title screen ends the program.
-class QuitKeyPlatform final : public Platform, private Keyboard {
- public:
-  explicit QuitKeyPlatform(Platform& inner) : inner_(inner) {}
-  // Where to find whether F1 is enabled now, and whether the match has started.
-  void attach(const Events& events, const FunctionKeys& keys) {
-    events_ = &events;
-    keys_ = &keys;
-  }
-
-  Keyboard& keyboard() override { return *this; }
-  MouseDevice& mouse() override { return inner_.mouse(); }
-  Clock& clock() override { return inner_.clock(); }
-  Sound& sound() override { return inner_.sound(); }
-  FileSystem& files() override { return inner_.files(); }
-  DebugLog& log() override { return inner_.log(); }
-  void present(const TextScreen& screen) override { inner_.present(screen); }
-  void idle(const TextScreen& screen) override { inner_.idle(screen); }
-  int colour_count() override { return inner_.colour_count(); }
-  OutsideStop outside_stop() override { return inner_.outside_stop(); }
-
- private:
-  std::string read_key() override;
-  void discard_keys() override { inner_.keyboard().discard_keys(); }
-
-  Platform& inner_;
-  const Events* events_ = nullptr;
-  const FunctionKeys* keys_ = nullptr;
-};
-
 class Program {
  public:
   explicit Program(Platform& platform);
@@ -70,7 +38,7 @@ class Program {
   ShellConsole& console() { return console_; }
 
  private:
-  QuitKeyPlatform platform_;
+  Platform& platform_;
   TextScreen screen_;
   SharedState state_;
   Random random_;

@@ -13,6 +13,52 @@ namespace {
 constexpr unsigned char kFilledFace = 2;
 constexpr unsigned char kOutlinedFace = 1;
 
+// The function-key legend: every label of rows 24 and 25 with its place and its key. A label
+// whose text is fixed is painted from here by paint_status_frame; the others are painted by
+// their own painters at the place given here, their text followed by what changes (the sound
+// word, the level, a face, a player type). A click on a label's columns is its key, but only
+// while the label's text is on the screen, so the same cells showing something else stay
+// ordinary cells.
+struct LegendLabel {
+  int row;
+  int col;
+  std::string_view text;  // the label's fixed text, from col
+  int width;              // the columns a click may hit, from col
+  Key key;
+  bool fixed;             // the whole label is its text
+};
+
+constexpr LegendLabel kLegend[] = {
+    {25, 1, "F1=QUIT", 7, key::kF1, true},
+    {25, 9, "F2=", 8, key::kF2, false},         // "F2=MUTE " / "F2=SOUND"
+    {25, 18, "F3/", 3, key::kF3, true},         // "F3/F4=WHITE/BLACK": each half its key
+    {25, 21, "F4=", 3, key::kF4, true},
+    {25, 24, "WHITE/", 6, key::kF3, true},
+    {25, 30, "BLACK", 5, key::kF4, true},
+    {25, 38, "F5=HELP", 7, key::kF5, true},
+    {25, 46, "F7/", 3, key::kF7, false},        // "F7/F8=LEVEL (n)"
+    {25, 49, "F8=", 3, key::kF8, false},
+    {24, 45, "F6=", 4, key::kF6, false},        // and White's face
+    {24, 50, "F9=", 4, key::kF9, false},        // and Black's face
+    {24, 55, "F3:WHITE=", 12, key::kF3, false},  // and White's player type
+    {24, 68, "F4:BLACK=", 12, key::kF4, false},  // and Black's player type
+};
+
+// The label of a key on a row (F3 and F4 have one on each).
+constexpr const LegendLabel& legend_label(Key key, int row) {
+  for (const LegendLabel& label : kLegend)
+    if (label.key == key && label.row == row) return label;
+  return kLegend[0];
+}
+
+bool shows_text(const TextScreen& screen, int row, int col, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (screen.cell(row, col + static_cast<int>(i)).ch != static_cast<unsigned char>(text[i]))
+      return false;
+  }
+  return true;
+}
+
 void print_at(ShellConsole& console, int row, int col, std::string_view text) {
   console.screen().locate(row, col);
   console.screen().print(text);
@@ -29,11 +75,11 @@ void colour_on_background(ShellConsole& console, int fg) {
 
 // "F6=" in white, then the face in the side's colour; a side colour equal to the background
 // would hide the face, so it is then drawn on black.
-void paint_colour_key(ShellConsole& console, int col, std::string_view label, unsigned char face,
+void paint_colour_key(ShellConsole& console, const LegendLabel& label, unsigned char face,
                       int side_colour) {
   const SharedState& s = console.state();
   select_normal_colour(console);
-  print_at(console, 24, col, label);
+  print_at(console, label.row, label.col, label.text);
   const int bg = side_colour == s.display.back_colour ? console.palette().black : s.display.back_colour;
   console.screen().color(side_colour, bg);
   console.screen().put_char(face);
@@ -58,11 +104,10 @@ void paint_status_frame(ShellConsole& console) {
   select_normal_colour(console);
   screen.set_border(console.display().border_colour);
   screen.clear();
-  print_at(console, 25, 1, "F1=QUIT ");
+  for (const LegendLabel& label : kLegend)
+    if (label.fixed) print_at(console, label.row, label.col, label.text);
   paint_sound_key(console);
-  print_at(console, 25, 18, "F3/F4=WHITE/BLACK");
   paint_player_keys(console);
-  print_at(console, 25, 36, "  F5=HELP  ");
   paint_pause(console);
   paint_level_key(console);
   paint_white_colour_key(console);
@@ -86,15 +131,22 @@ void paint_game_line(ShellConsole& console) {
 
 void paint_sound_key(ShellConsole& console) {
   select_normal_colour(console);
-  print_at(console, 25, 9, console.display().sound_on ? "F2=MUTE " : "F2=SOUND");
+  const LegendLabel& label = legend_label(key::kF2, 25);
+  print_at(console, label.row, label.col,
+           std::string(label.text) + (console.display().sound_on ? "MUTE " : "SOUND"));
 }
 
 void paint_player_keys(ShellConsole& console) {
   const SharedState& s = console.state();
+  const LegendLabel& white = legend_label(key::kF3, 24);
+  const LegendLabel& black = legend_label(key::kF4, 24);
   colour_on_background(console, s.display.white_side_colour);
-  print_at(console, 24, 55, "F3:WHITE=" + kPlayerTypeLabels[s.players.played_by_computer(kWhite) ? 2 : 1]);
+  print_at(console, white.row, white.col,
+           std::string(white.text) + kPlayerTypeLabels[s.players.played_by_computer(kWhite) ? 2 : 1]);
+  // The blank that parts the two keys is Black's.
   colour_on_background(console, s.display.black_side_colour);
-  print_at(console, 24, 67, " F4:BLACK=" + kPlayerTypeLabels[s.players.played_by_computer(kBlack) ? 2 : 1]);
+  print_at(console, black.row, black.col - 1,
+           " " + std::string(black.text) + kPlayerTypeLabels[s.players.played_by_computer(kBlack) ? 2 : 1]);
   select_normal_colour(console);
 }
 
@@ -102,7 +154,10 @@ void paint_level_key(ShellConsole& console) {
   SharedState& s = console.state();
   s.turn.level = std::clamp(s.turn.level, 1, s.run.max_level);
   select_normal_colour(console);
-  print_using_at(console, 25, 46, "F7/F8=LEVEL (#)", s.turn.level);
+  const LegendLabel& down = legend_label(key::kF7, 25);
+  const LegendLabel& up = legend_label(key::kF8, 25);
+  print_using_at(console, down.row, down.col,
+                 std::string(down.text) + std::string(up.text) + "LEVEL (#)", s.turn.level);
 }
 
 void paint_pause(ShellConsole& console) {
@@ -112,12 +167,14 @@ void paint_pause(ShellConsole& console) {
 
 void paint_white_colour_key(ShellConsole& console) {
   if (reset_colours_if_monochrome(console)) return;
-  paint_colour_key(console, 45, "F6=", kFilledFace, console.display().white_side_colour);
+  paint_colour_key(console, legend_label(key::kF6, 24), kFilledFace,
+                   console.display().white_side_colour);
 }
 
 void paint_black_colour_key(ShellConsole& console) {
   if (reset_colours_if_monochrome(console)) return;
-  paint_colour_key(console, 50, "F9=", kOutlinedFace, console.display().black_side_colour);
+  paint_colour_key(console, legend_label(key::kF9, 24), kOutlinedFace,
+                   console.display().black_side_colour);
 }
 
 void paint_match_line(ShellConsole& console) {
@@ -154,6 +211,14 @@ void paint_side_clocks(ShellConsole& console) {
     print_at(console, 23, 1, std::string(34, ' '));
   }
   select_normal_colour(console);
+}
+
+Key legend_key_at(const TextScreen& screen, int row, int col) {
+  for (const LegendLabel& label : kLegend) {
+    if (label.row != row || col < label.col || col >= label.col + label.width) continue;
+    if (shows_text(screen, label.row, label.col, label.text)) return label.key;
+  }
+  return key::kNone;
 }
 
 void paint_time_of_day(ShellConsole& console) {

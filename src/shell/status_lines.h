@@ -35,4 +35,9 @@ void paint_side_clocks(ShellConsole& console);
 // Row 25, column 72: the time of day as hh:mm:ss.
 void paint_time_of_day(ShellConsole& console);
 
+// The function key whose legend label is under (row, col), or none. On "F3/F4=WHITE/BLACK"
+// "F3/" and "WHITE/" are F3, "F4=" and "BLACK" F4; on "F7/F8=LEVEL (n)" "F7/" is F7 and "F8="
+// F8. A label counts only while its text is on the screen.
+Key legend_key_at(const TextScreen& screen, int row, int col);
+
 }  // namespace gp

@@ -20,7 +20,6 @@ constexpr const char* kDataDirFromProgram = "../share/gridpuck";
 #endif
 
 constexpr std::uint8_t kFullBlock = 219;
-constexpr char kEsc = 27;
 
 // Beeps of the viewer: opening and closing, and turning a page.
 constexpr double kOpenCloseFreq = 2000;
@@ -69,14 +68,14 @@ PageKey wait_page_key(Console& console, bool quit_was_requested) {
   console.screen().color(7, 0);
   console.discard_keys();
   for (;;) {
-    const std::string key = console.poll_key();
+    const Key key = console.poll_key();
     if (console.display().hung_up || (console.turn().quit_req && !quit_was_requested))
       return PageKey::kLeave;
     if (key.empty()) {
       console.idle();
       continue;
     }
-    return key == std::string(1, kEsc) ? PageKey::kLeave : PageKey::kNext;
+    return key == key::kEsc ? PageKey::kLeave : PageKey::kNext;
   }
 }
 

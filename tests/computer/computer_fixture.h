@@ -15,6 +15,7 @@
 #include "computer/evaluation.h"
 #include "computer/search.h"
 #include "computer/computer_turn.h"
+#include "key_text.h"
 #include "rules/analyse.h"
 #include "rules/game.h"
 #include "rules/rules.h"
@@ -183,25 +184,25 @@ struct FakeComputerUi final : ComputerUi {
   void show_no_move_found() override { log.push_back("no move found"); }
   void draw_board(const Position&) override { log.push_back("board"); }
   void show_draw_countdown() override { log.push_back("countdown"); }
-  std::string read_yes_no() override {
+  char read_yes_no() override {
     log.push_back("read yes/no as " + std::to_string(state.game.side_to_move));
     if (answers.empty()) {
       ADD_FAILURE() << "an unexpected yes/no question";
-      return "N";
+      return 'N';
     }
-    std::string answer = answers.front();
+    const std::string answer = answers.front();
     answers.pop_front();
-    return answer;
+    return answer.empty() ? ' ' : answer[0];
   }
-  std::string ask_abort_game() override {
+  char ask_abort_game() override {
     log.push_back("ask abort");
     return read_yes_no();
   }
   void wait_any_key() override { log.push_back("wait key"); }
   void pause_or_key(float seconds) override { log.push_back("pause " + std::to_string(seconds)); }
-  std::string poll_key() override {
+  Key poll_key() override {
     ++key_polls;
-    return key_source ? key_source() : "";
+    return key_source ? key_from_text(key_source()) : key::kNone;
   }
   void discard_keys() override { ++discards; }
   void idle() override {

@@ -14,19 +14,19 @@ TEST(FakePlatform, KeysComeInOrderAndLaterKeysWaitForTheirTime) {
   TextScreen screen;
   p.push_keys("1\r");
   p.push_function_key(1);
-  p.push_key_at(5.0, "x");
-  EXPECT_EQ(p.keyboard().read_key(), "1");
-  EXPECT_EQ(p.keyboard().read_key(), "\r");
-  EXPECT_EQ(p.keyboard().read_key(), extended_key(scan::kF1));
-  EXPECT_EQ(p.keyboard().read_key(), "");
+  p.push_key_at(5.0, Key('x'));
+  EXPECT_EQ(p.keyboard().read_key(), Key('1'));
+  EXPECT_EQ(p.keyboard().read_key(), Key('\r'));
+  EXPECT_EQ(p.keyboard().read_key(), key::kF1);
+  EXPECT_EQ(p.keyboard().read_key(), key::kNone);
   while (p.now() < 5.0) p.idle(screen);
-  EXPECT_EQ(p.keyboard().read_key(), "x");
+  EXPECT_EQ(p.keyboard().read_key(), Key('x'));
 }
 
 TEST(FakePlatform, DiscardDropsOnlyKeysAlreadyDue) {
   FakePlatform p;
   p.push_keys("ab");
-  p.push_key_at(1.0, "c");
+  p.push_key_at(1.0, Key('c'));
   p.keyboard().discard_keys();
   EXPECT_EQ(p.keys_waiting(), 1u);
 }
@@ -97,7 +97,8 @@ TEST(FakePlatform, ClicksNeedAMouse) {
   EXPECT_EQ(p.clicks_waiting(), 0u);
 }
 
-TEST(FakePlatform, LegendClickBecomesTheFunctionKey) {
+// The platform knows no game layout: a click on a legend label is a click like any other.
+TEST(FakePlatform, ClickOnTheLegendRowsIsARawClick) {
   FakePlatform p;
   TextScreen screen;
   screen.locate(25, 18);
@@ -105,8 +106,23 @@ TEST(FakePlatform, LegendClickBecomesTheFunctionKey) {
   p.present(screen);
   p.mouse().reset();
   p.push_click(25, 31);  // on "BLACK"
-  EXPECT_EQ(p.keyboard().read_key(), extended_key(scan::kF1 + 3));
-  EXPECT_EQ(p.mouse().state().buttons, 0);  // no mouse press is left behind
+  EXPECT_EQ(p.keyboard().read_key(), key::kNone);
+  const MouseState press = p.mouse().state();
+  EXPECT_EQ(press.buttons, 1);
+  EXPECT_EQ(press.x / 8 + 1, 31);
+  EXPECT_EQ(press.y / 8 + 1, 25);
+  EXPECT_EQ(p.mouse().state().buttons, 0);
+}
+
+TEST(FakePlatform, SmallTerminalHidesTheScreen) {
+  FakePlatform p;
+  EXPECT_TRUE(p.screen_visible());
+  p.set_terminal_size(24, 80);
+  EXPECT_FALSE(p.screen_visible());
+  p.set_terminal_size(25, 79);
+  EXPECT_FALSE(p.screen_visible());
+  p.set_terminal_size(30, 100);
+  EXPECT_TRUE(p.screen_visible());
 }
 
 TEST(FakePlatform, WaitingForeverFailsFastWithTheScreen) {
@@ -127,10 +143,10 @@ TEST(FakePlatform, KeyDueLaterIsNotAHang) {
   FakePlatform p;
   TextScreen screen;
   p.set_idle_limit(10);
-  p.push_key_at(1.0, "k");  // 100 idles away
-  std::string key;
+  p.push_key_at(1.0, Key('k'));  // 100 idles away
+  Key key;
   while ((key = p.keyboard().read_key()).empty()) p.idle(screen);
-  EXPECT_EQ(key, "k");
+  EXPECT_EQ(key, Key('k'));
 }
 
 TEST(FakeFileSystem, InjectedFailuresKeepTheOldContent) {

@@ -81,15 +81,15 @@ TEST(InputDecoder, EscWaitsForItsDelayThenComesAlone) {
   EXPECT_FALSE(d.next(10.02));  // a sequence or a digit may still follow
   auto e = d.next(10.051);
   ASSERT_TRUE(e);
-  EXPECT_EQ(e->key, "\x1b");
+  EXPECT_EQ(e->key, key::kEsc);
 }
 
 TEST(InputDecoder, DigitAfterTheEscDelayStaysEscAndDigit) {
   InputDecoder d;
   d.feed("\x1b", 10.0);
   d.feed("5", 10.08);
-  EXPECT_EQ(d.next(10.1)->key, "\x1b");
-  EXPECT_EQ(d.next(10.1)->key, "5");
+  EXPECT_EQ(d.next(10.1)->key, key::kEsc);
+  EXPECT_EQ(d.next(10.1)->key, Key('5'));
   EXPECT_FALSE(d.next(10.1));
 }
 
@@ -98,7 +98,7 @@ TEST(InputDecoder, DigitWithinTheEscDelayIsAFunctionKey) {
   d.feed("\x1b", 10.0);
   EXPECT_FALSE(d.next(10.01));
   d.feed("3", 10.04);
-  EXPECT_EQ(d.next(10.04)->key, extended_key(scan::kF1 + 2));
+  EXPECT_EQ(d.next(10.04)->key, key::function(3));
 }
 
 TEST(InputDecoder, SplitSequenceIsJoinedAndEscEscIsTwoEscs) {
@@ -108,16 +108,16 @@ TEST(InputDecoder, SplitSequenceIsJoinedAndEscEscIsTwoEscs) {
   d.feed("1", 1.02);
   EXPECT_FALSE(d.next(1.02));
   d.feed("5~", 1.03);
-  EXPECT_EQ(d.next(1.03)->key, extended_key(scan::kF1 + 4));
+  EXPECT_EQ(d.next(1.03)->key, key::function(5));
   EXPECT_EQ(keys_of("\x1b\x1b"), (std::vector<std::string>{"Esc", "Esc"}));
   EXPECT_EQ(keys_of("\x1bx"), (std::vector<std::string>{"Esc", "'x'"}));
 }
 
 TEST(InputDecoder, TerminalSequencesFromItsDescriptionWin) {
   InputDecoder d;
-  d.add_sequence("\x1b[Z", extended_key(scan::kF1 + 9));  // an odd terminal's F10
+  d.add_sequence("\x1b[Z", key::function(10));  // an odd terminal's F10
   d.feed("\x1b[Z", 0);
-  EXPECT_EQ(d.next(0)->key, extended_key(scan::kF10));
+  EXPECT_EQ(d.next(0)->key, key::kF10);
 }
 
 TEST(InputDecoder, Utf8InputGivesItsCp437Character) {

@@ -87,14 +87,14 @@ class PtyTerminal : public ::testing::Test {
     ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
   // The next key read, idling until one comes (at most about a second).
-  std::string next_key() {
+  Key next_key() {
     for (int i = 0; i < 200; ++i) {
-      std::string key = platform_->keyboard().read_key();
+      const Key key = platform_->keyboard().read_key();
       if (!key.empty()) return key;
       platform_->idle(screen_);
       drain();
     }
-    return "";
+    return key::kNone;
   }
 
   int master_ = -1;
@@ -127,28 +127,35 @@ TEST_F(PtyTerminal, TooSmallShowsTheNoticeThenTheWholeModelComesBack) {
 
 TEST_F(PtyTerminal, KeysArriveAsPcKeysWhateverTheirForm) {
   type("\x1bOP");  // xterm F1
-  EXPECT_EQ(next_key(), extended_key(scan::kF1));
+  EXPECT_EQ(next_key(), key::kF1);
   type("\x1b[[E");  // Linux console F5
-  EXPECT_EQ(next_key(), extended_key(scan::kF1 + 4));
+  EXPECT_EQ(next_key(), key::function(5));
   type("\x1b" "2");  // Alt+2
-  EXPECT_EQ(next_key(), extended_key(scan::kF1 + 1));
+  EXPECT_EQ(next_key(), key::function(2));
   type("\x03\x7f\r");  // raw mode: Ctrl+C is a key, not a signal
-  EXPECT_EQ(next_key(), "\x03");
-  EXPECT_EQ(next_key(), "\b");
-  EXPECT_EQ(next_key(), "\r");
+  EXPECT_EQ(next_key(), Key('\x03'));
+  EXPECT_EQ(next_key(), Key('\b'));
+  EXPECT_EQ(next_key(), Key('\r'));
   EXPECT_EQ(platform_->outside_stop(), OutsideStop::kNone);
 }
 
-TEST_F(PtyTerminal, MouseClickAndLegendClick) {
+TEST_F(PtyTerminal, MouseClicksArriveRawEvenOnTheLegend) {
   screen_.locate(25, 1);
   screen_.print("F1=QUIT ");
   idle_until_output_has("F1=QUIT");
   EXPECT_EQ(platform_->mouse().reset(), 3);
   EXPECT_NE(idle_until_output_has("\x1b[?1000h").find("\x1b[?1000h"), std::string::npos);
-  type("\x1b[<0;3;25M\x1b[<0;3;25m");  // on "F1=QUIT"
-  EXPECT_EQ(next_key(), extended_key(scan::kF1));
-  type("\x1b[<0;30;5M\x1b[<0;33;6m");  // down on one cell, up on another
+  type("\x1b[<0;3;25M\x1b[<0;3;25m");  // on "F1=QUIT": the shell, not the platform, reads it
   MouseState state{};
+  for (int i = 0; i < 200 && state.buttons == 0; ++i) {
+    platform_->idle(screen_);
+    state = platform_->mouse().state();
+  }
+  EXPECT_EQ(state, (MouseState{1, 2 * 8, 24 * 8}));
+  EXPECT_EQ(platform_->mouse().state(), (MouseState{0, 2 * 8, 24 * 8}));
+  EXPECT_EQ(platform_->keyboard().read_key(), key::kNone);
+  type("\x1b[<0;30;5M\x1b[<0;33;6m");  // down on one cell, up on another
+  state = MouseState{};
   for (int i = 0; i < 200 && state.buttons == 0; ++i) {
     platform_->idle(screen_);
     state = platform_->mouse().state();

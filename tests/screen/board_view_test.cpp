@@ -173,10 +173,10 @@ class OrientationQuestionTest : public BoardViewTest {
 
 // Keys typed before the question are discarded, so the script types after it is shown.
 TEST_F(OrientationQuestionTest, WrongDigitIsIgnoredAndOneMeansWhiteAtBottom) {
-  platform.push_key("2");
-  platform.push_key_at(0.05, "3");
-  platform.push_key_at(0.06, "x");
-  platform.push_key_at(0.07, "1");
+  platform.push_key(Key('2'));
+  platform.push_key_at(0.05, Key('3'));
+  platform.push_key_at(0.06, Key('x'));
+  platform.push_key_at(0.07, Key('1'));
   ask_board_orientation(console);
   EXPECT_TRUE(state.display.white_home_at_bottom);
   EXPECT_EQ(row_text(6), std::string(80, ' '));
@@ -193,8 +193,8 @@ TEST_F(OrientationQuestionTest, AnswerIsEchoedInYellowAndStaysForHalfASecond) {
     echo_attr = screen.cell(6, 52).attr;
   });
   events.enable_key(Events::kF2);
-  platform.push_key_at(0.05, "2");
-  platform.push_key_at(0.3, extended_key(scan::kF1 + 1));
+  platform.push_key_at(0.05, Key('2'));
+  platform.push_key_at(0.3, key::function(2));
   ask_board_orientation(console);
   EXPECT_EQ(shown, "WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? 2 ");
   EXPECT_EQ(echo_attr, make_attr(14, 1));

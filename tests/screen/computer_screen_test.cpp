@@ -28,7 +28,7 @@ class ScriptedConsoleUi final : public ConsoleComputerUi {
     ConsoleComputerUi::discard_keys();
     if (on_search_start) on_search_start();
   }
-  std::string poll_key() override {
+  Key poll_key() override {
     if (on_poll) on_poll();
     return ConsoleComputerUi::poll_key();
   }
@@ -93,8 +93,8 @@ TEST_F(ComputerScreenTest, EscapeThenYesDuringTheSearchPlaysTheHeldMove) {
   ui.on_poll = [&] {
     if (pressed || state.turn.chosen_move.valid == 0) return;
     pressed = true;
-    platform.push_key("\x1b");
-    platform.push_key_at(platform.now() + 0.5, "y");  // typed while the question waits
+    platform.push_key(Key('\x1b'));
+    platform.push_key_at(platform.now() + 0.5, Key('y'));  // typed while the question waits
   };
   state.display.sound_on = true;  // the question's beep shows that it was asked
   const Position before = state.game.game_board;
@@ -115,8 +115,8 @@ TEST_F(ComputerScreenTest, TheGamesSearchCanBeStoppedAndPlaysTheHeldMove) {
   ui.on_poll = [&] {
     if (pressed || state.turn.chosen_move.valid == 0) return;
     pressed = true;
-    platform.push_key("\x1b");
-    platform.push_key_at(platform.now() + 0.5, "y");
+    platform.push_key(Key('\x1b'));
+    platform.push_key_at(platform.now() + 0.5, Key('y'));
   };
   const Position before = state.game.game_board;
   EXPECT_FALSE(game_player.computer_turn());

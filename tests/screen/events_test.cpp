@@ -15,20 +15,20 @@ TEST_F(EventsTest, EnabledKeyGoesToItsHandlerAndNeverToInput) {
   events.set_handler(Events::kF2, [&] { ++runs; });
   events.enable_key(Events::kF2);
   platform.push_function_key(2);
-  platform.push_key("x");
-  EXPECT_EQ(console.poll_key(), "x");
+  platform.push_key(Key('x'));
+  EXPECT_EQ(console.poll_key(), Key('x'));
   EXPECT_EQ(runs, 1);
-  EXPECT_EQ(console.poll_key(), "");
+  EXPECT_EQ(console.poll_key(), key::kNone);
 }
 
 TEST_F(EventsTest, PressesArrivingTogetherAreEachHandled) {
   int runs = 0;
   events.set_handler(Events::kUp, [&] { ++runs; });
   events.enable_key(Events::kUp);
-  platform.push_key(extended_key(scan::kUp));
-  platform.push_key(extended_key(scan::kUp));
-  platform.push_key(extended_key(scan::kUp));
-  EXPECT_EQ(console.poll_key(), "");
+  platform.push_key(key::kUp);
+  platform.push_key(key::kUp);
+  platform.push_key(key::kUp);
+  EXPECT_EQ(console.poll_key(), key::kNone);
   EXPECT_EQ(runs, 3);
 }
 
@@ -36,26 +36,26 @@ TEST_F(EventsTest, DisabledKeyIsOrdinaryInput) {
   int runs = 0;
   events.set_handler(Events::kF2, [&] { ++runs; });
   platform.push_function_key(2);
-  EXPECT_EQ(console.poll_key(), extended_key(scan::kF1 + 1));
+  EXPECT_EQ(console.poll_key(), key::function(2));
   EXPECT_EQ(runs, 0);
 }
 
 TEST_F(EventsTest, EnabledKeyWithoutHandlerIsSwallowed) {
   events.enable_key(Events::kLeft);
-  platform.push_key(extended_key(scan::kLeft));
-  platform.push_key(extended_key(scan::kRight));
-  EXPECT_EQ(console.poll_key(), extended_key(scan::kRight));
-  EXPECT_EQ(console.poll_key(), "");
+  platform.push_key(key::kLeft);
+  platform.push_key(key::kRight);
+  EXPECT_EQ(console.poll_key(), key::kRight);
+  EXPECT_EQ(console.poll_key(), key::kNone);
 }
 
 TEST_F(EventsTest, EveryKeyEventHasItsPcKey) {
   const std::vector<int> scans{59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 72, 75, 77, 80};
   for (int e = 1; e <= Events::kKeyEventCount; ++e) {
-    EXPECT_EQ(Events::key_of_event(e), extended_key(scans[e - 1])) << e;
-    EXPECT_EQ(Events::event_of_key(extended_key(scans[e - 1])), e);
+    EXPECT_EQ(Events::key_of_event(e), Key::extended(scans[e - 1])) << e;
+    EXPECT_EQ(Events::event_of_key(Key::extended(scans[e - 1])), e);
   }
-  EXPECT_EQ(Events::event_of_key(extended_key(scan::kHome)), 0);
-  EXPECT_EQ(Events::event_of_key("A"), 0);
+  EXPECT_EQ(Events::event_of_key(key::kHome), 0);
+  EXPECT_EQ(Events::event_of_key(Key('A')), 0);
 }
 
 // A handler that waits for input runs the events inside; its own key pressed twice meanwhile
@@ -79,7 +79,7 @@ TEST_F(EventsTest, HandlerIsNotReenteredAndOneRepeatIsRememberedOnce) {
   console.dispatch();
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(max_depth, 1);
-  EXPECT_EQ(console.poll_key(), "");
+  EXPECT_EQ(console.poll_key(), key::kNone);
 }
 
 TEST_F(EventsTest, OtherEventsRunNestedInsideAHandler) {
@@ -100,7 +100,7 @@ TEST_F(EventsTest, OtherEventsRunNestedInsideAHandler) {
 
 // The quit box disables its own key: F1 pressed at the prompt is the answer key, not a repeat.
 TEST_F(EventsTest, HandlerThatDisabledItsOwnEventSeesItsKeyAsInput) {
-  std::string answer;
+  Key answer;
   int runs = 0;
   events.set_handler(Events::kF1, [&] {
     ++runs;
@@ -113,7 +113,7 @@ TEST_F(EventsTest, HandlerThatDisabledItsOwnEventSeesItsKeyAsInput) {
   platform.push_function_key(1);
   console.dispatch();
   EXPECT_EQ(runs, 1);
-  EXPECT_EQ(answer, extended_key(scan::kF1));
+  EXPECT_EQ(answer, key::kF1);
 }
 
 TEST_F(EventsTest, ClockEventFiresOnceASecondOnlyWhileEnabled) {
@@ -151,9 +151,9 @@ TEST_F(EventsTest, DiscardKeepsEventKeysAsEvents) {
   events.set_handler(Events::kUp, [&] { ++runs; });
   events.enable_key(Events::kUp);
   platform.push_keys("ab");
-  platform.push_key(extended_key(scan::kUp));
+  platform.push_key(key::kUp);
   console.discard_keys();
-  EXPECT_EQ(console.poll_key(), "");
+  EXPECT_EQ(console.poll_key(), key::kNone);
   EXPECT_EQ(runs, 1);
 }
 

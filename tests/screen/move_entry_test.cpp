@@ -62,7 +62,7 @@ class MoveEntryTest : public ConsoleFixture {
   }
 
   void type(std::string_view keys) {
-    for (char c : keys) key(std::string(1, c));
+    for (char c : keys) key(Key(c));
   }
   // A click on the board square shown at display row r, column c.
   void click_square(int r, int c) { click_cell(square_screen_row(r), square_screen_col(c) + 2); }
@@ -140,7 +140,7 @@ TEST_F(MoveEntryTest, PromptInTheSidesBrightColourAndDigitsInBrightWhite) {
   });
   events.enable_key(Events::kF2);
   type("6");
-  key(extended_key(scan::kF1 + 1));
+  key(key::function(2));
   type("252");
   EXPECT_TRUE(enter());
   EXPECT_EQ(seen, "YOUR MOVE? 6" + std::string(40, ' '));
@@ -153,7 +153,7 @@ TEST_F(MoveEntryTest, CursorWaitsWhereTheFirstDigitWillGo) {
     col = screen.cursor_col();
   });
   events.enable_key(Events::kF2);
-  key(extended_key(scan::kF1 + 1));
+  key(key::function(2));
   type("6252");
   EXPECT_TRUE(enter());
   EXPECT_EQ(row, kBlackLine);
@@ -182,8 +182,8 @@ TEST_F(MoveEntryTest, WithWhiteAtTheBottomAClickOnTheTopRowIsBoardRowEight) {
 
 TEST_F(MoveEntryTest, DigitsOutsideTheBoardAndOtherKeysAreIgnored) {
   type("90");             // no row 9 or 0
-  key("\r");              // Enter
-  key(extended_key(scan::kF1 + 6));  // an unbound function key
+  key(key::kEnter);
+  key(key::function(7));  // an unbound function key
   type("6");
   type("6");              // no column 6 on a 5-column board
   type("z");
@@ -388,7 +388,7 @@ TEST_F(MoveEntryTest, FunctionKeyHandingTheSideToTheComputerEndsTheEntryWithFals
   events.enable_key(Events::kF4);
   const Position before = state.game.game_board;
   type("6");
-  key(extended_key(scan::kF1 + 3));
+  key(key::function(4));
   type("252");
   EXPECT_FALSE(enter());
   EXPECT_FALSE(state.game.game_over);
@@ -401,7 +401,7 @@ TEST_F(MoveEntryTest, QuitRequestEndsTheEntryWithFalse) {
   events.set_handler(Events::kF1, [this] { state.turn.quit_req = true; });
   events.enable_key(Events::kF1);
   type("62");
-  key(extended_key(scan::kF1));
+  key(key::kF1);
   EXPECT_FALSE(enter());
   EXPECT_TRUE(view.announcements.empty());
 }
@@ -410,7 +410,7 @@ TEST_F(MoveEntryTest, FunctionKeyForTheOtherSideLeavesTheTypingInPlace) {
   events.set_handler(Events::kF3, [this] { state.players.player_type[kWhite] = PlayerType::kComputer; });
   events.enable_key(Events::kF3);
   type("6");
-  key(extended_key(scan::kF1 + 2));
+  key(key::function(3));
   type("252");
   EXPECT_TRUE(enter());
   EXPECT_EQ(view.line_before_announcement.substr(0, 19), "YOUR MOVE? 6,2-5,2 ");

@@ -31,11 +31,11 @@ TEST_F(PromptsTest, ReadYesNoTakesLowerCaseAndIgnoresOtherKeys) {
   state.game.side_to_move = kBlack;
   state.display.black_side_colour = 4;
   print_prompt_ending_at(41);
-  platform.push_key("y");  // before the question: discarded
-  for (const char* key : {"\r", "x", "7"}) platform.push_key_at(kLater, key);
-  platform.push_key_at(kLater, extended_key(scan::kF1));
-  platform.push_key_at(kLater, "n");
-  EXPECT_EQ(read_yes_no(console), "N");
+  platform.push_key(Key('y'));  // before the question: discarded
+  for (char key : {'\r', 'x', '7'}) platform.push_key_at(kLater, Key(key));
+  platform.push_key_at(kLater, key::kF1);
+  platform.push_key_at(kLater, Key('n'));
+  EXPECT_EQ(read_yes_no(console), 'N');
   EXPECT_EQ(text_at(4, 41, 3), "NO ");
   EXPECT_EQ(screen.cell(4, 41).attr, make_attr(12, 1));
   EXPECT_EQ(platform.keys_waiting(), 0u);
@@ -53,7 +53,7 @@ TEST_F(PromptsTest, ReadYesNoShortensTheEchoAtTheRightEdge) {
     screen.locate(10, 1);
     screen.print(std::string(80, '.'));
     screen.locate(10, c.col);
-    platform.push_key_at(platform.now() + kLater, c.key);
+    platform.push_key_at(platform.now() + kLater, Key(c.key[0]));
     read_yes_no(console);
     const std::string echo = c.echo;
     EXPECT_EQ(text_at(10, c.col, static_cast<int>(echo.size())), echo) << c.col << c.key;
@@ -69,27 +69,27 @@ TEST_F(PromptsTest, ClickOnYAnswersAndClickOnSlashDoesNothing) {
   platform.push_click_at(kLater, 4, 36);
   platform.push_click_at(kLater, 5, 35);  // right column, wrong row
   platform.push_click_at(kLater, 4, 35);
-  EXPECT_EQ(read_yes_no(console), "Y");
+  EXPECT_EQ(read_yes_no(console), 'Y');
   EXPECT_EQ(platform.clicks_waiting(), 0u);
   EXPECT_FALSE(platform.mouse_shown());
 
   print_prompt_ending_at(41);
   platform.push_click_at(platform.now() + kLater, 4, 37);
-  EXPECT_EQ(read_yes_no(console), "N");
+  EXPECT_EQ(read_yes_no(console), 'N');
 }
 
 TEST_F(PromptsTest, AskYesNoAtShowsTheAnswerThenRemovesTheQuestion) {
   screen.color(11, 1);
-  platform.push_key_at(kLater, "y");
-  EXPECT_EQ(ask_yes_no_at(console, 3, 10, "ALLOW DRAW OFFERS (Y/N)? "), "Y");
+  platform.push_key_at(kLater, Key('y'));
+  EXPECT_EQ(ask_yes_no_at(console, 3, 10, "ALLOW DRAW OFFERS (Y/N)? "), 'Y');
   EXPECT_EQ(text_at(3, 10, 71), std::string(71, ' '));
   EXPECT_EQ(platform.tone_frequencies(), (std::vector<double>{332, 0}));
   EXPECT_GE(platform.now(), 0.25) << "the answer stays a quarter second";
 }
 
 TEST_F(PromptsTest, AskDigitTakesOnlyDigitsInRangeByKey) {
-  for (const char* key : {"4", "9", "0", "a"}) platform.push_key_at(kLater, key);
-  platform.push_key_at(kLater, "6");
+  for (char key : {'4', '9', '0', 'a'}) platform.push_key_at(kLater, Key(key));
+  platform.push_key_at(kLater, Key('6'));
   const std::string prompt = "NO. OF BOARD COLS (" + number_list_text(5, 8) + ")? ";
   EXPECT_EQ(ask_digit(console, prompt, 2, 5, 8), 6);
   EXPECT_EQ(text_at(2, 1, 30), "NO. OF BOARD COLS (5,6,7,8)? 6");
@@ -124,7 +124,7 @@ TEST_F(PromptsTest, PauseEndsAfterItsTimeWithoutInput) {
 }
 
 TEST_F(PromptsTest, PauseEndsAtOnceOnAKey) {
-  platform.push_key_at(0.1, "k");
+  platform.push_key_at(0.1, Key('k'));
   pause_or_key(console, 5.0f);
   EXPECT_LT(platform.now(), 0.2);
   EXPECT_EQ(platform.keys_waiting(), 0u);
@@ -155,9 +155,9 @@ TEST_F(PromptsTest, PauseWaitsForTheTuneQueueFirst) {
 }
 
 TEST_F(PromptsTest, WaitAnyKeyDiscardsEarlierKeysAndIgnoresTheMouse) {
-  platform.push_key("a");
+  platform.push_key(Key('a'));
   platform.push_click_at(0.1, 3, 3);
-  platform.push_key_at(0.3, "b");
+  platform.push_key_at(0.3, Key('b'));
   wait_any_key(console);
   EXPECT_GE(platform.now(), 0.3);
   EXPECT_EQ(platform.keys_waiting(), 0u);
@@ -165,15 +165,15 @@ TEST_F(PromptsTest, WaitAnyKeyDiscardsEarlierKeysAndIgnoresTheMouse) {
 
 TEST_F(PromptsTest, ResignNeedsTwoYeses) {
   state.game.side_to_move = kWhite;
-  platform.push_key_at(kAfterBeep, "y");
-  platform.push_key_at(2 * kAfterBeep, "n");
+  platform.push_key_at(kAfterBeep, Key('y'));
+  platform.push_key_at(2 * kAfterBeep, Key('n'));
   confirm_resign_or_abort(console, 1);
   EXPECT_FALSE(state.game.game_over);
   EXPECT_EQ(text_at(4, 29, 20), "ARE YOU SURE (Y/N)? ");
   EXPECT_EQ(platform.tone_frequencies(), (std::vector<double>{900, 0, 900, 0}));
 
-  platform.push_key_at(platform.now() + kAfterBeep, "Y");
-  platform.push_key_at(platform.now() + 2 * kAfterBeep, "Y");
+  platform.push_key_at(platform.now() + kAfterBeep, Key('Y'));
+  platform.push_key_at(platform.now() + 2 * kAfterBeep, Key('Y'));
   confirm_resign_or_abort(console, 1);
   EXPECT_TRUE(state.game.game_over);
   EXPECT_EQ(state.game.winner, kBlack);
@@ -182,13 +182,13 @@ TEST_F(PromptsTest, ResignNeedsTwoYeses) {
 
 TEST_F(PromptsTest, AbortWithTwoYesesEndsWithoutAWinner) {
   state.game.side_to_move = kBlack;
-  platform.push_key_at(kAfterBeep, "n");
+  platform.push_key_at(kAfterBeep, Key('n'));
   confirm_resign_or_abort(console, 2);
   EXPECT_FALSE(state.game.game_over);
   EXPECT_EQ(text_at(21, 29, 21), "ABORT GAME (Y/N)? NO ");
 
-  platform.push_key_at(platform.now() + kAfterBeep, "y");
-  platform.push_key_at(platform.now() + 2 * kAfterBeep, "y");
+  platform.push_key_at(platform.now() + kAfterBeep, Key('y'));
+  platform.push_key_at(platform.now() + 2 * kAfterBeep, Key('y'));
   confirm_resign_or_abort(console, 2);
   EXPECT_TRUE(state.game.game_over);
   EXPECT_TRUE(state.turn.special_exit);
@@ -204,8 +204,8 @@ TEST_F(PromptsTest, AbortGameQuestionPutsTheLineBackExactly) {
   for (int c = 1; c <= 80; ++c) before[c] = screen.cell(4, c);
   const int cursor_col = screen.cursor_col();
 
-  platform.push_key_at(kAfterBeep, "n");
-  EXPECT_EQ(ask_abort_game(console), "N");
+  platform.push_key_at(kAfterBeep, Key('n'));
+  EXPECT_EQ(ask_abort_game(console), 'N');
   for (int c = 1; c <= 80; ++c) EXPECT_EQ(screen.cell(4, c), before[c]) << c;
   EXPECT_EQ(screen.cursor_row(), 4);
   EXPECT_EQ(screen.cursor_col(), cursor_col) << "move entry types on where it was";
@@ -214,12 +214,12 @@ TEST_F(PromptsTest, AbortGameQuestionPutsTheLineBackExactly) {
 
 TEST_F(PromptsTest, OfferDrawSetsTheFlag) {
   state.game.side_to_move = kBlack;
-  platform.push_key_at(kAfterBeep, "y");
+  platform.push_key_at(kAfterBeep, Key('y'));
   ask_offer_draw(console);
   EXPECT_TRUE(state.game.offer_draw_now);
   EXPECT_EQ(text_at(21, 29, 23), "OFFER A DRAW (Y/N)? YES");
 
-  platform.push_key_at(platform.now() + kAfterBeep, "n");
+  platform.push_key_at(platform.now() + kAfterBeep, Key('n'));
   ask_offer_draw(console);
   EXPECT_FALSE(state.game.offer_draw_now);
 }
@@ -236,9 +236,9 @@ TEST_F(PromptsTest, FunctionKeysKeepWorkingDuringAQuestion) {
   });
   events.enable_key(Events::kF2);
   print_prompt_ending_at(41);
-  platform.push_key_at(kLater, extended_key(scan::kF1 + 1));
-  platform.push_key_at(kLater, "y");
-  EXPECT_EQ(read_yes_no(console), "Y");
+  platform.push_key_at(kLater, key::function(2));
+  platform.push_key_at(kLater, Key('y'));
+  EXPECT_EQ(read_yes_no(console), 'Y');
   EXPECT_EQ(sound_toggles, 1);
   EXPECT_EQ(text_at(4, 41, 3), "YES");
 }

@@ -25,8 +25,8 @@ TEST_F(ClosingScreenTest, ShowsTheNameAndAFarewellForAboutTwoSeconds) {
 }
 
 TEST_F(ClosingScreenTest, AKeyEndsItEarlyButAKeyTypedBeforeDoesNot) {
-  platform.push_key("y");  // the answer to the quit box, still waiting
-  platform.push_key_at(0.5, " ");
+  platform.push_key(Key('y'));  // the answer to the quit box, still waiting
+  platform.push_key_at(0.5, Key(' '));
   show_closing_screen(console);
   EXPECT_NEAR(platform.now(), 0.5, 0.05);
 }

@@ -27,13 +27,13 @@ class FunctionKeysTest : public ShellTest {
     console.dispatch();
   }
   void press_extended(int scan_code) {
-    platform.push_key(extended_key(scan_code));
+    platform.push_key(Key::extended(scan_code));
     console.dispatch();
   }
   // Opens the quit box with F1 and answers it with the key.
-  void answer_quit_box(std::string key) {
+  void answer_quit_box(Key key) {
     platform.push_function_key(1);
-    platform.push_key_at(platform.now() + 0.5, std::move(key));
+    platform.push_key_at(platform.now() + 0.5, key);
     console.dispatch();
   }
 
@@ -157,7 +157,7 @@ TEST_F(FunctionKeysTest, QuitBoxRestoresWhatItCoveredAndTheCursor) {
   screen.locate(21, 40);
   screen.color(15, 1);
   const TextScreen before = screen;
-  answer_quit_box("n");
+  answer_quit_box(Key('n'));
   EXPECT_FALSE(state.turn.quit_req);
   for (int row = 1; row <= 25; ++row)
     for (int col = 1; col <= 80; ++col)
@@ -169,7 +169,7 @@ TEST_F(FunctionKeysTest, QuitBoxRestoresWhatItCoveredAndTheCursor) {
 }
 
 TEST_F(FunctionKeysTest, QuitConfirmedDuringAGameOnlyMarksTheRequest) {
-  for (std::string key : {"y", "Q", "\x1b"}) {
+  for (Key key : {Key('y'), Key('Q'), key::kEsc}) {
     state.turn.quit_req = false;
     answer_quit_box(key);
     EXPECT_TRUE(state.turn.quit_req) << key;
@@ -180,7 +180,7 @@ TEST_F(FunctionKeysTest, QuitConfirmedDuringAGameOnlyMarksTheRequest) {
 
 TEST_F(FunctionKeysTest, CtrlDAtTheQuitBoxCyclesTheDebugLevelAndAnswersNo) {
   for (int expected : {1, 2, 0}) {
-    answer_quit_box("\x04");
+    answer_quit_box(Key('\x04'));
     EXPECT_EQ(state.turn.debug_level, expected);
     EXPECT_FALSE(state.turn.quit_req);
   }
@@ -189,7 +189,7 @@ TEST_F(FunctionKeysTest, CtrlDAtTheQuitBoxCyclesTheDebugLevelAndAnswersNo) {
 TEST_F(FunctionKeysTest, QuitBoxShowsItsQuestionWithTheCursorOnTheSecondBlank) {
   state.display.sound_on = false;
   platform.push_function_key(1);
-  platform.push_key_at(platform.now() + 2.5, "n");
+  platform.push_key_at(platform.now() + 2.5, Key('n'));
   bool seen = false;
   // The clock keeps ticking while the box waits; look at the box from inside the wait.
   events.set_clock_handler([&] {
@@ -211,7 +211,7 @@ TEST_F(FunctionKeysTest, QuitBoxShowsItsQuestionWithTheCursorOnTheSecondBlank) {
 
 TEST_F(FunctionKeysTest, QuitConfirmedOutsideAGameLeavesAtOnce) {
   state.run.clock_running = false;
-  EXPECT_THROW(answer_quit_box("y"), ShutdownRequest);
+  EXPECT_THROW(answer_quit_box(Key('y')), ShutdownRequest);
   EXPECT_TRUE(state.turn.quit_req);
 }
 

@@ -97,7 +97,7 @@ class SessionTest : public ::testing::Test {
     platform.when(std::move(what), std::move(ready),
                   [this, keys](const TextScreen&) { platform.push_keys(keys); });
   }
-  void key_when(std::string what, ScriptedPlatform::Ready ready, std::string key) {
+  void key_when(std::string what, ScriptedPlatform::Ready ready, Key key) {
     platform.when(std::move(what), std::move(ready),
                   [this, key](const TextScreen&) { platform.push_key(key); });
   }
@@ -146,7 +146,7 @@ class SessionTest : public ::testing::Test {
   }
   // At the end of a game: asks for the next one and leaves at its first question.
   void next_game_then_leave() {
-    key_when("next game", [](const TextScreen& s) { return row_has(s, 21, "PRESS ANY KEY"); }, " ");
+    key_when("next game", [](const TextScreen& s) { return row_has(s, 21, "PRESS ANY KEY"); }, Key(' '));
     quit_when("quit at the next board size",
               [](const TextScreen& s) { return cursor_after(s, "NO. OF BOARD COLS (5,6,7,8)? "); });
   }

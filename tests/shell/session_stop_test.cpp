@@ -36,7 +36,7 @@ TEST_F(StopTest, SignalOnTheTitleScreenEndsWithoutWritingAnything) {
 }
 
 TEST_F(StopTest, CtrlCOnTheTitleScreenEndsWithoutWritingAnything) {
-  key_when("title", title_shown, "\x03");
+  key_when("title", title_shown, key::kCtrlC);
   EXPECT_EQ(run(), 0);
   EXPECT_TRUE(platform.fake_files().writes().empty());
   EXPECT_FALSE(screen_has(final_screen, kFarewell));
@@ -118,9 +118,9 @@ TEST_F(StopTest, SignalAtTheEndOfAGameActsOnceItsSavedGameIsGone) {
 TEST_F(StopTest, CtrlCOpensTheQuitBoxWhereF1Would) {
   leave_title_screen();
   answer_first_game_questions();
-  key_when("Ctrl+C at the move prompt", move_prompt_shown, "\x03");
+  key_when("Ctrl+C at the move prompt", move_prompt_shown, key::kCtrlC);
   answer("QUIT? ", "\x03");  // inside the box it is an ordinary key: no
-  key_when("Ctrl+C again", move_prompt_shown, "\x03");
+  key_when("Ctrl+C again", move_prompt_shown, key::kCtrlC);
   answer("QUIT? ", "y");
   EXPECT_EQ(run(), 0);
   EXPECT_TRUE(file(kSavedGameFileName).has_value());

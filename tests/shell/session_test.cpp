@@ -200,7 +200,7 @@ TEST_F(SessionTest, GameQuitInTheMiddleResumesWithTheSameState) {
   for (const auto& [name, content] : platform.fake_files().all()) next.fake_files().put(name, content);
   Program program(next);
   next.when("title", [](const TextScreen& s) { return row_has(s, 6, "PRESS SPACE BAR"); },
-            [&next](const TextScreen&) { next.push_key(" "); });
+            [&next](const TextScreen&) { next.push_key(Key(' ')); });
   for (auto [prompt, key] : {std::pair{"ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N"},
                              {"OF SCREEN? ", "2"},
                              {"DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", "1"}}) {
@@ -226,7 +226,7 @@ TEST_F(SessionTest, GameQuitInTheMiddleResumesWithTheSameState) {
   });
   next.when("quit", move_prompt_shown, [&next](const TextScreen&) { next.push_function_key(1); });
   next.when("confirm", [](const TextScreen& s) { return cursor_after(s, "QUIT? "); },
-            [&next](const TextScreen&) { next.push_key("y"); });
+            [&next](const TextScreen&) { next.push_key(Key('y')); });
   EXPECT_EQ(program.run(parse_command_tail(""), nullptr), 0);
   EXPECT_TRUE(next.script_done()) << next.next_step();
 }
@@ -258,12 +258,12 @@ TEST_F(SessionTest, FunctionKeysDuringMoveEntryLeaveTheTypedSquareCursorAndColou
   });
   check("function keys", typed, [this](const TextScreen&) {
     for (int key : {2, 8, 6, 9, 10}) platform.push_function_key(key);
-    platform.push_key(extended_key(scan::kUp));
-    platform.push_key(extended_key(scan::kLeft));
+    platform.push_key(key::kUp);
+    platform.push_key(key::kLeft);
   });
   check("instructions", typed, [this](const TextScreen&) { platform.push_function_key(5); });
   key_when("leave them", [](const TextScreen& s) { return row_has(s, 22, "HIT SPACE BAR TO SCROLL"); },
-           "\x1b");
+           key::kEsc);
   check("quit box", typed, [this](const TextScreen&) { platform.push_function_key(1); });
   answer("QUIT? ", "n");
   check("all as it was", typed, [this, seen](const TextScreen& s) {
@@ -338,14 +338,14 @@ TEST_F(SessionTest, LevelQuestionRepeatsUntilALevelIsGiven) {
   answer("BLACK: 3 ATTACKERS [ELSE 3 DEFENDERS] (Y/N)? ", "Y");
   answer("BACKWARD SLAPS OK FOR ATTACKERS (Y/N)? ", "N");
   auto asked = [](const TextScreen& s) { return cursor_after(s, "DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? "); };
-  key_when("zero", asked, "0");
-  key_when("a letter", asked, "x");
+  key_when("zero", asked, Key('0'));
+  key_when("a letter", asked, Key('x'));
   // The level keys are plain keys during the question: a wrong answer.
-  key_when("F8", asked, extended_key(scan::kF1 + 7));
+  key_when("F8", asked, key::function(8));
   check("asked again", asked, [this](const TextScreen&) {
     EXPECT_EQ(live_state().turn.level, 1) << "unchanged from its first showing";
     EXPECT_GE(platform.tone_frequencies().size(), 1u);
-    platform.push_key("7");
+    platform.push_key(Key('7'));
   });
   check("seven", move_prompt_shown, [](const TextScreen& s) {
     EXPECT_EQ(row_of(s, 25).substr(45, 15), "F7/F8=LEVEL (7)");

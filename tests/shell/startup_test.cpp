@@ -137,7 +137,7 @@ class TitleScreenTest : public UiTest<SpinnerWatch> {
 };
 
 TEST_F(TitleScreenTest, ColourScreenShowsTitleNoticesAndPrompt) {
-  platform.push_key_at(1.5, " ");
+  platform.push_key_at(1.5, Key(' '));
   show_title_screen(console, true, true, kLongTitle);
   EXPECT_EQ(row(1), (std::string(kLongTitle) + ".").append(80 - kLongTitle.size() - 1, ' '));
   for (int i = 0; i < 3; ++i) {
@@ -165,7 +165,7 @@ TEST(TitleNotices, AgreeWithTheMitLicence) {
 }
 
 TEST_F(TitleScreenTest, MonochromeSilentScreen) {
-  platform.push_key_at(1.5, "q");
+  platform.push_key_at(1.5, Key('q'));
   show_title_screen(console, false, false, "ENDS WITH A POINT.");
   EXPECT_EQ(row(1).substr(0, 19), "ENDS WITH A POINT. ");
   EXPECT_EQ(screen.cell(1, 1).attr, make_attr(7, 0));
@@ -175,8 +175,8 @@ TEST_F(TitleScreenTest, MonochromeSilentScreen) {
 }
 
 TEST_F(TitleScreenTest, KeyDuringTheNoticesIsDiscarded) {
-  platform.push_key_at(0.5, "x");
-  platform.push_key_at(2.5, "y");
+  platform.push_key_at(0.5, Key('x'));
+  platform.push_key_at(2.5, Key('y'));
   show_title_screen(console, true, true, kLongTitle);
   EXPECT_GE(platform.now(), 2.5);
   EXPECT_LT(platform.now(), 2.7);
@@ -184,7 +184,7 @@ TEST_F(TitleScreenTest, KeyDuringTheNoticesIsDiscarded) {
 }
 
 TEST_F(TitleScreenTest, SpinnerCyclesAbout18FramesASecondInBrightColours) {
-  platform.push_key_at(3.0, " ");
+  platform.push_key_at(3.0, Key(' '));
   show_title_screen(console, true, true, kLongTitle);
   const std::vector<Cell> frames = frame_changes();
   ASSERT_GE(frames.size(), 30u);
@@ -208,7 +208,7 @@ TEST_F(TitleScreenTest, StartUpSetsFlagsRunsTheTitleAndInstallsHandlers) {
   platform.set_colour_count(2);
   state.turn.quit_req = true;
   state.turn.debug_level = 2;
-  platform.push_key_at(1.5, " ");
+  platform.push_key_at(1.5, Key(' '));
   bool installed = false;
   start_up(console, parse_command_tail("sda"), nullptr, [&](Console& c) {
     installed = true;

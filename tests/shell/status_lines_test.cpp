@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "screen/mouse.h"
 #include "shell_fixture.h"
 
 namespace gp::testing {
@@ -111,6 +112,65 @@ TEST_F(StatusLinesTest, GameClockAndTimeOfDay) {
   EXPECT_EQ(text_at(25, 63, 17), "01:02:05 23:59:58");
   EXPECT_EQ(fg_at(25, 63), 5);
   EXPECT_EQ(fg_at(25, 72), 3);
+}
+
+// The legend's table, click by click: every label's columns give its key, the blanks between
+// the labels give nothing.
+TEST_F(StatusLinesTest, ClickOnALegendLabelIsItsKey) {
+  paint_status_frame(console);
+  struct Case {
+    int row, col;
+    Key key;
+  };
+  const Case cases[] = {
+      {25, 1, key::kF1},  {25, 7, key::kF1},   {25, 8, key::kNone}, {25, 9, key::kF2},
+      {25, 16, key::kF2}, {25, 17, key::kNone}, {25, 18, key::kF3}, {25, 20, key::kF3},
+      {25, 21, key::kF4}, {25, 23, key::kF4},  {25, 24, key::kF3},  {25, 29, key::kF3},
+      {25, 30, key::kF4}, {25, 34, key::kF4},  {25, 35, key::kNone}, {25, 37, key::kNone},
+      {25, 38, key::kF5}, {25, 44, key::kF5},  {25, 45, key::kNone}, {25, 46, key::kF7},
+      {25, 48, key::kF7}, {25, 49, key::kF8},  {25, 51, key::kF8},  {25, 52, key::kNone},
+      {24, 44, key::kNone}, {24, 45, key::kF6}, {24, 48, key::kF6}, {24, 49, key::kNone},
+      {24, 50, key::kF9}, {24, 53, key::kF9},  {24, 54, key::kNone}, {24, 55, key::kF3},
+      {24, 66, key::kF3}, {24, 67, key::kNone}, {24, 68, key::kF4}, {24, 79, key::kF4},
+      {24, 80, key::kNone}, {23, 1, key::kNone}, {1, 1, key::kNone},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(legend_key_at(screen, c.row, c.col), c.key) << c.row << "," << c.col;
+  state.display.sound_on = false;
+  paint_sound_key(console);
+  EXPECT_EQ(legend_key_at(screen, 25, 16), key::kF2) << "F2=SOUND is as wide as F2=MUTE";
+}
+
+TEST_F(StatusLinesTest, CoveredLabelIsNoKey) {
+  paint_status_frame(console);
+  screen.locate(25, 1);
+  screen.print(std::string(80, '-'));  // a window over the bottom row
+  EXPECT_EQ(legend_key_at(screen, 25, 1), key::kNone);
+  EXPECT_EQ(legend_key_at(screen, 25, 49), key::kNone);
+  EXPECT_EQ(legend_key_at(screen, 24, 55), key::kF3) << "row 24 is still shown";
+}
+
+// Through the events: a click on "F8=" runs F8's handler at once and leaves no press for a
+// question that reads the mouse.
+TEST_F(StatusLinesTest, LegendClickRunsTheKeysHandler) {
+  FunctionKeys keys(console, nullptr);
+  keys.install_handlers();
+  events.set_click_keys([this](int row, int col) { return legend_key_at(screen, row, col); });
+  events.enable_all();
+  mouse_init(console);
+  state.turn.level = 3;
+  paint_status_frame(console);
+  platform.push_click(25, 50);
+  console.dispatch();
+  EXPECT_EQ(state.turn.level, 4);
+  EXPECT_EQ(text_at(25, 46, 15), "F7/F8=LEVEL (4)");
+  mouse_poll(console);
+  EXPECT_EQ(console.mouse().mouse_buttons, 0);
+  platform.push_click(10, 10);  // elsewhere: an ordinary click
+  console.dispatch();
+  mouse_poll(console);
+  EXPECT_EQ(console.mouse().mouse_buttons, 1);
+  EXPECT_EQ(state.turn.level, 4);
 }
 
 }  // namespace

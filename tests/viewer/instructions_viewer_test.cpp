@@ -12,7 +12,6 @@
 namespace gp::test {
 namespace {
 
-const std::string kEsc(1, '\x1b');
 const std::vector<std::string> kCurrentDirectoryOnly{""};
 
 std::string numbered_lines(int count) {
@@ -52,10 +51,10 @@ class ViewerTest : public ConsoleFixture {
 
 TEST_F(ViewerTest, FortyFiveLinesPageThroughAndStartAgain) {
   put_doc(numbered_lines(45));
-  key(" ");
-  key(" ");
-  key("x");  // every key turns the page, not only the space bar
-  key(kEsc);
+  key(Key(' '));
+  key(Key(' '));
+  key(Key('x'));  // every key turns the page, not only the space bar
+  key(key::kEsc);
   run_viewer();
 
   ASSERT_EQ(platform.waits.size(), 4u);
@@ -69,8 +68,8 @@ TEST_F(ViewerTest, FortyFiveLinesPageThroughAndStartAgain) {
 
 TEST_F(ViewerTest, TwentyLinesShowTheSamePageAgainAfterReopening) {
   put_doc(numbered_lines(20));
-  key(" ");
-  key(kEsc);
+  key(Key(' '));
+  key(key::kEsc);
   run_viewer();
 
   ASSERT_EQ(platform.waits.size(), 2u);
@@ -83,8 +82,8 @@ TEST_F(ViewerTest, EscRestoresRowsOneToTwentyTwoExactlyAndNeverTouchesTheStatusR
   fill_with_pattern(screen);
   const TextScreen before = screen;
   put_doc(numbered_lines(45));
-  key(" ");
-  key(kEsc);
+  key(Key(' '));
+  key(key::kEsc);
   run_viewer();
 
   for (int row = 1; row <= 25; ++row)
@@ -99,7 +98,7 @@ TEST_F(ViewerTest, EscRestoresRowsOneToTwentyTwoExactlyAndNeverTouchesTheStatusR
 TEST_F(ViewerTest, MissingFileOpensAndClosesTheWindowWithOnlyTheClosingBeep) {
   fill_with_pattern(screen);
   const TextScreen before = screen;
-  key(" ");
+  key(Key(' '));
   run_viewer();
 
   EXPECT_EQ(tones(), (std::vector<double>{2000}));
@@ -118,7 +117,7 @@ TEST_F(ViewerTest, UnreadableFileCountsAsMissing) {
 
 TEST_F(ViewerTest, EmptyFileClosesAfterTheOpeningBeepWithoutAPage) {
   put_doc("");
-  key(" ");
+  key(Key(' '));
   run_viewer();
   EXPECT_EQ(tones(), (std::vector<double>{2000, 2000}));
   EXPECT_EQ(platform.keys_waiting(), 1u);
@@ -130,16 +129,16 @@ TEST_F(ViewerTest, FileEmptiedWhileShownClosesInsteadOfReopeningForEver) {
   // The page turn reopens the file, which has been emptied in the meantime.
   events.set_handler(Events::kF2, [&] { platform.fake_files().put("GRIDPUCK.DOC", ""); });
   events.enable_key(Events::kF2);
-  platform.push_key_at(next_key_time, extended_key(scan::kF1 + 1));
+  platform.push_key_at(next_key_time, key::function(2));
   next_key_time += 0.2;
-  key(" ");
+  key(Key(' '));
   run_viewer();
   EXPECT_EQ(tones(), (std::vector<double>{2000, 55, 2000, 2000}));
 }
 
 TEST_F(ViewerTest, LongLinesAreCutAtEightyAndLineEndsMayBeCrLf) {
   put_doc(std::string(100, 'A') + "\r\nSECOND\r\n");
-  key(kEsc);
+  key(key::kEsc);
   run_viewer();
   ASSERT_EQ(platform.waits.size(), 1u);
   EXPECT_EQ(platform.waits[0][1], std::string(80, 'A'));
@@ -148,7 +147,7 @@ TEST_F(ViewerTest, LongLinesAreCutAtEightyAndLineEndsMayBeCrLf) {
 
 TEST_F(ViewerTest, BarsCentreTheirTextBetweenFullBlocks) {
   put_doc(numbered_lines(1));
-  key(kEsc);
+  key(key::kEsc);
   run_viewer();
   const std::vector<std::string>& rows = platform.waits.at(0);
   EXPECT_EQ(rows[0], std::string(34, '#') + "INSTRUCTIONS" + std::string(34, '#'));
@@ -168,9 +167,9 @@ TEST_F(ViewerTest, ColourDisplayUsesBlueOnWhiteBarsAndARandomTextBackground) {
   events.enable_key(Events::kF2);
   std::set<int> seen;
   for (int i = 0; i < 40; ++i) {
-    platform.push_key_at(next_key_time, extended_key(scan::kF1 + 1));
+    platform.push_key_at(next_key_time, key::function(2));
     next_key_time += 0.2;
-    key(kEsc);
+    key(key::kEsc);
     run_viewer();
     EXPECT_EQ(attr_foreground(static_cast<std::uint8_t>(text_attr)), 15);
     seen.insert(attr_background(static_cast<std::uint8_t>(text_attr)));
@@ -188,9 +187,9 @@ TEST_F(ViewerTest, MonochromeUsesBlackOnWhiteTextAndWhiteOnBlackBars) {
     bar_attr = screen.cell(22, 80).attr;
   });
   events.enable_key(Events::kF2);
-  platform.push_key_at(next_key_time, extended_key(scan::kF1 + 1));
+  platform.push_key_at(next_key_time, key::function(2));
   next_key_time += 0.2;
-  key(kEsc);
+  key(key::kEsc);
   run_viewer();
   EXPECT_EQ(text_attr, make_attr(0, 7));
   EXPECT_EQ(bar_attr, make_attr(15, 0));
@@ -202,7 +201,7 @@ TEST_F(ViewerTest, AQuitAskedForWhileOpenClosesTheWindow) {
   put_doc(numbered_lines(45));
   events.set_handler(Events::kF1, [&] { state.turn.quit_req = true; });
   events.enable_key(Events::kF1);
-  platform.push_key_at(next_key_time, extended_key(scan::kF1));
+  platform.push_key_at(next_key_time, key::kF1);
   run_viewer();
   EXPECT_EQ(screen.cell(5, 5), before.cell(5, 5));
   EXPECT_EQ(tones(), (std::vector<double>{2000, 2000}));
@@ -211,8 +210,8 @@ TEST_F(ViewerTest, AQuitAskedForWhileOpenClosesTheWindow) {
 TEST_F(ViewerTest, SilentViewerMakesNoSound) {
   state.display.sound_on = false;
   put_doc(numbered_lines(30));
-  key(" ");
-  key(kEsc);
+  key(Key(' '));
+  key(key::kEsc);
   run_viewer();
   EXPECT_TRUE(platform.sound_log().empty());
 }
@@ -225,7 +224,7 @@ TEST_F(ViewerTest, FileMissingHereIsReadFromTheNextDirectoryThatHasIt) {
     std::ofstream out(elsewhere / "GRIDPUCK.DOC", std::ios::binary);
     out << "FROM BESIDE THE PROGRAM\n";
   }
-  key(kEsc);
+  key(key::kEsc);
   bool ready = false;
   show_instructions(console, ready, {"", "/nonexistent-gridpuck-dir", elsewhere.string()});
   ASSERT_EQ(platform.waits.size(), 1u);
@@ -234,7 +233,7 @@ TEST_F(ViewerTest, FileMissingHereIsReadFromTheNextDirectoryThatHasIt) {
   // The current directory comes first.
   put_doc("FROM HERE\n");
   platform.waits.clear();
-  key(kEsc);
+  key(key::kEsc);
   show_instructions(console, ready, {"", elsewhere.string()});
   ASSERT_EQ(platform.waits.size(), 1u);
   EXPECT_EQ(platform.waits[0][1], padded("FROM HERE"));

@@ -37,7 +37,7 @@ class ConsoleFixture : public gp::testing::UiTest<RecordingPlatform> {
 
   // Keys arrive one by one, a fifth of a second apart, well after anything the program
   // throws away on entry.
-  void key(const std::string& k) {
+  void key(Key k) {
     platform.push_key_at(next_key_time, k);
     next_key_time += 0.2;
   }
