@@ -80,10 +80,9 @@ int Events::event_of_key(Key key) {
 }
 
 void Events::pump() {
-  if (held_quit_key_ && platform_.screen_visible()) {
-    const Key held = *held_quit_key_;
-    held_quit_key_.reset();
-    take_key(held);
+  if (quit_key_held_ && platform_.screen_visible()) {
+    quit_key_held_ = false;
+    if (slots_[kF1].enabled) take_key(key::kF1);
   }
   pump_keys();
   pump_mouse();
@@ -95,8 +94,10 @@ void Events::pump_keys() {
     if (key.empty()) return;
     if (platform_.screen_visible()) {
       take_key(key);
+    } else if (key == key::kCtrlC && ctrl_c_stops_ && !slots_[kF1].enabled) {
+      ctrl_c_stop_pending_ = true;  // an interrupt, as the signal would be
     } else if (is_quit_key(key)) {
-      held_quit_key_ = key;  // the quit box opens once it can be seen
+      quit_key_held_ = true;  // the quit box opens once it can be seen
     }
   }
 }

@@ -5,7 +5,8 @@
 //     changes; it knows nothing of the game's screen.
 //  2. pump() reads every waiting key and mouse change. While the terminal is too small to show
 //     the screen, keys and clicks are thrown away unread (nobody can see what they would
-//     answer); only F1 and Ctrl+C are kept, once, for when the screen is back.
+//     answer); only F1 and Ctrl+C are kept, once, to open the quit box when the screen is
+//     back (if F1 is enabled then), and Ctrl+C that counts as a stop (below) acts at once.
 //  3. A button press on a cell that the click-key table names (the shell's function-key
 //     legend) becomes that key, and its release is swallowed; other changes are kept for
 //     mouse_state().
@@ -28,7 +29,6 @@
 #include <array>
 #include <deque>
 #include <functional>
-#include <optional>
 
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -124,7 +124,7 @@ class Events {
   bool outside_stop_noticed_ = false;
   bool ctrl_c_stops_ = false;
   bool ctrl_c_stop_pending_ = false;
-  std::optional<Key> held_quit_key_;  // F1 or Ctrl+C pressed while the screen was hidden
+  bool quit_key_held_ = false;  // F1 or Ctrl+C pressed while the screen was hidden
   ClickKeys click_keys_;
   MouseState device_mouse_ = MouseDevice::kResetPosition;  // as the device last reported it
   MouseState mouse_ = MouseDevice::kResetPosition;         // as the program sees it

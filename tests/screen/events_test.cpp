@@ -186,5 +186,115 @@ TEST_F(EventsTest, SoundIsSilentWhileSoundIsOff) {
   EXPECT_EQ(platform.sound_queue_length(), 0);
 }
 
+// Ctrl+C is F1's second key: the F1 event while F1 is enabled, an ordinary key while it is
+// disabled, and a stop from outside while the shell asks for that (before the match).
+TEST_F(EventsTest, CtrlCIsF1WhileF1IsEnabled) {
+  int quits = 0;
+  std::vector<OutsideStop> stops;
+  events.set_handler(Events::kF1, [&] { ++quits; });
+  events.set_outside_stop_handler([&](OutsideStop s) { stops.push_back(s); });
+  events.enable_key(Events::kF1);
+  platform.push_key(key::kCtrlC);
+  EXPECT_EQ(console.poll_key(), key::kNone);
+  EXPECT_EQ(quits, 1);
+
+  events.disable_key(Events::kF1);
+  platform.push_key(key::kCtrlC);
+  EXPECT_EQ(console.poll_key(), key::kCtrlC);
+
+  events.set_ctrl_c_stops(true);
+  platform.push_key(key::kCtrlC);
+  EXPECT_EQ(console.poll_key(), key::kNone);
+  EXPECT_EQ(stops, std::vector<OutsideStop>{OutsideStop::kTerminate});
+  EXPECT_EQ(quits, 1);
+}
+
+// While the terminal is too small, nobody can see what a key or a click would answer: both
+// are thrown away, except that F1 (or Ctrl+C) opens the quit box once the screen is back.
+TEST_F(EventsTest, KeysAndClicksWhileTheScreenIsHiddenAreThrownAway) {
+  start_mouse();
+  int quits = 0;
+  events.set_handler(Events::kF1, [&] { ++quits; });
+  events.enable_key(Events::kF1);
+  platform.set_terminal_size(24, 60);
+  platform.push_keys("y");
+  platform.push_function_key(1);
+  platform.push_key(key::kCtrlC);
+  platform.push_keys("n");
+  platform.push_click(5, 30);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(console.poll_key(), key::kNone);
+    mouse_poll(console);
+    EXPECT_EQ(console.mouse().mouse_buttons, 0);
+  }
+  EXPECT_EQ(quits, 0) << "no quit box on a hidden screen";
+  EXPECT_EQ(platform.keys_waiting(), 0u);
+
+  platform.set_terminal_size(25, 80);
+  EXPECT_EQ(console.poll_key(), key::kNone) << "the typed letters are gone";
+  EXPECT_EQ(quits, 1) << "F1 and Ctrl+C together open one quit box";
+  mouse_poll(console);
+  EXPECT_EQ(console.mouse().mouse_buttons, 0);
+  platform.push_keys("y");
+  EXPECT_EQ(console.poll_key(), Key('y'));
+
+  // Where F1 opens no quit box, a held F1 is thrown away like the rest.
+  events.disable_key(Events::kF1);
+  platform.set_terminal_size(24, 60);
+  platform.push_function_key(1);
+  EXPECT_EQ(console.poll_key(), key::kNone);
+  platform.set_terminal_size(25, 80);
+  EXPECT_EQ(console.poll_key(), key::kNone);
+  EXPECT_EQ(quits, 1);
+}
+
+// A button pressed while the screen showed and released while it was hidden still comes up,
+// so a question waiting for the release does not wait for ever.
+class HeldButtonPlatform : public FakePlatform {
+ public:
+  struct Device : MouseDevice {
+    int reset() override { return 3; }
+    void show() override {}
+    void hide() override {}
+    MouseState state() override { return now; }
+    void set_text_cursor(int, int, int) override {}
+    MouseState now = kResetPosition;
+  };
+  MouseDevice& mouse() override { return device; }
+  Device device;
+};
+
+TEST(EventsMouse, ReleaseWhileHiddenStillComesUp) {
+  UiContext<HeldButtonPlatform> ui;
+  mouse_init(ui.console);
+  ui.platform.device.now = {1, 29 * 8, 4 * 8};
+  mouse_poll(ui.console);
+  EXPECT_EQ(ui.console.mouse().mouse_buttons, 1);
+  ui.platform.set_terminal_size(10, 40);
+  ui.platform.device.now = {0, 29 * 8, 4 * 8};
+  mouse_poll(ui.console);
+  EXPECT_EQ(ui.console.mouse().mouse_buttons, 0);
+  ui.platform.device.now = {1, 9 * 8, 9 * 8};  // pressed and held while hidden
+  mouse_poll(ui.console);
+  ui.platform.set_terminal_size(25, 80);
+  mouse_poll(ui.console);
+  EXPECT_EQ(ui.console.mouse().mouse_buttons, 0);
+  ui.platform.device.now = {0, 9 * 8, 9 * 8};  // its release is swallowed with it
+  mouse_poll(ui.console);
+  EXPECT_EQ(ui.console.mouse().mouse_buttons, 0);
+  ui.platform.device.now = {1, 9 * 8, 9 * 8};
+  mouse_poll(ui.console);
+  EXPECT_EQ(ui.console.mouse().mouse_buttons, 1) << "the next press counts again";
+}
+
+TEST_F(EventsTest, StopFromOutsideWorksWhileTheScreenIsHidden) {
+  std::vector<OutsideStop> seen;
+  events.set_outside_stop_handler([&](OutsideStop s) { seen.push_back(s); });
+  platform.set_terminal_size(10, 40);
+  platform.set_outside_stop(OutsideStop::kTerminate);
+  console.dispatch();
+  EXPECT_EQ(seen, std::vector<OutsideStop>{OutsideStop::kTerminate});
+}
+
 }  // namespace
 }  // namespace gp::testing

@@ -127,6 +127,34 @@ TEST_F(StopTest, CtrlCOpensTheQuitBoxWhereF1Would) {
   EXPECT_EQ(final_state.game.move_no, 1);
 }
 
+// Keys typed blind while the terminal is too small reach nothing: the title stays, and a "y"
+// cannot answer the quit box that the F1 typed with it opens once the screen is back.
+TEST_F(StopTest, KeysTypedWhileTheTerminalIsTooSmallAreThrownAway) {
+  check("shrink at the title", title_shown, [this](const TextScreen&) {
+    platform.set_terminal_size(20, 70);
+    platform.push_keys(" ");
+  });
+  check("grow again", title_shown, [this](const TextScreen&) { platform.set_terminal_size(25, 80); });
+  leave_title_screen();
+  answer_first_game_questions();
+  check("shrink at the move prompt", move_prompt_shown, [this](const TextScreen&) {
+    platform.set_terminal_size(25, 60);
+    platform.push_function_key(1);
+    platform.push_keys("y64");
+  });
+  check("nothing typed meanwhile", move_prompt_shown, [this](const TextScreen&) {
+    EXPECT_FALSE(live_state().turn.quit_req);
+    platform.set_terminal_size(30, 100);
+  });
+  answer("QUIT? ", "n");
+  check("still playing", move_prompt_shown,
+        [this](const TextScreen&) { EXPECT_FALSE(live_state().turn.quit_req); });
+  quit_at_move();
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(file(kSavedGameFileName).has_value());
+  EXPECT_EQ(final_state.game.move_no, 1);
+}
+
 TEST_F(StopTest, SecondCopyInTheSameDirectoryLeavesEverythingAlone) {
   platform.fake_files().set_lock_held_elsewhere(true);
   platform.fake_files().put(kScoreFileName, "1 2 3\r\n");

@@ -58,7 +58,8 @@ class TmuxTest : public ::testing::Test {
   // program ends and its exit status is printed there.
   void start(const std::string& name = "game", const std::string& switches = "S") {
     const std::string command = "cd " + shell_quoted(dir_.string()) +
-                                " && env LANG=C.UTF-8 GRIDPUCK_AUDIO=off " +
+                                " && env LANG=C.UTF-8 GRIDPUCK_AUDIO=off GRIDPUCK_DEBUG_LOG=" +
+                                shell_quoted((dir_ / ("log-" + name)).string()) + " " +
                                 shell_quoted(binary_.string()) + " " + switches +
                                 "; echo EXIT=$?; sleep 30";
     const std::string verb = started_ ? "new-window -d -n " + name + " "
@@ -154,6 +155,19 @@ class TmuxTest : public ::testing::Test {
   void write_file(const std::string& name, const std::string& content) {
     std::ofstream(dir_ / name, std::ios::binary) << content;
   }
+  // Waits until the program's debug log holds the text (the program has read the key).
+  bool wait_for_log(const std::string& text, const std::string& window = "game", double seconds = 5) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+      if (read_text(dir_ / ("log-" + window)).find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  void resize(int cols, int rows, const std::string& window = "game") {
+    tmux("resize-window -t " + shell_quoted("e2e:" + window) + " -x " + std::to_string(cols) +
+         " -y " + std::to_string(rows));
+  }
   int pane_pid(const std::string& window = "game") {
     return std::atoi(tmux("display-message -p -t " + shell_quoted("e2e:" + window) + " '#{pane_pid}'").c_str());
   }
@@ -214,6 +228,25 @@ TEST_F(TmuxTest, TerminateSignalDuringAGameSavesIt) {
   EXPECT_TRUE(fs::exists(dir_ / "GRIDPUCK.SET"));
   for (const auto& entry : fs::directory_iterator(dir_))
     EXPECT_NE(entry.path().filename().string().rfind(".gridpuck-", 0), 0u) << "no temporary left";
+}
+
+// Keys typed blind at the too-small notice reach nothing: neither the space bar nor the F1
+// and "y" of a quit leave the title screen once the terminal is large enough again.
+TEST_F(TmuxTest, KeysTypedWhileTheTerminalIsTooSmallAreThrownAway) {
+  start();
+  ASSERT_TRUE(wait_for("PRESS SPACE BAR TO BEGIN")) << screen();
+  resize(60, 20);
+  ASSERT_TRUE(wait_for("needs at least 80 columns and 25 rows")) << screen();
+  keys("Space y F1");
+  ASSERT_TRUE(wait_for_log("key: F1")) << read_text(dir_ / "log-game");
+  resize(80, 25);
+  ASSERT_TRUE(wait_for("PRESS SPACE BAR TO BEGIN")) << screen();
+  EXPECT_FALSE(wait_for("NO. OF BOARD COLS", "game", 0.5)) << screen();
+  EXPECT_EQ(screen().find("QUIT?"), std::string::npos) << screen();
+  leave_title();
+  answer("NO. OF BOARD COLS (5,6,7,8)?", "5");
+  quit_with("F1");  // during the questions: no saved game
+  EXPECT_FALSE(fs::exists(dir_ / "GRIDPUCK.TMP"));
 }
 
 }  // namespace
