@@ -42,6 +42,7 @@ namespace {
 
 struct SignalFlags {
   volatile std::sig_atomic_t terminate = 0;
+  volatile std::sig_atomic_t stop_signal = 0;  // the signal that asked for it, for the log
   volatile std::sig_atomic_t hang_up = 0;
   volatile std::sig_atomic_t resized = 0;
   volatile std::sig_atomic_t suspend = 0;
@@ -61,7 +62,23 @@ SignalFlags g_signals;        // NOLINT: reached from signal handlers
 TerminalRestore g_restore;    // NOLINT: reached from signal handlers
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+// Signals whose default action would end the program without a word: they ask for the same
+// orderly quit as SIGTERM (the game saved, the terminal given back). One that the program was
+// started with ignored (nohup and the like) stays ignored.
+constexpr int kEndingSignals[] = {
+    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGIO
+    SIGIO,
+#endif
+};
+// The program's own faults: give the terminal back and die as the signal says.
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
 // Puts the terminal back with async-signal-safe calls only.
 void restore_terminal_now() {
@@ -78,13 +95,21 @@ void restore_terminal_now() {
 void on_stop_signal(int sig) {
   switch (sig) {
     case SIGINT:
-    case SIGTERM: g_signals.terminate = 1; break;
+    case SIGTERM:
+      g_signals.stop_signal = sig;
+      g_signals.terminate = 1;
+      break;
     case SIGHUP: g_signals.hang_up = 1; break;
     case SIGWINCH: g_signals.resized = 1; break;
     case SIGTSTP: g_signals.suspend = 1; break;
     case SIGCONT: g_signals.continued = 1; break;
     default: break;
   }
+}
+
+void on_ending_signal(int sig) {
+  g_signals.stop_signal = sig;
+  g_signals.terminate = 1;
 }
 
 void on_fatal_signal(int sig) {
@@ -97,8 +122,16 @@ void restore_terminal_at_exit() { restore_terminal_now(); }
 
 struct SavedHandlers {
   struct sigaction stop[std::size(kStopSignals)];
+  struct sigaction ending[std::size(kEndingSignals)];
+  bool ending_taken[std::size(kEndingSignals)];
+  struct sigaction broken_pipe;
   struct sigaction fatal[std::size(kFatalSignals)];
 };
+
+bool ignored_now(int sig) {
+  struct sigaction now {};
+  return ::sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+}
 
 void install_handlers(SavedHandlers& saved) {
   struct sigaction action {};
@@ -107,6 +140,15 @@ void install_handlers(SavedHandlers& saved) {
   action.sa_flags = SA_RESTART;
   for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
     ::sigaction(kStopSignals[i], &action, &saved.stop[i]);
+  action.sa_handler = on_ending_signal;
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+    saved.ending_taken[i] = !ignored_now(kEndingSignals[i]);
+    if (saved.ending_taken[i]) ::sigaction(kEndingSignals[i], &action, &saved.ending[i]);
+  }
+  // A write to a pipe whose reader has gone (a debug log, a sound server) fails with EPIPE
+  // where it is made; it is no reason to end the game.
+  action.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &action, &saved.broken_pipe);
   action.sa_handler = on_fatal_signal;
   action.sa_flags = SA_RESETHAND;
   for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
@@ -118,6 +160,9 @@ void install_handlers(SavedHandlers& saved) {
 void restore_handlers(const SavedHandlers& saved) {
   for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
     ::sigaction(kStopSignals[i], &saved.stop[i], nullptr);
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+    if (saved.ending_taken[i]) ::sigaction(kEndingSignals[i], &saved.ending[i], nullptr);
+  ::sigaction(SIGPIPE, &saved.broken_pipe, nullptr);
   for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
     ::sigaction(kFatalSignals[i], &saved.fatal[i], nullptr);
 }
@@ -301,6 +346,7 @@ class CursesTerminalPlatform : public TerminalPlatform {
   int saved_stderr_ = -1;
   bool ended_ = false;
   bool hung_up_ = false;
+  bool stop_logged_ = false;
   std::string term_;
   bool utf8_ = false;
   int colours_ = 0;
@@ -375,8 +421,12 @@ bool CursesTerminalPlatform::start(std::string& error) {
   g_restore.have_modes = ::tcgetattr(options_.input_fd, &g_restore.modes) == 0;
   release_terminal_description();
 
-  // Ours first: ncurses installs its own handlers only where none is set.
+  // Ours first: ncurses installs its own handlers only where none is set. A stop asked for of
+  // an earlier platform in this process is not this one's.
   if (options_.install_signal_handlers) {
+    g_signals.terminate = 0;
+    g_signals.stop_signal = 0;
+    g_signals.hang_up = 0;
     install_handlers(saved_handlers_);
     handlers_installed_ = true;
   }
@@ -473,6 +523,11 @@ void CursesTerminalPlatform::check_size() {
 }
 
 void CursesTerminalPlatform::service_signals() {
+  if (g_signals.terminate && !stop_logged_) {
+    stop_logged_ = true;
+    const char* name = ::sigabbrev_np(g_signals.stop_signal);
+    log_.write("terminal", std::string("stop asked for by SIG") + (name != nullptr ? name : "?"));
+  }
   if (g_signals.hang_up && !hung_up_) {
     hung_up_ = true;
     log_.write("terminal", "hang-up: nothing more is written to the terminal");

@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <tuple>
 
 #include "platform/terminfo_query.h"
 #include "platform/text_screen.h"
@@ -123,6 +126,20 @@ TEST_F(PtyTerminal, TooSmallShowsTheNoticeThenTheWholeModelComesBack) {
   const std::string out = idle_until_output_has("CHANGED MEANWHILE");
   EXPECT_NE(out.find("HELLO FROM THE MODEL"), std::string::npos);
   EXPECT_NE(out.find("CHANGED MEANWHILE"), std::string::npos);
+}
+
+TEST_F(PtyTerminal, ScreenIsHiddenExactlyWhileTheNoticeShows) {
+  idle_until_output_has("HELLO");
+  EXPECT_TRUE(platform_->screen_visible());
+  for (const auto& [rows, cols, visible] :
+       {std::tuple{24, 80, false}, {25, 79, false}, {25, 80, true}, {40, 120, true}}) {
+    resize(rows, cols);
+    auto resized = [&] {
+      return platform_->terminal_rows() == rows && platform_->terminal_cols() == cols;
+    };
+    for (int i = 0; i < 50 && !resized(); ++i) platform_->idle(screen_);
+    EXPECT_EQ(platform_->screen_visible(), visible) << rows << "x" << cols;
+  }
 }
 
 TEST_F(PtyTerminal, KeysArriveAsPcKeysWhateverTheirForm) {
@@ -337,6 +354,68 @@ TEST(TerminalPlatform, UnknownTermIsRefused) {
   EXPECT_NE(error.find("cursor"), std::string::npos);
   ::close(slave);
   ::close(master);
+}
+
+// A platform with its signal handlers on a fresh pseudo-terminal.
+class SignalledTerminal {
+ public:
+  SignalledTerminal() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ::grantpt(master_);
+    ::unlockpt(master_);
+    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+    TerminalOptions options;
+    options.input_fd = options.output_fd = slave_;
+    options.term = "xterm-256color";
+    options.quiet_stderr = false;
+    options.audio = false;
+    std::string error;
+    platform_ = open_terminal_platform(error, options);
+    EXPECT_NE(platform_, nullptr) << error;
+  }
+  ~SignalledTerminal() {
+    if (platform_) platform_->end();
+    ::close(slave_);
+    ::close(master_);
+  }
+  OutsideStop stop_after(int sig) {
+    std::raise(sig);
+    platform_->idle(screen_);
+    return platform_->outside_stop();
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  TextScreen screen_;
+  std::unique_ptr<TerminalPlatform> platform_;
+};
+
+TEST(TerminalSignals, EverySignalThatWouldEndTheProgramIsAStopFromOutside) {
+  for (int sig : {SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                  SIGXCPU, SIGXFSZ}) {
+    SignalledTerminal terminal;
+    EXPECT_EQ(terminal.stop_after(sig), OutsideStop::kTerminate) << sigabbrev_np(sig);
+  }
+}
+
+TEST(TerminalSignals, BrokenPipeIsNoStop) {
+  SignalledTerminal terminal;
+  EXPECT_EQ(terminal.stop_after(SIGPIPE), OutsideStop::kNone);
+}
+
+TEST(TerminalSignals, SignalIgnoredAtTheStartStaysIgnored) {
+  struct sigaction ignore {};
+  struct sigaction before {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGUSR2, &ignore, &before);
+  {
+    SignalledTerminal terminal;
+    EXPECT_EQ(terminal.stop_after(SIGUSR2), OutsideStop::kNone);
+  }
+  struct sigaction after {};
+  ::sigaction(SIGUSR2, &before, &after);
+  EXPECT_EQ(after.sa_handler, SIG_IGN) << "the handlers of before are back after end()";
 }
 
 }  // namespace

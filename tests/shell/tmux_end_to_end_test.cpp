@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <chrono>
 #include <cstdlib>
@@ -45,6 +46,7 @@ class TmuxTest : public ::testing::Test {
     dir_ = pattern;
     socket_ = "gridpuck-e2e-" + std::to_string(getpid()) + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(socket_.begin(), socket_.end(), '/', '-');  // parameterised names
   }
   void TearDown() override {
     if (!socket_.empty()) tmux("kill-server 2>/dev/null");
@@ -61,7 +63,9 @@ class TmuxTest : public ::testing::Test {
                                 " && env LANG=C.UTF-8 GRIDPUCK_AUDIO=off GRIDPUCK_DEBUG_LOG=" +
                                 shell_quoted((dir_ / ("log-" + name)).string()) + " " +
                                 shell_quoted(binary_.string()) + " " + switches +
-                                "; echo EXIT=$?; sleep 30";
+                                "; echo EXIT=$?; echo MODES=$(stty -a | tr ' ;' '\\n\\n' | "
+                                "grep -x -e -icanon -e icanon -e -echo -e echo | tr '\\n' ' '); "
+                                "sleep 30";
     const std::string verb = started_ ? "new-window -d -n " + name + " "
                                       : "new-session -d -s e2e -n " + name + " -x 80 -y 25 ";
     started_ = true;
@@ -212,7 +216,11 @@ TEST_F(TmuxTest, SecondCopyInTheSameDirectorySaysSoAndLeaves) {
   EXPECT_TRUE(wait_for("PRESS SPACE BAR TO BEGIN")) << "the first copy runs on";
 }
 
-TEST_F(TmuxTest, TerminateSignalDuringAGameSavesIt) {
+// Every signal that would end the program is a quit from outside: the game saved, the
+// terminal given back (its modes and the normal screen).
+class TmuxSignalTest : public TmuxTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TmuxSignalTest, SignalDuringAGameSavesItAndGivesTheTerminalBack) {
   const std::string game = saved_game();
   write_file("GRIDPUCK.TMP", game);
   start();
@@ -220,15 +228,23 @@ TEST_F(TmuxTest, TerminateSignalDuringAGameSavesIt) {
   ASSERT_TRUE(wait_for("YOUR MOVE?")) << screen();
   const int pid = std::atoi(run_command("pgrep -P " + std::to_string(pane_pid()) + " -x gridpuck").c_str());
   ASSERT_GT(pid, 0);
-  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  ASSERT_EQ(kill(pid, GetParam()), 0);
   ASSERT_TRUE(wait_for("THANK YOU FOR PLAYING")) << screen();
   leave_closing_screen();
   ASSERT_TRUE(wait_for("EXIT=0")) << screen();
+  ASSERT_TRUE(wait_for("MODES=")) << screen();
+  EXPECT_NE(screen().find("MODES=icanon echo"), std::string::npos) << screen();
+  EXPECT_EQ(screen().find("F1=QUIT"), std::string::npos) << "the normal screen is back\n" << screen();
   EXPECT_NE(read_text(dir_ / "GRIDPUCK.TMP"), game) << "saved again, with the clocks of this run";
   EXPECT_TRUE(fs::exists(dir_ / "GRIDPUCK.SET"));
   for (const auto& entry : fs::directory_iterator(dir_))
     EXPECT_NE(entry.path().filename().string().rfind(".gridpuck-", 0), 0u) << "no temporary left";
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, TmuxSignalTest, ::testing::Values(SIGTERM, SIGQUIT, SIGUSR1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string("SIG") + sigabbrev_np(info.param);
+                         });
 
 // Keys typed blind at the too-small notice reach nothing: neither the space bar nor the F1
 // and "y" of a quit leave the title screen once the terminal is large enough again.
