@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <tuple>
 
 #include "platform/terminfo_query.h"
 #include "platform/text_screen.h"
@@ -131,14 +130,18 @@ TEST_F(PtyTerminal, TooSmallShowsTheNoticeThenTheWholeModelComesBack) {
 TEST_F(PtyTerminal, ScreenIsHiddenExactlyWhileTheNoticeShows) {
   idle_until_output_has("HELLO");
   EXPECT_TRUE(platform_->screen_visible());
-  for (const auto& [rows, cols, visible] :
-       {std::tuple{24, 80, false}, {25, 79, false}, {25, 80, true}, {40, 120, true}}) {
-    resize(rows, cols);
+  struct Size {
+    int rows, cols;
+    bool visible;
+  };
+  for (const Size& size : {Size{24, 80, false}, Size{25, 79, false}, Size{25, 80, true},
+                           Size{40, 120, true}}) {
+    resize(size.rows, size.cols);
     auto resized = [&] {
-      return platform_->terminal_rows() == rows && platform_->terminal_cols() == cols;
+      return platform_->terminal_rows() == size.rows && platform_->terminal_cols() == size.cols;
     };
     for (int i = 0; i < 50 && !resized(); ++i) platform_->idle(screen_);
-    EXPECT_EQ(platform_->screen_visible(), visible) << rows << "x" << cols;
+    EXPECT_EQ(platform_->screen_visible(), size.visible) << size.rows << "x" << size.cols;
   }
 }
 
