@@ -63,8 +63,9 @@ TerminalRestore g_restore;    // NOLINT: reached from signal handlers
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
 // Signals whose default action would end the program without a word: they ask for the same
-// orderly quit as SIGTERM (the game saved, the terminal given back). One that the program was
-// started with ignored (nohup and the like) stays ignored.
+// orderly quit as SIGTERM (the game saved, the terminal given back). Only those still at their
+// default are taken: one that the program was started with ignored (nohup and the like) stays
+// ignored, and one that something else handles already (a profiler's SIGPROF) stays its.
 constexpr int kEndingSignals[] = {
     SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
 #ifdef SIGPWR
@@ -128,9 +129,10 @@ struct SavedHandlers {
   struct sigaction fatal[std::size(kFatalSignals)];
 };
 
-bool ignored_now(int sig) {
+bool at_default(int sig) {
   struct sigaction now {};
-  return ::sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+  return ::sigaction(sig, nullptr, &now) == 0 && (now.sa_flags & SA_SIGINFO) == 0 &&
+         now.sa_handler == SIG_DFL;
 }
 
 void install_handlers(SavedHandlers& saved) {
@@ -142,7 +144,7 @@ void install_handlers(SavedHandlers& saved) {
     ::sigaction(kStopSignals[i], &action, &saved.stop[i]);
   action.sa_handler = on_ending_signal;
   for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-    saved.ending_taken[i] = !ignored_now(kEndingSignals[i]);
+    saved.ending_taken[i] = at_default(kEndingSignals[i]);
     if (saved.ending_taken[i]) ::sigaction(kEndingSignals[i], &action, &saved.ending[i]);
   }
   // A write to a pipe whose reader has gone (a debug log, a sound server) fails with EPIPE
@@ -421,12 +423,12 @@ bool CursesTerminalPlatform::start(std::string& error) {
   g_restore.have_modes = ::tcgetattr(options_.input_fd, &g_restore.modes) == 0;
   release_terminal_description();
 
-  // Ours first: ncurses installs its own handlers only where none is set. A stop asked for of
-  // an earlier platform in this process is not this one's.
+  // A stop asked for of an earlier platform in this process is not this one's.
+  g_signals.terminate = 0;
+  g_signals.stop_signal = 0;
+  g_signals.hang_up = 0;
+  // Ours first: ncurses installs its own handlers only where none is set.
   if (options_.install_signal_handlers) {
-    g_signals.terminate = 0;
-    g_signals.stop_signal = 0;
-    g_signals.hang_up = 0;
     install_handlers(saved_handlers_);
     handlers_installed_ = true;
   }

@@ -5,7 +5,8 @@
 // Signals: SIGINT, SIGTERM and SIGHUP only set a flag, read through outside_stop(), that the
 // program acts on at its next safe point; after SIGHUP nothing more is written to the terminal.
 // Every other signal that would end the program (SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU,
-// ...) counts as SIGTERM, unless it was ignored when the program started; SIGPIPE is ignored.
+// ...) counts as SIGTERM, unless it was ignored or handled when the program started; SIGPIPE is
+// ignored.
 // SIGTSTP (and the Ctrl+Z key, since the terminal runs raw) suspends the program; on return the
 // whole screen is drawn again. Fatal signals restore the terminal and are raised again.
 //

@@ -407,18 +407,31 @@ TEST(TerminalSignals, BrokenPipeIsNoStop) {
   EXPECT_EQ(terminal.stop_after(SIGPIPE), OutsideStop::kNone);
 }
 
-TEST(TerminalSignals, SignalIgnoredAtTheStartStaysIgnored) {
+volatile std::sig_atomic_t g_profiler_ticks = 0;  // NOLINT: reached from a signal handler
+void count_profiler_tick(int) { g_profiler_ticks = g_profiler_ticks + 1; }
+
+// A signal ignored at the start (nohup) or handled by something else (a profiler) is left so.
+TEST(TerminalSignals, SignalIgnoredOrHandledAtTheStartIsLeftAlone) {
   struct sigaction ignore {};
-  struct sigaction before {};
+  struct sigaction count {};
+  struct sigaction before_ignore {};
+  struct sigaction before_count {};
   ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGUSR2, &ignore, &before);
+  count.sa_handler = count_profiler_tick;
+  ::sigaction(SIGUSR2, &ignore, &before_ignore);
+  ::sigaction(SIGPROF, &count, &before_count);
   {
     SignalledTerminal terminal;
     EXPECT_EQ(terminal.stop_after(SIGUSR2), OutsideStop::kNone);
+    EXPECT_EQ(terminal.stop_after(SIGPROF), OutsideStop::kNone);
+    EXPECT_EQ(g_profiler_ticks, 1);
   }
-  struct sigaction after {};
-  ::sigaction(SIGUSR2, &before, &after);
-  EXPECT_EQ(after.sa_handler, SIG_IGN) << "the handlers of before are back after end()";
+  struct sigaction after_ignore {};
+  struct sigaction after_count {};
+  ::sigaction(SIGUSR2, &before_ignore, &after_ignore);
+  ::sigaction(SIGPROF, &before_count, &after_count);
+  EXPECT_EQ(after_ignore.sa_handler, SIG_IGN) << "the handlers of before are back after end()";
+  EXPECT_EQ(after_count.sa_handler, &count_profiler_tick);
 }
 
 }  // namespace
