@@ -168,6 +168,11 @@ class TmuxTest : public ::testing::Test {
     }
     return false;
   }
+  // A left click at (row, col) as the terminal reports it (SGR mouse protocol).
+  void click(int row, int col) {
+    const std::string at = std::to_string(col) + ";" + std::to_string(row);
+    keys("-l " + shell_quoted("\x1b[<0;" + at + "M\x1b[<0;" + at + "m"));
+  }
   void resize(int cols, int rows, const std::string& window = "game") {
     tmux("resize-window -t " + shell_quoted("e2e:" + window) + " -x " + std::to_string(cols) +
          " -y " + std::to_string(rows));
@@ -263,6 +268,23 @@ TEST_F(TmuxTest, KeysTypedWhileTheTerminalIsTooSmallAreThrownAway) {
   answer("NO. OF BOARD COLS (5,6,7,8)?", "5");
   quit_with("F1");  // during the questions: no saved game
   EXPECT_FALSE(fs::exists(dir_ / "GRIDPUCK.TMP"));
+}
+
+// The real path of a legend click: the terminal reports a plain click, the shell's legend
+// table makes it the key of the label under it.
+TEST_F(TmuxTest, ClickOnALegendLabelIsItsKey) {
+  start();
+  leave_title();
+  ASSERT_TRUE(wait_for("NO. OF BOARD COLS (5,6,7,8)?")) << screen();
+  click(25, 50);  // "F8=" of "F7/F8=LEVEL (1)"
+  ASSERT_TRUE(wait_for("LEVEL (2)")) << screen();
+  click(25, 26);  // "WHITE" of "F3/F4=WHITE/BLACK"
+  ASSERT_TRUE(wait_for("F3:WHITE=CMP")) << screen();
+  click(25, 3);  // "F1=QUIT"
+  ASSERT_TRUE(wait_for("QUIT?")) << screen();
+  keys("y");
+  leave_closing_screen();
+  ASSERT_TRUE(wait_for("EXIT=0")) << screen();
 }
 
 }  // namespace
