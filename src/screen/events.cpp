@@ -8,7 +8,7 @@ namespace gp {
 namespace {
 
 constexpr std::array<Key, Events::kKeyEventCount + 1> kEventKeys{
-    key::kNone, key::kF1, key::kF2, key::kF3, key::kF4, key::kF5,   key::kF6,  key::kF7,
+    key::kNone, key::kF1, key::kF2,  key::kF3, key::kF4,   key::kF5,    key::kF6,  key::kF7,
     key::kF8,   key::kF9, key::kF10, key::kUp, key::kLeft, key::kRight, key::kDown};
 
 constexpr int kPixelsPerCell = 8;
