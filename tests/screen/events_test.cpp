@@ -296,5 +296,17 @@ TEST_F(EventsTest, StopFromOutsideWorksWhileTheScreenIsHidden) {
   EXPECT_EQ(seen, std::vector<OutsideStop>{OutsideStop::kTerminate});
 }
 
+// Where Ctrl+C is the interrupt (before the match) it acts as the signal would, seen or not.
+TEST_F(EventsTest, CtrlCAsTheInterruptActsWhileTheScreenIsHidden) {
+  std::vector<OutsideStop> seen;
+  events.set_outside_stop_handler([&](OutsideStop s) { seen.push_back(s); });
+  events.set_ctrl_c_stops(true);
+  platform.set_terminal_size(10, 40);
+  platform.push_keys(" ");
+  platform.push_key(key::kCtrlC);
+  EXPECT_EQ(console.poll_key(), key::kNone);
+  EXPECT_EQ(seen, std::vector<OutsideStop>{OutsideStop::kTerminate});
+}
+
 }  // namespace
 }  // namespace gp::testing
