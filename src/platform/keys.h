@@ -1,8 +1,8 @@
-// The keys of the PC keyboard as the program reads them (values only: the computer's interface
-// names them without the rest of the platform). A key is either one character (a
+// The keys of the PC keyboard as the program reads them. A key is either one character (a
 // letter, a digit, Esc, Enter, a control character) or an extended key: on the PC, character 0
 // followed by a scan code (F1..F10, the arrows, Home, End, ...). Every part of the program
-// that reads or names a key uses this type and the constants below.
+// that reads or names a key uses this type and the constants below. Values only, so that the
+// computer's interface can name keys without the rest of the platform.
 #pragma once
 
 #include <ostream>
@@ -57,7 +57,8 @@ class Key {
   }
   // A digit key from low to high (both 0..9).
   constexpr bool is_digit_between(int low, int high) const {
-    return digit() >= 0 && digit() >= low && digit() <= high;
+    const int d = digit();
+    return d >= 0 && d >= low && d <= high;
   }
   // Lower-case letters count as capitals wherever the program reads a key.
   constexpr Key upper_case() const {
