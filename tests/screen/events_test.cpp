@@ -287,6 +287,30 @@ TEST(EventsMouse, ReleaseWhileHiddenStillComesUp) {
   EXPECT_EQ(ui.console.mouse().mouse_buttons, 1) << "the next press counts again";
 }
 
+// The pointer's moves while nobody reads the mouse (the computer thinking) leave one waiting
+// move, not a long queue; a press keeps the place where it happened.
+TEST(EventsMouse, MovesWaitingAreOneMoveAndPressesKeepTheirPlace) {
+  UiContext<HeldButtonPlatform> ui;
+  mouse_init(ui.console);
+  auto at = [&](int buttons, int col) {
+    ui.platform.device.now = {buttons, (col - 1) * 8, 4 * 8};
+    ui.console.dispatch();
+  };
+  at(0, 11);
+  at(0, 21);
+  at(1, 21);
+  at(1, 31);
+  at(0, 41);
+  for (int col = 1; col <= 80; ++col) at(0, col);
+  std::vector<std::pair<int, int>> seen;  // buttons, column
+  for (int i = 0; i < 6; ++i) {
+    mouse_poll(ui.console);
+    seen.emplace_back(ui.console.mouse().mouse_buttons, ui.console.mouse().mouse_col);
+  }
+  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{0, 21}, {1, 21}, {1, 31}, {0, 41}, {0, 80},
+                                                    {0, 80}}));
+}
+
 TEST_F(EventsTest, StopFromOutsideWorksWhileTheScreenIsHidden) {
   std::vector<OutsideStop> seen;
   events.set_outside_stop_handler([&](OutsideStop s) { seen.push_back(s); });
