@@ -45,6 +45,6 @@ int main(int argc, char** argv) {
   gp::Program program(*platform);
   const int status = program.run(options, std::getenv("NO_COLOR"));
   platform->end();
-  if (program.already_running()) std::fprintf(stderr, "%s\n", gp::kAlreadyRunningMessage);
+  if (!program.refusal().empty()) std::fprintf(stderr, "%s\n", program.refusal().c_str());
   return status;
 }

@@ -1,5 +1,7 @@
 #include "computer/draw_offers.h"
 
+#include "rules/number_text.h"
+
 namespace gp {
 
 namespace {
@@ -82,7 +84,7 @@ bool DrawOffers::human_answers() {
 void DrawOffers::start_conditional_draw(int refusing_side) {
   record_.draw_pending = true;
   record_.draw_side = refusing_side;
-  record_.draw_round = record_.round_no + kConditionalDrawRounds;
+  record_.draw_round = counter_plus(record_.round_no, kConditionalDrawRounds);
   for (int side : {kWhite, kBlack}) record_.draw_saved_count[side] = record_.game_board.cell[0][side];
   ui_.show_draw_countdown();
 }

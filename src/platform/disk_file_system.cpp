@@ -6,13 +6,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace gp {
 
 namespace {
+
+std::string system_words(int error) { return std::strerror(error); }
 
 // Writes all of the bytes, retrying short writes and interruptions.
 bool write_all(int fd, std::string_view content) {
@@ -32,7 +36,26 @@ bool is_plain_name(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
+bool is_letter_or_digit(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+const FileOutcome kNotAPlainName = FileOutcome::failure("not a plain file name");
+
 }  // namespace
+
+std::string temporary_template(std::string_view name) {
+  return std::string(kTemporaryPrefix) + std::string(name) + "-" +
+         std::string(kTemporaryRandomLength, 'X');
+}
+
+bool is_temporary_of(std::string_view file_name, std::string_view name) {
+  const std::string stem = std::string(kTemporaryPrefix) + std::string(name) + "-";
+  if (file_name.size() != stem.size() + kTemporaryRandomLength || !file_name.starts_with(stem))
+    return false;
+  const std::string_view chosen = file_name.substr(stem.size());
+  return std::all_of(chosen.begin(), chosen.end(), is_letter_or_digit);
+}
 
 DiskFileSystem::DiskFileSystem(std::string directory) : directory_(std::move(directory)) {}
 
@@ -44,43 +67,36 @@ std::string DiskFileSystem::path_of(const std::string& name) const {
   return directory_ + "/" + name;
 }
 
-std::optional<std::string> DiskFileSystem::read_file(const std::string& name) {
-  if (!is_plain_name(name)) return std::nullopt;
-  const int fd = ::open(path_of(name).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string content;
-  char buffer[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    content.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return content;
+FileRead DiskFileSystem::read_file(const std::string& name, std::size_t limit) {
+  if (!is_plain_name(name)) return {FileStatus::kMissing, {}, "not a plain file name"};
+  return read_bounded_file(path_of(name), limit);
 }
 
-bool DiskFileSystem::write_file(const std::string& name, std::string_view content) {
-  if (!is_plain_name(name)) return false;
-  std::string temp_path = path_of(std::string(kTemporaryPrefix) + name + "-XXXXXX");
-  std::vector<char> pattern(temp_path.begin(), temp_path.end());
+int DiskFileSystem::create_temporary(const std::string& name, std::string& path) const {
+  const std::string pattern_path = path_of(temporary_template(name));
+  std::vector<char> pattern(pattern_path.begin(), pattern_path.end());
   pattern.push_back('\0');
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return false;
-  temp_path = pattern.data();
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  path = pattern.data();
+  return fd;
+}
+
+FileOutcome DiskFileSystem::write_file(const std::string& name, std::string_view content) {
+  if (!is_plain_name(name)) return kNotAPlainName;
+  std::string temp_path;
+  const int fd = create_temporary(name, temp_path);
+  if (fd < 0) return FileOutcome::failure("cannot create a file: " + system_words(errno));
   // mkstemp gives 0600; the state files are ordinary files of the user.
   const mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0666 & ~mask);
-  const bool written = write_all(fd, content) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || ::rename(temp_path.c_str(), path_of(name).c_str()) != 0) {
+  int error = 0;
+  if (!write_all(fd, content) || ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temp_path.c_str(), path_of(name).c_str()) != 0) error = errno;
+  if (error != 0) {
     ::unlink(temp_path.c_str());
-    return false;
+    return FileOutcome::failure(system_words(error));
   }
   // Make the rename itself durable.
   const int dir_fd = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -88,11 +104,13 @@ bool DiskFileSystem::write_file(const std::string& name, std::string_view conten
     ::fsync(dir_fd);
     ::close(dir_fd);
   }
-  return true;
+  return {};
 }
 
-bool DiskFileSystem::remove_file(const std::string& name) {
-  return is_plain_name(name) && ::unlink(path_of(name).c_str()) == 0;
+FileOutcome DiskFileSystem::remove_file(const std::string& name) {
+  if (!is_plain_name(name)) return kNotAPlainName;
+  if (::unlink(path_of(name).c_str()) != 0) return FileOutcome::failure(system_words(errno));
+  return {};
 }
 
 bool DiskFileSystem::exists(const std::string& name) {
@@ -100,28 +118,52 @@ bool DiskFileSystem::exists(const std::string& name) {
   return is_plain_name(name) && ::stat(path_of(name).c_str(), &info) == 0;
 }
 
-bool DiskFileSystem::acquire_instance_lock() {
-  if (lock_fd_ >= 0) return true;
-  const int fd = ::open(path_of(kInstanceLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  // A directory we cannot create files in cannot be written by a second copy either: run on.
-  if (fd < 0) return true;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
-    return false;
-  }
-  lock_fd_ = fd;
-  return true;
+FileOutcome DiskFileSystem::check_writable(const std::string& name) {
+  if (!is_plain_name(name)) return kNotAPlainName;
+  std::string temp_path;
+  const int fd = create_temporary(name, temp_path);
+  if (fd < 0) return FileOutcome::failure(directory_ + ": " + system_words(errno));
+  // As much as the largest state file, so that a full disk shows here and not at the quit.
+  const std::string probe(4096, ' ');
+  int error = 0;
+  if (!write_all(fd, probe) || ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  ::unlink(temp_path.c_str());
+  if (error != 0) return FileOutcome::failure(directory_ + ": " + system_words(error));
+  return {};
 }
 
-void DiskFileSystem::remove_stale_temporaries() {
+LockResult DiskFileSystem::acquire_instance_lock() {
+  if (lock_fd_ >= 0) return {};
+  const int fd = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return {LockStatus::kFailed, directory_ + ": " + system_words(errno)};
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    if (error == EINTR) continue;
+    ::close(fd);
+    if (error == EWOULDBLOCK) return {LockStatus::kHeldByAnother, {}};
+    return {LockStatus::kFailed, directory_ + ": " + system_words(error)};
+  }
+  lock_fd_ = fd;
+  return {};
+}
+
+void DiskFileSystem::remove_stale_temporaries(const std::vector<std::string>& names) {
   DIR* dir = ::opendir(directory_.c_str());
   if (dir == nullptr) return;
-  std::vector<std::string> stale;
+  auto is_stale = [&](std::string_view file_name) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& name) { return is_temporary_of(file_name, name); });
+  };
+  const int dir_fd = ::dirfd(dir);
   while (const dirent* entry = ::readdir(dir)) {
-    if (is_write_temporary(entry->d_name)) stale.emplace_back(entry->d_name);
+    if (!is_stale(entry->d_name)) continue;
+    struct stat info {};
+    // Only the plain files the writer made: never a link, never what a link points at.
+    if (::fstatat(dir_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+      ::unlinkat(dir_fd, entry->d_name, 0);
   }
   ::closedir(dir);
-  for (const std::string& name : stale) ::unlink(path_of(name).c_str());
 }
 
 }  // namespace gp

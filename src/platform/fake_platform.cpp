@@ -1,5 +1,6 @@
 #include "platform/fake_platform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/cp437.h"
@@ -20,9 +21,22 @@ void FakeFileSystem::set_fault(const std::string& name, FileFault fault) {
   faults_[name] = fault;
 }
 
-std::optional<std::string> FakeFileSystem::read_file(const std::string& name) {
-  if (fault_for(name) == FileFault::kUnreadable) return std::nullopt;
-  return get(name);
+FileRead FakeFileSystem::read_file(const std::string& name, std::size_t limit) {
+  switch (fault_for(name)) {
+    case FileFault::kUnreadable:
+      return {FileStatus::kUnreadable, {}, "Permission denied"};
+    case FileFault::kNotRegular:
+      return {FileStatus::kNotRegular, {}, "a named pipe"};
+    default:
+      break;
+  }
+  const std::optional<std::string> text = get(name);
+  if (!text) return {FileStatus::kMissing, {}, "No such file or directory"};
+  if (text->size() > limit) {
+    return {FileStatus::kTooLarge, text->substr(0, limit),
+            "larger than " + std::to_string(limit) + " bytes"};
+  }
+  return {FileStatus::kRead, *text, {}};
 }
 
 std::optional<std::string> FakeFileSystem::get(const std::string& name) const {
@@ -31,38 +45,58 @@ std::optional<std::string> FakeFileSystem::get(const std::string& name) const {
   return it->second;
 }
 
-bool FakeFileSystem::write_file(const std::string& name, std::string_view content) {
+FileOutcome FakeFileSystem::write_file(const std::string& name, std::string_view content) {
   switch (fault_for(name)) {
     case FileFault::kCannotCreate:
-      if (!files_.count(name)) return false;
+      if (!files_.count(name)) return FileOutcome::failure("Permission denied");
       break;
     case FileFault::kNoSpace:
+      return FileOutcome::failure("No space left on device");
     case FileFault::kNotWritable:
-      return false;
+      return FileOutcome::failure("Read-only file system");
     default:
       break;
   }
   files_[name] = std::string(content);
   writes_.push_back(name);
-  return true;
+  return {};
 }
 
-bool FakeFileSystem::remove_file(const std::string& name) {
-  if (fault_for(name) == FileFault::kNotWritable) return false;
-  return files_.erase(name) > 0;
+FileOutcome FakeFileSystem::remove_file(const std::string& name) {
+  if (fault_for(name) == FileFault::kNotWritable) return FileOutcome::failure("Read-only file system");
+  if (files_.erase(name) == 0) return FileOutcome::failure("No such file or directory");
+  return {};
 }
 
-bool FakeFileSystem::exists(const std::string& name) { return files_.count(name) > 0; }
+bool FakeFileSystem::exists(const std::string& name) {
+  return files_.count(name) > 0 || fault_for(name) == FileFault::kNotRegular;
+}
 
-bool FakeFileSystem::acquire_instance_lock() {
-  if (lock_held_elsewhere_) return false;
+FileOutcome FakeFileSystem::check_writable(const std::string& name) {
+  // The check writes a new temporary, so a fault on creating files counts too.
+  switch (fault_for(name)) {
+    case FileFault::kCannotCreate:
+    case FileFault::kNoSpace:
+    case FileFault::kNotWritable:
+      return FileOutcome::failure("the directory cannot be written");
+    default:
+      return {};
+  }
+}
+
+LockResult FakeFileSystem::acquire_instance_lock() {
+  if (lock_held_elsewhere_) return {LockStatus::kHeldByAnother, {}};
+  if (!lock_failure_.empty()) return {LockStatus::kFailed, lock_failure_};
   lock_held_ = true;
-  return true;
+  return {};
 }
 
-void FakeFileSystem::remove_stale_temporaries() {
+void FakeFileSystem::remove_stale_temporaries(const std::vector<std::string>& names) {
   ++stale_cleanups_;
-  std::erase_if(files_, [](const auto& entry) { return is_write_temporary(entry.first); });
+  std::erase_if(files_, [&](const auto& entry) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& name) { return is_temporary_of(entry.first, name); });
+  });
 }
 
 // ---------------------------------------------------------------- platform

@@ -34,17 +34,19 @@ enum class FileFault {
   kCannotCreate,  // a missing file cannot be created (an existing one is still replaced)
   kNoSpace,       // every write fails; the old content stays
   kNotWritable,   // every write and removal fails; the old content stays
-  kUnreadable,    // reads give nothing
+  kUnreadable,    // the file is there but reads fail (no permission, an input/output error)
+  kNotRegular,    // the name is something other than a plain file (a named pipe, say)
 };
 
 class FakeFileSystem : public FileSystem {
  public:
-  std::optional<std::string> read_file(const std::string& name) override;
-  bool write_file(const std::string& name, std::string_view content) override;
-  bool remove_file(const std::string& name) override;
+  FileRead read_file(const std::string& name, std::size_t limit) override;
+  FileOutcome write_file(const std::string& name, std::string_view content) override;
+  FileOutcome remove_file(const std::string& name) override;
   bool exists(const std::string& name) override;
-  bool acquire_instance_lock() override;
-  void remove_stale_temporaries() override;
+  FileOutcome check_writable(const std::string& name) override;
+  LockResult acquire_instance_lock() override;
+  void remove_stale_temporaries(const std::vector<std::string>& names) override;
 
   // Direct access for tests (no faults apply).
   void put(const std::string& name, std::string content) { files_[name] = std::move(content); }
@@ -55,6 +57,9 @@ class FakeFileSystem : public FileSystem {
   void clear_faults() { faults_.clear(); }
   // Another copy of the program holds the instance lock.
   void set_lock_held_elsewhere(bool held) { lock_held_elsewhere_ = held; }
+  // The lock cannot be taken at all, for this reason (empty: it can).
+  void set_lock_failure(std::string reason) { lock_failure_ = std::move(reason); }
+  bool lock_held() const { return lock_held_; }
   int stale_cleanups() const { return stale_cleanups_; }
   // Names of the successful writes, in order.
   const std::vector<std::string>& writes() const { return writes_; }
@@ -65,6 +70,7 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, FileFault> faults_;
   std::vector<std::string> writes_;
   bool lock_held_elsewhere_ = false;
+  std::string lock_failure_;
   bool lock_held_ = false;
   int stale_cleanups_ = 0;
 };

@@ -4,11 +4,14 @@
 // the terminal, the sound device and the file system.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/debug_log.h"
+#include "platform/file_read.h"
 #include "platform/keys.h"
 #include "platform/text_screen.h"
 
@@ -73,22 +76,42 @@ class Sound {
   virtual int queue_length() = 0;
 };
 
+// The result of a change on disk; reason says why it failed, for the log.
+struct FileOutcome {
+  bool ok = true;
+  std::string reason;
+  static FileOutcome failure(std::string why) { return {false, std::move(why)}; }
+  explicit operator bool() const { return ok; }
+};
+
+// Taking the single-copy lock: held now, held by another copy, or not possible at all.
+enum class LockStatus { kHeld, kHeldByAnother, kFailed };
+struct LockResult {
+  LockStatus status = LockStatus::kHeld;
+  std::string reason;  // for kFailed: why, in the system's words
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // The whole file, or nothing when it is missing or unreadable.
-  virtual std::optional<std::string> read_file(const std::string& name) = 0;
+  // The whole file when it is a plain file of at most limit bytes. Never waits: a named pipe
+  // or a device is reported as kNotRegular without being read.
+  virtual FileRead read_file(const std::string& name, std::size_t limit) = 0;
   // Writes the file so that it is never left half-written: a temporary beside it, flushed,
-  // synced and renamed over the old one. False (old file kept) on any failure.
-  virtual bool write_file(const std::string& name, std::string_view content) = 0;
-  virtual bool remove_file(const std::string& name) = 0;
+  // synced and renamed over the old one. On any failure the old file is kept.
+  virtual FileOutcome write_file(const std::string& name, std::string_view content) = 0;
+  virtual FileOutcome remove_file(const std::string& name) = 0;
   virtual bool exists(const std::string& name) = 0;
-  // Makes sure only one copy of the program works in this directory: true when this process
-  // now holds the lock (kept until it ends), false when another process holds it.
-  virtual bool acquire_instance_lock() = 0;
-  // Removes temporaries that an interrupted write_file left behind. Call it only while holding
-  // the instance lock, so another copy's write in progress is never touched.
-  virtual void remove_stale_temporaries() = 0;
+  // Whether a write of the file could succeed now: its temporary is created, written, synced
+  // and removed again, the file itself untouched.
+  virtual FileOutcome check_writable(const std::string& name) = 0;
+  // Makes sure only one copy of the program works on these files: a lock on the directory
+  // itself, kept until the process ends, so that no lock file is ever made there.
+  virtual LockResult acquire_instance_lock() = 0;
+  // Removes the temporaries that an interrupted write_file of one of the named files left
+  // behind, and nothing else. Call it only while holding the instance lock, so another copy's
+  // write in progress is never touched.
+  virtual void remove_stale_temporaries(const std::vector<std::string>& names) = 0;
 };
 
 // Why the program was asked to stop from outside (signals); kNone when it was not.
@@ -101,7 +124,11 @@ class Platform {
   virtual MouseDevice& mouse() = 0;
   virtual Clock& clock() = 0;
   virtual Sound& sound() = 0;
+  // The directory of the three state files (GRIDPUCK_DIR, or the current directory).
   virtual FileSystem& files() = 0;
+  // The current directory, where the instructions are looked for first. The same as files()
+  // unless the state files were sent elsewhere.
+  virtual FileSystem& current_directory() { return files(); }
   // The debug log outside the screen (off unless switched on from the environment).
   virtual DebugLog& log() = 0;
 

@@ -220,11 +220,20 @@ int pointer_y(const MouseReport& report) { return (std::min(report.row, TextScre
 
 // ------------------------------------------------------------------ the platform
 
+// The directory of the state files: the one the options name, else GRIDPUCK_DIR when it is set
+// and not empty, else the current directory.
+std::string state_directory(const TerminalOptions& options) {
+  if (!options.state_directory.empty()) return options.state_directory;
+  const char* chosen = std::getenv(kStateDirectoryVariable);
+  return chosen != nullptr && *chosen != '\0' ? chosen : ".";
+}
+
 class CursesTerminalPlatform : public TerminalPlatform {
  public:
   CursesTerminalPlatform(const TerminalOptions& options, DebugLog log)
-      : options_(options), log_(std::move(log)), files_(".") {
+      : options_(options), log_(std::move(log)), files_(state_directory(options)) {
     log_.set_time_source([this] { return clock_.monotonic_seconds(); });
+    log_.write("files", "state files in " + files_.directory());
   }
   ~CursesTerminalPlatform() override { end(); }
 
@@ -235,6 +244,7 @@ class CursesTerminalPlatform : public TerminalPlatform {
   Clock& clock() override { return clock_; }
   Sound& sound() override { return sound_; }
   FileSystem& files() override { return files_; }
+  FileSystem& current_directory() override { return current_directory_; }
   DebugLog& log() override { return log_; }
 
   void present(const TextScreen& screen) override {
@@ -337,6 +347,7 @@ class CursesTerminalPlatform : public TerminalPlatform {
   AudioChoice audio_;
   SoundModel sound_{[this] { return clock_.monotonic_seconds(); }, log_};
   DiskFileSystem files_;
+  DiskFileSystem current_directory_{"."};
   TerminalKeyboard keyboard_{*this};
   TerminalMouse mouse_{*this};
 

@@ -1,6 +1,6 @@
 // The real platform: the terminal through ncurses (wide-character build), the keyboard and the
 // mouse from the terminal's input bytes, the system clock, sound through PortAudio (or a WAV
-// file, or silence) and the files of the current directory.
+// file, or silence) and the files of the current directory (or of GRIDPUCK_DIR).
 //
 // Signals: SIGINT, SIGTERM and SIGHUP only set a flag, read through outside_stop(), that the
 // program acts on at its next safe point; after SIGHUP nothing more is written to the terminal.
@@ -12,7 +12,8 @@
 //
 // Environment: GRIDPUCK_DEBUG_LOG=file switches the debug log on; GRIDPUCK_WAV=file writes the
 // sound to a WAV file; GRIDPUCK_AUDIO=off|on forces silence or the sound device (the default
-// over SSH is silence).
+// over SSH is silence); GRIDPUCK_DIR=directory keeps the three state files (and the single-copy
+// lock) there instead of in the current directory.
 #pragma once
 
 #include <memory>
@@ -21,6 +22,8 @@
 #include "platform/platform.h"
 
 namespace gp {
+
+inline constexpr const char* kStateDirectoryVariable = "GRIDPUCK_DIR";
 
 struct TerminalOptions {
   int input_fd = 0;
@@ -32,6 +35,7 @@ struct TerminalOptions {
   // A monochrome run (NO_COLOR, switch M): plain white on black is drawn in the terminal's own
   // default colours, so a light terminal stays light.
   bool white_on_black_as_default = false;
+  std::string state_directory;    // empty: $GRIDPUCK_DIR, else the current directory
 };
 
 class TerminalPlatform : public Platform {

@@ -1,12 +1,14 @@
 #include "rules/game.h"
 
+#include "rules/number_text.h"
+
 #include "rules/side_score.h"
 
 namespace gp {
 
 void Game::count_turn() {
-  ++record_.move_no;
-  if (record_.side_to_move == record_.round_side) ++record_.round_no;
+  record_.move_no = counter_plus(record_.move_no);
+  if (record_.side_to_move == record_.round_side) record_.round_no = counter_plus(record_.round_no);
 }
 
 bool Game::commit_move(const ChosenMove& m, bool played_by_computer, GameView& view) {

@@ -12,13 +12,19 @@ std::string with_sign_and_trailer(bool negative, const std::string& body) {
   return (negative ? "-" : " ") + body + " ";
 }
 
-// The digits of |value| rounded to `precision` significant digits, without trailing zeros,
-// and the decimal exponent of the first digit.
+// The digits of |value| (without trailing zeros) and the decimal exponent of the first digit:
+// the fewest digits that read back as the same value when `precision` digits are enough for
+// that, else the value rounded to `precision` significant digits.
 void significant_digits(double magnitude, int precision, std::string& digits, int& exponent) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                    std::chars_format::scientific, precision - 1);
-  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+  std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  const std::size_t shortest_digits = text.find('e') - (text.find('.') == std::string_view::npos ? 0 : 1);
+  if (static_cast<int>(shortest_digits) > precision) {
+    result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                           std::chars_format::scientific, precision - 1);
+    text = std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  }
   const std::size_t e = text.find('e');
   digits.clear();
   for (char ch : text.substr(0, e))
@@ -85,6 +91,18 @@ bool is_number_syntax(std::string_view field) {
 }
 
 }  // namespace
+
+double held_clock(double seconds) {
+  if (!(seconds > 0)) return 0;
+  if (seconds >= kClockLimit) return kClockLimit;
+  if (number_text_double(seconds).size() <= kPrintZoneWidth) return seconds;
+  // Too many digits for the zone: keep as many decimals as fit beside the whole seconds (the
+  // text holds 12 characters between its two blanks, one of them the point).
+  int whole_digits = 0;
+  for (double whole = std::floor(seconds); whole >= 1; whole = std::floor(whole / 10)) ++whole_digits;
+  const double scale = std::pow(10.0, kPrintZoneWidth - 3 - whole_digits);
+  return std::round(seconds * scale) / scale;
+}
 
 std::string number_text(long long value) {
   const bool negative = value < 0;

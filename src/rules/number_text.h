@@ -17,12 +17,29 @@ namespace gp {
 constexpr int kPrintZoneWidth = 14;
 constexpr std::string_view kLineEnd = "\r\n";
 
+// Counters that the files hold in 16 bits (the tally, the move and round counters, the draw
+// round) stop at the largest such value instead of growing past what a reader accepts.
+constexpr int kCounterLimit = 32767;
+constexpr int counter_plus(int value, int step = 1) {
+  return value > kCounterLimit - step ? kCounterLimit : value + step;
+}
+
+// The largest clock the files keep, in seconds (over 31 000 years): its number text still fits
+// a print zone.
+constexpr double kClockLimit = 999999999999.0;
+// A clock held to what a print zone holds exactly: 0..kClockLimit (a value that is not a number
+// counts as 0), with no more decimals than fit the zone beside the whole seconds. Its number
+// text then reads back as the same value, so a saved game written, read and written again
+// gives the same text.
+double held_clock(double seconds);
+
 std::string number_text(long long value);
 // Flags are written as -1 (true) and 0 (false).
 std::string flag_text(bool value);
-// Single precision: up to 7 significant digits; double precision: up to 16. No leading zero
-// before the point; a whole number has no point; values that need more digits than the
-// precision are written with an exponent (1E+07, 1D+16).
+// Single precision: up to 7 significant digits; double precision: up to 16. The fewest digits
+// that read back as the same value are written when the precision allows, else the value
+// rounded to the precision. No leading zero before the point; a whole number has no point;
+// values that need more digits than the precision are written with an exponent (1E+07, 1D+16).
 std::string number_text_single(float value);
 std::string number_text_double(double value);
 

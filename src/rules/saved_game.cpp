@@ -102,9 +102,8 @@ bool is_playable(SavedGame& g) {
 }
 
 void mend(SavedGame& g) {
-  if (g.game.game_seconds < 0) g.game.game_seconds = 0;
-  for (double& s : g.game.side_seconds)
-    if (s < 0) s = 0;
+  g.game.game_seconds = held_clock(g.game.game_seconds);
+  for (double& s : g.game.side_seconds) s = held_clock(s);
   if (!is_one_of_sides(g.game.side_to_move)) g.game.side_to_move = 1;
   if (!is_one_of_sides(g.game.round_side)) g.game.round_side = 1;
   if (g.game.move_no < 1) g.game.move_no = 1;
@@ -138,9 +137,9 @@ std::string write_saved_game(const GameSetup& setup, const GameRecord& game) {
              .zone(number_text(setup.defender_count[2]))
              .finish();
   out += NumberLine()
-             .zone(number_text_double(game.game_seconds))
-             .zone(number_text_double(game.side_seconds[1]))
-             .zone(number_text_double(game.side_seconds[2]))
+             .zone(number_text_double(held_clock(game.game_seconds)))
+             .zone(number_text_double(held_clock(game.side_seconds[1])))
+             .zone(number_text_double(held_clock(game.side_seconds[2])))
              .finish();
   out += NumberLine().zone(number_text(game.side_to_move)).zone(number_text(game.round_side)).finish();
   out += NumberLine()

@@ -70,9 +70,15 @@ void draw_closing_screen(TextScreen& screen, const ClosingColours& colours) {
 
 }  // namespace
 
-void show_closing_screen(ShellConsole& console) {
+void show_closing_screen(ShellConsole& console, std::string_view notice) {
   if (console.display().hung_up) return;
-  draw_closing_screen(console.screen(), closing_colours(console.display().colour_display));
+  const ClosingColours colours = closing_colours(console.display().colour_display);
+  draw_closing_screen(console.screen(), colours);
+  if (!notice.empty()) {
+    console.screen().color(colours.title_fg, colours.bg);
+    print_centred(console.screen(), kClosingNoticeRow, notice.substr(0, TextScreen::kCols));
+    console.screen().locate(TextScreen::kRows, 1);
+  }
   console.flush();
   console.play(kFarewellTune);  // only while sound_on
 
@@ -80,7 +86,8 @@ void show_closing_screen(ShellConsole& console) {
   console.discard_keys();
   Clock& clock = console.platform().clock();
   const double start = clock.monotonic_seconds();
-  while (clock.monotonic_seconds() - start < kClosingScreenSeconds) {
+  const double shown_for = notice.empty() ? kClosingScreenSeconds : kClosingNoticeSeconds;
+  while (clock.monotonic_seconds() - start < shown_for) {
     if (!console.poll_key().empty() || console.display().hung_up) return;
     console.idle();
   }

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "rules/number_text.h"
 #include "screen/mouse.h"
 #include "screen/screen_layer.h"
 #include "screen/events.h"
@@ -268,9 +269,9 @@ void FunctionKeys::clock_tick() {
     paint_time_of_day(console_);
     if (!s.run.clock_running) return;
     const int side = s.game.side_to_move == kWhite ? kWhite : kBlack;
-    s.game.game_seconds += 1;
-    s.game.side_seconds[side] += 1;
-    s.match.move_seconds[side] += 1;
+    s.game.game_seconds = held_clock(s.game.game_seconds + 1);
+    s.game.side_seconds[side] = held_clock(s.game.side_seconds[side] + 1);
+    s.match.move_seconds[side] = held_clock(s.match.move_seconds[side] + 1);
     paint_game_clock(console_);
     paint_side_clocks(console_);
   });

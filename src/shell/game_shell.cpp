@@ -261,7 +261,7 @@ void GameShell::end_game() {
   announce_result();
   pause_or_key(console_, s.players.pause_secs);
 
-  s.match.match_score[s.game.winner] += 1;
+  s.match.match_score[s.game.winner] = counter_plus(s.match.match_score[s.game.winner]);
   paint_match_line(console_);
   console_.beep(whole_hertz(console_.random().next() * 300 + 1555), 0.2);
   files_.save_scores();
@@ -305,7 +305,7 @@ void GameShell::shut_down() {
   mouse_hide(console_);
   events.disable_all();
   console_.wait_tunes();
-  show_closing_screen(console_);
+  show_closing_screen(console_, files_.closing_notice());
   console_.screen().color(7, 0);
   console_.screen().set_border(0);
 }

@@ -22,6 +22,11 @@ void set_default_settings(SharedState& s, const Palette& palette) {
 
 }  // namespace
 
+std::string lock_failure_message(const std::string& reason) {
+  return "gridpuck: cannot lock the directory of the game's files (" + reason +
+         "); not starting, so that two copies never share them.";
+}
+
 Program::Program(Platform& platform)
     : platform_(platform),
       events_(platform_, screen_),
@@ -36,16 +41,24 @@ Program::Program(Platform& platform)
 
 int Program::run(const StartupOptions& options, const char* no_color_env) {
   FileSystem& files = platform_.files();
-  if (!files.acquire_instance_lock()) {
-    already_running_ = true;
+  const LockResult lock = files.acquire_instance_lock();
+  if (lock.status != LockStatus::kHeld) {
+    // Without the lock nothing can keep a second copy off the same files: never run so.
+    refusal_ = lock.status == LockStatus::kHeldByAnother ? kAlreadyRunningMessage
+                                                         : lock_failure_message(lock.reason);
+    already_running_ = lock.status == LockStatus::kHeldByAnother;
+    platform_.log().write("files", refusal_);
     return 1;
   }
   // Only the holder of the lock may clear what an interrupted write left behind.
-  files.remove_stale_temporaries();
+  files.remove_stale_temporaries(StateFiles::names());
+  // Read before the title screen, which tells what cannot be kept; loaded in order below.
+  files_.read_ahead();
 
   keys_.watch_outside_stop();
   try {
-    start_up(console_, options, no_color_env, [this](ShellConsole&) { keys_.install_handlers(); });
+    start_up(console_, options, no_color_env, [this](ShellConsole&) { keys_.install_handlers(); },
+             files_.notices());
   } catch (const ShutdownRequest&) {
     // Left on the title screen: nothing has been loaded, so nothing is written.
     screen_.color(7, 0);

@@ -23,15 +23,20 @@ namespace gp {
 
 inline constexpr const char* kAlreadyRunningMessage =
     "gridpuck: another copy is already running in this directory; leaving it alone.";
+// The line when the directory cannot be locked at all (reason in the system's words).
+std::string lock_failure_message(const std::string& reason);
 
 class Program {
  public:
   explicit Program(Platform& platform);
 
-  // Runs the program to its end and gives the exit status. A second copy in the same
-  // directory leaves at once with status 1 and already_running() set, touching nothing.
+  // Runs the program to its end and gives the exit status. Without the single-copy lock it
+  // leaves at once with status 1, touching nothing, and refusal() gives the line for standard
+  // error: a second copy in the same directory has already_running() set; a directory that
+  // cannot be locked at all is refused too, as two copies could then share it.
   int run(const StartupOptions& options, const char* no_color_env);
   bool already_running() const { return already_running_; }
+  const std::string& refusal() const { return refusal_; }
 
   SharedState& state() { return state_; }
   TextScreen& screen() { return screen_; }
@@ -50,6 +55,7 @@ class Program {
   StateFiles files_;
   GameShell shell_;
   bool already_running_ = false;
+  std::string refusal_;
 };
 
 }  // namespace gp

@@ -141,7 +141,8 @@ std::string unknown_option_text(std::string_view option) {
 }
 
 void start_up(ShellConsole& console, const StartupOptions& options, const char* no_color_env,
-              const std::function<void(ShellConsole&)>& install_handlers) {
+              const std::function<void(ShellConsole&)>& install_handlers,
+              const std::vector<std::string>& file_notices) {
   SharedState& s = console.state();
   TextScreen& screen = console.screen();
   // 1. A known screen; no event is handled yet.
@@ -163,7 +164,7 @@ void start_up(ShellConsole& console, const StartupOptions& options, const char* 
   detect_display_and_sound(options, console.platform().colour_count(), no_color_env,
                            s.display.colour_display, s.display.sound_on);
   // 6, 7. The title screen, then the short title for the game header.
-  show_title_screen(console, s.display.colour_display, s.display.sound_on, kLongTitle);
+  show_title_screen(console, s.display.colour_display, s.display.sound_on, kLongTitle, file_notices);
   s.run.title_text = std::string(kShortTitle);
   // 8. The mouse.
   mouse_init(console);

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "shell/shell_console.h"
@@ -60,8 +61,9 @@ inline constexpr int kExitUnknownOption = 2;
 // sound detection, the title screen (returns after a key), title_text = the short title, the
 // mouse, the palette, and then install_handlers (the shell binds its 15 handlers there; all
 // events stay disabled). The caller continues with the settings, the saved game, the score and
-// the match loop.
+// the match loop. file_notices go on the title screen (what cannot be kept of the files).
 void start_up(ShellConsole& console, const StartupOptions& options, const char* no_color_env,
-              const std::function<void(ShellConsole&)>& install_handlers = {});
+              const std::function<void(ShellConsole&)>& install_handlers = {},
+              const std::vector<std::string>& file_notices = {});
 
 }  // namespace gp

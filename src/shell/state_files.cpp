@@ -92,10 +92,103 @@ void read_settings(std::string_view text, SharedState& state, const Palette& pal
 
 StateFiles::StateFiles(FileSystem& files, DebugLog& log, SharedState& state,
                        const Palette& palette)
-    : files_(files), log_(log), state_(state), palette_(palette) {}
+    : files_(files),
+      log_(log),
+      state_(state),
+      palette_(palette),
+      kept_{Kept{kSettingsFileName, "THE SETTINGS"},
+            Kept{kSavedGameFileName, "THE UNFINISHED GAME"},
+            Kept{kScoreFileName, "THE TALLY"}} {}
+
+std::vector<std::string> StateFiles::names() {
+  return {kSettingsFileName, kSavedGameFileName, kScoreFileName};
+}
+
+StateFiles::Kept& StateFiles::kept(const char* name) {
+  for (Kept& file : kept_)
+    if (std::string_view(file.name) == name) return file;
+  return kept_[0];  // not reached: every caller names one of the three
+}
+
+void StateFiles::read_ahead() {
+  for (Kept& file : kept_) {
+    file.read_ahead = files_.read_file(file.name, kStateFileLimit);
+    note_read(file, *file.read_ahead);
+  }
+  // The check makes and removes a temporary of the tally's, which the start-up clean-up
+  // would also remove were the program killed in between.
+  const FileOutcome writable = files_.check_writable(kScoreFileName);
+  if (!writable) {
+    directory_problem_ = writable.reason;
+    log_.write("files", "the directory cannot be written (" + writable.reason +
+                            "); nothing will be saved in this run");
+  }
+}
+
+void StateFiles::note_read(Kept& file, const FileRead& read) {
+  const std::string name = file.name;
+  switch (read.status) {
+    case FileStatus::kRead:
+    case FileStatus::kMissing:
+      return;
+    case FileStatus::kTooLarge:
+      log_.write("files", name + " is " + read.reason + ", so it is damaged; the defaults stay");
+      return;
+    case FileStatus::kUnreadable:
+    case FileStatus::kNotRegular:
+      file.left_alone = true;
+      file.refused_as = read.status;
+      log_.write("files", name + " cannot be read (" + read.reason +
+                              "); it is left alone and not written in this run");
+      return;
+  }
+}
+
+std::optional<std::string> StateFiles::take_text(const char* name) {
+  Kept& file = kept(name);
+  FileRead read;
+  if (file.read_ahead) {
+    read = std::move(*file.read_ahead);
+    file.read_ahead.reset();
+  } else {
+    read = files_.read_file(name, kStateFileLimit);
+    note_read(file, read);
+  }
+  if (!read.ok()) return std::nullopt;
+  return std::move(read.text);
+}
+
+std::vector<std::string> StateFiles::notices() const {
+  std::vector<std::string> lines;
+  if (!directory_problem_.empty())
+    lines.emplace_back("THE GAME'S DIRECTORY CANNOT BE WRITTEN: NOTHING WILL BE SAVED IN THIS RUN.");
+  for (const Kept& file : kept_) {
+    if (!file.left_alone) continue;
+    const char* problem =
+        file.refused_as == FileStatus::kNotRegular ? " IS NOT A PLAIN FILE" : " CANNOT BE READ";
+    lines.push_back(std::string(file.name) + problem + ": IT IS LEFT ALONE AND NOT SAVED.");
+  }
+  return lines;
+}
+
+std::string StateFiles::closing_notice() const {
+  std::vector<const char*> lost;
+  // In the order a reader thinks of them: the game first.
+  for (const char* name : {kSavedGameFileName, kScoreFileName, kSettingsFileName}) {
+    for (const Kept& file : kept_)
+      if (std::string_view(file.name) == name && file.not_saved) lost.push_back(file.what);
+  }
+  if (lost.empty()) return {};
+  std::string text = "COULD NOT SAVE ";
+  for (std::size_t i = 0; i < lost.size(); ++i) {
+    if (i > 0) text += i + 1 == lost.size() ? " AND " : ", ";
+    text += lost[i];
+  }
+  return text + ".";
+}
 
 void StateFiles::load_settings() {
-  const std::optional<std::string> text = files_.read_file(kSettingsFileName);
+  const std::optional<std::string> text = take_text(kSettingsFileName);
   if (text) {
     read_settings(*text, state_, palette_);
   } else if (!state_.display.colour_display) {
@@ -106,7 +199,7 @@ void StateFiles::load_settings() {
 void StateFiles::save_settings() { write(kSettingsFileName, settings_text(state_)); }
 
 void StateFiles::load_saved_game() {
-  const std::optional<std::string> text = files_.read_file(kSavedGameFileName);
+  const std::optional<std::string> text = take_text(kSavedGameFileName);
   if (!text) return;
   if (read_saved_game(*text, state_.setup, state_.game)) {
     state_.run.resumed_game = true;
@@ -118,22 +211,32 @@ void StateFiles::load_saved_game() {
 void StateFiles::save_game() { write(kSavedGameFileName, write_saved_game(state_.setup, state_.game)); }
 
 void StateFiles::delete_saved_game() {
-  if (!files_.exists(kSavedGameFileName)) return;
-  if (!files_.remove_file(kSavedGameFileName)) {
-    log_.write("files", std::string("could not delete ") + kSavedGameFileName);
+  if (kept(kSavedGameFileName).left_alone || !files_.exists(kSavedGameFileName)) return;
+  if (const FileOutcome removed = files_.remove_file(kSavedGameFileName); !removed) {
+    log_.write("files", std::string("could not delete ") + kSavedGameFileName + " (" +
+                            removed.reason + ")");
   }
 }
 
 void StateFiles::load_scores() {
-  const std::optional<std::string> text = files_.read_file(kScoreFileName);
+  const std::optional<std::string> text = take_text(kScoreFileName);
   if (text) read_scores(*text, state_);
 }
 
 void StateFiles::save_scores() { write(kScoreFileName, scores_text(state_)); }
 
 void StateFiles::write(const char* name, const std::string& content) {
-  if (!files_.write_file(name, content)) {
-    log_.write("files", std::string("could not write ") + name + "; the old file is kept");
+  Kept& file = kept(name);
+  if (file.left_alone) {
+    file.not_saved = true;
+    log_.write("files", std::string(name) + " is left alone in this run; not written");
+    return;
+  }
+  const FileOutcome written = files_.write_file(name, content);
+  file.not_saved = !written;
+  if (!written) {
+    log_.write("files", std::string("could not write ") + name + " (" + written.reason +
+                            "); the old file is kept");
   }
 }
 

@@ -1,15 +1,25 @@
-// The three small files that carry state from one run to the next, all in the current
-// directory: the match tally (GRIDPUCK.SCR), the settings (GRIDPUCK.SET) and a game left
-// unfinished (GRIDPUCK.TMP). None is required; a missing or damaged file leaves the defaults.
+// The three small files that carry state from one run to the next, all in one directory (the
+// current one unless GRIDPUCK_DIR names another): the match tally (GRIDPUCK.SCR), the settings
+// (GRIDPUCK.SET) and a game left unfinished (GRIDPUCK.TMP). None is required; a missing or
+// damaged file leaves the defaults, and a file far larger than any the program writes counts as
+// damaged.
 //
 // Every file is written whole through the platform, which writes a temporary beside it and
 // renames it over the old one, so a crash or a full disk leaves the old or the new file, never
-// a half-written one. A failed write keeps the old file; the program goes on without a message
-// on the screen and notes the failure in the debug log.
+// a half-written one. A failed write keeps the old file and the play goes on; the debug log
+// keeps the details.
+//
+// A file that is there but cannot be read, or a name that is not a plain file (a named pipe, a
+// directory), belongs to someone who meant it: the program leaves it alone for the whole run,
+// neither writing nor deleting it. Such files and a directory that cannot be written are told
+// once on the title screen, and what a quit could not save is told on the closing screen.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/debug_log.h"
 #include "platform/platform.h"
@@ -42,6 +52,20 @@ class StateFiles {
  public:
   StateFiles(FileSystem& files, DebugLog& log, SharedState& state, const Palette& palette);
 
+  // The names of the three files.
+  static std::vector<std::string> names();
+
+  // Reads the three files and checks that their directory can be written, before the title
+  // screen, so that it can tell what will not be kept. The loaders then take what was read
+  // here; without this call each reads its file itself.
+  void read_ahead();
+  // The title screen's lines about the files: the directory cannot be written; a file cannot
+  // be read, or is not a plain file, and is left alone. Empty when all is well.
+  std::vector<std::string> notices() const;
+  // The closing screen's line when the last write of a file could not be made (or the file
+  // was left alone), naming what was not saved; empty when everything was saved.
+  std::string closing_notice() const;
+
   void load_settings();
   void save_settings();
   // Resumes the saved game when the file is complete and sound (resumed_game is then set);
@@ -53,12 +77,27 @@ class StateFiles {
   void save_scores();
 
  private:
+  struct Kept {
+    Kept(const char* file_name, const char* description) : name(file_name), what(description) {}
+    const char* name;
+    const char* what;  // how the closing screen names it
+    std::optional<FileRead> read_ahead;
+    bool left_alone = false;    // unreadable or not a plain file: never written or deleted
+    FileStatus refused_as = FileStatus::kRead;
+    bool not_saved = false;     // its last write failed or was not made
+  };
+  Kept& kept(const char* name);
+  // The file's text for a loader, or nothing (missing, unreadable, damaged by size).
+  std::optional<std::string> take_text(const char* name);
+  void note_read(Kept& file, const FileRead& read);
   void write(const char* name, const std::string& content);
 
   FileSystem& files_;
   DebugLog& log_;
   SharedState& state_;
   const Palette& palette_;
+  std::array<Kept, 3> kept_;
+  std::string directory_problem_;  // why the directory cannot be written, when it cannot
 };
 
 }  // namespace gp

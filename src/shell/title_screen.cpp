@@ -49,10 +49,23 @@ void wait_one_second(ShellConsole& console) {
   }
 }
 
+// The lines about the game's files, below the prompt; the cursor goes back to where it was.
+void show_file_notices(TextScreen& screen, const std::vector<std::string>& notices) {
+  const int row = screen.cursor_row();
+  const int col = screen.cursor_col();
+  int notice_row = kFileNoticeRow;
+  for (const std::string& notice : notices) {
+    if (notice_row >= TextScreen::kRows) break;
+    screen.locate(notice_row++, 1);
+    screen.print(std::string_view(notice).substr(0, TextScreen::kCols));
+  }
+  screen.locate(row, col);
+}
+
 }  // namespace
 
 void show_title_screen(ShellConsole& console, bool colour_display, bool sound_on,
-                       std::string_view title) {
+                       std::string_view title, const std::vector<std::string>& file_notices) {
   TextScreen& screen = console.screen();
   if (colour_display) {
     screen.color(14, 1);
@@ -70,6 +83,7 @@ void show_title_screen(ShellConsole& console, bool colour_display, bool sound_on
     screen.print(line);
     screen.newline();
   }
+  show_file_notices(screen, file_notices);
   wait_one_second(console);
   screen.newline();
   screen.print("PRESS SPACE BAR TO BEGIN-");

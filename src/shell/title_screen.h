@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/shell_console.h"
 
@@ -24,9 +26,13 @@ inline constexpr std::array<std::string_view, 3> kNoticeLines{
 inline constexpr int kSpinnerRow = 6;
 inline constexpr int kSpinnerCol = 26;
 
+// Where the lines about the game's files go: below the prompt, one a row.
+inline constexpr int kFileNoticeRow = 8;
+
 // Shows the title screen and returns after a key press (the key is consumed). Keys pressed
-// before the prompt appears are discarded.
+// before the prompt appears are discarded. file_notices (at most a few lines, each cut to the
+// screen's width) are shown from kFileNoticeRow on.
 void show_title_screen(ShellConsole& console, bool colour_display, bool sound_on,
-                       std::string_view title);
+                       std::string_view title, const std::vector<std::string>& file_notices = {});
 
 }  // namespace gp

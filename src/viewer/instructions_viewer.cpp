@@ -86,7 +86,7 @@ void page_through(Console& console, const ViewerColours& colours,
   const bool quit_was_requested = console.turn().quit_req;
   for (;;) {
     const std::optional<std::string> text =
-        read_instructions(console.platform().files(), directories);
+        read_instructions(console.platform().current_directory(), directories);
     if (!text) return;
     console.beep(kOpenCloseFreq, kBeepTicks);
     const std::vector<std::string> lines = split_lines(*text);
@@ -151,14 +151,15 @@ std::vector<std::string> instructions_directories() {
 std::optional<std::string> read_instructions(FileSystem& current_directory,
                                              const std::vector<std::string>& directories) {
   for (const std::string& directory : directories) {
-    std::optional<std::string> text;
+    FileRead read;
     if (directory.empty()) {
-      text = current_directory.read_file(ViewerSettings::kFileName);
+      read = current_directory.read_file(ViewerSettings::kFileName, ViewerSettings::kFileLimit);
     } else {
       DiskFileSystem elsewhere(directory);
-      text = elsewhere.read_file(ViewerSettings::kFileName);
+      read = elsewhere.read_file(ViewerSettings::kFileName, ViewerSettings::kFileLimit);
     }
-    if (text) return text;
+    // A file past the limit is shown as far as it was read, as a long line is cut.
+    if (read.ok() || read.status == FileStatus::kTooLarge) return std::move(read.text);
   }
   return std::nullopt;
 }

@@ -18,6 +18,9 @@ namespace gp {
 // The window's fixed geometry and the file it shows.
 struct ViewerSettings {
   static constexpr const char* kFileName = "GRIDPUCK.DOC";
+  // The instructions are some tens of kilobytes; no more than this is ever read of the file,
+  // so a huge one cannot freeze the game or fill its memory.
+  static constexpr std::size_t kFileLimit = 4 * 1024 * 1024;
   static constexpr int kTop = 1;
   static constexpr int kLeft = 1;
   static constexpr int kHeight = 22;
@@ -47,11 +50,13 @@ void draw_viewer_bar(TextScreen& screen, const ViewerColours& colours, int row,
                      std::string_view text);
 
 // Where the instructions are looked for, in order, as directories: "" is the current directory
-// as the platform's own files see it, then the installed data directory relative to the
-// running program, then the program's own directory (the build copies the file there).
+// as the platform sees it (not GRIDPUCK_DIR, which holds only the state files), then the
+// installed data directory relative to the running program, then the program's own directory
+// (the build copies the file there).
 std::vector<std::string> instructions_directories();
 
-// The text of GRIDPUCK.DOC in the first of the directories that has a readable one, or nothing.
+// The text of GRIDPUCK.DOC in the first of the directories that has a readable one (its first
+// kFileLimit bytes when it is longer), or nothing. Only a plain file is read.
 std::optional<std::string> read_instructions(FileSystem& current_directory,
                                              const std::vector<std::string>& directories);
 

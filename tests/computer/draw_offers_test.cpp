@@ -71,6 +71,15 @@ TEST_F(DrawOffersTest, ARefusalStartsTheConditionalDraw) {
   EXPECT_EQ(ui.log.back(), "countdown");
 }
 
+// The draw round is kept in the saved game in 16 bits like the round it counts from.
+TEST_F(DrawOffersTest, ConditionalDrawRoundStopsAt32767) {
+  state.game.round_no = 32760;
+  state.game.side_status = {0, 1500, 1000};
+  offers.draw_offer();
+  ASSERT_TRUE(state.game.draw_pending);
+  EXPECT_EQ(state.game.draw_round, 32767);
+}
+
 TEST_F(DrawOffersTest, AHumanAnswersTheOffer) {
   state.players.player_type[kWhite] = PlayerType::kKeyboard;
   ui.answers = {"Y"};

@@ -154,29 +154,52 @@ TEST(FakeFileSystem, InjectedFailuresKeepTheOldContent) {
   files.put("A", "old");
   files.set_fault("A", FileFault::kNoSpace);
   EXPECT_FALSE(files.write_file("A", "new"));
+  EXPECT_FALSE(files.check_writable("A"));
   EXPECT_EQ(files.get("A"), "old");
   files.set_fault("*", FileFault::kCannotCreate);
   EXPECT_FALSE(files.write_file("B", "x"));
   EXPECT_FALSE(files.exists("B"));
   files.clear_faults();
+  EXPECT_TRUE(files.check_writable("A"));
   files.set_fault("A", FileFault::kNotWritable);
   EXPECT_FALSE(files.remove_file("A"));
-  files.set_fault("A", FileFault::kUnreadable);
-  EXPECT_EQ(files.read_file("A"), std::nullopt);
   files.set_fault("A", FileFault::kNone);
   EXPECT_TRUE(files.write_file("A", "new"));
-  EXPECT_EQ(files.read_file("A"), "new");
+  EXPECT_EQ(files.read_file("A", 100).text, "new");
+}
+
+TEST(FakeFileSystem, ReadsTellMissingUnreadableNotRegularAndTooLargeApart) {
+  FakeFileSystem files;
+  files.put("A", "12345");
+  EXPECT_EQ(files.read_file("A", 5).status, FileStatus::kRead);
+  const FileRead cut = files.read_file("A", 3);
+  EXPECT_EQ(cut.status, FileStatus::kTooLarge);
+  EXPECT_EQ(cut.text, "123");
+  EXPECT_EQ(files.read_file("B", 5).status, FileStatus::kMissing);
+  files.set_fault("A", FileFault::kUnreadable);
+  EXPECT_EQ(files.read_file("A", 5).status, FileStatus::kUnreadable);
+  files.set_fault("C", FileFault::kNotRegular);
+  EXPECT_EQ(files.read_file("C", 5).status, FileStatus::kNotRegular);
+  EXPECT_TRUE(files.exists("C")) << "a named pipe is there, though it holds no text";
 }
 
 TEST(FakeFileSystem, InstanceLockAndStaleTemporaries) {
   FakeFileSystem files;
   files.put(".gridpuck-GRIDPUCK.SCR-abc123", "half");
+  files.put(".gridpuck-precious-user-file", "the user's");
   files.put("GRIDPUCK.TMP", "game");
-  files.remove_stale_temporaries();
-  EXPECT_EQ(files.all().size(), 1u);
+  files.remove_stale_temporaries({"GRIDPUCK.SCR", "GRIDPUCK.TMP"});
+  EXPECT_EQ(files.all().size(), 2u);
   EXPECT_TRUE(files.exists("GRIDPUCK.TMP"));
+  EXPECT_TRUE(files.exists(".gridpuck-precious-user-file"));
   files.set_lock_held_elsewhere(true);
-  EXPECT_FALSE(files.acquire_instance_lock());
+  EXPECT_EQ(files.acquire_instance_lock().status, LockStatus::kHeldByAnother);
+  files.set_lock_held_elsewhere(false);
+  files.set_lock_failure("No locks available");
+  const LockResult failed = files.acquire_instance_lock();
+  EXPECT_EQ(failed.status, LockStatus::kFailed);
+  EXPECT_EQ(failed.reason, "No locks available");
+  EXPECT_FALSE(files.lock_held());
 }
 
 TEST(ScreenDump, ShowsRowsWithBlocksVisible) {

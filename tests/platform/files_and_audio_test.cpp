@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/audio_output.h"
 #include "platform/disk_file_system.h"
@@ -39,10 +43,12 @@ class TempDir : public ::testing::Test {
 
 TEST_F(TempDir, WriteReplacesTheFileWholeAndLeavesNoTemporary) {
   DiskFileSystem files(dir);
-  EXPECT_EQ(files.read_file("GRIDPUCK.SCR"), std::nullopt);
+  EXPECT_EQ(files.read_file("GRIDPUCK.SCR", kStateFileLimit).status, FileStatus::kMissing);
   ASSERT_TRUE(files.write_file("GRIDPUCK.SCR", "1 2 3\n"));
   ASSERT_TRUE(files.write_file("GRIDPUCK.SCR", "4 5 6\n"));
-  EXPECT_EQ(files.read_file("GRIDPUCK.SCR"), "4 5 6\n");
+  const FileRead read = files.read_file("GRIDPUCK.SCR", kStateFileLimit);
+  EXPECT_EQ(read.status, FileStatus::kRead);
+  EXPECT_EQ(read.text, "4 5 6\n");
   EXPECT_EQ(names(), std::vector<std::string>{"GRIDPUCK.SCR"});
   struct stat info {};
   ASSERT_EQ(stat((dir + "/GRIDPUCK.SCR").c_str(), &info), 0);
@@ -57,44 +63,152 @@ TEST_F(TempDir, FailedRenameKeepsTheOldStateAndRemovesTheTemporary) {
   DiskFileSystem files(dir);
   fs::create_directory(dir + "/GRIDPUCK.SET");  // a directory in the way of the rename
   fs::create_directory(dir + "/GRIDPUCK.SET/inside");
-  EXPECT_FALSE(files.write_file("GRIDPUCK.SET", "x"));
+  const FileOutcome written = files.write_file("GRIDPUCK.SET", "x");
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(written.reason.empty()) << "the log is told why";
   EXPECT_EQ(names(), std::vector<std::string>{"GRIDPUCK.SET"});
 }
 
 TEST_F(TempDir, MissingDirectoryAndPathNamesFailCleanly) {
   DiskFileSystem missing(dir + "/nowhere");
   EXPECT_FALSE(missing.write_file("A", "x"));
-  EXPECT_EQ(missing.read_file("A"), std::nullopt);
+  EXPECT_FALSE(missing.check_writable("A"));
+  EXPECT_EQ(missing.read_file("A", kStateFileLimit).status, FileStatus::kMissing);
   DiskFileSystem files(dir);
   EXPECT_FALSE(files.write_file("../escape", "x"));
   EXPECT_FALSE(files.write_file("", "x"));
   EXPECT_TRUE(names().empty());
 }
 
-TEST_F(TempDir, StaleTemporariesAreRemovedAndOthersKept) {
-  std::ofstream(dir + "/.gridpuck-GRIDPUCK.TMP-a1b2c3") << "half";
-  std::ofstream(dir + "/GRIDPUCK.TMP") << "game";
+TEST_F(TempDir, WritableCheckLeavesNothingBehind) {
   DiskFileSystem files(dir);
-  files.remove_stale_temporaries();
-  EXPECT_EQ(names(), std::vector<std::string>{"GRIDPUCK.TMP"});
+  EXPECT_TRUE(files.check_writable("GRIDPUCK.SCR"));
+  EXPECT_TRUE(names().empty());
+}
+
+// Issue: a named pipe as a state file held the game on its title screen for good, deaf to every
+// key and signal. If the read does wait, a writer comes after two seconds, so that the test
+// fails instead of hanging.
+TEST_F(TempDir, NamedPipeAsAStateFileIsNotReadAndDoesNotHang) {
+  const std::string pipe = dir + "/GRIDPUCK.TMP";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::atomic<bool> done{false};
+  std::thread rescuer([&] {
+    for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (done) return;
+    const int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) close(fd);
+  });
+  DiskFileSystem files(dir);
+  const auto start = std::chrono::steady_clock::now();
+  const FileRead read = files.read_file("GRIDPUCK.TMP", kStateFileLimit);
+  done = true;
+  rescuer.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(read.status, FileStatus::kNotRegular);
+  EXPECT_EQ(read.reason, "a named pipe");
+}
+
+// Issue: GRIDPUCK.TMP as a link to /dev/zero grew the memory without bound, and a huge file was
+// read whole.
+TEST_F(TempDir, ReadsStopAtTheLimitAndDevicesAreNotRead) {
+  fs::create_symlink("/dev/zero", dir + "/GRIDPUCK.TMP");
+  DiskFileSystem files(dir);
+  EXPECT_EQ(files.read_file("GRIDPUCK.TMP", kStateFileLimit).status, FileStatus::kNotRegular);
+
+  std::ofstream(dir + "/EXACT") << std::string(1000, 'x');
+  std::ofstream(dir + "/LARGER") << std::string(1001, 'x');
+  EXPECT_EQ(files.read_file("EXACT", 1000).status, FileStatus::kRead);
+  const FileRead larger = files.read_file("LARGER", 1000);
+  EXPECT_EQ(larger.status, FileStatus::kTooLarge);
+  EXPECT_EQ(larger.text.size(), 1000u);
+
+  // A tool may read a pipe or a device, but never more than the limit of it.
+  const FileRead zeros = read_bounded_file("/dev/zero", kStateFileLimit, FileKinds::kAnyReadable);
+  EXPECT_EQ(zeros.status, FileStatus::kTooLarge);
+  EXPECT_EQ(zeros.text.size(), kStateFileLimit);
+}
+
+// Issue: a state file that could not be read was taken for a missing one, and then replaced.
+TEST_F(TempDir, FileThatIsThereButCannotBeReadIsNotMissing) {
+  fs::create_symlink("GRIDPUCK.SCR", dir + "/GRIDPUCK.SCR");  // a loop: there, never readable
+  DiskFileSystem files(dir);
+  EXPECT_EQ(files.read_file("GRIDPUCK.SCR", kStateFileLimit).status, FileStatus::kUnreadable);
+  fs::create_directory(dir + "/GRIDPUCK.SET");
+  EXPECT_EQ(files.read_file("GRIDPUCK.SET", kStateFileLimit).status, FileStatus::kNotRegular);
+  if (geteuid() != 0) {  // permissions bind everyone but root
+    std::ofstream(dir + "/GRIDPUCK.TMP") << "game";
+    fs::permissions(dir + "/GRIDPUCK.TMP", fs::perms::none);
+    EXPECT_EQ(files.read_file("GRIDPUCK.TMP", kStateFileLimit).status, FileStatus::kUnreadable);
+  }
+}
+
+// Issue: start-up removed every file whose name began with ".gridpuck-", a user's own included.
+TEST_F(TempDir, StartUpCleanupRemovesOnlyTheWritersOwnTemporaries) {
+  std::string made = dir + "/" + temporary_template("GRIDPUCK.TMP");
+  const int fd = mkstemp(made.data());  // named exactly as write_file names its temporaries
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const std::vector<std::string> kept = {
+      ".gridpuck-GRIDPUCK.SCR-abc12",      // one letter short
+      ".gridpuck-GRIDPUCK.SCR-abc12!",     // not a letter or digit
+      ".gridpuck-NOTES.TXT-a1b2c3",        // not a file of the game's
+      ".gridpuck-precious-user-file",
+      "GRIDPUCK.TMP",
+  };
+  for (const std::string& name : kept) std::ofstream(dir + "/" + name) << "keep";
+  fs::create_directory(dir + "/.gridpuck-GRIDPUCK.SET-dir123");
+  fs::create_symlink(dir + "/GRIDPUCK.TMP", dir + "/.gridpuck-GRIDPUCK.SCR-link12");
+  DiskFileSystem files(dir);
+  files.remove_stale_temporaries({"GRIDPUCK.SCR", "GRIDPUCK.SET", "GRIDPUCK.TMP"});
+  std::vector<std::string> expected = kept;
+  expected.push_back(".gridpuck-GRIDPUCK.SCR-link12");
+  expected.push_back(".gridpuck-GRIDPUCK.SET-dir123");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names(), expected);
 }
 
 TEST_F(TempDir, OnlyOneHolderOfTheInstanceLock) {
   DiskFileSystem first(dir);
   DiskFileSystem second(dir);
-  EXPECT_TRUE(first.acquire_instance_lock());
-  EXPECT_TRUE(first.acquire_instance_lock());  // asking again is harmless
-  EXPECT_FALSE(second.acquire_instance_lock());
+  EXPECT_EQ(first.acquire_instance_lock().status, LockStatus::kHeld);
+  EXPECT_EQ(first.acquire_instance_lock().status, LockStatus::kHeld);  // asking again is harmless
+  EXPECT_EQ(second.acquire_instance_lock().status, LockStatus::kHeldByAnother);
   {
     DiskFileSystem third(dir);
-    EXPECT_FALSE(third.acquire_instance_lock());
+    EXPECT_EQ(third.acquire_instance_lock().status, LockStatus::kHeldByAnother);
   }
 }
 
 TEST_F(TempDir, LockIsFreedWhenItsHolderEnds) {
-  { DiskFileSystem first(dir); ASSERT_TRUE(first.acquire_instance_lock()); }
+  { DiskFileSystem first(dir); ASSERT_EQ(first.acquire_instance_lock().status, LockStatus::kHeld); }
   DiskFileSystem second(dir);
-  EXPECT_TRUE(second.acquire_instance_lock());
+  EXPECT_EQ(second.acquire_instance_lock().status, LockStatus::kHeld);
+}
+
+// Issues: with GRIDPUCK.LCK a directory two copies ran at once, and a planted link named
+// GRIDPUCK.LCK made the game create a file where it pointed. The lock is now on the directory.
+TEST_F(TempDir, LockMakesNoFileFollowsNoLinkAndIsNotFooledByALockFile) {
+  const std::string target = dir + "-planted-target";
+  fs::create_symlink(target, dir + "/GRIDPUCK.LCK");
+  DiskFileSystem first(dir);
+  ASSERT_EQ(first.acquire_instance_lock().status, LockStatus::kHeld);
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_EQ(names(), std::vector<std::string>{"GRIDPUCK.LCK"}) << "nothing added";
+  fs::remove(dir + "/GRIDPUCK.LCK");
+  fs::create_directory(dir + "/GRIDPUCK.LCK");
+  DiskFileSystem second(dir);
+  EXPECT_EQ(second.acquire_instance_lock().status, LockStatus::kHeldByAnother);
+}
+
+TEST_F(TempDir, DirectoryThatCannotBeLockedIsAFailureWithItsReason) {
+  std::ofstream(dir + "/plain") << "not a directory";
+  for (const std::string& where : {dir + "/nowhere", dir + "/plain"}) {
+    DiskFileSystem files(where);
+    const LockResult lock = files.acquire_instance_lock();
+    EXPECT_EQ(lock.status, LockStatus::kFailed) << where;
+    EXPECT_NE(lock.reason.find(where), std::string::npos) << lock.reason;
+  }
 }
 
 // A square wave of f Hz changes sign 2f times a second.

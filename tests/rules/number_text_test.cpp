@@ -3,6 +3,10 @@
 
 #include "rules/number_text.h"
 
+#include <cmath>
+#include <limits>
+#include <random>
+
 namespace gp::test {
 namespace {
 
@@ -31,6 +35,43 @@ TEST(NumberText, SingleAndDoublePrecision) {
     EXPECT_EQ(c.single ? number_text_single(static_cast<float>(c.value)) : number_text_double(c.value),
               c.text)
         << c.value;
+}
+
+TEST(NumberText, CountersStopAtTheLargest16BitValue) {
+  EXPECT_EQ(counter_plus(0), 1);
+  EXPECT_EQ(counter_plus(32766), 32767);
+  EXPECT_EQ(counter_plus(32767), 32767);
+  EXPECT_EQ(counter_plus(32760, 10), 32767);
+  EXPECT_EQ(counter_plus(-5), -4);
+}
+
+// Issue: a clock of 1.0000000000000001e29 was written 1D+29, read back as another value, then
+// written wider than its print zone. A held clock's text fits the zone and reads back as the
+// same value; whole seconds and short fractions are kept as they are.
+TEST(NumberText, HeldClocksFitTheirZoneAndReadBackTheSame) {
+  struct Case {
+    double value;
+    double held;
+  } cases[] = {
+      {0, 0},           {-5, 0},          {754.5, 754.5},     {86399, 86399},
+      {93.93, 93.93},   {1.0000000000000001e29, kClockLimit},   {kClockLimit + 0.4, kClockLimit},
+      {1.0 / 3, 0.33333333333}, {123456.789012345, 123456.78901}, {1.5e-20, 1.5e-20}, {1.2345678901234e-20, 0},
+      {std::numeric_limits<double>::quiet_NaN(), 0}, {std::numeric_limits<double>::infinity(), kClockLimit},
+  };
+  for (const Case& c : cases) EXPECT_EQ(held_clock(c.value), c.held) << c.value;
+
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> exponent(-12, 30);
+  for (int i = 0; i < 20000; ++i) {
+    const double held = held_clock(std::pow(10.0, exponent(random)));
+    const std::string text = number_text_double(held);
+    ASSERT_LE(text.size(), static_cast<std::size_t>(kPrintZoneWidth)) << text;
+    NumberReader reader(text);
+    const std::optional<double> read = reader.next_double();
+    ASSERT_TRUE(read.has_value()) << text;
+    ASSERT_EQ(*read, held) << text;
+    ASSERT_EQ(held_clock(*read), held) << text;
+  }
 }
 
 TEST(NumberLine, PrintZonesAndPlainSeparation) {

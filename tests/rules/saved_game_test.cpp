@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/number_text.h"
 #include "rules/saved_game.h"
 #include "rules_fixture.h"
 
@@ -116,6 +117,41 @@ TEST(ReadSavedGame, MendsOutOfRangeCountersAndClocks) {
   EXPECT_EQ(s.game.round_side, 1);
   EXPECT_EQ(s.game.move_no, 1);
   EXPECT_EQ(s.game.round_no, 1);
+}
+
+// Issue: a clock of 1.0000000000000001e29 did not survive a save and load, and the next save
+// was wider than its zone. Such a clock is held at the largest the file keeps exactly, and a
+// file of an earlier run with the exponent form still loads.
+TEST(ReadSavedGame, HugeClocksSurviveASaveLoadSaveCycle) {
+  SavedGameFixture f;
+  f.state.game.game_seconds = 1.0000000000000001e29;
+  f.state.game.side_seconds = {0, 93.93, 962043.8199999999};
+  const std::string first = write_saved_game(f.state.setup, f.state.game);
+  const std::string line_2 = lines_of(first)[1];
+  EXPECT_EQ(line_2.find(" 93.93 "), 14u) << line_2;
+  EXPECT_EQ(line_2.find(" 962043.82 "), 28u) << line_2;
+  RulesRecords once;
+  ASSERT_TRUE(read_saved_game(first, once.setup, once.game));
+  EXPECT_EQ(once.game.game_seconds, kClockLimit);
+  RulesRecords twice;
+  ASSERT_TRUE(read_saved_game(write_saved_game(once.setup, once.game), twice.setup, twice.game));
+  EXPECT_EQ(write_saved_game(twice.setup, twice.game), first);
+
+  RulesRecords earlier;
+  ASSERT_TRUE(read_saved_game(with_value(first, 2, 0, "1D+29"), earlier.setup, earlier.game));
+  EXPECT_EQ(earlier.game.game_seconds, kClockLimit);
+}
+
+TEST(ReadSavedGame, CountersAtTheirLimitLoadAsWritten) {
+  SavedGameFixture f;
+  f.state.game.move_no = 32767;
+  f.state.game.round_no = 32767;
+  f.state.game.draw_round = 32767;
+  RulesRecords s;
+  ASSERT_TRUE(read_saved_game(write_saved_game(f.state.setup, f.state.game), s.setup, s.game));
+  EXPECT_EQ(s.game.move_no, 32767);
+  EXPECT_EQ(s.game.round_no, 32767);
+  EXPECT_EQ(s.game.draw_round, 32767);
 }
 
 // Lines 6..13 hold board rows 1..8, word w of a line being column w. On the fixture's board row

@@ -82,6 +82,12 @@ inline bool screen_has(const TextScreen& screen, std::string_view text) {
     if (r.find(text) != std::string::npos) return true;
   return false;
 }
+// Whether the debug log (kept in memory) has a line with the text.
+inline bool logged(FakePlatform& platform, std::string_view text) {
+  for (const std::string& line : platform.log().lines())
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
 // The text just before the cursor on its row.
 inline bool cursor_after(const TextScreen& screen, std::string_view text) {
   const std::string r = row_of(screen, screen.cursor_row());

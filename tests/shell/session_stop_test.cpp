@@ -13,12 +13,6 @@ namespace {
 
 constexpr const char* kFarewell = "THANK YOU FOR PLAYING";
 
-bool logged(FakePlatform& platform, std::string_view text) {
-  for (const std::string& line : platform.log().lines())
-    if (line.find(text) != std::string::npos) return true;
-  return false;
-}
-
 class StopTest : public SessionTest {
  protected:
   StopTest() { platform.log().keep_in_memory(); }
@@ -161,6 +155,7 @@ TEST_F(StopTest, SecondCopyInTheSameDirectoryLeavesEverythingAlone) {
   Program program(platform);
   EXPECT_EQ(program.run(parse_command_tail(""), nullptr), 1);
   EXPECT_TRUE(program.already_running());
+  EXPECT_EQ(program.refusal(), kAlreadyRunningMessage);
   EXPECT_TRUE(platform.fake_files().writes().empty());
   EXPECT_EQ(platform.fake_files().stale_cleanups(), 0);
   EXPECT_EQ(platform.present_count(), 0) << "nothing shown";

@@ -149,10 +149,12 @@ TEST_F(StateFilesTest, FailedWriteKeepsTheOldFileAndIsLoggedOnly) {
     state_files.save_scores();
     EXPECT_EQ(files.get(kScoreFileName), "old tally");
   }
-  EXPECT_TRUE(logged("could not write GRIDPUCK.SCR"));
+  EXPECT_TRUE(logged("could not write GRIDPUCK.SCR (Read-only file system)"));
+  EXPECT_EQ(state_files.closing_notice(), "COULD NOT SAVE THE TALLY.");
   files.clear_faults();
   state_files.save_scores();
   EXPECT_EQ(files.get(kScoreFileName), scores_text(state));
+  EXPECT_EQ(state_files.closing_notice(), "") << "the last write counts";
 }
 
 TEST_F(StateFilesTest, SettingsThatCannotBeCreatedLeaveNoFile) {
@@ -162,14 +164,43 @@ TEST_F(StateFilesTest, SettingsThatCannotBeCreatedLeaveNoFile) {
   EXPECT_TRUE(logged("could not write GRIDPUCK.SET"));
 }
 
-TEST_F(StateFilesTest, UnreadableFilesLeaveTheDefaults) {
+TEST_F(StateFilesTest, UnreadableFilesLeaveTheDefaultsAndAreNeverWritten) {
   files.put(kSettingsFileName, "2 2 5 5\r\n3 5 6\r\n");
   files.put(kScoreFileName, "1 1 1\r\n");
+  files.put(kSavedGameFileName, "a game");
   files.set_fault("*", FileFault::kUnreadable);
   state_files.load_settings();
+  state_files.load_saved_game();
   state_files.load_scores();
   EXPECT_EQ(state.players.player_type[1], PlayerType::kKeyboard);
   EXPECT_EQ(state.match.match_score[0], 0);
+  files.clear_faults();  // even when they could be written later in the run
+  state_files.save_settings();
+  state_files.save_scores();
+  state_files.save_game();
+  state_files.delete_saved_game();
+  EXPECT_TRUE(files.writes().empty());
+  EXPECT_EQ(files.get(kSavedGameFileName), "a game");
+  EXPECT_EQ(state_files.closing_notice(),
+            "COULD NOT SAVE THE UNFINISHED GAME, THE TALLY AND THE SETTINGS.");
+}
+
+TEST_F(StateFilesTest, ReadAheadServesTheLoadersAndGathersTheNotices) {
+  files.put(kScoreFileName, " 4  5  6 \r\n");
+  files.set_fault(kSettingsFileName, FileFault::kNotRegular);
+  state_files.read_ahead();
+  files.put(kScoreFileName, " 9  9  9 \r\n");  // read once, before the title screen
+  state_files.load_settings();
+  state_files.load_saved_game();
+  state_files.load_scores();
+  EXPECT_EQ(state.match.match_score, (std::array<int, 3>{4, 5, 6}));
+  EXPECT_EQ(state_files.notices(),
+            std::vector<std::string>{
+                "GRIDPUCK.SET IS NOT A PLAIN FILE: IT IS LEFT ALONE AND NOT SAVED."});
+  state_files.save_scores();
+  state_files.save_settings();
+  EXPECT_EQ(state_files.closing_notice(), "COULD NOT SAVE THE SETTINGS.");
+  for (const std::string& notice : state_files.notices()) EXPECT_LE(notice.size(), 80u);
 }
 
 TEST_F(StateFilesTest, SavedGameIsDeletedAndAMissingOneIsNoError) {

@@ -50,7 +50,11 @@ class TmuxTest : public ::testing::Test {
   }
   void TearDown() override {
     if (!socket_.empty()) tmux("kill-server 2>/dev/null");
-    if (!dir_.empty()) fs::remove_all(dir_);
+    if (!dir_.empty()) {
+      std::error_code ignored;
+      fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
+      fs::remove_all(dir_);
+    }
   }
 
   std::string tmux(const std::string& args, int* status = nullptr) {
@@ -62,7 +66,8 @@ class TmuxTest : public ::testing::Test {
     const std::string command = "cd " + shell_quoted(dir_.string()) +
                                 " && env LANG=C.UTF-8 GRIDPUCK_AUDIO=off GRIDPUCK_DEBUG_LOG=" +
                                 shell_quoted((dir_ / ("log-" + name)).string()) + " " +
-                                shell_quoted(binary_.string()) + " " + switches +
+                                environment_ + " " + runner_ + shell_quoted(binary_.string()) +
+                                " " + switches +
                                 "; echo EXIT=$?; echo MODES=$(stty -a | tr ' ;' '\\n\\n' | "
                                 "grep -x -e -icanon -e icanon -e -echo -e echo | tr '\\n' ' '); "
                                 "sleep 30";
@@ -184,6 +189,8 @@ class TmuxTest : public ::testing::Test {
   fs::path binary_;
   fs::path dir_;
   std::string socket_;
+  std::string environment_;  // more NAME=value words for the program's environment
+  std::string runner_;       // a command that runs the program, as another user say
   bool started_ = false;
 };
 
@@ -285,6 +292,63 @@ TEST_F(TmuxTest, ClickOnALegendLabelIsItsKey) {
   keys("y");
   leave_closing_screen();
   ASSERT_TRUE(wait_for("EXIT=0")) << screen();
+}
+
+// A directory the game cannot write: the player is told on the title screen and again on the
+// closing screen, and the game plays on. Root writes anywhere, so as root the game runs as the
+// user nobody; the directory is made read-only for everyone.
+TEST_F(TmuxTest, ReadOnlyDirectoryIsToldOnTheScreenAndThePlayGoesOn) {
+  if (geteuid() == 0) {
+    if (std::system("command -v setpriv >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "running as root without setpriv: no way to make a directory read-only";
+    runner_ = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  }
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  start();
+  ASSERT_TRUE(wait_for("THE GAME'S DIRECTORY CANNOT BE WRITTEN: NOTHING WILL BE SAVED IN THIS RUN."))
+      << screen();
+  begin_first_game();
+  keys("6 4 5 3 5 5");
+  ASSERT_TRUE(wait_for("PLAYER: WHITE")) << screen();
+  keys("F1");
+  ASSERT_TRUE(wait_for("QUIT?")) << screen();
+  keys("y");
+  ASSERT_TRUE(wait_for("COULD NOT SAVE THE UNFINISHED GAME, THE TALLY AND THE SETTINGS.")) << screen();
+  keys("Space");
+  ASSERT_TRUE(wait_for("EXIT=0")) << screen();
+  EXPECT_TRUE(fs::is_empty(dir_)) << "nothing was left there";
+}
+
+// GRIDPUCK_DIR holds the state files; the instructions are still looked for in the current
+// directory first.
+TEST_F(TmuxTest, GridpuckDirHoldsTheStateFilesAndTheInstructionsStayInTheCurrentDirectory) {
+  fs::create_directory(dir_ / "state");
+  write_file("GRIDPUCK.DOC", "A PAGE FROM THE CURRENT DIRECTORY\n");
+  environment_ = "GRIDPUCK_DIR=" + shell_quoted((dir_ / "state").string());
+  start();
+  begin_first_game();
+  keys("F5");
+  ASSERT_TRUE(wait_for("A PAGE FROM THE CURRENT DIRECTORY")) << screen();
+  keys("Escape");
+  ASSERT_TRUE(wait_for_absence("A PAGE FROM THE CURRENT DIRECTORY", "game", 3)) << screen();
+  quit_with("F1");
+  for (const char* name : {"GRIDPUCK.SCR", "GRIDPUCK.SET", "GRIDPUCK.TMP"}) {
+    EXPECT_TRUE(fs::exists(dir_ / "state" / name)) << name;
+    EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+  }
+}
+
+// Issue: when the lock could not be taken for another reason than a second copy, the game ran
+// on. Now it refuses with one line and a failing status.
+TEST_F(TmuxTest, DirectoryThatCannotBeLockedIsRefusedWithOneLine) {
+  environment_ = "GRIDPUCK_DIR=" + shell_quoted((dir_ / "missing").string());
+  start();
+  ASSERT_TRUE(wait_for("EXIT=1")) << screen();
+  EXPECT_NE(screen().find("gridpuck: cannot lock the directory of the game's files"), std::string::npos)
+      << screen();
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().rfind("log-", 0), 0u) << "only the test's log";
 }
 
 }  // namespace

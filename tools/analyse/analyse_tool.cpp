@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <ostream>
 #include <sstream>
 
+#include "platform/file_read.h"
 #include "rules/analyse.h"
 #include "rules/saved_game.h"
 #include "tools/analyse/search_command.h"
@@ -85,20 +85,19 @@ std::string parse_command_line(int argc, const char* const argv[], CommandLine& 
   return "";
 }
 
-std::optional<std::string> read_whole_file(const std::string& name) {
-  std::ifstream file(name, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) return std::nullopt;
-  return text.str();
-}
-
-std::optional<std::string> read_whole_stream(std::istream& in) {
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
+// A saved game is a few kilobytes, so reading stops a little past that: a device or an endless
+// pipe given by mistake ends with a message instead of filling the memory.
+FileRead read_bounded_stream(std::istream& in) {
+  FileRead read{FileStatus::kRead, std::string(kStateFileLimit + 1, '\0'), {}};
+  in.read(read.text.data(), static_cast<std::streamsize>(read.text.size()));
+  if (in.bad()) return {FileStatus::kUnreadable, {}, "an input/output error"};
+  read.text.resize(static_cast<std::size_t>(in.gcount()));
+  if (read.text.size() > kStateFileLimit) {
+    read.text.resize(kStateFileLimit);
+    read.status = FileStatus::kTooLarge;
+    read.reason = "larger than " + std::to_string(kStateFileLimit) + " bytes";
+  }
+  return read;
 }
 
 int wrong_arguments(std::ostream& err, const std::string& usage) {
@@ -210,13 +209,15 @@ int report_problem(std::ostream& err, const std::string& problem) {
 
 bool load_analysed_game(AnalyseSession& session, const std::string& file, std::ostream& err) {
   const bool from_input = file == "-" && session.input != nullptr;
-  const auto text = from_input ? read_whole_stream(*session.input) : read_whole_file(file);
+  const FileRead read = from_input
+                            ? read_bounded_stream(*session.input)
+                            : read_bounded_file(file, kStateFileLimit, FileKinds::kAnyReadable);
   const std::string name = from_input ? "standard input" : file;
-  if (!text) {
-    report_problem(err, "cannot read " + name);
+  if (!read.ok()) {
+    report_problem(err, "cannot read " + name + ": " + read.reason);
     return false;
   }
-  if (!read_saved_game(*text, session.setup, session.record)) {
+  if (!read_saved_game(read.text, session.setup, session.record)) {
     report_problem(err, name + " is not a sound saved game");
     return false;
   }
