@@ -20,11 +20,12 @@ struct Result {
   std::string err;
 };
 
-// Runs the tool with the given arguments (already quoted for the shell where needed).
-Result run_tool(const std::string& args) {
+// Runs the tool with the given arguments (already quoted for the shell where needed), after
+// the shell commands in `before` (a limit, say).
+Result run_tool(const std::string& args, const std::string& before = "") {
   const std::string err_file = gp::test::unique_temp_path("analyse_tool_stderr") + ".txt";
-  const std::string command = std::string("'") + GRIDPUCK_BINARY_DIR + "/gridpuck-analyse' " +
-                              args + " 2>'" + err_file + "'";
+  const std::string command = before + std::string("'") + GRIDPUCK_BINARY_DIR +
+                              "/gridpuck-analyse' " + args + " 2>'" + err_file + "'";
   Result r;
   r.out = gp::test::run_command(command, &r.exit_status);
   r.err = gp::test::read_text(err_file);
@@ -112,6 +113,18 @@ TEST(AnalyseTool, OutputThatCannotBeWrittenExitsOne) {
   const Result r = run_tool("perft " + kickoff_file() + " 1 >/dev/full");
   EXPECT_EQ(r.exit_status, 1);
   EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+}
+
+// Issue: "moves /dev/zero" grew to 4 GB in five seconds and ended with std::bad_alloc under a
+// memory limit. It now stops at once after a saved game's worth, with a message. (A time limit,
+// not a memory limit, keeps a fault short: the sanitizers need a large address space.)
+TEST(AnalyseTool, EndlessInputIsReadOnlyAsFarAsASavedGameGoes) {
+  const Result r = run_tool("moves /dev/zero", "exec timeout 2 ");
+  EXPECT_EQ(r.exit_status, 2);
+  EXPECT_EQ(r.err, "gridpuck-analyse: cannot read /dev/zero: larger than 65536 bytes\n");
+  const Result piped = run_tool("moves - </dev/zero", "exec timeout 2 ");
+  EXPECT_EQ(piped.exit_status, 2);
+  EXPECT_EQ(piped.err, "gridpuck-analyse: cannot read standard input: larger than 65536 bytes\n");
 }
 
 }  // namespace
