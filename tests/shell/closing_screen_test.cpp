@@ -24,6 +24,13 @@ TEST_F(ClosingScreenTest, ShowsTheNameAndAFarewellForAboutTwoSeconds) {
   EXPECT_NEAR(platform.now() - start, kClosingScreenSeconds, 0.05);
 }
 
+TEST_F(ClosingScreenTest, NoticeOfWhatWasNotSavedStaysLongEnoughToRead) {
+  const double start = platform.now();
+  show_closing_screen(console, "COULD NOT SAVE THE TALLY.");
+  EXPECT_EQ(screen_rows(screen)[kClosingNoticeRow - 1].find("COULD NOT SAVE THE TALLY."), 27u);
+  EXPECT_NEAR(platform.now() - start, kClosingNoticeSeconds, 0.05);
+}
+
 TEST_F(ClosingScreenTest, AKeyEndsItEarlyButAKeyTypedBeforeDoesNot) {
   platform.push_key(Key('y'));  // the answer to the quit box, still waiting
   platform.push_key_at(0.5, Key(' '));

@@ -115,6 +115,20 @@ TEST_F(ViewerTest, UnreadableFileCountsAsMissing) {
   EXPECT_EQ(tones(), (std::vector<double>{2000}));
 }
 
+// Issue: a 3 GiB GRIDPUCK.DOC froze the game for 19 s at over 6 GB before the first page. No
+// more than the limit is read, and what was read is shown.
+TEST_F(ViewerTest, HugeFileShowsItsFirstPageFromABoundedRead) {
+  put_doc(numbered_lines(20) + std::string(ViewerSettings::kFileLimit, 'x'));
+  const std::optional<std::string> text =
+      read_instructions(platform.current_directory(), kCurrentDirectoryOnly);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(text->size(), ViewerSettings::kFileLimit);
+  key(kEsc);
+  run_viewer();
+  ASSERT_EQ(platform.waits.size(), 1u);
+  EXPECT_EQ(text_rows(platform.waits[0]), expected_page(1, 20));
+}
+
 TEST_F(ViewerTest, EmptyFileClosesAfterTheOpeningBeepWithoutAPage) {
   put_doc("");
   key(Key(' '));
