@@ -54,6 +54,7 @@ class TmuxTest : public ::testing::Test {
       std::error_code ignored;
       fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
       fs::remove_all(dir_);
+      fs::remove_all(dir_.string() + "-program", ignored);
     }
   }
 
@@ -302,6 +303,14 @@ TEST_F(TmuxTest, ReadOnlyDirectoryIsToldOnTheScreenAndThePlayGoesOn) {
     if (std::system("command -v setpriv >/dev/null 2>&1") != 0)
       GTEST_SKIP() << "running as root without setpriv: no way to make a directory read-only";
     runner_ = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    // The build may sit where nobody cannot go (under /root, say): a copy they can run.
+    const fs::path copy = fs::path(dir_.string() + "-program") / "gridpuck";
+    fs::create_directory(copy.parent_path());
+    fs::copy_file(binary_, copy);
+    fs::permissions(copy.parent_path(), fs::perms::owner_all | fs::perms::group_read |
+                                            fs::perms::group_exec | fs::perms::others_read |
+                                            fs::perms::others_exec);
+    binary_ = copy;
   }
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
