@@ -142,7 +142,12 @@ LockResult DiskFileSystem::acquire_instance_lock() {
     if (error == EINTR) continue;
     ::close(fd);
     if (error == EWOULDBLOCK) return {LockStatus::kHeldByAnother, {}};
-    return {LockStatus::kFailed, directory_ + ": " + system_words(error)};
+    // Some file systems (NFS among them) lock only files opened for writing, which a
+    // directory never is.
+    const bool cannot_lock_directories =
+        error == EBADF || error == ENOLCK || error == EINVAL || error == EOPNOTSUPP;
+    const std::string why = cannot_lock_directories ? "its file system cannot lock a directory: " : "";
+    return {LockStatus::kFailed, directory_ + ": " + why + system_words(error)};
   }
   lock_fd_ = fd;
   return {};
