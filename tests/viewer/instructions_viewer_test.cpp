@@ -123,7 +123,7 @@ TEST_F(ViewerTest, HugeFileShowsItsFirstPageFromABoundedRead) {
       read_instructions(platform.current_directory(), kCurrentDirectoryOnly);
   ASSERT_TRUE(text.has_value());
   EXPECT_EQ(text->size(), ViewerSettings::kFileLimit);
-  key(kEsc);
+  key(key::kEsc);
   run_viewer();
   ASSERT_EQ(platform.waits.size(), 1u);
   EXPECT_EQ(text_rows(platform.waits[0]), expected_page(1, 20));
