@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -12,6 +11,7 @@
 
 #include "computer/fast_evaluation.h"
 #include "computer/fast_search_worker.h"
+#include "computer/helper_threads.h"
 #include "computer/transposition_table.h"
 
 namespace gp {
@@ -96,59 +96,6 @@ class RootBest {
   int version_ = 0;
 };
 
-// Threads that help with the root moves of each iteration.
-class HelperThreads {
- public:
-  template <typename Work>
-  HelperThreads(int count, Work work) {
-    for (int i = 0; i < count; ++i) threads_.emplace_back([this, i, work] { run(i, work); });
-  }
-  ~HelperThreads() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      quit_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& t : threads_) t.join();
-  }
-  // Lets every helper run its work once.
-  void start_round() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ++round_;
-    busy_ = static_cast<int>(threads_.size());
-    wake_.notify_all();
-  }
-  void wait_round() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
-  }
-
- private:
-  template <typename Work>
-  void run(int helper, Work work) {
-    int seen = 0;
-    for (;;) {
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [&] { return quit_ || round_ != seen; });
-        if (quit_) return;
-        seen = round_;
-      }
-      work(helper);
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (--busy_ == 0) done_.notify_all();
-    }
-  }
-
-  std::vector<std::thread> threads_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable done_;
-  int round_ = 0;
-  int busy_ = 0;
-  bool quit_ = false;
-};
-
 // One search: the tables and threads it owns, the iterations and the root.
 class SearchRun final : private SearchPollHook {
  public:
@@ -180,6 +127,9 @@ class SearchRun final : private SearchPollHook {
   void search_first_root_move(const RootMove& root_move);
   void search_split_replies(FastSearchWorker& worker);
   void search_split_reply(FastSearchWorker& worker, const SearchMove& reply);
+  template <typename ThresholdNow>
+  int value_above(FastSearchWorker& worker, const BitPosition& child, int child_side, int ply,
+                  int depth, int threshold, ThresholdNow threshold_now);
   bool poll_before(const RootMove& root_move);
   void poll() override;
   void adopt_new_best();
@@ -272,11 +222,7 @@ void SearchRun::start_search() {
 }
 
 void SearchRun::run_iteration(int depth) {
-  for (int p = 0; p < kSearchPlies; ++p) {
-    search_.ply_best_move[p].tag = 0;
-    search_.ply_alpha[p] = -WIN_SCORE;
-    search_.ply_beta[p] = WIN_SCORE;
-  }
+  for (Move& m : search_.report.best_line) m.tag = 0;
   search_.cur_ply = 0;
   if (stop_requested()) return;
   prepare_root(depth);
@@ -347,31 +293,29 @@ void SearchRun::search_root_moves(FastSearchWorker& worker,
   }
 }
 
-// A null window first: only whether the move beats the best matters; a move that does is
-// searched again with the window open above.
+// Only whether the move beats the best matters: a null window above it first, and a second
+// search with the window open above the best when it fails high (null_window_value).
 void SearchRun::search_root_move(FastSearchWorker& worker, const RootMove& root_move) {
-  int threshold = best_.threshold(root_move.index);
+  const int threshold = best_.threshold(root_move.index);
   if (threshold >= WIN_SCORE) return;  // nothing can beat a win generated earlier
   const BitPosition child = apply_move(root_, root_side_, root_move.move);
-  const int opp = opponent(root_side_);
-  const int child_depth = depth_ - 1;
-  // Before any best the window is the whole one at once (a null window would only show that
-  // the move does not lose at once).
-  const int null_alpha = threshold == -WIN_SCORE ? -WIN_SCORE : -threshold - 1;
-  int value = -worker.child_value(child, opp, 2, child_depth, null_alpha, -threshold);
-  if (worker.stopped() || value <= threshold) return;
-  // A leaf's value is exact whatever the window, and so is a value from the whole window.
-  if (null_alpha == -WIN_SCORE || child_depth <= 0 || evaluation_.goal_scored(child)) {
-    best_.offer(root_move.index, value);
-    return;
-  }
-  // A null window that fails high gives only a lower bound; another thread may meanwhile
-  // have raised the best, so the second search opens above the current one.
-  threshold = best_.threshold(root_move.index);
-  if (threshold >= WIN_SCORE) return;
-  value = -worker.child_value(child, opp, 2, child_depth, -WIN_SCORE, -threshold);
-  if (worker.stopped()) return;
-  best_.offer(root_move.index, value);
+  const int value = value_above(worker, child, opponent(root_side_), 2, depth_ - 1, threshold,
+                                [&] { return best_.threshold(root_move.index); });
+  if (!worker.stopped()) best_.offer(root_move.index, value);
+}
+
+// The value of a root move or of a shared-out reply, for the side that makes it, when it is
+// above `threshold` (the best so far, which `threshold_now()` reads afresh for the second
+// search: another thread may have raised it meanwhile). Before any best the whole window is
+// searched at once (a null window would only show that the move does not lose at once); a
+// leaf's value is exact whatever the window.
+template <typename ThresholdNow>
+int SearchRun::value_above(FastSearchWorker& worker, const BitPosition& child, int child_side,
+                           int ply, int depth, int threshold, ThresholdNow threshold_now) {
+  if (threshold == -WIN_SCORE || depth <= 0 || evaluation_.goal_scored(child))
+    return -worker.child_value(child, child_side, ply, depth, -WIN_SCORE, -threshold);
+  return worker.null_window_value(child, child_side, ply, depth, threshold, WIN_SCORE,
+                                  threshold_now);
 }
 
 // The first root move, searched with the whole window. The replies to it are shared out: the
@@ -423,21 +367,11 @@ void SearchRun::search_split_reply(FastSearchWorker& worker, const SearchMove& r
     std::lock_guard<std::mutex> lock(split_mutex_);
     return split_best_;
   };
-  const int opp = opponent(root_side_);
-  const BitPosition position = apply_move(split_position_, opp, reply);
-  const int depth = depth_ - 2;
-  int best = best_so_far();
+  const int best = best_so_far();
   if (best >= WIN_SCORE) return;  // a win for the replying side cannot be beaten
-  const int null_alpha = best == -WIN_SCORE ? -WIN_SCORE : -best - 1;
-  int value = -worker.child_value(position, root_side_, 3, depth, null_alpha, -best);
-  if (worker.stopped() || value <= best) return;
-  if (null_alpha != -WIN_SCORE && depth > 0 && !evaluation_.goal_scored(position)) {
-    // Failed high: only a lower bound, so a second search opens above the current best.
-    best = best_so_far();
-    if (best >= WIN_SCORE) return;
-    value = -worker.child_value(position, root_side_, 3, depth, -WIN_SCORE, -best);
-    if (worker.stopped()) return;
-  }
+  const BitPosition position = apply_move(split_position_, opponent(root_side_), reply);
+  const int value = value_above(worker, position, root_side_, 3, depth_ - 2, best, best_so_far);
+  if (worker.stopped()) return;
   std::lock_guard<std::mutex> lock(split_mutex_);
   if (value > split_best_) {
     split_best_ = value;
@@ -478,20 +412,16 @@ void SearchRun::adopt_new_best() {
                                   [&](const RootMove& r) { return r.index == best.index; });
   if (found == root_moves_.end()) return;
   search_.ply_best[1] = best.value;
-  search_.ply_best_move[1] = found->generated;
+  SearchReport& report = search_.report;
+  report.best_line[1] = found->generated;
   if (depth_ == 1 && std::abs(best.value) != WIN_SCORE) return;
   ChosenMove& chosen = turn_.chosen_move;
-  const Move& m = found->generated;
-  chosen.valid = m.tag;
-  chosen.from_row = m.from_row;
-  chosen.from_col = m.from_col;
-  chosen.to_row = m.to_row;
-  chosen.to_col = m.to_col;
-  chosen.puck_row = m.puck_row;
-  chosen.puck_col = m.puck_col;
+  hold_move(chosen, found->generated);
   chosen.value = static_cast<std::int16_t>(best.value);
+  report.search_depth = depth_;
+  report.root_score = best.value;
   fill_best_line(*found);
-  display_.show_best_line(search_, root_side_);
+  display_.show_best_line(report, root_side_);
 }
 
 // The lines after the first show the moves the table holds along the expected line.
@@ -508,7 +438,7 @@ void SearchRun::fill_best_line(const RootMove& root_move) {
     const auto legal = std::find_if(list.move.begin(), list.move.begin() + list.count,
                                     [&](const SearchMove& m) { return m.packed() == probe.move; });
     if (legal == list.move.begin() + list.count) return;
-    search_.ply_best_move[p] = move_of(probe.move);
+    search_.report.best_line[p] = move_of(probe.move);
     b = apply_move(b, side, *legal);
     side = opponent(side);
   }
@@ -523,7 +453,8 @@ std::uint64_t SearchRun::total_evaluations() const {
 void SearchRun::show_progress() {
   search_.evaluations = total_evaluations();
   search_.eval_count = std::min(static_cast<float>(search_.evaluations), kLargestExactCount);
-  display_.show_eval_count(search_.eval_count);
+  search_.report.evaluations = search_.evaluations;
+  display_.show_eval_count(search_.report);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@ namespace gp {
 namespace {
 
 constexpr int kPollEveryMoves = 1024;  // moves tried between two polls of the main thread
-constexpr std::uint32_t kHistoryCap = 1u << 28;
 constexpr int kPassedOver = -WIN_SCORE - 1;  // below every value
 
 void add_to(SearchMoveList& list, const SearchMove& move) {
@@ -84,7 +83,8 @@ FastSearchWorker::FastSearchWorker(const FastEvaluation& evaluation, Transpositi
       table_(table),
       own_tables_{TranspositionTable(kOwnTableLog2Slots, TranspositionTable::Sharing::kOneThread),
                   TranspositionTable(kOwnTableLog2Slots, TranspositionTable::Sharing::kOneThread)},
-      stop_(stop) {}
+      stop_(stop),
+      ordering_(evaluation.moves()) {}
 
 int FastSearchWorker::child_value(const BitPosition& b, int side, int ply, int depth, int alpha,
                                   int beta) {
@@ -131,9 +131,9 @@ int FastSearchWorker::search(const BitPosition& b, int side, int ply, int depth,
 // are tried before the others are listed, which a cut-off then spares. False when the side
 // has no move.
 bool FastSearchWorker::search_inner(Node& node, PackedMove table_move_found) {
-  FrontMoves front = front_moves(node, table_move_found);
+  FrontMoves front = ordering_.front_moves(node.ply, table_move_found);
   SearchMove move{};
-  while (next_front_move(node, front, move))
+  while (ordering_.next_front_move(node.position, node.side, front, move))
     if (try_move(node, move, front.tried_count == 1) || stopped()) return true;
   SearchMoveList list;
   list_moves(evaluation_.moves(), node.position, node.side, list);
@@ -144,40 +144,9 @@ bool FastSearchWorker::search_inner(Node& node, PackedMove table_move_found) {
 
 void FastSearchWorker::order_moves(const BitPosition& b, int side, int ply, PackedMove table_move,
                                    SearchMoveList& list) const {
-  list_moves(evaluation_.moves(), b, side, list);
-  const Killers& killers = killers_[std::min(ply, kMaxPly)];
-  const auto& history = history_[side];
-  const auto rank = [&](const SearchMove& m) -> std::uint64_t {
-    const PackedMove p = m.packed();
-    if (p == table_move) return std::uint64_t{3} << 32;
-    if (p == killers.first) return std::uint64_t{2} << 32;
-    if (p == killers.second) return std::uint64_t{1} << 32;
-    return history[m.from][m.to];
-  };
-  std::stable_sort(list.move.begin(), list.move.begin() + list.count,
-                   [&](const SearchMove& a, const SearchMove& c) { return rank(a) > rank(c); });
-}
-
-FastSearchWorker::FrontMoves FastSearchWorker::front_moves(const Node& node,
-                                                           PackedMove table_move) const {
-  const Killers& killers = killers_[std::min(node.ply, kMaxPly)];
-  FrontMoves front;
-  front.candidate = {table_move, killers.first, killers.second};
-  return front;
-}
-
-// The next of the front moves that is legal here and not tried yet; false when none is left.
-inline bool FastSearchWorker::next_front_move(const Node& node, FrontMoves& front,
-                                              SearchMove& move) const {
-  while (front.next < static_cast<int>(front.candidate.size())) {
-    const PackedMove wanted = front.candidate[front.next++];
-    if (wanted.is_none() || front.was_tried(wanted) ||
-        !legal_here(node.position, node.side, wanted, move))
-      continue;
-    front.tried[front.tried_count++] = wanted;
-    return true;
-  }
-  return false;
+  SearchMoveList listed;
+  list_moves(evaluation_.moves(), b, side, listed);
+  ordering_.order(b, side, ply, table_move, listed, list);
 }
 
 // A node whose children are all leaves. Most children lie hundreds of points from the
@@ -190,10 +159,10 @@ inline bool FastSearchWorker::next_front_move(const Node& node, FrontMoves& fron
 // are valued, in listed order (sorting would cost more than it saves). A side without moves
 // gets the lost score.
 GP_POPCOUNT_CLONES void FastSearchWorker::search_frontier(Node& node, PackedMove table_move) {
-  FrontMoves front = front_moves(node, table_move);
+  FrontMoves front = ordering_.front_moves(node.ply, table_move);
   int passed_over = -WIN_SCORE;  // the highest bound of the children passed over
   SearchMove move{};
-  while (next_front_move(node, front, move)) {
+  while (ordering_.next_front_move(node.position, node.side, front, move)) {
     const BitPosition child = apply_move(node.position, node.side, move);
     int lower = 0, upper = 0;
     const bool bounded = evaluation_.leaf_bounds(child, opponent(node.side), lower, upper);
@@ -248,21 +217,8 @@ inline bool FastSearchWorker::take_child_value(Node& node, const SearchMove& mov
   node.best_move = move.packed();
   if (value > node.alpha) node.alpha = value;
   if (value < node.beta) return false;
-  note_cut_off(move, node.side, node.ply, node.depth);
+  ordering_.note_cut_off(move, node.side, node.ply, node.depth);
   return true;
-}
-
-// A move remembered from elsewhere (a killer, the table's move) as a move of this position,
-// when it is legal here.
-inline bool FastSearchWorker::legal_here(const BitPosition& b, int side, PackedMove wanted,
-                                         SearchMove& move) const {
-  if (!has_square(b.side_pieces(side), wanted.from)) return false;
-  move = table_move(b, side, wanted);
-  const BitboardMoves& moves = evaluation_.moves();
-  if (wanted.puck == kNoSquare)
-    return has_square(moves.targets(b, move.kind, wanted.from), wanted.to);
-  return wanted.to == b.puck_square &&
-         has_square(moves.shots(b, side, move.kind, wanted.from), wanted.puck);
 }
 
 // The opponent's reply that the node's moves are valued against (the first killer one ply down
@@ -281,32 +237,13 @@ struct FastSearchWorker::CommonReply {
 // The moves not tried yet, by their history of cut-offs.
 bool FastSearchWorker::search_sorted_moves(Node& node, SearchMoveList& list,
                                            const FrontMoves& front) {
-  struct Ranked {
-    std::uint32_t score;
-    int index;
-  };
-  const auto& history = history_[node.side];
-  std::array<Ranked, MAX_MOVES> ranked;
-  int count = 0;
-  for (int i = 0; i < list.count; ++i) {
-    const SearchMove& m = list.move[i];
-    if (!front.was_tried(m.packed())) ranked[count++] = Ranked{history[m.from][m.to], i};
-  }
-  const auto higher = [](const Ranked& a, const Ranked& b) { return a.score > b.score; };
-  // A cut-off mostly comes with one of the first moves: pick those one at a time, and sort
-  // the rest only when it is needed.
-  constexpr int kPickedOneByOne = 3;
+  MoveOrdering::RankedMoves ranked(ordering_, node.side, list, front);
   // Two plies above the leaves, a node that has tried this many moves without a cut-off
   // probably fails low: from then on its moves are first valued against a common reply.
   constexpr int kTriedBeforeCommonReply = 2;
   CommonReply common;
-  for (int k = 0; k < count; ++k) {
-    if (k < kPickedOneByOne)
-      std::iter_swap(ranked.begin() + k,
-                     std::min_element(ranked.begin() + k, ranked.begin() + count, higher));
-    else if (k == kPickedOneByOne)
-      std::sort(ranked.begin() + k, ranked.begin() + count, higher);
-    const SearchMove& move = list.move[ranked[k].index];
+  for (int k = 0; k < ranked.count(); ++k) {
+    const SearchMove& move = ranked.next(k);
     if (node.depth == 2 && front.tried_count + k >= kTriedBeforeCommonReply &&
         settled_by_common_reply(node, common, move))
       continue;
@@ -319,12 +256,11 @@ bool FastSearchWorker::search_sorted_moves(Node& node, SearchMoveList& list,
 GP_POPCOUNT_CLONES void FastSearchWorker::look_for_common_reply(const Node& node,
                                                                 CommonReply& common) const {
   common.looked = true;
-  const Killers& killers = killers_[std::min(node.ply + 1, kMaxPly)];
   const int opp = opponent(node.side);
-  for (const PackedMove& killer : {killers.first, killers.second}) {
+  for (const PackedMove& killer : ordering_.replies_below(node.ply)) {
     // A goal would end the line at the reply: no leaf to count after it.
     if (killer.is_none() || (killer.puck != kNoSquare && evaluation_.goal_scored_at(killer.puck)) ||
-        !legal_here(node.position, opp, killer, common.reply))
+        !ordering_.legal_here(node.position, opp, killer, common.reply))
       continue;
     common.after = apply_move(node.position, opp, common.reply);
     common.frontier.emplace(evaluation_, common.after, node.side);
@@ -389,34 +325,15 @@ bool FastSearchWorker::try_move(Node& node, const SearchMove& move, bool first) 
   } else if (first) {
     value = -search(child, opp, node.ply + 1, depth, -node.beta, -node.alpha);
   } else {
-    value = -search(child, opp, node.ply + 1, depth, -node.alpha - 1, -node.alpha);
-    if (value > node.alpha && value < node.beta && !stopped())
-      value = -search(child, opp, node.ply + 1, depth, -node.beta, -node.alpha);
+    value = null_window_value(child, opp, node.ply + 1, depth, node.alpha, node.beta,
+                              [&] { return node.alpha; });
   }
   return !stopped() && take_child_value(node, move, value);
-}
-
-inline SearchMove FastSearchWorker::table_move(const BitPosition& b, int side,
-                                               PackedMove move) const {
-  int kind = kAttacker;
-  while (kind < kGoalie && !has_square(b.by_kind[side][kind], move.from)) ++kind;
-  return SearchMove{move.from, move.to, move.puck, static_cast<std::uint8_t>(kind)};
 }
 
 void FastSearchWorker::store(TranspositionTable& table, const PositionKey& key, const Node& node) {
   table.store(key, node.depth, node.best, bound_of(node.best, node.original_alpha, node.beta),
               node.best_move);
-}
-
-void FastSearchWorker::note_cut_off(const SearchMove& move, int side, int ply, int depth) {
-  Killers& killers = killers_[std::min(ply, kMaxPly)];
-  const PackedMove p = move.packed();
-  if (!(p == killers.first)) {
-    killers.second = killers.first;
-    killers.first = p;
-  }
-  std::uint32_t& h = history_[side][move.from][move.to];
-  h = std::min(kHistoryCap, h + static_cast<std::uint32_t>(depth * depth));
 }
 
 }  // namespace gp

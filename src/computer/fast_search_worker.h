@@ -16,27 +16,11 @@
 #include <cstdint>
 
 #include "computer/fast_evaluation.h"
+#include "computer/move_ordering.h"
 #include "computer/transposition_table.h"
 #include "rules/bitboard.h"
 
 namespace gp {
-
-// A move of the search with the kind of the piece that makes it. Trivial to construct, so that
-// a move list costs nothing until it is filled; always build one with all four fields.
-struct SearchMove {
-  std::uint8_t from;
-  std::uint8_t to;
-  std::uint8_t puck;  // the puck's destination of a shot, kNoSquare for a move
-  std::uint8_t kind;
-  PackedMove packed() const { return PackedMove{from, to, puck}; }
-};
-
-// The moves past `count` are left uninitialised: a node declares a list at every visit, and
-// clearing 1 KB each time would cost more than the rest of a last-ply node.
-struct SearchMoveList {
-  int count = 0;
-  std::array<SearchMove, MAX_MOVES> move;
-};
 
 // The position after `move` by `side`; the move must be legal there.
 BitPosition apply_move(const BitPosition& b, int side, const SearchMove& move);
@@ -58,8 +42,6 @@ class SearchPollHook {
 // writes at every node must not share a line with another thread's.
 class alignas(64) FastSearchWorker {
  public:
-  static constexpr int kMaxPly = 12;
-
   FastSearchWorker(const FastEvaluation& evaluation, TranspositionTable& table,
                    const std::atomic<bool>& stop);
 
@@ -70,8 +52,17 @@ class alignas(64) FastSearchWorker {
   // Meaningless once the stop flag is raised.
   int child_value(const BitPosition& b, int side, int ply, int depth, int alpha, int beta);
 
-  // The legal moves of `side` in `b` at `ply`, in the order a search of that node tries them:
-  // the table's move, the killer moves, then by their history of cut-offs.
+  // The value of a move that counts only when it beats `alpha`, for the side that makes it:
+  // `child` is the position after it, with `child_side` to move, at `ply` with `depth` plies
+  // left. A null window first;
+  // when that fails high inside the window, a second search from the alpha that
+  // `alpha_now()` gives then (another thread may have raised it) up to `beta`. A value not
+  // above alpha is an upper bound, one of at least beta a lower bound.
+  template <typename AlphaNow>
+  int null_window_value(const BitPosition& child, int child_side, int ply, int depth, int alpha,
+                        int beta, AlphaNow alpha_now);
+
+  // The legal moves of `side` in `b` at `ply`, in the order a search of that node tries them.
   void order_moves(const BitPosition& b, int side, int ply, PackedMove table_move,
                    SearchMoveList& list) const;
 
@@ -103,24 +94,6 @@ class alignas(64) FastSearchWorker {
   GP_ALWAYS_INLINE bool bounds_decide(Node& node, bool bounded, int lower, int upper,
                                       int& passed_over, int& value);
   GP_ALWAYS_INLINE bool take_child_value(Node& node, const SearchMove& move, int value);
-  GP_ALWAYS_INLINE bool legal_here(const BitPosition& b, int side, PackedMove wanted,
-                                   SearchMove& move) const;
-  // The moves a node tries before it lists its own: the table's move and the killer moves,
-  // each once and only when legal there.
-  struct FrontMoves {
-    std::array<PackedMove, 3> candidate{};
-    std::array<PackedMove, 3> tried{};
-    int tried_count = 0;
-    int next = 0;
-    bool was_tried(PackedMove move) const {
-      for (int k = 0; k < tried_count; ++k)
-        if (tried[k] == move) return true;
-      return false;
-    }
-  };
-  FrontMoves front_moves(const Node& node, PackedMove table_move) const;
-  GP_ALWAYS_INLINE bool next_front_move(const Node& node, FrontMoves& front,
-                                        SearchMove& move) const;
   bool search_sorted_moves(Node& node, SearchMoveList& list, const FrontMoves& front);
   struct CommonReply;
   bool settled_by_common_reply(Node& node, CommonReply& common, const SearchMove& move);
@@ -128,15 +101,8 @@ class alignas(64) FastSearchWorker {
   bool still_legal_after(const BitPosition& after_move, int side, const SearchMove& reply) const;
 
   bool try_move(Node& node, const SearchMove& move, bool first);
-  GP_ALWAYS_INLINE SearchMove table_move(const BitPosition& b, int side, PackedMove move) const;
   void store(TranspositionTable& table, const PositionKey& key, const Node& node);
-  void note_cut_off(const SearchMove& move, int side, int ply, int depth);
   void count_node();
-
-  struct Killers {
-    PackedMove first;
-    PackedMove second;
-  };
 
   const FastEvaluation& evaluation_;
   TranspositionTable& table_;
@@ -145,11 +111,19 @@ class alignas(64) FastSearchWorker {
   std::array<TranspositionTable, kOwnTablePlies> own_tables_;
   const std::atomic<bool>& stop_;
   SearchPollHook* poll_hook_ = nullptr;
-  std::array<Killers, kMaxPly + 1> killers_{};
-  // [side][from][to]: how often and how deep a move caused a cut-off.
-  std::array<std::array<std::array<std::uint32_t, kBoardSquares>, kBoardSquares>, 3> history_{};
+  MoveOrdering ordering_;
   std::uint64_t evaluations_ = 0;
   std::uint64_t nodes_ = 0;
 };
+
+template <typename AlphaNow>
+int FastSearchWorker::null_window_value(const BitPosition& child, int child_side, int ply,
+                                        int depth, int alpha, int beta, AlphaNow alpha_now) {
+  int value = -child_value(child, child_side, ply, depth, -alpha - 1, -alpha);
+  if (value <= alpha || value >= beta || stopped()) return value;
+  const int reopened = alpha_now();
+  if (reopened >= beta) return reopened;  // nothing left to find between the two
+  return -child_value(child, child_side, ply, depth, -beta, -reopened);
+}
 
 }  // namespace gp

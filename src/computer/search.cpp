@@ -68,6 +68,8 @@ void begin_search(const Rules& rules, const ComputerTurn& turn, SearchState& sea
   display.clear_best_move_area(rules.ply_side(1));
   search.eval_count = 0;
   search.evaluations = 0;
+  search.report.evaluations = 0;
+  search.report.level = search.max_depth - 1;
   search.poll_countdown = 0;
   control.discard_keys();
 }
@@ -121,7 +123,8 @@ void GameSearch::evaluate_leaf_node(int p, int side) {
   search_.ply_value[p] = evaluate_leaf(rules_, p, search_.side_mobility);
   search_.eval_count += 1.0f;
   ++search_.evaluations;
-  display_.show_eval_count(search_.eval_count);
+  search_.report.evaluations = search_.evaluations;
+  display_.show_eval_count(search_.report);
 }
 
 void GameSearch::search_moves(int p, int move_count) {
@@ -196,7 +199,11 @@ void GameSearch::record_best(int p, int i) {
   ChosenMove& chosen = turn_.chosen_move;
   hold_move(chosen, move);
   chosen.value = static_cast<std::int16_t>(search_.ply_best[1]);
-  display_.show_best_line(search_, rules_.ply_side(1));
+  SearchReport& report = search_.report;
+  report.search_depth = search_.search_depth;
+  report.root_score = search_.ply_best[1];
+  report.best_line = search_.ply_best_move;
+  display_.show_best_line(report, rules_.ply_side(1));
 }
 
 void GameSearch::leave_node(int p) {

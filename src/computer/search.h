@@ -24,7 +24,17 @@ constexpr int kLostScore = -WIN_SCORE;
 // field is left as it was.
 void hold_move(ChosenMove& chosen, const Move& move);
 
-// What the search knows while it runs; the display reads it, the driver reads the results.
+// What the progress display shows of a search: the level, the iteration, the root score, the
+// best line and the count of leaf evaluations. Each search fills it in its own way.
+struct SearchReport {
+  int level = 0;
+  int search_depth = 0;  // the best line has search_depth - 1 moves
+  int root_score = 0;
+  std::array<Move, kSearchPlies> best_line{};  // [k]: the move at ply k, k = 1 .. depth - 1
+  std::uint64_t evaluations = 0;
+};
+
+// What the search knows while it runs; the driver reads the results, the display the report.
 struct SearchState {
   int max_depth = 0;     // level + 1
   int search_depth = 0;  // depth of the current iteration
@@ -41,6 +51,7 @@ struct SearchState {
   std::uint64_t evaluations = 0;  // the true count of leaf evaluations of this search
   int poll_countdown = 0;         // moves left before the next interrupt poll
   int trace_mode = 0;             // debug_level as read at the latest node
+  SearchReport report;
 };
 
 // What the search shows while it runs. Every trace operation is called only in trace mode.
@@ -50,9 +61,9 @@ class SearchDisplay {
   // Blanks the best-move lines of the side (at the start of every search).
   virtual void clear_best_move_area(int side) = 0;
   // A root move was adopted: draw the best-move list of the side.
-  virtual void show_best_line(const SearchState& search, int side) = 0;
-  // After every leaf evaluation.
-  virtual void show_eval_count(float eval_count) = 0;
+  virtual void show_best_line(const SearchReport& report, int side) = 0;
+  // After leaf evaluations.
+  virtual void show_eval_count(const SearchReport& report) = 0;
 
   virtual void trace_draw_ply(const Position& board) = 0;
   // Before move index of ply p is applied; ok is the result of its re-validation.
@@ -68,8 +79,8 @@ class SearchDisplay {
 class NullSearchDisplay final : public SearchDisplay {
  public:
   void clear_best_move_area(int) override {}
-  void show_best_line(const SearchState&, int) override {}
-  void show_eval_count(float) override {}
+  void show_best_line(const SearchReport&, int) override {}
+  void show_eval_count(const SearchReport&) override {}
   void trace_draw_ply(const Position&) override {}
   void trace_show_move(int, int, int, int, const Move&, bool) override {}
   void trace_dim_move(int) override {}

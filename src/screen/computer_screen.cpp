@@ -63,15 +63,15 @@ void ScreenSearchDisplay::clear_best_move_area(int side) {
   }
 }
 
-void ScreenSearchDisplay::show_best_line(const SearchState& search, int side) {
+void ScreenSearchDisplay::show_best_line(const SearchReport& report, int side) {
   TextScreen& screen = console_.screen();
-  for (int k = 1; k <= search.search_depth - 1; ++k) {
+  for (int k = 1; k <= report.search_depth - 1; ++k) {
     place_side_detail(console_, k, side);
     set_side_colour(console_, side, 1);
-    if (k == 1) print_using(console_, "BEST MOVE (#): ", {static_cast<double>(search.max_depth - 1)});
-    std::string text = best_move_fields_text(console_, search.ply_best_move[k]);
+    if (k == 1) print_using(console_, "BEST MOVE (#): ", {static_cast<double>(report.level)});
+    std::string text = best_move_fields_text(console_, report.best_line[k]);
     if (k == 1) {
-      const int gain = search.ply_best[1] + console_.game().side_status[opponent(side)] - console_.game().side_status[side];
+      const int gain = report.root_score + console_.game().side_status[opponent(side)] - console_.game().side_status[side];
       text += " (" + signed_text(gain) + ")";
       const int room = kLastColumn + 1 - screen.cursor_col();
       text.resize(std::min<std::size_t>(text.size(), std::max(room, 0)));
@@ -89,7 +89,9 @@ void ScreenSearchDisplay::show_best_line(const SearchState& search, int side) {
   }
 }
 
-void ScreenSearchDisplay::show_eval_count(float eval_count) {
+void ScreenSearchDisplay::show_eval_count(const SearchReport& report) {
+  constexpr float kLargestExactCount = 16777216.0f;  // where a float counter stops growing
+  const float eval_count = std::min(static_cast<float>(report.evaluations), kLargestExactCount);
   // Called after every evaluation: write the cells directly, the platform flushes them later.
   TextScreen& screen = console_.screen();
   const int row = side_line_position(console_, console_.game().side_to_move).row;

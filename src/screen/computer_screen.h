@@ -26,8 +26,8 @@ class ScreenSearchDisplay final : public SearchDisplay {
   explicit ScreenSearchDisplay(Console& console) : console_(console) {}
 
   void clear_best_move_area(int side) override;
-  void show_best_line(const SearchState& search, int side) override;
-  void show_eval_count(float eval_count) override;
+  void show_best_line(const SearchReport& report, int side) override;
+  void show_eval_count(const SearchReport& report) override;
   void trace_draw_ply(const Position& board) override;
   void trace_show_move(int p, int side, int index, int count, const Move& move,
                        bool ok) override;

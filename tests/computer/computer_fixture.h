@@ -81,13 +81,13 @@ struct RecordingDisplay final : SearchDisplay {
   std::vector<int> best_line_depths;
 
   void clear_best_move_area(int) override { ++clears; }
-  void show_best_line(const SearchState& s, int) override {
+  void show_best_line(const SearchReport& r, int) override {
     ++best_lines;
-    best_line_depths.push_back(s.search_depth);
+    best_line_depths.push_back(r.search_depth);
   }
-  void show_eval_count(float count) override {
+  void show_eval_count(const SearchReport& r) override {
     ++eval_shows;
-    last_eval_count = count;
+    last_eval_count = static_cast<float>(r.evaluations);
   }
   void trace_draw_ply(const Position&) override { ++boards; }
   void trace_show_move(int, int, int, int, const Move&, bool) override { ++moves_shown; }

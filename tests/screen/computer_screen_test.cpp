@@ -162,28 +162,28 @@ TEST_F(ComputerScreenTest, TraceModeShowsTheMovesTheWindowAndTheStatusLine) {
 class SearchDisplayTest : public ComputerScreenTest {
  protected:
   ScreenSearchDisplay display{console};
-  SearchState search;
+  SearchReport search;
 
   void SetUp() override {
-    search.max_depth = 4;
+    search.level = 3;
     search.search_depth = 3;
-    search.ply_best_move[1] = Move{1, 2, 3, 3, 3, 0, 0};
-    search.ply_best_move[2] = Move{1, 7, 4, 6, 4, 5, 4};
+    search.best_line[1] = Move{1, 2, 3, 3, 3, 0, 0};
+    search.best_line[2] = Move{1, 7, 4, 6, 4, 5, 4};
   }
 };
 
 TEST_F(SearchDisplayTest, TheBestLineShowsTheLevelTheMovesAndTheGain) {
   state.game.side_status = {0, 1000, 1000};
-  search.ply_best[1] = 12;
+  search.root_score = 12;
   display.show_best_line(search, kWhite);
   EXPECT_EQ(text_at(4, 29, 52), "BEST MOVE (3): 2,3->3,3 [0,0] (12)" + std::string(18, ' '));
   EXPECT_EQ(text_at(7, 1, 11), "7,4->6,4 [ ");  // cut to ten characters
   EXPECT_EQ(screen.cell(4, 29).attr, make_attr(15, 1));  // White's colour, bright
 
-  search.ply_best[1] = -7;
+  search.root_score = -7;
   display.show_best_line(search, kWhite);
   EXPECT_EQ(text_at(4, 44, 20), "2,3->3,3 [0,0] (-7) ");
-  search.ply_best[1] = 0;
+  search.root_score = 0;
   state.display.white_home_at_bottom = true;  // rows as displayed; White's line is now row 21
   display.show_best_line(search, kWhite);
   EXPECT_EQ(text_at(21, 29, 34), "BEST MOVE (3): 7,3->6,3 [0,0] (0) ");
@@ -191,8 +191,8 @@ TEST_F(SearchDisplayTest, TheBestLineShowsTheLevelTheMovesAndTheGain) {
 }
 
 TEST_F(SearchDisplayTest, ALongBestLineIsCutAtColumnEighty) {
-  search.ply_best_move[1] = Move{1, 12345, 12345, 12345, 12345, 12345, 12345};
-  search.ply_best[1] = -32767;
+  search.best_line[1] = Move{1, 12345, 12345, 12345, 12345, 12345, 12345};
+  search.root_score = -32767;
   state.game.side_status = {0, 1000, 1000};
   display.show_best_line(search, kBlack);
   const std::string full = "BEST MOVE (3): 12345,12345->12345,12345 [12345,12345] (-32767)";
@@ -206,7 +206,10 @@ TEST_F(SearchDisplayTest, TheCountAndTheClearedAreaLeaveTheTerminalAlone) {
   display.clear_best_move_area(kBlack);
   EXPECT_EQ(text_at(21, 29, 52), std::string(52, ' '));
   const int presents = platform.present_count();
-  for (int i = 1; i <= 1000; ++i) display.show_eval_count(static_cast<float>(i));
+  for (int i = 1; i <= 1000; ++i) {
+    search.evaluations = static_cast<std::uint64_t>(i);
+    display.show_eval_count(search);
+  }
   EXPECT_EQ(text_at(21, 1, 15), "EVALS:     1000");
   EXPECT_EQ(platform.present_count(), presents);  // only the platform flushes, when it likes
 }
