@@ -19,7 +19,6 @@ namespace gp {
 namespace {
 
 constexpr int kNoIndex = MAX_MOVES + 1;            // no best root move yet
-constexpr float kLargestExactCount = 16777216.0f;  // where a float counter stops growing
 
 // Enough slots for the nodes of the deepest iteration without wasting time clearing a large
 // table for a shallow search.
@@ -452,7 +451,6 @@ std::uint64_t SearchRun::total_evaluations() const {
 
 void SearchRun::show_progress() {
   search_.evaluations = total_evaluations();
-  search_.eval_count = std::min(static_cast<float>(search_.evaluations), kLargestExactCount);
   search_.report.evaluations = search_.evaluations;
   display_.show_eval_count(search_.report);
 }

@@ -66,7 +66,6 @@ void begin_search(const Rules& rules, const ComputerTurn& turn, SearchState& sea
                   SearchDisplay& display, SearchControl& control) {
   search.max_depth = search_level(turn) + 1;
   display.clear_best_move_area(rules.ply_side(1));
-  search.eval_count = 0;
   search.evaluations = 0;
   search.report.evaluations = 0;
   search.report.level = search.max_depth - 1;
@@ -121,7 +120,6 @@ void GameSearch::evaluate_leaf_node(int p, int side) {
   const int other = opponent(side);
   search_.side_mobility[other] = rules_.generate_moves_as(p, other);
   search_.ply_value[p] = evaluate_leaf(rules_, p, search_.side_mobility);
-  search_.eval_count += 1.0f;
   ++search_.evaluations;
   search_.report.evaluations = search_.evaluations;
   display_.show_eval_count(search_.report);

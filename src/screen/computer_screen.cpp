@@ -1,7 +1,6 @@
 #include "screen/computer_screen.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "computer/thinking_driver.h"
 #include "screen/notation.h"
@@ -89,17 +88,15 @@ void ScreenSearchDisplay::show_best_line(const SearchReport& report, int side) {
   }
 }
 
+// The count goes on past what a single-precision counter could hold (2^24): the deep levels
+// evaluate billions of positions. A count wider than nine columns comes after a percent sign.
 void ScreenSearchDisplay::show_eval_count(const SearchReport& report) {
-  constexpr float kLargestExactCount = 16777216.0f;  // where a float counter stops growing
-  const float eval_count = std::min(static_cast<float>(report.evaluations), kLargestExactCount);
   // Called after every evaluation: write the cells directly, the platform flushes them later.
   TextScreen& screen = console_.screen();
   const int row = side_line_position(console_, console_.game().side_to_move).row;
-  char text[32];
-  std::snprintf(text, sizeof text, "EVALS:%9.0f", static_cast<double>(eval_count));
   screen.locate(row, 1);
   select_normal_colour(console_);
-  screen.print(text);
+  print_using(console_, "EVALS:#########", {static_cast<double>(report.evaluations)});
 }
 
 void ScreenSearchDisplay::trace_draw_ply(const Position& board) {

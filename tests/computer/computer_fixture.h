@@ -77,7 +77,7 @@ struct RecordingDisplay final : SearchDisplay {
   int dims = 0;
   int boards = 0;
   int waits = 0;
-  float last_eval_count = 0;
+  std::uint64_t last_evaluations = 0;
   std::vector<int> best_line_depths;
 
   void clear_best_move_area(int) override { ++clears; }
@@ -87,7 +87,7 @@ struct RecordingDisplay final : SearchDisplay {
   }
   void show_eval_count(const SearchReport& r) override {
     ++eval_shows;
-    last_eval_count = static_cast<float>(r.evaluations);
+    last_evaluations = r.evaluations;
   }
   void trace_draw_ply(const Position&) override { ++boards; }
   void trace_show_move(int, int, int, int, const Move&, bool) override { ++moves_shown; }

@@ -240,8 +240,7 @@ TEST(FastSearch, TheCounterShowsTheEvaluationsDone) {
   SearchState s;
   r.fast(3, 2, &s);
   EXPECT_GT(s.evaluations, 0u);
-  EXPECT_EQ(r.display.last_eval_count, static_cast<float>(s.evaluations));
-  EXPECT_EQ(s.eval_count, static_cast<float>(s.evaluations));
+  EXPECT_EQ(r.display.last_evaluations, s.evaluations);
   EXPECT_EQ(r.display.clears, 1);
   EXPECT_EQ(s.max_depth, 4);
   EXPECT_EQ(s.search_depth, 4);

@@ -148,7 +148,7 @@ TEST(Search, LevelOneSearchesDepthsOneAndTwo) {
   EXPECT_GT(t.state.turn.chosen_move.valid, 0);
   EXPECT_EQ(t.display.best_line_depths.front(), 2);
   EXPECT_EQ(t.display.eval_shows, static_cast<int>(t.search.state().evaluations));
-  EXPECT_EQ(t.display.last_eval_count, static_cast<float>(t.search.state().evaluations));
+  EXPECT_EQ(t.display.last_evaluations, t.search.state().evaluations);
   EXPECT_EQ(t.display.clears, 1);
   EXPECT_EQ(t.control.discards, 1);
 }

@@ -214,6 +214,19 @@ TEST_F(SearchDisplayTest, TheCountAndTheClearedAreaLeaveTheTerminalAlone) {
   EXPECT_EQ(platform.present_count(), presents);  // only the platform flushes, when it likes
 }
 
+TEST_F(SearchDisplayTest, TheCountGoesOnPastWhatAFloatHoldsAndOverflowsItsFieldWithAPercentSign) {
+  const std::pair<std::uint64_t, std::string> cases[] = {
+      {16777217, "EVALS: 16777217"},    // 2^24 + 1: where a float counter stood still
+      {987654321, "EVALS:987654321"},   // nine digits fill the field
+      {4321987654, "EVALS:%4321987654"}, // ten do not
+  };
+  for (const auto& [count, shown] : cases) {
+    search.evaluations = count;
+    display.show_eval_count(search);
+    EXPECT_EQ(text_at(21, 1, static_cast<int>(shown.size())), shown) << count;
+  }
+}
+
 TEST_F(SearchDisplayTest, TraceLinesAndTheirDimming) {
   display.trace_show_move(7, kBlack, 12, 134, Move{1, 2, 3, 4, 5, 0, 0}, true);
   EXPECT_EQ(text_at(11, 1, 28), "B 7 12/%134 2 3 -> 4 5 [0 0]");
