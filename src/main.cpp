@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "computer/fast_search.h"
 #include "platform/terminal_platform.h"
 #include "shell/program.h"
 #include "shell/startup.h"
@@ -32,6 +33,10 @@ int main(int argc, char** argv) {
     const std::string text = options.show_help ? gp::usage_text() : gp::version_text();
     return print_all(text) ? EXIT_SUCCESS : gp::kExitWriteFailed;
   }
+
+  // A bad thread setting is said once, before the terminal is taken over.
+  if (const std::string problem = gp::search_thread_choice().problem; !problem.empty())
+    std::fprintf(stderr, "gridpuck: %s\n", problem.c_str());
 
   std::string error;
   gp::TerminalOptions terminal;

@@ -2,17 +2,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "computer/fast_evaluation.h"
 #include "computer/fast_search_worker.h"
 #include "computer/helper_threads.h"
 #include "computer/transposition_table.h"
+#include "platform/processor_cores.h"
 
 namespace gp {
 
@@ -457,15 +458,28 @@ void SearchRun::show_progress() {
 
 }  // namespace
 
-int search_thread_count() {
-  if (const char* text = std::getenv("GRIDPUCK_THREADS")) {
-    char* end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    if (end != text && *end == '\0' && n >= 1 && n <= kMaxSearchThreads) return static_cast<int>(n);
+ThreadCountChoice choose_search_threads(const char* setting, int cores) {
+  ThreadCountChoice choice;
+  choice.threads = std::clamp(cores, 1, kDefaultThreadCap);
+  if (setting == nullptr || *setting == '\0') return choice;
+  char* end = nullptr;
+  errno = 0;
+  const long n = std::strtol(setting, &end, 10);
+  if (end != setting && *end == '\0' && errno == 0 && n >= 1 && n <= kMaxSearchThreads) {
+    choice.threads = static_cast<int>(n);
+    return choice;
   }
-  const unsigned hardware = std::thread::hardware_concurrency();
-  return std::clamp(static_cast<int>(hardware), 1, kMaxSearchThreads);
+  choice.problem = "GRIDPUCK_THREADS=\"" + std::string(setting) + "\" is not a number from 1 to " +
+                   std::to_string(kMaxSearchThreads) + "; the computer uses " +
+                   std::to_string(choice.threads) + " threads";
+  return choice;
 }
+
+ThreadCountChoice search_thread_choice() {
+  return choose_search_threads(std::getenv("GRIDPUCK_THREADS"), usable_processor_cores());
+}
+
+int search_thread_count() { return search_thread_choice().threads; }
 
 FastSearch::FastSearch(Rules& rules, ComputerTurn& turn, SearchDisplay& display,
                        SearchControl& control, FastSearchOptions options)

@@ -16,15 +16,31 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "computer/search.h"
 #include "rules/rules.h"
 
 namespace gp {
 
-// The thread count the game uses: GRIDPUCK_THREADS when it holds a number from 1 to
-// kMaxSearchThreads, otherwise the machine's hardware threads (at most kMaxSearchThreads).
 constexpr int kMaxSearchThreads = 64;
+// Beyond this many threads the search gets no faster (measured on 15 cores; see README), so
+// the default stops there.
+constexpr int kDefaultThreadCap = 8;
+
+// The thread count for a GRIDPUCK_THREADS setting (null when unset) on a machine whose process
+// may use `cores` cores: the setting when it is a number from 1 to kMaxSearchThreads,
+// otherwise the default, the cores up to kDefaultThreadCap (hardware threads sharing a core
+// count once: they do not pay). A setting that is present but not such a number gets the
+// default and a one-line `problem` to show; an empty one counts as unset.
+struct ThreadCountChoice {
+  int threads = 1;
+  std::string problem;  // empty when the setting was fine or absent
+};
+ThreadCountChoice choose_search_threads(const char* setting, int cores);
+
+// The choice for this process: GRIDPUCK_THREADS and the cores it may run on.
+ThreadCountChoice search_thread_choice();
 int search_thread_count();
 
 struct FastSearchOptions {

@@ -246,6 +246,25 @@ TEST(FastSearch, TheCounterShowsTheEvaluationsDone) {
   EXPECT_EQ(s.search_depth, 4);
 }
 
+TEST(FastSearch, TheThreadCountIsTheSettingOrTheCoresUpToTheCap) {
+  EXPECT_EQ(choose_search_threads(nullptr, 2).threads, 2);
+  EXPECT_EQ(choose_search_threads(nullptr, 15).threads, kDefaultThreadCap);
+  EXPECT_EQ(choose_search_threads(nullptr, 0).threads, 1);
+  EXPECT_EQ(choose_search_threads("", 4).threads, 4);
+  EXPECT_TRUE(choose_search_threads("", 4).problem.empty());
+  for (const char* good : {"1", "3", "15", "64"}) {
+    const ThreadCountChoice choice = choose_search_threads(good, 2);
+    EXPECT_EQ(choice.threads, std::stoi(good));
+    EXPECT_TRUE(choice.problem.empty()) << good;
+  }
+  for (const char* bad : {"0", "65", "-2", "two", "3x", "100000", "99999999999999999999"}) {
+    const ThreadCountChoice choice = choose_search_threads(bad, 4);
+    EXPECT_EQ(choice.threads, 4) << bad;
+    EXPECT_EQ(choice.problem, "GRIDPUCK_THREADS=\"" + std::string(bad) +
+                                  "\" is not a number from 1 to 64; the computer uses 4 threads");
+  }
+}
+
 TEST(FastSearch, TheThreadCountFollowsTheEnvironment) {
   const char* saved = std::getenv("GRIDPUCK_THREADS");
   const std::string kept = saved ? saved : "";
@@ -254,10 +273,10 @@ TEST(FastSearch, TheThreadCountFollowsTheEnvironment) {
   unsetenv("GRIDPUCK_THREADS");
   const int machine = search_thread_count();
   EXPECT_GE(machine, 1);
-  for (const char* bad : {"0", "-2", "two", "", "3x", "100000"}) {
-    setenv("GRIDPUCK_THREADS", bad, 1);
-    EXPECT_EQ(search_thread_count(), machine) << bad;
-  }
+  EXPECT_LE(machine, kDefaultThreadCap);
+  setenv("GRIDPUCK_THREADS", "two", 1);
+  EXPECT_EQ(search_thread_count(), machine);
+  EXPECT_FALSE(search_thread_choice().problem.empty());
   if (saved)
     setenv("GRIDPUCK_THREADS", kept.c_str(), 1);
   else
