@@ -12,6 +12,7 @@
 #include "computer/fast_evaluation.h"
 #include "computer/fast_search_worker.h"
 #include "computer/helper_threads.h"
+#include "computer/shared_work.h"
 #include "computer/transposition_table.h"
 #include "platform/processor_cores.h"
 
@@ -121,11 +122,11 @@ class SearchRun final : private SearchPollHook {
   void start_search();
   void run_iteration(int depth);
   void prepare_root(int depth);
-  void search_root_moves(FastSearchWorker& worker,
-                         std::atomic<std::uint64_t>* published_evaluations);
+  void search_root_moves(int w);
   void search_root_move(FastSearchWorker& worker, const RootMove& root_move);
   void search_first_root_move(const RootMove& root_move);
-  void search_split_replies(FastSearchWorker& worker);
+  void search_split_replies(int w);
+  void after_item(int w);
   void search_split_reply(FastSearchWorker& worker, const SearchMove& reply);
   template <typename ThresholdNow>
   int value_above(FastSearchWorker& worker, const BitPosition& child, int child_side, int ply,
@@ -156,7 +157,8 @@ class SearchRun final : private SearchPollHook {
   int root_side_ = 0;
   BitPosition root_;
   std::vector<RootMove> root_moves_;  // in search order
-  std::atomic<int> next_root_move_{0};
+  int first_shared_root_move_ = 0;  // the root moves from this one on are shared out
+  std::unique_ptr<SharedWork> work_;
   RootBest best_;
   int adopted_version_ = 0;
   PackedMove previous_best_;
@@ -166,7 +168,6 @@ class SearchRun final : private SearchPollHook {
   bool splitting_ = false;
   BitPosition split_position_;
   SearchMoveList split_replies_;
-  std::atomic<int> next_split_reply_{0};
   std::mutex split_mutex_;
   int split_best_ = -WIN_SCORE;
   PackedMove split_best_move_;
@@ -191,15 +192,16 @@ SearchRun::SearchRun(Rules& rules, ComputerTurn& turn, SearchDisplay& display, S
   for (int i = 0; i < threads; ++i)
     workers_.push_back(std::make_unique<FastSearchWorker>(evaluation_, table_, stop_));
   workers_[0]->set_poll_hook(this);
+  std::vector<std::atomic<bool>*> abandoned;
+  for (auto& worker : workers_) abandoned.push_back(&worker->abandoned_flag());
+  work_ = std::make_unique<SharedWork>(std::move(abandoned));
   if (threads > 1) {
     helpers_ = std::make_unique<HelperThreads>(threads - 1, [this](int helper) {
-      FastSearchWorker& worker = *workers_[static_cast<std::size_t>(helper) + 1];
-      std::atomic<std::uint64_t>& published = helper_evaluations_[static_cast<std::size_t>(helper)];
+      const int w = helper + 1;
       if (splitting_)
-        search_split_replies(worker);
+        search_split_replies(w);
       else
-        search_root_moves(worker, &published);
-      published.store(worker.evaluations(), std::memory_order_relaxed);  // a stopped move too
+        search_root_moves(w);
     });
   }
 }
@@ -232,17 +234,19 @@ void SearchRun::run_iteration(int depth) {
 
   best_.reset();
   adopted_version_ = best_.snapshot().version;
-  next_root_move_.store(0);
   if (helpers_) {
     // The first root move sets the window; the threads share out the replies to it, then the
     // other root moves.
-    next_root_move_.store(1);
+    first_shared_root_move_ = 1;
     if (poll_before(root_moves_[0])) search_first_root_move(root_moves_[0]);
+    work_->start(static_cast<int>(root_moves_.size()) - 1, false);
     helpers_->start_round();
-    search_root_moves(*workers_[0], nullptr);
+    search_root_moves(0);
     helpers_->wait_round();
   } else {
-    search_root_moves(*workers_[0], nullptr);
+    first_shared_root_move_ = 0;
+    work_->start(static_cast<int>(root_moves_.size()), false);
+    search_root_moves(0);
   }
   adopt_new_best();
   const RootBest::Snapshot best = best_.snapshot();
@@ -274,23 +278,34 @@ void SearchRun::prepare_root(int depth) {
   if (previous != root_moves_.end()) std::rotate(root_moves_.begin(), previous, previous + 1);
 }
 
-// The calling thread's worker passes no counter: it shows its progress itself. A helper
-// publishes its evaluation count after every root move, for the counter on the screen.
-void SearchRun::search_root_moves(FastSearchWorker& worker,
-                                  std::atomic<std::uint64_t>* published_evaluations) {
-  const bool main_thread = published_evaluations == nullptr;
-  const int count = static_cast<int>(root_moves_.size());
-  for (;;) {
-    const int k = next_root_move_.fetch_add(1);
-    if (k >= count || worker.stopped()) return;
-    const RootMove& root_move = root_moves_[static_cast<std::size_t>(k)];
-    if (main_thread && !poll_before(root_move)) return;
+// Every thread takes root moves until none is left to start, then joins those still under
+// way. The calling thread polls before each and shows what any thread found.
+void SearchRun::search_root_moves(int w) {
+  FastSearchWorker& worker = *workers_[static_cast<std::size_t>(w)];
+  while (!stop_.load()) {
+    const int item = work_->take(w);
+    if (item == SharedWork::kNone) return;
+    const RootMove& root_move =
+        root_moves_[static_cast<std::size_t>(item + first_shared_root_move_)];
+    if (w == 0 && !poll_before(root_move)) {
+      work_->finish(w, item, false);
+      return;
+    }
     search_root_move(worker, root_move);
-    if (main_thread)
-      adopt_new_best();
-    else
-      published_evaluations->store(worker.evaluations(), std::memory_order_relaxed);
+    work_->finish(w, item, !worker.stopped());
+    after_item(w);
   }
+}
+
+// The calling thread adopts a new best; a helper publishes its evaluation count, for the
+// counter on the screen.
+void SearchRun::after_item(int w) {
+  if (w == 0) {
+    adopt_new_best();
+    return;
+  }
+  helper_evaluations_[static_cast<std::size_t>(w - 1)].store(workers_[static_cast<std::size_t>(w)]->evaluations(),
+                                                             std::memory_order_relaxed);
 }
 
 // Only whether the move beats the best matters: a null window above it first, and a second
@@ -319,10 +334,10 @@ int SearchRun::value_above(FastSearchWorker& worker, const BitPosition& child, i
 }
 
 // The first root move, searched with the whole window. The replies to it are shared out: the
-// calling thread searches the first reply (the table's move, or the best ordered) with the
-// whole window, then every thread takes the next reply not searched yet, with a null window
-// above the best reply so far and a second search when it fails high; so the best reply's
-// value is exact, and the move's value is its negation.
+// first reply (the table's move, or the best ordered) is searched with the whole window (by
+// every thread at once, sharing the table), then every thread takes the next reply not
+// searched yet, with a null window above the best reply so far and a second search when it
+// fails high; so the best reply's value is exact, and the move's value is its negation.
 void SearchRun::search_first_root_move(const RootMove& root_move) {
   FastSearchWorker& worker = *workers_[0];
   split_position_ = apply_move(root_, root_side_, root_move.move);
@@ -341,24 +356,26 @@ void SearchRun::search_first_root_move(const RootMove& root_move) {
   split_best_ = -WIN_SCORE;
   split_best_move_ = PackedMove{};
   if (split_replies_.count > 0) {
-    search_split_reply(worker, split_replies_.move[0]);
-    next_split_reply_.store(1);
+    work_->start(split_replies_.count, true);
     splitting_ = true;
     helpers_->start_round();
-    search_split_replies(worker);
+    search_split_replies(0);
     helpers_->wait_round();
     splitting_ = false;
   }
-  if (worker.stopped()) return;
+  if (stop_.load()) return;
   if (keyed) table_.store(key, child_depth, split_best_, Bound::kExact, split_best_move_);
   best_.offer(root_move.index, -split_best_);
 }
 
-void SearchRun::search_split_replies(FastSearchWorker& worker) {
-  for (;;) {
-    const int k = next_split_reply_.fetch_add(1);
-    if (k >= split_replies_.count || worker.stopped()) return;
-    search_split_reply(worker, split_replies_.move[k]);
+void SearchRun::search_split_replies(int w) {
+  FastSearchWorker& worker = *workers_[static_cast<std::size_t>(w)];
+  while (!stop_.load()) {
+    const int item = work_->take(w);
+    if (item == SharedWork::kNone) return;
+    search_split_reply(worker, split_replies_.move[static_cast<std::size_t>(item)]);
+    work_->finish(w, item, !worker.stopped());
+    after_item(w);
   }
 }
 

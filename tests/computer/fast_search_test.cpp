@@ -111,6 +111,10 @@ void expect_same_iterations(const std::vector<Iteration>& plain, const std::vect
   }
 }
 
+// The thread counts every comparison runs with: one thread, the root shared out among two and
+// three, and more threads than most root moves have replies worth sharing.
+constexpr int kThreadCounts[] = {1, 2, 3, 8};
+
 // Positions of a few pieces, where the plain search to depth 3 or 4 is quick.
 void compare_on_random_positions(int level, int count, int pieces, std::uint64_t seed) {
   // pieces or pieces + 1 a side, goalies included
@@ -126,7 +130,7 @@ void compare_on_random_positions(int level, int count, int pieces, std::uint64_t
     set_position(plain, p, o.cols, side);
     plain.state.setup.backward_shots_ok = n % 3 == 0;
     const std::vector<Iteration> expected = plain.plain(level);
-    for (int threads : {1, 3}) {
+    for (int threads : kThreadCounts) {
       Runner fast;
       set_position(fast, p, o.cols, side);
       fast.state.setup.backward_shots_ok = n % 3 == 0;
@@ -146,13 +150,14 @@ TEST(FastSearch, SameValuesAndMovesAsThePlainSearchToDepthFour) {
 }
 
 TEST(FastSearch, SameValuesAndMovesFromTheKickOff) {
-  for (int threads : {1, 2}) {
-    Runner plain;
-    plain.set_kickoff(5);
-    const std::vector<Iteration> expected = plain.plain(2);
+  Runner plain;
+  plain.set_kickoff(5);
+  const std::vector<Iteration> expected = plain.plain(3);  // depths 1 to 4
+  for (int threads : kThreadCounts) {
     Runner fast;
     fast.set_kickoff(5);
-    expect_same_iterations(expected, fast.fast(2, threads), "kick-off, 5 columns");
+    expect_same_iterations(expected, fast.fast(3, threads),
+                           "kick-off, 5 columns, threads " + std::to_string(threads));
   }
 }
 
@@ -169,9 +174,12 @@ TEST(FastSearch, SameValuesAndMovesAroundGoals) {
       Runner plain;
       plain.set_board(text, side);
       const std::vector<Iteration> expected = plain.plain(2);
-      Runner fast;
-      fast.set_board(text, side);
-      expect_same_iterations(expected, fast.fast(2, 2), text);
+      for (int threads : kThreadCounts) {
+        Runner fast;
+        fast.set_board(text, side);
+        expect_same_iterations(expected, fast.fast(2, threads),
+                               std::string(text) + " threads " + std::to_string(threads));
+      }
     }
   }
 }
