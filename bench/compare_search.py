@@ -72,10 +72,12 @@ def main():
             for threads in args.threads:
                 side_by_side = threads * len(builds) <= len(pool)
                 results = None
-                for _ in range(args.repeat):
-                    if side_by_side:
+                for repeat in range(args.repeat):
+                    if side_by_side:  # each repeat moves every build on to the next CPUs
+                        blocks = [(k + repeat) % len(builds) for k in range(len(builds))]
                         run = run_together([
-                            (binary, path, level, threads, pool[k * threads:(k + 1) * threads])
+                            (binary, path, level, threads,
+                             pool[blocks[k] * threads:(blocks[k] + 1) * threads])
                             for k, (_, binary) in enumerate(builds)])
                     else:  # one after the other, each on the first CPUs of the pool
                         run = [run_one(binary, path, level, threads, pool[:threads])

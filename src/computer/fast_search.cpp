@@ -22,14 +22,18 @@ namespace {
 
 constexpr int kNoIndex = MAX_MOVES + 1;            // no best root move yet
 
+}  // namespace
+
 // Enough slots for the nodes of the deepest iteration without wasting time clearing a large
-// table for a shallow search.
+// table for a shallow search. Fixed from level 7 on, so the memory does not grow with the level.
 int table_size_for(int max_depth) {
   if (max_depth <= 3) return 14;
   if (max_depth <= 5) return 17;
   if (max_depth <= 7) return 19;
   return 21;
 }
+
+namespace {
 
 SearchMove search_move_of(const Position& board, const Move& m) {
   const int code = board.cell[m.from_row][m.from_col];
@@ -501,6 +505,11 @@ int search_thread_count() { return search_thread_choice().threads; }
 FastSearch::FastSearch(Rules& rules, ComputerTurn& turn, SearchDisplay& display,
                        SearchControl& control, FastSearchOptions options)
     : rules_(rules), turn_(turn), display_(display), control_(control), options_(options) {}
+
+std::size_t FastSearch::memory_bytes(int level, int threads) {
+  return TranspositionTable::bytes_for(table_size_for(level + 1)) +
+         static_cast<std::size_t>(threads) * FastSearchWorker::memory_bytes();
+}
 
 bool FastSearch::can_search(const Rules& rules) {
   const BoardGeometry geometry = make_geometry(rules.setup());

@@ -15,6 +15,7 @@
 // chosen_move and talks to the display.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -45,8 +46,11 @@ int search_thread_count();
 
 struct FastSearchOptions {
   int threads = 0;           // 0: search_thread_count()
-  int table_log2_slots = 0;  // 0: chosen from the level
+  int table_log2_slots = 0;  // 0: chosen from the level (table_size_for)
 };
+
+// The shared table's size (log2 of its slots) for a search of `max_depth` plies.
+int table_size_for(int max_depth);
 
 class FastSearch {
  public:
@@ -57,6 +61,10 @@ class FastSearch {
   // as every line-up has (the plain search, whose piece lists hold no more, is the one for any
   // other).
   static bool can_search(const Rules& rules);
+
+  // The memory a search at `level` with `threads` threads takes for its tables and workers:
+  // the shared table (64 MiB from level 7 on, less below) and about a third of a MiB a thread.
+  static std::size_t memory_bytes(int level, int threads);
 
   // Same preconditions and results as GameSearch::search_best_move_plain, written into
   // `search` (the searching side's SearchState).

@@ -47,6 +47,11 @@ class alignas(64) FastSearchWorker {
 
   void set_poll_hook(SearchPollHook* hook) { poll_hook_ = hook; }
 
+  // A worker's memory: itself and its own small tables.
+  static std::size_t memory_bytes() {
+    return sizeof(FastSearchWorker) + kOwnTablePlies * TranspositionTable::bytes_for(kOwnTableLog2Slots);
+  }
+
   // The value, for `side` to move, of a node below the root at `ply` with `depth` plies left
   // to search: a leaf when no depth is left or a goal has been scored, else a searched node.
   // Meaningless once the stop flag is raised.

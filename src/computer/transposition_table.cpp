@@ -77,6 +77,11 @@ TranspositionTable::TranspositionTable(int log2_slots, Sharing sharing)
 
 TranspositionTable::~TranspositionTable() = default;
 
+std::size_t TranspositionTable::bytes_for(int log2_slots) {
+  const int log2_buckets = log2_slots > 1 ? log2_slots - 1 : 1;
+  return (std::size_t{1} << log2_buckets) * sizeof(Bucket);
+}
+
 TranspositionTable::Bucket& TranspositionTable::bucket_for(const PositionKey& key) const {
   std::uint64_t h = key.occupied * 0x9E3779B97F4A7C15ULL ^ key.codes * 0xC2B2AE3D27D4EB4FULL;
   h ^= h >> 29;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -63,6 +64,9 @@ class TranspositionTable {
   // slots against writes from other threads.
   explicit TranspositionTable(int log2_slots, Sharing sharing = Sharing::kShared);
   ~TranspositionTable();
+
+  // What a table of 2^log2_slots slots takes.
+  static std::size_t bytes_for(int log2_slots);
 
   TableProbe probe(const PositionKey& key, int depth) const;
   void store(const PositionKey& key, int depth, int value, Bound bound, PackedMove move);

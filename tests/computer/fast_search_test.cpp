@@ -4,10 +4,12 @@
 #include "computer/fast_search.h"
 
 #include <gtest/gtest.h>
-
-#include <stdexcept>
+#include <malloc.h>
 
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,9 +51,11 @@ struct ReseedingControl final : SearchControl {
   int stop_at_poll = 0;  // 0: never
 
   int throw_at_poll = 0;  // 0: never; else the poll throws, as leaving the program does
+  std::function<void()> on_poll;
 
   void poll_interrupt() override {
     ++polls;
+    if (on_poll) on_poll();
     if (polls == throw_at_poll) throw std::runtime_error("left the program");
     if (polls == stop_at_poll) state.turn.special_exit = true;
   }
@@ -252,6 +256,32 @@ TEST(FastSearch, TheCounterShowsTheEvaluationsDone) {
   EXPECT_EQ(r.display.clears, 1);
   EXPECT_EQ(s.max_depth, 4);
   EXPECT_EQ(s.search_depth, 4);
+}
+
+// The tables are made when a search starts, and from level 7 on they are the same size: what
+// the process holds while a level-9 search runs is what it holds at level 7.
+TEST(FastSearch, TheMemoryDoesNotGrowWithTheLevel) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  EXPECT_EQ(FastSearch::memory_bytes(9, 2), FastSearch::memory_bytes(7, 2));
+  EXPECT_LE(FastSearch::memory_bytes(9, 2), 65 * kMiB);
+  EXPECT_LE(FastSearch::memory_bytes(9, kMaxSearchThreads), 90 * kMiB);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' allocators do not report what is held";
+#else
+  std::map<int, std::size_t> held;  // by level, while its search runs
+  for (int level : {5, 7, 9}) {
+    Runner r;
+    r.set_kickoff(8);
+    r.control.on_poll = [&] {
+      const struct mallinfo2 info = mallinfo2();
+      held[level] = info.hblkhd + info.uordblks;
+      r.state.turn.special_exit = true;
+    };
+    r.fast(level, 2);
+  }
+  EXPECT_GE(held[7], held[5] + FastSearch::memory_bytes(7, 2) / 2);  // the measure sees the table
+  EXPECT_LE(held[9], held[7] + kMiB);
+#endif
 }
 
 TEST(FastSearch, TheThreadCountIsTheSettingOrTheCoresUpToTheCap) {
