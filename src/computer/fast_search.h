@@ -11,7 +11,8 @@
 // varied as in the plain search. Below the root the search runs on bitboards with move
 // ordering and a transposition table (fast_search_worker.h). With more than one thread the
 // root moves are shared out: every thread takes the next root move not yet searched, and the
-// best one found so far sets the window for the next. Only the calling thread polls, writes
+// best one found so far sets the window for the next; a thread that finds none left joins one
+// still being searched (shared_work.h). Only the calling thread polls, writes
 // chosen_move and talks to the display.
 #pragma once
 
