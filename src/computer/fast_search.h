@@ -26,9 +26,9 @@
 namespace gp {
 
 constexpr int kMaxSearchThreads = 64;
-// Beyond this many threads the search gets no faster (measured on 15 cores; see README), so
-// the default stops there.
-constexpr int kDefaultThreadCap = 8;
+// The default's limit. On 15 cores every thread up to 15 still made the search faster (README);
+// further than this it was not measured, and the shared table is made for about this many.
+constexpr int kDefaultThreadCap = 16;
 
 // The thread count for a GRIDPUCK_THREADS setting (null when unset) on a machine whose process
 // may use `cores` cores: the setting when it is a number from 1 to kMaxSearchThreads,

@@ -286,7 +286,8 @@ TEST(FastSearch, TheMemoryDoesNotGrowWithTheLevel) {
 
 TEST(FastSearch, TheThreadCountIsTheSettingOrTheCoresUpToTheCap) {
   EXPECT_EQ(choose_search_threads(nullptr, 2).threads, 2);
-  EXPECT_EQ(choose_search_threads(nullptr, 15).threads, kDefaultThreadCap);
+  EXPECT_EQ(choose_search_threads(nullptr, 15).threads, 15);
+  EXPECT_EQ(choose_search_threads(nullptr, 48).threads, kDefaultThreadCap);
   EXPECT_EQ(choose_search_threads(nullptr, 0).threads, 1);
   EXPECT_EQ(choose_search_threads("", 4).threads, 4);
   EXPECT_TRUE(choose_search_threads("", 4).problem.empty());
