@@ -27,7 +27,7 @@ namespace gp {
 
 constexpr int kMaxSearchThreads = 64;
 // The default's limit. On 15 cores every thread up to 15 still made the search faster (README);
-// further than this it was not measured, and the shared table is made for about this many.
+// beyond that it was not measured.
 constexpr int kDefaultThreadCap = 16;
 
 // The thread count for a GRIDPUCK_THREADS setting (null when unset) on a machine whose process
