@@ -7,28 +7,33 @@
 namespace gp::test {
 namespace {
 
-TEST(MoveText, PlainMovesShotsAndOrientation) {
+// A console over an 8-row board of the given width.
+struct Board {
+  explicit Board(int cols) {
+    context.state.setup.board_rows = 8;
+    context.state.setup.board_cols = cols;
+  }
   testing::UiContext<> context;
   const Console& s = context.console;
-  context.state.setup.board_rows = 8;
-  context.state.setup.board_cols = 8;
+};
+
+TEST(MoveText, PlainMovesShotsAndOrientation) {
+  Board b(8);
+  const Console& s = b.s;
   EXPECT_EQ(move_text(s, 3, 2, 4, 2, 0, 0, 7), " 3,2->4,2 (7)");
   EXPECT_EQ(move_text(s, 4, 3, 5, 3, 7, 3, -15), " 4,3->5,3 [7,3] (-15)");
   EXPECT_EQ(move_text(s, 1, 8, 1, 1, 0, 0, 0), " 1,8->1,1 (0)");
   EXPECT_EQ(move_text(s, 1, 8, 1, 1, 0, 0, -32767), " 1,8->1,1 (-32767)");
-  context.state.display.white_home_at_bottom = true;
+  b.context.state.display.white_home_at_bottom = true;
   EXPECT_EQ(move_text(s, 4, 3, 5, 3, 7, 3, -15), " 5,3->4,3 [2,3] (-15)");
   EXPECT_EQ(display_row(s, 1), 8);
   EXPECT_EQ(square_text(s, 8, 8), "1,8");
 }
 
 TEST(MoveText, SumsBeyondSixteenBitsShowTheirArithmeticValue) {
-  testing::UiContext<> context;
-  const Console& s = context.console;
-  context.state.setup.board_rows = 8;
-  context.state.setup.board_cols = 5;
-  EXPECT_EQ(move_text(s, 3, 2, 4, 2, 0, 0, 65534), " 3,2->4,2 (65534)");
-  EXPECT_EQ(move_text(s, 3, 2, 4, 2, 0, 0, -65534), " 3,2->4,2 (-65534)");
+  Board b(5);
+  EXPECT_EQ(move_text(b.s, 3, 2, 4, 2, 0, 0, 65534), " 3,2->4,2 (65534)");
+  EXPECT_EQ(move_text(b.s, 3, 2, 4, 2, 0, 0, -65534), " 3,2->4,2 (-65534)");
 }
 
 }  // namespace
