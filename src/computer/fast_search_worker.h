@@ -100,14 +100,15 @@ class alignas(64) FastSearchWorker {
   int leaf(const BitPosition& b, int side);
   int search(const BitPosition& b, int side, int ply, int depth, int alpha, int beta);
   bool search_inner(Node& node, PackedMove table_move_found);
-  void search_frontier(Node& node, PackedMove table_move);
+  GP_POPCOUNT_CLONES void search_frontier(Node& node, PackedMove table_move);
   GP_ALWAYS_INLINE bool bounds_decide(Node& node, bool bounded, int lower, int upper,
                                       int& passed_over, int& value);
   GP_ALWAYS_INLINE bool take_child_value(Node& node, const SearchMove& move, int value);
   bool search_sorted_moves(Node& node, SearchMoveList& list, const FrontMoves& front);
   struct CommonReply;
-  bool settled_by_common_reply(Node& node, CommonReply& common, const SearchMove& move);
-  void look_for_common_reply(const Node& node, CommonReply& common) const;
+  GP_POPCOUNT_CLONES bool settled_by_common_reply(Node& node, CommonReply& common,
+                                                  const SearchMove& move);
+  GP_POPCOUNT_CLONES void look_for_common_reply(const Node& node, CommonReply& common) const;
   bool still_legal_after(const BitPosition& after_move, int side, const SearchMove& reply) const;
 
   bool try_move(Node& node, const SearchMove& move, bool first);

@@ -20,7 +20,8 @@ using Bitboard = std::uint64_t;
 
 // The search's innermost code counts bits all the time. It is compiled twice, with and without
 // the processor's population-count instruction, and the loader picks the copy the processor
-// can run.
+// can run. Clang wants the copies named at a function's first declaration, so a member
+// function carries the mark in its class as well as at its definition.
 // (ThreadSanitizer cannot start a program whose copies are picked at load time.)
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__) && !defined(__SANITIZE_THREAD__)
 #define GP_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
