@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace gp {
 
@@ -64,6 +65,21 @@ std::string float_text(double value, int precision, char exponent_letter) {
   return with_sign_and_trailer(negative, body);
 }
 
+// The usual number of digits, and more (up to what the type can need) only when the reader
+// would otherwise bring back a different value: a file read and written again keeps it.
+template <typename Real, typename ReadBack>
+std::string exact_float_text(Real value, int usual, int most, char exponent_letter,
+                             ReadBack read_back) {
+  std::string text;
+  for (int precision = usual; precision <= most; ++precision) {
+    text = float_text(value, precision, exponent_letter);
+    NumberReader reader(text);
+    const std::optional<Real> back = read_back(reader);
+    if (back && *back == value) break;
+  }
+  return text;
+}
+
 bool is_separator(char ch) { return ch == ' ' || ch == ',' || ch == '\r' || ch == '\n'; }
 
 // [+-] digits [. digits] [E|D [+-] digits], with at least one mantissa digit.
@@ -113,9 +129,13 @@ std::string number_text(long long value) {
 
 std::string flag_text(bool value) { return number_text(value ? -1 : 0); }
 
-std::string number_text_single(float value) { return float_text(value, 7, 'E'); }
+std::string number_text_single(float value) {
+  return exact_float_text(value, 7, 9, 'E', [](NumberReader& r) { return r.next_single(); });
+}
 
-std::string number_text_double(double value) { return float_text(value, 16, 'D'); }
+std::string number_text_double(double value) {
+  return exact_float_text(value, 16, 17, 'D', [](NumberReader& r) { return r.next_double(); });
+}
 
 NumberLine& NumberLine::zone(std::string_view text) {
   const std::size_t used = text_.size() % kPrintZoneWidth;

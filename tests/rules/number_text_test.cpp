@@ -27,7 +27,7 @@ TEST(NumberText, SingleAndDoublePrecision) {
   } cases[] = {
       {0.5, true, " .5 "},          {0.1f, true, " .1 "},        {9.9f, true, " 9.9 "},
       {1.0, true, " 1 "},           {-0.25, true, "-.25 "},      {1234567, true, " 1234567 "},
-      {12345678, true, " 1.234568E+07 "}, {0.0, true, " 0 "},    {123.5, false, " 123.5 "},
+      {12345670, true, " 1.234567E+07 "}, {0.0, true, " 0 "},    {123.5, false, " 123.5 "},
       {0.1, false, " .1 "},         {86399, false, " 86399 "},   {1e16, false, " 1D+16 "},
       {1.0 / 3, false, " .3333333333333333 "},
   };
@@ -71,6 +71,34 @@ TEST(NumberText, HeldClocksFitTheirZoneAndReadBackTheSame) {
     ASSERT_TRUE(read.has_value()) << text;
     ASSERT_EQ(*read, held) << text;
     ASSERT_EQ(held_clock(*read), held) << text;
+  }
+}
+
+// Seven digits (sixteen for double precision) do not tell every value apart: the settings'
+// pause 0.333333343 was written " .3333333 " and read back as 0.333333313, and a clock of
+// 1.0000000000000001e29 came back as 9.9999999999999991e28. Such a value gets the digits it
+// needs, so what is read and written again stays the same.
+TEST(NumberText, ValueThatSevenDigitsCannotHoldWasReadBackAsAnotherValue) {
+  struct Case {
+    double value;
+    bool single;
+    const char* text;
+  } cases[] = {
+      {1.0f / 3, true, " .33333334 "},
+      {0.1f + 0.1f + 0.1f + 0.1f + 0.1f + 0.1f + 0.1f, true, " .70000005 "},  // Up pressed
+      {12345678, true, " 12345678 "},
+      {1.0000000000000001e29, false, " 1.0000000000000001D+29 "},
+      {0.1 + 0.2, false, " .30000000000000004 "},
+  };
+  for (const Case& c : cases) {
+    const std::string text = c.single ? number_text_single(static_cast<float>(c.value))
+                                      : number_text_double(c.value);
+    EXPECT_EQ(text, c.text) << c.value;
+    NumberReader r(text);
+    if (c.single)
+      EXPECT_EQ(r.next_single(), static_cast<float>(c.value)) << c.value;
+    else
+      EXPECT_EQ(r.next_double(), c.value) << c.value;
   }
 }
 

@@ -1,0 +1,167 @@
+// Writes the fuzz targets' starting corpus with the game's own writers: saved games of every
+// board size and mode, early and later in a game, tallies and settings as the game writes
+// them, what terminals send for keys and clicks, and the tunes the game plays.
+//   write_seed_corpus DIR   ->   DIR/<target>/<name>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "key_script.h"
+#include "rules/rules.h"
+#include "rules/saved_game.h"
+#include "shell/shared_state.h"
+#include "shell/state_files.h"
+
+namespace gp::fuzz {
+namespace {
+
+class CorpusWriter {
+ public:
+  explicit CorpusWriter(std::filesystem::path root) : root_(std::move(root)) {}
+  void add(const std::string& target, const std::string& name, const std::string& content) {
+    std::filesystem::create_directories(root_ / target);
+    std::ofstream(root_ / target / name, std::ios::binary) << content;
+    ++written_;
+  }
+  int written() const { return written_; }
+
+ private:
+  std::filesystem::path root_;
+  int written_ = 0;
+};
+
+// A game on `cols` columns after `plies` random legal moves, with the clocks, the counters and
+// a draw refused halfway, as a game left in the middle would be saved.
+SharedState game_after(int cols, int mode, int attackers, int plies, std::uint64_t seed) {
+  SharedState s;
+  Random random(seed);
+  Rules rules(s, random);
+  NullRulesView view;
+  s.game_mode = mode;
+  s.attacker_count = {0, attackers, 5 - attackers};
+  s.defender_count = {0, 5 - attackers, attackers};
+  s.backward_shots_ok = plies % 2 == 1;
+  s.board_rows = 8;
+  s.board_cols = cols;
+  rules.set_goal_rows();
+  rules.setup_kickoff(s.game_board);
+  s.side_to_move = kBlack;
+  s.round_side = kBlack;
+  for (int ply = 0; ply < plies; ++ply) {
+    ++s.move_no;
+    if (s.side_to_move == s.round_side) ++s.round_no;
+    rules.load_game_position();
+    rules.copy_position(1);
+    const int count = rules.generate_moves(1);
+    if (count == 0) break;
+    const Move& m = rules.move_list[1].move[random.random_int(count)];
+    s.chosen_move = ChosenMove{1, m.from_row, m.from_col, m.to_row, m.to_col, m.puck_row,
+                               m.puck_col, 0};
+    if (!rules.commit_move(view)) break;
+    s.side_to_move = opponent(s.side_to_move);
+    if (ply == plies / 2 && plies > 4) {
+      s.draw_pending = true;
+      s.draw_side = s.side_to_move;
+      s.draw_round = s.round_no + 10;
+      s.draw_saved_count = {0, s.game_board.cell[0][1], s.game_board.cell[0][2]};
+    }
+  }
+  rules.compute_position_status();
+  s.game_seconds = 37.0 * plies + 0.5;
+  s.side_seconds = {0, 17.0 * plies, 20.0 * plies + 0.5};
+  return s;
+}
+
+void add_saved_games(CorpusWriter& out) {
+  for (int cols = 5; cols <= 8; ++cols)
+    for (int mode : {1, 2})
+      for (int plies : {0, 7, 40}) {
+        const int attackers = plies % 2 == 0 ? 3 : 2;
+        const std::string name = "cols" + std::to_string(cols) + (mode == 1 ? "-hockey" : "-soccer") +
+                                 "-plies" + std::to_string(plies);
+        out.add("saved_game", name,
+                write_saved_game(game_after(cols, mode, attackers, plies, 100 + cols * 7 + plies)));
+      }
+}
+
+void add_scores(CorpusWriter& out) {
+  const std::array<int, 3> tallies[] = {{0, 0, 0}, {3, 5, 2}, {32767, 1, 32766}, {0, -4, 12}};
+  int k = 0;
+  for (const auto& tally : tallies) {
+    SharedState s;
+    s.match_score = tally;
+    out.add("scores", "tally" + std::to_string(k++), scores_text(s));
+  }
+}
+
+void add_settings(CorpusWriter& out) {
+  struct Case {
+    int white, black;
+    float pause;
+    int level;
+    int white_colour, black_colour, tie_colour;
+  } cases[] = {{1, 1, 1.0f, 1, 7, 4, 2}, {2, 2, 0.1f, 9, 3, 5, 6}, {1, 2, 9.9f, 4, 2, 7, 3},
+               {2, 1, 2.7f, 7, 6, 2, 5}};
+  int k = 0;
+  for (const Case& c : cases) {
+    SharedState s;
+    s.player_type = {0, c.white, c.black};
+    s.pause_secs = c.pause;
+    s.level = c.level;
+    s.white_side_colour = c.white_colour;
+    s.black_side_colour = c.black_colour;
+    s.tie_colour = c.tie_colour;
+    out.add("settings", "settings" + std::to_string(k++), settings_text(s));
+  }
+}
+
+// What xterm, rxvt, the Linux console and tmux send, typed at a human's pace or all at once.
+void add_key_scripts(CorpusWriter& out) {
+  const std::vector<std::pair<std::string, std::vector<KeyBurst>>> scripts = {
+      {"typed-move", {{0, "6"}, {120, "4"}, {90, "5"}, {200, "3"}, {100, "\r"}}},
+      {"xterm-function-keys",
+       {{0, "\x1bOP"}, {30, "\x1bOQ"}, {30, "\x1b[15~"}, {30, "\x1b[17~"}, {30, "\x1b[21~"},
+        {30, "\x1b[24~"}, {30, "\x1b[1;2P"}}},
+      {"vt220-linux-keys", {{0, "\x1b[11~\x1b[12~"}, {10, "\x1b[[A\x1b[[E"}, {10, "\x1b[2~\x1b[3~"}}},
+      {"arrows-and-keypad", {{0, "\x1b[A\x1b[B"}, {40, "\x1bOA\x1bOB"}, {40, "\x1bOp\x1bOM\x1bOk"}}},
+      {"alt-digit-and-lone-esc", {{0, "\x1b" "1"}, {20, "\x1b"}, {80, "5"}, {5, "\x1b" "0"}}},
+      {"esc-split-across-reads", {{0, "\x1b["}, {20, "1"}, {20, "5~"}, {200, "\x1b"}, {30, "[B"}}},
+      {"sgr-mouse-clicks", {{0, "\x1b[<0;41;13M"}, {60, "\x1b[<0;41;13m"}, {60, "\x1b[<2;80;25M"},
+                            {40, "\x1b[<64;3;3M"}, {40, "\x1b[<35;9;9M"}}},
+      {"x10-mouse-clicks", {{0, std::string("\x1b[M") + char(32) + char(33 + 40) + char(33 + 12)},
+                            {50, std::string("\x1b[M") + char(35) + char(33 + 40) + char(33 + 12)}}},
+      {"utf8-and-control", {{0, "\xc3\xa9\xe2\x96\x88"}, {10, "\x03\x7f\n"}, {10, "\xf0\x9f"}, {300, "x"}}},
+  };
+  for (const auto& [name, bursts] : scripts) out.add("input_decoder", name, write_key_script(bursts));
+}
+
+// The game's own tunes, and one line that uses every command of the notation.
+void add_tunes(CorpusWriter& out) {
+  const std::pair<const char*, const char*> tunes[] = {
+      {"end-of-game", "MBMLT255L64O3C>C<C>C<C>C<C>C<C"},
+      {"abort", "MBMLT255L64O3G#GF#FEDC"},
+      {"farewell", "MBMLT180L16O3CEG>C"},
+      {"every-command", "MFMNT120L4O2A4.B-8C+16 P8 N37 N0 MSO6G<F>E MLL1D2.. T32O0C"},
+  };
+  for (const auto& [name, music] : tunes) out.add("music", name, music);
+}
+
+}  // namespace
+}  // namespace gp::fuzz
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+    return 2;
+  }
+  gp::fuzz::CorpusWriter out(argv[1]);
+  gp::fuzz::add_saved_games(out);
+  gp::fuzz::add_scores(out);
+  gp::fuzz::add_settings(out);
+  gp::fuzz::add_key_scripts(out);
+  gp::fuzz::add_tunes(out);
+  std::printf("wrote %d seed files under %s\n", out.written(), argv[1]);
+  return 0;
+}
