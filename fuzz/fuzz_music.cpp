@@ -20,6 +20,7 @@ void check_notes(const std::vector<MusicNote>& notes, std::size_t text_size) {
   const double lowest = note_frequency(0, -1);
   const double highest = note_frequency(6, 12);
   SoundQueue queue;
+  double end = 0;
   for (const MusicNote& note : notes) {
     require(note.freq == 0 || (note.freq >= lowest && note.freq <= highest),
             "a note is a pause or a pitch of the seven octaves");
@@ -27,10 +28,10 @@ void check_notes(const std::vector<MusicNote>& notes, std::size_t text_size) {
             "the sounding part is a finite length");
     require(std::isfinite(note.rest_seconds) && note.rest_seconds >= 0,
             "the silent part is a finite length");
-    queue.add(0, note.freq, note.sound_seconds, note.rest_seconds);
+    end = queue.add(0, note.freq, note.sound_seconds, note.rest_seconds).end();
   }
-  require(std::isfinite(queue.end_time()), "the tune ends");
-  require(queue.length(queue.end_time()) == 0, "the queue is empty when the tune has ended");
+  require(std::isfinite(end), "the tune ends");
+  require(queue.length(end) == 0, "the queue is empty when the tune has ended");
 }
 
 }  // namespace

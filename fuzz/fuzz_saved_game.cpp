@@ -5,34 +5,42 @@
 #include <string>
 
 #include "fuzz_check.h"
+#include "rules/game.h"
 #include "rules/rules.h"
 #include "rules/saved_game.h"
-#include "shell/shared_state.h"
 
 namespace gp::fuzz {
 namespace {
 
+// What the saved game holds: how the game is set up and the game itself.
+struct SavedGame {
+  GameSetup setup;
+  GameRecord game;
+};
+
 // Every value the saved game holds, at full precision, so that two records can be compared.
-std::string record_text(const SharedState& s) {
+std::string record_text(const SavedGame& saved) {
+  const GameSetup& u = saved.setup;
+  const GameRecord& g = saved.game;
   std::string out;
   auto add = [&out](double v) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.17g ", v);
     out += buffer;
   };
-  for (double v : {double(s.game_mode), double(s.backward_shots_ok), double(s.attacker_count[1]),
-                   double(s.attacker_count[2]), double(s.defender_count[1]),
-                   double(s.defender_count[2]), s.game_seconds, s.side_seconds[1],
-                   s.side_seconds[2], double(s.side_to_move), double(s.round_side),
-                   double(s.board_rows), double(s.board_cols), double(s.move_no),
-                   double(s.round_no), double(s.position_history.index), double(s.side_status[1]),
-                   double(s.side_status[2]), double(s.draw_pending), double(s.draw_side),
-                   double(s.draw_round), double(s.draw_saved_count[1]),
-                   double(s.draw_saved_count[2])})
+  for (double v : {double(static_cast<int>(u.game_mode)), double(u.backward_shots_ok),
+                   double(u.attacker_count[1]), double(u.attacker_count[2]),
+                   double(u.defender_count[1]), double(u.defender_count[2]), g.game_seconds,
+                   g.side_seconds[1], g.side_seconds[2], double(g.side_to_move),
+                   double(g.round_side), double(u.board_rows), double(u.board_cols),
+                   double(g.move_no), double(g.round_no), double(g.position_history.index),
+                   double(g.side_status[1]), double(g.side_status[2]), double(g.draw_pending),
+                   double(g.draw_side), double(g.draw_round), double(g.draw_saved_count[1]),
+                   double(g.draw_saved_count[2])})
     add(v);
-  for (const auto& row : s.game_board.cell)
+  for (const auto& row : g.game_board.cell)
     for (auto cell : row) add(cell);
-  for (const Position& slot : s.position_history.slot)
+  for (const Position& slot : g.position_history.slot)
     for (const auto& row : slot.cell)
       for (auto cell : row) add(cell);
   return out;
@@ -45,42 +53,47 @@ bool same_moves(const MoveList& a, const MoveList& b) {
   return true;
 }
 
-bool same_board(const Position& a, const Position& b, const SharedState& s) {
-  for (int r = 0; r <= s.board_rows; ++r)
-    for (int c = 0; c <= s.board_cols; ++c)
-      if (a.cell[r][c] != b.cell[r][c]) return false;
-  return true;
+// The moves of the side to move at ply 1, from a random source seeded alike for both
+// generators, so that they visit the squares in the same order.
+MoveList moves_at_ply_one(SavedGame& saved, bool plain) {
+  Random random(1);
+  Rules rules(saved.setup, random);
+  rules.load_position(saved.game.game_board, saved.game.side_to_move);
+  rules.copy_position(1);
+  if (plain)
+    rules.generate_moves_plain(1);
+  else
+    rules.generate_moves(1);
+  return rules.move_list(1);
 }
 
 // The game goes on from the position read: the side to move gets its moves from both
 // generators alike, and each of them is made and taken back without losing consistency.
-void play_on(SharedState& state) {
+void play_on(SavedGame& saved) {
+  const MoveList fast = moves_at_ply_one(saved, false);
+  require(same_moves(fast, moves_at_ply_one(saved, true)),
+          "both move generators give the same moves");
+
   Random random(1);
-  Rules rules(state, random);
+  Rules rules(saved.setup, random);
   rules.set_goal_rows();
-  rules.load_game_position();
+  rules.load_position(saved.game.game_board, saved.game.side_to_move);
   require(rules.check_position_consistency(0), "the position read is consistent");
-
-  const std::uint64_t seed = random.state();
   rules.copy_position(1);
-  rules.generate_moves(1);
-  const MoveList fast = rules.move_list[1];
-  random.set_state(seed);
-  rules.copy_position(1);
-  rules.generate_moves_plain(1);
-  require(same_moves(fast, rules.move_list[1]), "both move generators give the same moves");
-
+  const int side = rules.ply_side(1);
+  const int rows = saved.setup.board_rows, cols = saved.setup.board_cols;
   for (int i = 1; i <= fast.count; ++i) {
     const Move& move = fast.move[i];
-    require(rules.is_legal_move(1, rules.ply_side[1], move), "a generated move is legal");
+    require(rules.is_legal_move(1, side, move), "a generated move is legal");
     rules.copy_position(2);
-    rules.make_move(2, rules.ply_side[1], move);
+    rules.make_move(2, side, move);
     require(rules.check_position_consistency(2), "consistent after a move");
     rules.unmake_move(2, move);
-    require(same_board(rules.ply_board[2], rules.ply_board[1], state),
+    require(same_board_area(rules.ply_board(2), rules.ply_board(1), rows, cols),
             "taking a move back restores the board");
   }
-  rules.compute_position_status();
+  Game game(rules, saved.game);
+  game.compute_position_status();
 }
 
 }  // namespace
@@ -89,15 +102,15 @@ void play_on(SharedState& state) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace gp;
   using namespace gp::fuzz;
-  SharedState first;
+  SavedGame first;
   const std::string untouched = record_text(first);
-  if (!read_saved_game(as_text(data, size), first)) {
+  if (!read_saved_game(as_text(data, size), first.setup, first.game)) {
     require(record_text(first) == untouched, "a rejected game changes nothing");
     return 0;
   }
-  const std::string written = write_saved_game(first);
-  SharedState second;
-  require(read_saved_game(written, second), "a written game is read back");
+  const std::string written = write_saved_game(first.setup, first.game);
+  SavedGame second;
+  require(read_saved_game(written, second.setup, second.game), "a written game is read back");
   require(record_text(second) == record_text(first), "the game read back is the game written");
   play_on(first);
   return 0;

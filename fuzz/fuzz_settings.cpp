@@ -11,30 +11,34 @@ namespace gp::fuzz {
 namespace {
 
 bool same_settings(const SharedState& a, const SharedState& b) {
-  return a.player_type == b.player_type && a.pause_secs == b.pause_secs && a.level == b.level &&
-         a.white_side_colour == b.white_side_colour &&
-         a.black_side_colour == b.black_side_colour && a.tie_colour == b.tie_colour;
+  return a.players.player_type == b.players.player_type &&
+         a.players.pause_secs == b.players.pause_secs && a.turn.level == b.turn.level &&
+         a.display.white_side_colour == b.display.white_side_colour &&
+         a.display.black_side_colour == b.display.black_side_colour &&
+         a.display.tie_colour == b.display.tie_colour;
 }
 
 bool in_range(const SharedState& s) {
   auto colour_ok = [](int c) { return c >= 1 && c <= 7; };
-  return (s.player_type[1] == 1 || s.player_type[1] == 2) &&
-         (s.player_type[2] == 1 || s.player_type[2] == 2) && s.pause_secs >= 0.1f &&
-         s.pause_secs <= 9.9f && s.level >= 1 && s.level <= s.max_level &&
-         colour_ok(s.white_side_colour) && colour_ok(s.black_side_colour) &&
-         colour_ok(s.tie_colour);
+  auto player_ok = [](PlayerType t) {
+    return t == PlayerType::kKeyboard || t == PlayerType::kComputer;
+  };
+  return player_ok(s.players.player_type[1]) && player_ok(s.players.player_type[2]) &&
+         s.players.pause_secs >= 0.1f && s.players.pause_secs <= 9.9f && s.turn.level >= 1 &&
+         s.turn.level <= s.run.max_level && colour_ok(s.display.white_side_colour) &&
+         colour_ok(s.display.black_side_colour) && colour_ok(s.display.tie_colour);
 }
 
 void check(std::string_view text, bool colour_display) {
   SharedState first;
-  first.colour_display = colour_display;
-  first.level = 1;  // start-up's default before the settings are read
+  first.display.colour_display = colour_display;
+  first.turn.level = 1;  // start-up's default before the settings are read
   const Palette palette = Palette::for_display(colour_display);
   read_settings(text, first, palette);
   require(in_range(first), "every setting read is in range");
   SharedState second;
-  second.colour_display = colour_display;
-  second.level = 1;
+  second.display.colour_display = colour_display;
+  second.turn.level = 1;
   read_settings(settings_text(first), second, palette);
   require(same_settings(first, second), "the settings read back are the settings written");
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "key_script.h"
+#include "rules/game.h"
 #include "rules/rules.h"
 #include "rules/saved_game.h"
 #include "shell/shared_state.h"
@@ -34,55 +35,56 @@ class CorpusWriter {
 
 // A game on `cols` columns after `plies` random legal moves, with the clocks, the counters and
 // a draw refused halfway, as a game left in the middle would be saved.
-SharedState game_after(int cols, int mode, int attackers, int plies, std::uint64_t seed) {
-  SharedState s;
+std::string game_after(int cols, GameMode mode, int attackers, int plies, std::uint64_t seed) {
+  GameSetup setup;
+  GameRecord record;
   Random random(seed);
-  Rules rules(s, random);
-  NullRulesView view;
-  s.game_mode = mode;
-  s.attacker_count = {0, attackers, 5 - attackers};
-  s.defender_count = {0, 5 - attackers, attackers};
-  s.backward_shots_ok = plies % 2 == 1;
-  s.board_rows = 8;
-  s.board_cols = cols;
+  Rules rules(setup, random);
+  Game game(rules, record);
+  NullGameView view;
+  setup.game_mode = mode;
+  setup.attacker_count = {0, attackers, 5 - attackers};
+  setup.defender_count = {0, 5 - attackers, attackers};
+  setup.backward_shots_ok = plies % 2 == 1;
+  setup.board_rows = 8;
+  setup.board_cols = cols;
   rules.set_goal_rows();
-  rules.setup_kickoff(s.game_board);
-  s.side_to_move = kBlack;
-  s.round_side = kBlack;
+  rules.setup_kickoff(record.game_board);
+  record.side_to_move = kBlack;
+  record.round_side = kBlack;
   for (int ply = 0; ply < plies; ++ply) {
-    ++s.move_no;
-    if (s.side_to_move == s.round_side) ++s.round_no;
-    rules.load_game_position();
+    game.count_turn();
+    game.load_position();
     rules.copy_position(1);
     const int count = rules.generate_moves(1);
     if (count == 0) break;
-    const Move& m = rules.move_list[1].move[random.random_int(count)];
-    s.chosen_move = ChosenMove{1, m.from_row, m.from_col, m.to_row, m.to_col, m.puck_row,
-                               m.puck_col, 0};
-    if (!rules.commit_move(view)) break;
-    s.side_to_move = opponent(s.side_to_move);
+    const Move& m = rules.move_list(1).move[random.random_int(count)];
+    const ChosenMove chosen{1, m.from_row, m.from_col, m.to_row, m.to_col, m.puck_row,
+                            m.puck_col, 0};
+    if (!game.commit_move(chosen, false, view)) break;
+    record.side_to_move = opponent(record.side_to_move);
     if (ply == plies / 2 && plies > 4) {
-      s.draw_pending = true;
-      s.draw_side = s.side_to_move;
-      s.draw_round = s.round_no + 10;
-      s.draw_saved_count = {0, s.game_board.cell[0][1], s.game_board.cell[0][2]};
+      record.draw_pending = true;
+      record.draw_side = record.side_to_move;
+      record.draw_round = record.round_no + 10;
+      record.draw_saved_count = {0, record.game_board.cell[0][1], record.game_board.cell[0][2]};
     }
   }
-  rules.compute_position_status();
-  s.game_seconds = 37.0 * plies + 0.5;
-  s.side_seconds = {0, 17.0 * plies, 20.0 * plies + 0.5};
-  return s;
+  game.compute_position_status();
+  record.game_seconds = 37.0 * plies + 0.5;
+  record.side_seconds = {0, 17.0 * plies, 20.0 * plies + 0.5};
+  return write_saved_game(setup, record);
 }
 
 void add_saved_games(CorpusWriter& out) {
   for (int cols = 5; cols <= 8; ++cols)
-    for (int mode : {1, 2})
+    for (GameMode mode : {GameMode::kHockey, GameMode::kSoccer})
       for (int plies : {0, 7, 40}) {
         const int attackers = plies % 2 == 0 ? 3 : 2;
-        const std::string name = "cols" + std::to_string(cols) + (mode == 1 ? "-hockey" : "-soccer") +
-                                 "-plies" + std::to_string(plies);
-        out.add("saved_game", name,
-                write_saved_game(game_after(cols, mode, attackers, plies, 100 + cols * 7 + plies)));
+        const std::string name = "cols" + std::to_string(cols) +
+                                 (mode == GameMode::kHockey ? "-hockey" : "-soccer") + "-plies" +
+                                 std::to_string(plies);
+        out.add("saved_game", name, game_after(cols, mode, attackers, plies, 100 + cols * 7 + plies));
       }
 }
 
@@ -91,7 +93,7 @@ void add_scores(CorpusWriter& out) {
   int k = 0;
   for (const auto& tally : tallies) {
     SharedState s;
-    s.match_score = tally;
+    s.match.match_score = tally;
     out.add("scores", "tally" + std::to_string(k++), scores_text(s));
   }
 }
@@ -107,12 +109,12 @@ void add_settings(CorpusWriter& out) {
   int k = 0;
   for (const Case& c : cases) {
     SharedState s;
-    s.player_type = {0, c.white, c.black};
-    s.pause_secs = c.pause;
-    s.level = c.level;
-    s.white_side_colour = c.white_colour;
-    s.black_side_colour = c.black_colour;
-    s.tie_colour = c.tie_colour;
+    s.players.player_type = {PlayerType{}, PlayerType{c.white}, PlayerType{c.black}};
+    s.players.pause_secs = c.pause;
+    s.turn.level = c.level;
+    s.display.white_side_colour = c.white_colour;
+    s.display.black_side_colour = c.black_colour;
+    s.display.tie_colour = c.tie_colour;
     out.add("settings", "settings" + std::to_string(k++), settings_text(s));
   }
 }

@@ -111,13 +111,13 @@ class SoakPlatform : public FakePlatform {
   bool computer_to_move() const {
     if (program_ == nullptr) return false;
     const SharedState& s = program_->state();
-    return s.clock_running && s.player_type[s.side_to_move] == 2;
+    return s.run.clock_running && s.players.played_by_computer(s.game.side_to_move);
   }
 
   void step(const TextScreen& screen) {
     ++steps_;
     if (program_ != nullptr) note_screen(screen, program_->state());
-    if (program_ != nullptr && program_->state().level > kHighestSoakLevel) {
+    if (program_ != nullptr && program_->state().turn.level > kHighestSoakLevel) {
       push_function_key(7);  // the level down again
       ++counts["level held down"];
       return;
@@ -192,7 +192,7 @@ class SoakPlatform : public FakePlatform {
   void leave(const TextScreen& screen) {
     if (cursor_after(screen, "QUIT? "))
       push_key("Y");
-    else if (program_ != nullptr && program_->state().quit_req)
+    else if (program_ != nullptr && program_->state().turn.quit_req)
       push_key("N");
     else
       push_function_key(1);
@@ -218,30 +218,36 @@ class SoakPlatform : public FakePlatform {
   bool check_counters(const SharedState& s) {
     auto side = [](int v) { return v == kWhite || v == kBlack; };
     auto colour = [](int v) { return v >= 1 && v <= 7; };
-    auto tally = [](int v) { return v >= 0 && v <= 32767; };
-    return check_value(s.move_no >= 0 && s.move_no <= 32767, "the move number is in range") &&
-           check_value(s.round_no >= 0 && s.round_no <= 32767, "the round number is in range") &&
-           check_value(s.game_no >= 0 && s.game_no <= 32767, "the game number is in range") &&
-           check_value(tally(s.match_score[0]) && tally(s.match_score[1]) &&
-                           tally(s.match_score[2]), "the tally is in range") &&
-           check_value(s.level >= 0 && s.level <= s.max_level, "the level is in range") &&
-           check_value(s.pause_secs >= 0.1f && s.pause_secs <= 9.9f, "the pause is in range") &&
-           check_value(s.player_type[1] >= 1 && s.player_type[1] <= 2 && s.player_type[2] >= 1 &&
-                           s.player_type[2] <= 2, "the player types are keyboard or computer") &&
-           check_value(side(s.side_to_move) && side(s.round_side), "the sides are sides") &&
-           check_value(colour(s.white_side_colour) && colour(s.black_side_colour) &&
-                           colour(s.tie_colour) && s.border_colour >= 0 && s.border_colour <= 7,
+    auto counter = [](int v) { return v >= 0 && v <= 32767; };
+    auto player = [](PlayerType t) { return t == PlayerType::kKeyboard || t == PlayerType::kComputer; };
+    const GameRecord& g = s.game;
+    const DisplaySettings& d = s.display;
+    return check_value(counter(g.move_no) && counter(g.round_no) && counter(s.match.game_no),
+                       "the move, round and game numbers are in range") &&
+           check_value(counter(s.match.match_score[0]) && counter(s.match.match_score[1]) &&
+                           counter(s.match.match_score[2]), "the tally is in range") &&
+           check_value(s.turn.level >= 0 && s.turn.level <= s.run.max_level,
+                       "the level is in range") &&
+           check_value(s.players.pause_secs >= 0.1f && s.players.pause_secs <= 9.9f,
+                       "the pause is in range") &&
+           check_value(player(s.players.player_type[1]) && player(s.players.player_type[2]),
+                       "the player types are keyboard or computer") &&
+           check_value(side(g.side_to_move) && side(g.round_side), "the sides are sides") &&
+           check_value(colour(d.white_side_colour) && colour(d.black_side_colour) &&
+                           colour(d.tie_colour) && d.border_colour >= 0 && d.border_colour <= 7,
                        "the colours are in range") &&
-           check_value(s.debug_level >= 0 && s.debug_level <= 2, "the debug level is in range") &&
-           check_value(s.game_seconds >= 0 && s.side_seconds[1] >= 0 && s.side_seconds[2] >= 0,
+           check_value(s.turn.debug_level >= 0 && s.turn.debug_level <= 2,
+                       "the debug level is in range") &&
+           check_value(g.game_seconds >= 0 && g.side_seconds[1] >= 0 && g.side_seconds[2] >= 0,
                        "the clocks are not negative");
   }
 
   bool check_position(const SharedState& s) {
-    if (!s.clock_running) return true;  // no game on the board yet
-    return check_value(is_well_formed_position(s.game_board, s.board_rows, s.board_cols),
+    if (!s.run.clock_running) return true;  // no game on the board yet
+    return check_value(is_well_formed_position(s.game.game_board, s.setup.board_rows,
+                                               s.setup.board_cols),
                        "the game position is consistent") &&
-           check_value(s.position_history.index >= 0 && s.position_history.index <= 10,
+           check_value(s.game.position_history.index >= 0 && s.game.position_history.index <= 10,
                        "the history ring position is in range");
   }
 
@@ -251,7 +257,7 @@ class SoakPlatform : public FakePlatform {
     if (screen_has(screen, kDocMarker)) ++screens_seen[Screen::kInstructions];
     if (SessionTest::move_prompt_shown(screen)) ++screens_seen[Screen::kMoveEntry];
     if (cursor_after(screen, "? ")) ++screens_seen[Screen::kQuestion];
-    if (s.clock_running && s.player_type[1] == 2 && s.player_type[2] == 2)
+    if (s.run.clock_running && s.players.both_computer())
       ++screens_seen[Screen::kComputerThinking];
   }
 
@@ -269,8 +275,9 @@ class SoakPlatform : public FakePlatform {
 // and settings that read back as they were written.
 void check_state_files(FakeFileSystem& files, int run) {
   if (auto saved = files.get(kSavedGameFileName)) {
-    SharedState s;
-    EXPECT_TRUE(read_saved_game(*saved, s)) << "run " << run << " left a saved game that does not resume";
+    GameSetup setup;
+    GameRecord game;
+    EXPECT_TRUE(read_saved_game(*saved, setup, game)) << "run " << run << " left a saved game that does not resume";
   }
   if (auto scores = files.get(kScoreFileName)) {
     SharedState s;
@@ -279,7 +286,7 @@ void check_state_files(FakeFileSystem& files, int run) {
   }
   if (auto settings = files.get(kSettingsFileName)) {
     SharedState s;
-    s.level = 1;
+    s.turn.level = 1;
     read_settings(*settings, s, Palette::for_display(true));
     EXPECT_EQ(settings_text(s), *settings) << "run " << run;
   }
@@ -307,7 +314,7 @@ TEST(Soak, RandomKeysClicksAndResizesKeepTheGameSound) {
       break;
     }
     platform.watch(nullptr);
-    games += program.state().game_no;
+    games += program.state().match.game_no;
     check_state_files(platform.fake_files(), runs);
   }
   std::printf("soak: seed %ld, %ld steps, %d runs, %ld games started, deepest cursor nesting %zu\n",
