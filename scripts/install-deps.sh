@@ -5,15 +5,19 @@
 #   install-deps.sh test     that and the test and benchmark libraries, and tmux for the
 #                            end-to-end tests
 #   install-deps.sh package  what building the Debian package and checking it needs
+#   install-deps.sh check    what CI's further checks need: clang with its sanitizer and
+#                            libFuzzer runtimes
 set -euo pipefail
 build=(g++ cmake ninja-build pkg-config libncurses-dev portaudio19-dev)
 test=(libgtest-dev libgmock-dev googletest libbenchmark-dev tmux locales)
 package=(dpkg-dev lintian mandoc tmux)
+check=(clang libclang-rt-14-dev)
 case ${1:-play} in
   play)    packages=("${build[@]}") ;;
   test)    packages=("${build[@]}" "${test[@]}") ;;
   package) packages=("${build[@]}" "${package[@]}") ;;
-  *)       echo "usage: $0 [play|test|package]" >&2; exit 2 ;;
+  check)   packages=("${build[@]}" "${test[@]}" "${check[@]}") ;;
+  *)       echo "usage: $0 [play|test|package|check]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
