@@ -71,7 +71,7 @@ class SoakPlatform : public FakePlatform {
   bool budget_spent() const { return steps_ >= budget_; }
 
   void idle(const TextScreen& screen) override {
-    if (program_ != nullptr) check(screen);
+    if (program_ != nullptr) check();
     if (keys_waiting() == 0 && clicks_waiting() == 0) {
       if (budget_spent())
         leave(screen);
@@ -198,7 +198,7 @@ class SoakPlatform : public FakePlatform {
       push_function_key(1);
   }
 
-  void check(const TextScreen& screen) {
+  void check() {
     const SharedState& s = program_->state();
     const std::size_t nesting = program_->console().saved_cursor_states().size();
     deepest_nesting = std::max(deepest_nesting, nesting);
