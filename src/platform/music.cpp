@@ -14,8 +14,8 @@ double note_frequency(int octave, int semitone) {
 
 double note_seconds(int tempo, int length, int dots) {
   double seconds = 240.0 / (static_cast<double>(tempo) * length);
-  for (int i = 0; i < dots; ++i) seconds *= 1.5;
-  return seconds;
+  for (int i = 0; i < dots && seconds < kLongestNoteSeconds; ++i) seconds *= 1.5;
+  return std::min(seconds, kLongestNoteSeconds);
 }
 
 namespace {

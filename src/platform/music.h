@@ -31,7 +31,12 @@ struct MusicNote {
 // The frequency of a note, rounded to whole hertz: semitone 0 is C, 9 is A; semitones outside
 // 0..11 reach into the neighbouring octaves.
 double note_frequency(int octave, int semitone);
-// The length in seconds of a 1/length note at a tempo, with dots (each multiplies by 3/2).
+// A note lasts at most as long as the PC's tone duration can hold, 65535 clock ticks (an hour),
+// however many dots follow it: without a limit a long enough run of dots made the length
+// infinite, and the tune queue never ran empty.
+constexpr double kLongestNoteSeconds = 65535 / 18.2;
+// The length in seconds of a 1/length note at a tempo, with dots (each multiplies by 3/2),
+// at most kLongestNoteSeconds.
 double note_seconds(int tempo, int length, int dots);
 
 // Turns a music string into notes: MF MB MN ML MS, Tn, Ln, On, Nn, Pn, < and >, the notes A..G

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/music.h"
 
@@ -87,6 +88,20 @@ TEST(Music, SettingsCarryOverAndJunkIsSkipped) {
   EXPECT_NEAR(notes[0].total_seconds(), 0.5, 1e-9);
   EXPECT_TRUE(interpret_music("", state).empty());
   EXPECT_TRUE(interpret_music("M", state).empty());  // a cut-off command is harmless
+}
+
+// A note followed by some 1800 dots was infinitely long: the tune queue never ran empty, so a
+// wait for the tune would never end. Each dot still counts, up to the longest note there is.
+TEST(Music, NoteWithThousandsOfDotsWasEndless) {
+  MusicState state;
+  const auto notes = interpret_music("MLT32L1D" + std::string(1800, '.') + "C..", state);
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[0].total_seconds(), kLongestNoteSeconds);
+  EXPECT_NEAR(notes[1].total_seconds(), 7.5 * 2.25, 1e-9) << "two dots as before";
+  SoundQueue queue;
+  double end = 0;
+  for (const MusicNote& n : notes) end = queue.add(0, n.freq, n.sound_seconds, n.rest_seconds).end();
+  EXPECT_EQ(queue.length(end), 0);
 }
 
 TEST(SoundQueue, SoundsFollowOneAnotherAndLeaveWhenEnded) {
