@@ -12,8 +12,8 @@
 namespace gp::fuzz {
 namespace {
 
-bool is_program_key(const std::string& key) {
-  return key.size() == 1 || (key.size() == 2 && key[0] == '\0' && key[1] != '\0');
+bool is_program_key(const Key& key) {
+  return key.is_character() || (key.is_extended() && key.scan_code() != 0);
 }
 
 void check_event(const InputEvent& event) {
@@ -29,11 +29,11 @@ void check_event(const InputEvent& event) {
 
 // Sequences as a terminal's description may add them, some of them prefixes of others.
 void add_terminal_sequences(InputDecoder& decoder) {
-  decoder.add_sequence("\x1bOP", extended_key(scan::kF1));
-  decoder.add_sequence("\x1b[1", extended_key(scan::kHome));
-  decoder.add_sequence("\x1b[11~", extended_key(scan::kF1));
-  decoder.add_sequence("\x1b[3;5~", extended_key(scan::kDel));
-  decoder.add_sequence("\x1b\x1b", extended_key(scan::kF10));
+  decoder.add_sequence("\x1bOP", key::function(1));
+  decoder.add_sequence("\x1b[1", key::kHome);
+  decoder.add_sequence("\x1b[11~", key::function(1));
+  decoder.add_sequence("\x1b[3;5~", key::kDel);
+  decoder.add_sequence("\x1b\x1b", key::function(10));
 }
 
 }  // namespace

@@ -96,7 +96,8 @@ class KillTest : public TmuxTest {
   int temporaries() const {
     int count = 0;
     for (const auto& entry : fs::directory_iterator(dir_))
-      if (is_write_temporary(entry.path().filename().string())) ++count;
+      for (const char* name : {kScoreFileName, kSettingsFileName, kSavedGameFileName})
+        if (is_temporary_of(entry.path().filename().string(), name)) ++count;
     return count;
   }
 

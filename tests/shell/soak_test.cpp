@@ -123,7 +123,7 @@ class SoakPlatform : public FakePlatform {
       return;
     }
     if (cursor_after(screen, "DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ")) {
-      push_key(std::to_string(1 + pick(kHighestSoakLevel)));
+      push_key(Key(static_cast<char>('1' + pick(kHighestSoakLevel))));
       ++counts["keys"];
       return;
     }
@@ -146,23 +146,23 @@ class SoakPlatform : public FakePlatform {
     }
   }
 
-  std::string random_key() {
+  Key random_key() {
     static const std::string kAnswers = "YNYN12345678 \r";
     static const std::string kMoveKeys = "DRFQX!";
     const int roll = pick(100);
-    if (roll < 45) return std::string(1, kAnswers[pick(static_cast<int>(kAnswers.size()))]);
-    if (roll < 52) return std::string(1, kMoveKeys[pick(static_cast<int>(kMoveKeys.size()))]);
-    if (roll < 60) return "\x1b";
-    if (roll < 62) return pick(2) == 0 ? "\x03" : "\x04";  // Ctrl+C, Ctrl+D
+    if (roll < 45) return Key(kAnswers[pick(static_cast<int>(kAnswers.size()))]);
+    if (roll < 52) return Key(kMoveKeys[pick(static_cast<int>(kMoveKeys.size()))]);
+    if (roll < 60) return key::kEsc;
+    if (roll < 62) return pick(2) == 0 ? key::kCtrlC : key::kCtrlD;
     // F1 (the quit box) is rarer than the others, so that games run long enough.
-    if (roll < 63) return extended_key(scan::kF1);
-    if (roll < 85) return extended_key(scan::kF1 + 1 + pick(9));  // F2..F10
+    if (roll < 63) return key::function(1);
+    if (roll < 85) return key::function(2 + pick(9));  // F2..F10
     if (roll < 92) {
-      const int arrows[] = {scan::kUp, scan::kDown, scan::kLeft, scan::kRight};
-      return extended_key(arrows[pick(4)]);
+      const Key arrows[] = {key::kUp, key::kDown, key::kLeft, key::kRight};
+      return arrows[pick(4)];
     }
-    if (roll < 96) return extended_key(pick(256));
-    return std::string(1, static_cast<char>(pick(256)));
+    if (roll < 96) return Key::extended(pick(256));
+    return Key(static_cast<char>(pick(256)));
   }
 
   // The bottom two rows hold the function-key labels.
@@ -177,23 +177,28 @@ class SoakPlatform : public FakePlatform {
 
   void resize() {
     const int roll = pick(4);
-    if (roll == 0) {  // too small, perhaps absurdly
-      rows_ = pick(TextScreen::kRows);
-      cols_ = pick(TextScreen::kCols);
-    } else {
-      rows_ = TextScreen::kRows + (roll == 1 ? pick(40) : 0);
-      cols_ = TextScreen::kCols + (roll == 1 ? pick(120) : 0);
-    }
+    if (roll == 0)  // too small, perhaps absurdly
+      resize_to(pick(TextScreen::kRows), pick(TextScreen::kCols));
+    else
+      resize_to(TextScreen::kRows + (roll == 1 ? pick(40) : 0),
+                TextScreen::kCols + (roll == 1 ? pick(120) : 0));
+  }
+
+  void resize_to(int rows, int cols) {
+    rows_ = rows;
+    cols_ = cols;
+    set_terminal_size(rows, cols);
   }
 
   // Past the budget the user quits: F1, and yes once the box asks (the box throws away keys
   // typed before it asks). A quit confirmed during a game waits for the game's next poll of the
   // keyboard, which a question in the way does not count as: "N" answers it.
   void leave(const TextScreen& screen) {
+    resize_to(TextScreen::kRows, TextScreen::kCols);  // keys reach a screen that can be seen
     if (cursor_after(screen, "QUIT? "))
-      push_key("Y");
+      push_key(Key('Y'));
     else if (program_ != nullptr && program_->state().turn.quit_req)
-      push_key("N");
+      push_key(Key('N'));
     else
       push_function_key(1);
   }
