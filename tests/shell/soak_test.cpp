@@ -117,12 +117,14 @@ class SoakPlatform : public FakePlatform {
   void step(const TextScreen& screen) {
     ++steps_;
     if (program_ != nullptr) note_screen(screen, program_->state());
-    if (program_ != nullptr && program_->state().turn.level > kHighestSoakLevel) {
+    // While the terminal is too small the program throws keys away: only a resize helps then.
+    const bool visible = rows_ >= TextScreen::kRows && cols_ >= TextScreen::kCols;
+    if (visible && program_ != nullptr && program_->state().turn.level > kHighestSoakLevel) {
       push_function_key(7);  // the level down again
       ++counts["level held down"];
       return;
     }
-    if (cursor_after(screen, "DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ")) {
+    if (visible && cursor_after(screen, "DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ")) {
       push_key(Key(static_cast<char>('1' + pick(kHighestSoakLevel))));
       ++counts["keys"];
       return;
