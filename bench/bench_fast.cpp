@@ -24,9 +24,9 @@
 #include "computer/fast_frontier.h"
 #include "computer/fast_search.h"
 #include "computer/search.h"
+#include "kickoff.h"
 #include "rules/bitboard_moves.h"
 #include "rules/rules.h"
-#include "kickoff.h"
 
 namespace gp {
 namespace {

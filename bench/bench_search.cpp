@@ -11,8 +11,8 @@
 
 #include "computer/evaluation.h"
 #include "computer/search.h"
-#include "rules/rules.h"
 #include "kickoff.h"
+#include "rules/rules.h"
 
 namespace gp {
 namespace {
@@ -31,8 +31,8 @@ void BM_EvalLeaf(benchmark::State& bench) {
     mobility[kWhite] = rules.generate_moves_as(1, kWhite);
     benchmark::DoNotOptimize(evaluate_leaf(rules, 1, mobility));
   }
-  bench.counters["evals/s"] = benchmark::Counter(static_cast<double>(bench.iterations()),
-                                                 benchmark::Counter::kIsRate);
+  bench.counters["evals/s"] =
+      benchmark::Counter(static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EvalLeaf)->ArgName("cols")->DenseRange(5, 8);
 
@@ -47,8 +47,8 @@ BENCHMARK(BM_EvaluateOnly)->ArgName("cols")->DenseRange(5, 8);
 void BM_Generate(benchmark::State& bench) {
   KickOff k(static_cast<int>(bench.range(0)));
   for (auto _ : bench) benchmark::DoNotOptimize(k.rules.generate_moves(1));
-  bench.counters["calls/s"] = benchmark::Counter(static_cast<double>(bench.iterations()),
-                                                 benchmark::Counter::kIsRate);
+  bench.counters["calls/s"] =
+      benchmark::Counter(static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Generate)->ArgName("cols")->DenseRange(5, 8);
 
@@ -69,8 +69,8 @@ void BM_Search(benchmark::State& bench) {
     search.search_best_move_plain();  // the baseline: the plain search
     evaluations += search.state().evaluations;
   }
-  bench.counters["evals"] = benchmark::Counter(static_cast<double>(evaluations),
-                                               benchmark::Counter::kAvgIterations);
+  bench.counters["evals"] =
+      benchmark::Counter(static_cast<double>(evaluations), benchmark::Counter::kAvgIterations);
   bench.counters["evals/s"] =
       benchmark::Counter(static_cast<double>(evaluations), benchmark::Counter::kIsRate);
 }

@@ -24,10 +24,9 @@ struct LineUp {
   int attackers;
   int defenders;
 };
-constexpr LineUp kLineUps[] = {
-    {"hockey-3a2d", GameMode::kHockey, 3, 2},
-    {"hockey-2a3d", GameMode::kHockey, 2, 3},
-    {"soccer", GameMode::kSoccer, 3, 3}};
+constexpr LineUp kLineUps[] = {{"hockey-3a2d", GameMode::kHockey, 3, 2},
+                               {"hockey-2a3d", GameMode::kHockey, 2, 3},
+                               {"soccer", GameMode::kSoccer, 3, 3}};
 
 // One game: its set-up and record, the computer's turn and the rules over them.
 struct Game {

@@ -28,14 +28,28 @@ std::string record_text(const SavedGame& saved) {
     std::snprintf(buffer, sizeof buffer, "%.17g ", v);
     out += buffer;
   };
-  for (double v : {double(static_cast<int>(u.game_mode)), double(u.backward_shots_ok),
-                   double(u.attacker_count[1]), double(u.attacker_count[2]),
-                   double(u.defender_count[1]), double(u.defender_count[2]), g.game_seconds,
-                   g.side_seconds[1], g.side_seconds[2], double(g.side_to_move),
-                   double(g.round_side), double(u.board_rows), double(u.board_cols),
-                   double(g.move_no), double(g.round_no), double(g.position_history.index),
-                   double(g.side_status[1]), double(g.side_status[2]), double(g.draw_pending),
-                   double(g.draw_side), double(g.draw_round), double(g.draw_saved_count[1]),
+  for (double v : {double(static_cast<int>(u.game_mode)),
+                   double(u.backward_shots_ok),
+                   double(u.attacker_count[1]),
+                   double(u.attacker_count[2]),
+                   double(u.defender_count[1]),
+                   double(u.defender_count[2]),
+                   g.game_seconds,
+                   g.side_seconds[1],
+                   g.side_seconds[2],
+                   double(g.side_to_move),
+                   double(g.round_side),
+                   double(u.board_rows),
+                   double(u.board_cols),
+                   double(g.move_no),
+                   double(g.round_no),
+                   double(g.position_history.index),
+                   double(g.side_status[1]),
+                   double(g.side_status[2]),
+                   double(g.draw_pending),
+                   double(g.draw_side),
+                   double(g.draw_round),
+                   double(g.draw_saved_count[1]),
                    double(g.draw_saved_count[2])})
     add(v);
   for (const auto& row : g.game_board.cell)

@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   read_scores(as_text(data, size), first);
   SharedState second;
   read_scores(scores_text(first), second);
-  require(second.match.match_score == first.match.match_score, "the tally read back is the tally written");
+  require(second.match.match_score == first.match.match_score,
+          "the tally read back is the tally written");
   return 0;
 }

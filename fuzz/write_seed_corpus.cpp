@@ -59,8 +59,8 @@ std::string game_after(int cols, GameMode mode, int attackers, int plies, std::u
     const int count = rules.generate_moves(1);
     if (count == 0) break;
     const Move& m = rules.move_list(1).move[random.random_int(count)];
-    const ChosenMove chosen{1, m.from_row, m.from_col, m.to_row, m.to_col, m.puck_row,
-                            m.puck_col, 0};
+    const ChosenMove chosen{1,        m.from_row, m.from_col, m.to_row,
+                            m.to_col, m.puck_row, m.puck_col, 0};
     if (!game.commit_move(chosen, false, view)) break;
     record.side_to_move = opponent(record.side_to_move);
     if (ply == plies / 2 && plies > 4) {
@@ -84,7 +84,8 @@ void add_saved_games(CorpusWriter& out) {
         const std::string name = "cols" + std::to_string(cols) +
                                  (mode == GameMode::kHockey ? "-hockey" : "-soccer") + "-plies" +
                                  std::to_string(plies);
-        out.add("saved_game", name, game_after(cols, mode, attackers, plies, 100 + cols * 7 + plies));
+        out.add("saved_game", name,
+                game_after(cols, mode, attackers, plies, 100 + cols * 7 + plies));
       }
 }
 
@@ -104,7 +105,9 @@ void add_settings(CorpusWriter& out) {
     float pause;
     int level;
     int white_colour, black_colour, tie_colour;
-  } cases[] = {{1, 1, 1.0f, 1, 7, 4, 2}, {2, 2, 0.1f, 9, 3, 5, 6}, {1, 2, 9.9f, 4, 2, 7, 3},
+  } cases[] = {{1, 1, 1.0f, 1, 7, 4, 2},
+               {2, 2, 0.1f, 9, 3, 5, 6},
+               {1, 2, 9.9f, 4, 2, 7, 3},
                {2, 1, 2.7f, 7, 6, 2, 5}};
   int k = 0;
   for (const Case& c : cases) {
@@ -124,19 +127,41 @@ void add_key_scripts(CorpusWriter& out) {
   const std::vector<std::pair<std::string, std::vector<KeyBurst>>> scripts = {
       {"typed-move", {{0, "6"}, {120, "4"}, {90, "5"}, {200, "3"}, {100, "\r"}}},
       {"xterm-function-keys",
-       {{0, "\x1bOP"}, {30, "\x1bOQ"}, {30, "\x1b[15~"}, {30, "\x1b[17~"}, {30, "\x1b[21~"},
-        {30, "\x1b[24~"}, {30, "\x1b[1;2P"}}},
-      {"vt220-linux-keys", {{0, "\x1b[11~\x1b[12~"}, {10, "\x1b[[A\x1b[[E"}, {10, "\x1b[2~\x1b[3~"}}},
-      {"arrows-and-keypad", {{0, "\x1b[A\x1b[B"}, {40, "\x1bOA\x1bOB"}, {40, "\x1bOp\x1bOM\x1bOk"}}},
-      {"alt-digit-and-lone-esc", {{0, "\x1b" "1"}, {20, "\x1b"}, {80, "5"}, {5, "\x1b" "0"}}},
+       {{0, "\x1bOP"},
+        {30, "\x1bOQ"},
+        {30, "\x1b[15~"},
+        {30, "\x1b[17~"},
+        {30, "\x1b[21~"},
+        {30, "\x1b[24~"},
+        {30, "\x1b[1;2P"}}},
+      {"vt220-linux-keys",
+       {{0, "\x1b[11~\x1b[12~"}, {10, "\x1b[[A\x1b[[E"}, {10, "\x1b[2~\x1b[3~"}}},
+      {"arrows-and-keypad",
+       {{0, "\x1b[A\x1b[B"}, {40, "\x1bOA\x1bOB"}, {40, "\x1bOp\x1bOM\x1bOk"}}},
+      {"alt-digit-and-lone-esc",
+       {{0,
+         "\x1b"
+         "1"},
+        {20, "\x1b"},
+        {80, "5"},
+        {5,
+         "\x1b"
+         "0"}}},
       {"esc-split-across-reads", {{0, "\x1b["}, {20, "1"}, {20, "5~"}, {200, "\x1b"}, {30, "[B"}}},
-      {"sgr-mouse-clicks", {{0, "\x1b[<0;41;13M"}, {60, "\x1b[<0;41;13m"}, {60, "\x1b[<2;80;25M"},
-                            {40, "\x1b[<64;3;3M"}, {40, "\x1b[<35;9;9M"}}},
-      {"x10-mouse-clicks", {{0, std::string("\x1b[M") + char(32) + char(33 + 40) + char(33 + 12)},
-                            {50, std::string("\x1b[M") + char(35) + char(33 + 40) + char(33 + 12)}}},
-      {"utf8-and-control", {{0, "\xc3\xa9\xe2\x96\x88"}, {10, "\x03\x7f\n"}, {10, "\xf0\x9f"}, {300, "x"}}},
+      {"sgr-mouse-clicks",
+       {{0, "\x1b[<0;41;13M"},
+        {60, "\x1b[<0;41;13m"},
+        {60, "\x1b[<2;80;25M"},
+        {40, "\x1b[<64;3;3M"},
+        {40, "\x1b[<35;9;9M"}}},
+      {"x10-mouse-clicks",
+       {{0, std::string("\x1b[M") + char(32) + char(33 + 40) + char(33 + 12)},
+        {50, std::string("\x1b[M") + char(35) + char(33 + 40) + char(33 + 12)}}},
+      {"utf8-and-control",
+       {{0, "\xc3\xa9\xe2\x96\x88"}, {10, "\x03\x7f\n"}, {10, "\xf0\x9f"}, {300, "x"}}},
   };
-  for (const auto& [name, bursts] : scripts) out.add("input_decoder", name, write_key_script(bursts));
+  for (const auto& [name, bursts] : scripts)
+    out.add("input_decoder", name, write_key_script(bursts));
 }
 
 // The game's own tunes, and one line that uses every command of the notation.

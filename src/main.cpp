@@ -1,8 +1,8 @@
 // GRIDPUCK: reads the command line, opens the terminal and runs the program on it.
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "computer/fast_search.h"
@@ -16,8 +16,8 @@ namespace {
 // did not all arrive (a full device, a closed pipe), so the caller can exit with a failure.
 bool print_all(const std::string& text) {
   const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
-  if (!written) std::fprintf(stderr, "gridpuck: cannot write to standard output: %s\n",
-                             std::strerror(errno));
+  if (!written)
+    std::fprintf(stderr, "gridpuck: cannot write to standard output: %s\n", std::strerror(errno));
   return written;
 }
 

@@ -9,7 +9,8 @@ namespace gp::test {
 
 inline Key key_from_text(std::string_view text) {
   if (text.empty()) return key::kNone;
-  if (text.size() == 2 && text[0] == '\0') return Key::extended(static_cast<unsigned char>(text[1]));
+  if (text.size() == 2 && text[0] == '\0')
+    return Key::extended(static_cast<unsigned char>(text[1]));
   return Key(text[0]);
 }
 

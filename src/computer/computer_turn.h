@@ -36,7 +36,7 @@ struct ComputerTurn {
 struct PlayerSettings {
   std::array<PlayerType, 3> player_type{PlayerType{}, PlayerType::kKeyboard,
                                         PlayerType::kKeyboard};  // slot 0 unused
-  float pause_secs = 1.0f;  // 0.1..9.9, single precision
+  float pause_secs = 1.0f;                                       // 0.1..9.9, single precision
   bool allow_draw_offers = false;
 
   bool played_by_computer(int side) const { return player_type[side] == PlayerType::kComputer; }

@@ -9,8 +9,8 @@
 
 #include "computer/search.h"
 #include "platform/keys.h"
-#include "rules/position.h"
 #include "rules/game.h"
+#include "rules/position.h"
 
 namespace gp {
 

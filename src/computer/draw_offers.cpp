@@ -44,9 +44,8 @@ void DrawOffers::draw_offer() {
   const int offering_side = record_.side_to_move;
   const int asked_side = opponent(offering_side);
   ui_.show_side_message(offering_side, "ACCEPT A DRAW (Y/N)? ", 1);
-  const bool accepted = players_.played_by_computer(asked_side)
-                            ? computer_answers(asked_side)
-                            : human_answers();
+  const bool accepted =
+      players_.played_by_computer(asked_side) ? computer_answers(asked_side) : human_answers();
   if (accepted) {
     record_.game_over = true;
     record_.winner = 0;
@@ -85,7 +84,8 @@ void DrawOffers::start_conditional_draw(int refusing_side) {
   record_.draw_pending = true;
   record_.draw_side = refusing_side;
   record_.draw_round = counter_plus(record_.round_no, kConditionalDrawRounds);
-  for (int side : {kWhite, kBlack}) record_.draw_saved_count[side] = record_.game_board.cell[0][side];
+  for (int side : {kWhite, kBlack})
+    record_.draw_saved_count[side] = record_.game_board.cell[0][side];
   ui_.show_draw_countdown();
 }
 

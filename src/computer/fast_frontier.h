@@ -54,7 +54,7 @@ class FrontierNode {
   };
   struct SideCounts {
     std::array<Slider, kMaxPieces> slider;
-    Bitboard next_to_sliders = 0;  // a slider next to an empty square has a move
+    Bitboard next_to_sliders = 0;      // a slider next to an empty square has a move
     Bitboard next_to_two_sliders = 0;  // squares next to two sliders or more
     int sliders = 0;
     int slider_moves = 0;

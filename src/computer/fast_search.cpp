@@ -20,7 +20,7 @@ namespace gp {
 
 namespace {
 
-constexpr int kNoIndex = MAX_MOVES + 1;            // no best root move yet
+constexpr int kNoIndex = MAX_MOVES + 1;  // no best root move yet
 
 }  // namespace
 
@@ -104,8 +104,8 @@ class RootBest {
 // One search: the tables and threads it owns, the iterations and the root.
 class SearchRun final : private SearchPollHook {
  public:
-  SearchRun(Rules& rules, ComputerTurn& turn, SearchDisplay& display, SearchControl& control, SearchState& search,
-            const FastSearchOptions& options);
+  SearchRun(Rules& rules, ComputerTurn& turn, SearchDisplay& display, SearchControl& control,
+            SearchState& search, const FastSearchOptions& options);
   // The helper threads are stopped and joined before the tables and root moves they use go,
   // also when the search is left by an exception.
   ~SearchRun() {
@@ -161,7 +161,7 @@ class SearchRun final : private SearchPollHook {
   int root_side_ = 0;
   BitPosition root_;
   std::vector<RootMove> root_moves_;  // in search order
-  int first_shared_root_move_ = 0;  // the root moves from this one on are shared out
+  int first_shared_root_move_ = 0;    // the root moves from this one on are shared out
   std::unique_ptr<SharedWork> work_;
   RootBest best_;
   int adopted_version_ = 0;
@@ -177,8 +177,8 @@ class SearchRun final : private SearchPollHook {
   PackedMove split_best_move_;
 };
 
-SearchRun::SearchRun(Rules& rules, ComputerTurn& turn, SearchDisplay& display, SearchControl& control,
-                     SearchState& search, const FastSearchOptions& options)
+SearchRun::SearchRun(Rules& rules, ComputerTurn& turn, SearchDisplay& display,
+                     SearchControl& control, SearchState& search, const FastSearchOptions& options)
     : rules_(rules),
       turn_(turn),
       display_(display),
@@ -186,10 +186,8 @@ SearchRun::SearchRun(Rules& rules, ComputerTurn& turn, SearchDisplay& display, S
       search_(search),
       geometry_(make_geometry(rules.setup())),
       evaluation_(geometry_),
-      table_(
-          options.table_log2_slots > 0
-              ? options.table_log2_slots
-              : table_size_for(search_level(turn) + 1)),
+      table_(options.table_log2_slots > 0 ? options.table_log2_slots
+                                          : table_size_for(search_level(turn) + 1)),
       helper_evaluations_(static_cast<std::size_t>(
           std::max(0, (options.threads > 0 ? options.threads : search_thread_count()) - 1))) {
   const int threads = static_cast<int>(helper_evaluations_.size()) + 1;
@@ -308,8 +306,8 @@ void SearchRun::after_item(int w) {
     adopt_new_best();
     return;
   }
-  helper_evaluations_[static_cast<std::size_t>(w - 1)].store(workers_[static_cast<std::size_t>(w)]->evaluations(),
-                                                             std::memory_order_relaxed);
+  helper_evaluations_[static_cast<std::size_t>(w - 1)].store(
+      workers_[static_cast<std::size_t>(w)]->evaluations(), std::memory_order_relaxed);
 }
 
 // Only whether the move beats the best matters: a null window above it first, and a second

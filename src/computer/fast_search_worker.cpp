@@ -10,7 +10,7 @@ namespace gp {
 
 namespace {
 
-constexpr int kPollEveryMoves = 1024;  // moves tried between two polls of the main thread
+constexpr int kPollEveryMoves = 1024;        // moves tried between two polls of the main thread
 constexpr int kPassedOver = -WIN_SCORE - 1;  // below every value
 
 void add_to(SearchMoveList& list, const SearchMove& move) {

@@ -49,7 +49,8 @@ class alignas(64) FastSearchWorker {
 
   // A worker's memory: itself and its own small tables.
   static std::size_t memory_bytes() {
-    return sizeof(FastSearchWorker) + kOwnTablePlies * TranspositionTable::bytes_for(kOwnTableLog2Slots);
+    return sizeof(FastSearchWorker) +
+           kOwnTablePlies * TranspositionTable::bytes_for(kOwnTableLog2Slots);
   }
 
   // The value, for `side` to move, of a node below the root at `ply` with `depth` plies left

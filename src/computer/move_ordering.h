@@ -82,7 +82,8 @@ class MoveOrdering {
     int kind = kAttacker;
     while (kind < kGoalie && !has_square(b.by_kind[side][kind], wanted.from)) ++kind;
     move = SearchMove{wanted.from, wanted.to, wanted.puck, static_cast<std::uint8_t>(kind)};
-    if (wanted.puck == kNoSquare) return has_square(moves_.targets(b, kind, wanted.from), wanted.to);
+    if (wanted.puck == kNoSquare)
+      return has_square(moves_.targets(b, kind, wanted.from), wanted.to);
     return wanted.to == b.puck_square &&
            has_square(moves_.shots(b, side, kind, wanted.from), wanted.puck);
   }

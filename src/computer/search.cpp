@@ -149,8 +149,8 @@ void GameSearch::search_moves(int p, int move_count) {
       record_best(p, i);
     }
     if (tracing())
-      display_.trace_show_status(p, search_.ply_value[p], search_.ply_alpha[p],
-                                 search_.ply_beta[p], search_.ply_best[p]);
+      display_.trace_show_status(p, search_.ply_value[p], search_.ply_alpha[p], search_.ply_beta[p],
+                                 search_.ply_best[p]);
     if (search_.ply_best[p] >= search_.ply_beta[p]) break;  // cut-off
     search_.ply_alpha[p] = std::max(search_.ply_alpha[p], search_.ply_best[p]);
   }
@@ -169,8 +169,7 @@ void GameSearch::play_move(int p, int i) {
   const int side = rules_.ply_side(p);
   // The generator applied the same test to the same position, so it passes.
   const bool ok = rules_.is_legal_move(p, side, move);
-  if (tracing())
-    display_.trace_show_move(p, side, i, rules_.move_list(p).count, move, ok);
+  if (tracing()) display_.trace_show_move(p, side, i, rules_.move_list(p).count, move, ok);
   if (!ok) {
     if (tracing()) display_.trace_wait();
     return;

@@ -46,9 +46,9 @@ struct SearchState {
   std::array<int, kSearchPlies> ply_move_index{};
   std::array<Move, kSearchPlies> ply_best_move{};  // tag above 0 when recorded
   std::array<int, 3> side_mobility{0, 0, 0};       // move counts of the position last examined
-  std::uint64_t evaluations = 0;  // leaf evaluations done in this search
-  int poll_countdown = 0;         // moves left before the next interrupt poll
-  int trace_mode = 0;             // debug_level as read at the latest node
+  std::uint64_t evaluations = 0;                   // leaf evaluations done in this search
+  int poll_countdown = 0;                          // moves left before the next interrupt poll
+  int trace_mode = 0;                              // debug_level as read at the latest node
   SearchReport report;
 };
 

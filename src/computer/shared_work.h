@@ -37,9 +37,9 @@ class SharedWork {
 
   std::mutex mutex_;
   std::vector<std::atomic<bool>*> abandoned_;
-  std::vector<int> item_of_;     // by worker; kNone when idle
-  std::vector<char> done_;       // by item
-  std::vector<int> searchers_;   // by item
+  std::vector<int> item_of_;    // by worker; kNone when idle
+  std::vector<char> done_;      // by item
+  std::vector<int> searchers_;  // by item
   int next_ = 0;
   bool first_alone_ = false;
 };

@@ -78,8 +78,7 @@ void ComputerPlayer::think_and_move() {
 
 // The wait polls like the search does, so function keys, Esc and "!" keep working.
 void ComputerPlayer::wait_minimum_thinking_time(double think_start) {
-  while (std::fabs(ui_.time_of_day() - think_start) < players_.pause_secs &&
-         !turn_.special_exit) {
+  while (std::fabs(ui_.time_of_day() - think_start) < players_.pause_secs && !turn_.special_exit) {
     poll_interrupt();
     if (!turn_.special_exit) ui_.idle();
   }

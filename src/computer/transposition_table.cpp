@@ -110,8 +110,7 @@ bool TranspositionTable::read_slot_as(const Slot& slot, const PositionKey& key, 
 }
 
 template <bool kGuarded>
-void TranspositionTable::write_slot_as(Slot& slot, const PositionKey& key,
-                                       const Content& content) {
+void TranspositionTable::write_slot_as(Slot& slot, const PositionKey& key, const Content& content) {
   std::uint32_t sequence = 0;
   if constexpr (kGuarded) {
     sequence = slot.sequence.load(std::memory_order_relaxed);
@@ -125,8 +124,7 @@ void TranspositionTable::write_slot_as(Slot& slot, const PositionKey& key,
   if constexpr (kGuarded) slot.sequence.store(sequence + 2, std::memory_order_release);
 }
 
-bool TranspositionTable::read_slot(const Slot& slot, const PositionKey& key,
-                                   Content& out) const {
+bool TranspositionTable::read_slot(const Slot& slot, const PositionKey& key, Content& out) const {
   return shared_ ? read_slot_as<true>(slot, key, out) : read_slot_as<false>(slot, key, out);
 }
 

@@ -78,7 +78,8 @@ void WavFileSink::render(double freq, double seconds) {
   const auto count = static_cast<std::uint32_t>(exact);
   carry_ = exact - count;
   for (std::uint32_t i = 0; i < count; ++i) {
-    const auto sample = static_cast<std::int16_t>(std::lround(wave_.next(freq) * kAmplitude * 32767));
+    const auto sample =
+        static_cast<std::int16_t>(std::lround(wave_.next(freq) * kAmplitude * 32767));
     put_u16(file_, static_cast<std::uint16_t>(sample));
   }
   samples_ += count;
@@ -140,8 +141,9 @@ class PortAudioSink : public AudioSink {
       why = "no output device";
       return false;
     }
-    PaError err = Pa_OpenDefaultStream(&stream_, 0, 1, paFloat32, kAudioSampleRate,
-                                       paFramesPerBufferUnspecified, &PortAudioSink::callback, this);
+    PaError err =
+        Pa_OpenDefaultStream(&stream_, 0, 1, paFloat32, kAudioSampleRate,
+                             paFramesPerBufferUnspecified, &PortAudioSink::callback, this);
     if (err == paNoError) err = Pa_StartStream(stream_);
     if (err != paNoError) {
       why = Pa_GetErrorText(err);

@@ -55,8 +55,10 @@ void CursesPresenter::style_of(const PresentedCell& cell, std::uint32_t& attrs, 
   int fg = kCursesColour[cell.fg & 7];
   int bg = kCursesColour[cell.bg & 7];
   if (cell.fg & 8) {
-    if (sixteen) fg += 8;
-    else attrs |= A_BOLD;  // eight-colour terminals show bright as bold
+    if (sixteen)
+      fg += 8;
+    else
+      attrs |= A_BOLD;  // eight-colour terminals show bright as bold
   }
   if ((cell.bg & 8) && sixteen) bg += 8;
   pair = pair_for(fg, bg);

@@ -146,7 +146,8 @@ LockResult DiskFileSystem::acquire_instance_lock() {
     // directory never is.
     const bool cannot_lock_directories =
         error == EBADF || error == ENOLCK || error == EINVAL || error == EOPNOTSUPP;
-    const std::string why = cannot_lock_directories ? "its file system cannot lock a directory: " : "";
+    const std::string why =
+        cannot_lock_directories ? "its file system cannot lock a directory: " : "";
     return {LockStatus::kFailed, directory_ + ": " + why + system_words(error)};
   }
   lock_fd_ = fd;

@@ -17,9 +17,7 @@ FileFault FakeFileSystem::fault_for(const std::string& name) const {
   return FileFault::kNone;
 }
 
-void FakeFileSystem::set_fault(const std::string& name, FileFault fault) {
-  faults_[name] = fault;
-}
+void FakeFileSystem::set_fault(const std::string& name, FileFault fault) { faults_[name] = fault; }
 
 FileRead FakeFileSystem::read_file(const std::string& name, std::size_t limit) {
   switch (fault_for(name)) {
@@ -63,7 +61,8 @@ FileOutcome FakeFileSystem::write_file(const std::string& name, std::string_view
 }
 
 FileOutcome FakeFileSystem::remove_file(const std::string& name) {
-  if (fault_for(name) == FileFault::kNotWritable) return FileOutcome::failure("Read-only file system");
+  if (fault_for(name) == FileFault::kNotWritable)
+    return FileOutcome::failure("Read-only file system");
   if (files_.erase(name) == 0) return FileOutcome::failure("No such file or directory");
   return {};
 }
@@ -121,9 +120,9 @@ void FakePlatform::idle(const TextScreen& screen) {
   } else if (++idles_without_script_ > idle_limit_) {
     throw FakePlatformStuck(
         "fake platform: the program waited " + std::to_string(idles_without_script_) +
-        " idle passes without taking scripted input (" + std::to_string(keys_.size()) +
-        " keys, " + std::to_string(clicks_.size()) + " clicks left; virtual time " +
-        std::to_string(now_) + " s); screen:\n" + screen_dump(screen));
+        " idle passes without taking scripted input (" + std::to_string(keys_.size()) + " keys, " +
+        std::to_string(clicks_.size()) + " clicks left; virtual time " + std::to_string(now_) +
+        " s); screen:\n" + screen_dump(screen));
   }
   advance(idle_step_);
   deliver_clicks();
@@ -146,9 +145,7 @@ void FakePlatform::push_keys(std::string_view text) {
   for (char c : text) push_key(Key(c));
 }
 
-void FakePlatform::push_function_key(int number) {
-  push_key(key::function(number));
-}
+void FakePlatform::push_function_key(int number) { push_key(key::function(number)); }
 
 void FakePlatform::push_click_at(double due, int row, int col, int buttons, int release_row,
                                  int release_col) {

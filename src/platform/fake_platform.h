@@ -77,11 +77,11 @@ class FakeFileSystem : public FileSystem {
 
 // One tone or tune as the program queued it.
 struct FakeSoundEvent {
-  double time = 0;       // virtual monotonic seconds when it was queued
-  bool is_tune = false;  // play() rather than tone()
-  double freq = 0;       // tone(): the frequency (0 a rest)
-  double ticks = 0;      // tone(): the duration in clock ticks
-  std::string music;     // play(): the music string
+  double time = 0;               // virtual monotonic seconds when it was queued
+  bool is_tune = false;          // play() rather than tone()
+  double freq = 0;               // tone(): the frequency (0 a rest)
+  double ticks = 0;              // tone(): the duration in clock ticks
+  std::string music;             // play(): the music string
   std::vector<MusicNote> notes;  // play(): what it was turned into
 };
 

@@ -35,8 +35,8 @@ struct FrameExtras {
   bool mouse_shown = false;
   int mouse_row = 1;  // model cell of the mouse cursor
   int mouse_col = 1;
-  bool terminal_blinks = true;   // the terminal blinks cells itself
-  bool blink_hidden = false;     // otherwise: the half of the blink period with the text off
+  bool terminal_blinks = true;  // the terminal blinks cells itself
+  bool blink_hidden = false;    // otherwise: the half of the blink period with the text off
   bool cursor_visible = true;
 };
 

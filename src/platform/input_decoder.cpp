@@ -39,33 +39,65 @@ std::vector<int> csi_parameters(std::string_view body) {
 
 Key tilde_key(int code) {
   switch (code) {
-    case 1: case 7: return key::kHome;  // 7: rxvt
-    case 2: return key::kIns;
-    case 3: return key::kDel;
-    case 4: case 8: return key::kEnd;   // 8: rxvt
-    case 5: return key::kPgUp;
-    case 6: return key::kPgDn;
-    case 11: case 12: case 13: case 14: case 15: return fkey(code - 10);  // VT220 / rxvt F1..F5
-    case 17: case 18: case 19: case 20: case 21: return fkey(code - 11);  // F6..F10
-    case 23: case 24: return fkey(code - 12);                             // F11, F12
-    default: return key::kNone;
+    case 1:
+    case 7:
+      return key::kHome;  // 7: rxvt
+    case 2:
+      return key::kIns;
+    case 3:
+      return key::kDel;
+    case 4:
+    case 8:
+      return key::kEnd;  // 8: rxvt
+    case 5:
+      return key::kPgUp;
+    case 6:
+      return key::kPgDn;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return fkey(code - 10);  // VT220 / rxvt F1..F5
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return fkey(code - 11);  // F6..F10
+    case 23:
+    case 24:
+      return fkey(code - 12);  // F11, F12
+    default:
+      return key::kNone;
   }
 }
 
 // The key of a final letter shared by "\x1b[X", "\x1b[1;5X" and "\x1bOX".
 Key letter_key(char final_byte) {
   switch (final_byte) {
-    case 'A': return key::kUp;
-    case 'B': return key::kDown;
-    case 'C': return key::kRight;
-    case 'D': return key::kLeft;
-    case 'H': return key::kHome;
-    case 'F': return key::kEnd;
-    case 'P': return fkey(1);
-    case 'Q': return fkey(2);
-    case 'R': return fkey(3);
-    case 'S': return fkey(4);
-    default: return key::kNone;
+    case 'A':
+      return key::kUp;
+    case 'B':
+      return key::kDown;
+    case 'C':
+      return key::kRight;
+    case 'D':
+      return key::kLeft;
+    case 'H':
+      return key::kHome;
+    case 'F':
+      return key::kEnd;
+    case 'P':
+      return fkey(1);
+    case 'Q':
+      return fkey(2);
+    case 'R':
+      return fkey(3);
+    case 'S':
+      return fkey(4);
+    default:
+      return key::kNone;
   }
 }
 
@@ -73,13 +105,20 @@ Key letter_key(char final_byte) {
 Key keypad_key(char final_byte) {
   if (final_byte >= 'p' && final_byte <= 'y') return Key(static_cast<char>('0' + final_byte - 'p'));
   switch (final_byte) {
-    case 'M': return key::kEnter;
-    case 'j': return Key('*');
-    case 'k': return Key('+');
-    case 'm': return Key('-');
-    case 'n': return Key('.');
-    case 'o': return Key('/');
-    default: return letter_key(final_byte);
+    case 'M':
+      return key::kEnter;
+    case 'j':
+      return Key('*');
+    case 'k':
+      return Key('+');
+    case 'm':
+      return Key('-');
+    case 'n':
+      return Key('.');
+    case 'o':
+      return Key('/');
+    default:
+      return letter_key(final_byte);
   }
 }
 
@@ -164,8 +203,8 @@ void InputDecoder::drop(std::size_t count) {
 std::optional<InputEvent> InputDecoder::next(double now) {
   while (!bytes_.empty()) {
     bool wait = false;
-    std::optional<InputEvent> event = bytes_.front().value == kEsc ? escape(now, wait)
-                                                                   : plain_character(now, wait);
+    std::optional<InputEvent> event =
+        bytes_.front().value == kEsc ? escape(now, wait) : plain_character(now, wait);
     if (event || wait) return event;
     // Otherwise something was dropped; look at what follows.
   }

@@ -26,7 +26,7 @@ struct MouseReport {
   bool pressed = false;  // false: released
   int row = 1;           // terminal cell, 1-based
   int col = 1;
-  bool motion = false;   // the pointer moved; the buttons are as they were
+  bool motion = false;  // the pointer moved; the buttons are as they were
   bool operator==(const MouseReport&) const = default;
 };
 

@@ -122,16 +122,26 @@ inline std::string describe_key(Key key) {
   if (key.empty()) return "none";
   if (key.is_extended()) {
     switch (const int code = key.scan_code()) {
-      case scan::kHome: return "Home";
-      case scan::kUp: return "Up";
-      case scan::kPgUp: return "PgUp";
-      case scan::kLeft: return "Left";
-      case scan::kRight: return "Right";
-      case scan::kEnd: return "End";
-      case scan::kDown: return "Down";
-      case scan::kPgDn: return "PgDn";
-      case scan::kIns: return "Ins";
-      case scan::kDel: return "Del";
+      case scan::kHome:
+        return "Home";
+      case scan::kUp:
+        return "Up";
+      case scan::kPgUp:
+        return "PgUp";
+      case scan::kLeft:
+        return "Left";
+      case scan::kRight:
+        return "Right";
+      case scan::kEnd:
+        return "End";
+      case scan::kDown:
+        return "Down";
+      case scan::kPgDn:
+        return "PgDn";
+      case scan::kIns:
+        return "Ins";
+      case scan::kDel:
+        return "Del";
       default:
         if (code >= scan::kF1 && code <= scan::kF10)
           return "F" + std::to_string(code - scan::kF1 + 1);

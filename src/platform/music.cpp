@@ -31,7 +31,9 @@ class MusicReader {
   }
 
  private:
-  char next_upper() { return static_cast<char>(std::toupper(static_cast<unsigned char>(text_[pos_++]))); }
+  char next_upper() {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(text_[pos_++])));
+  }
   bool peek_is(char c) const {
     return pos_ < text_.size() &&
            std::toupper(static_cast<unsigned char>(text_[pos_])) == static_cast<unsigned char>(c);
@@ -57,14 +59,30 @@ class MusicReader {
 
   void command(char c) {
     switch (c) {
-      case 'M': mode(); break;
-      case 'T': if (int n = number(); n >= 0) state_.tempo = std::clamp(n, 32, 255); break;
-      case 'L': if (int n = number(); n >= 0) state_.length = std::clamp(n, 1, 64); break;
-      case 'O': if (int n = number(); n >= 0) state_.octave = std::clamp(n, 0, 6); break;
-      case '>': state_.octave = std::min(state_.octave + 1, 6); break;
-      case '<': state_.octave = std::max(state_.octave - 1, 0); break;
-      case 'N': numbered_note(); break;
-      case 'P': pause(); break;
+      case 'M':
+        mode();
+        break;
+      case 'T':
+        if (int n = number(); n >= 0) state_.tempo = std::clamp(n, 32, 255);
+        break;
+      case 'L':
+        if (int n = number(); n >= 0) state_.length = std::clamp(n, 1, 64);
+        break;
+      case 'O':
+        if (int n = number(); n >= 0) state_.octave = std::clamp(n, 0, 6);
+        break;
+      case '>':
+        state_.octave = std::min(state_.octave + 1, 6);
+        break;
+      case '<':
+        state_.octave = std::max(state_.octave - 1, 0);
+        break;
+      case 'N':
+        numbered_note();
+        break;
+      case 'P':
+        pause();
+        break;
       default:
         if (c >= 'A' && c <= 'G') letter_note(c);
         break;  // blanks and anything unknown are skipped
@@ -74,12 +92,23 @@ class MusicReader {
   void mode() {
     if (pos_ >= text_.size()) return;
     switch (next_upper()) {
-      case 'F': state_.background = false; break;
-      case 'B': state_.background = true; break;
-      case 'N': state_.articulation = Articulation::kNormal; break;
-      case 'L': state_.articulation = Articulation::kLegato; break;
-      case 'S': state_.articulation = Articulation::kStaccato; break;
-      default: break;
+      case 'F':
+        state_.background = false;
+        break;
+      case 'B':
+        state_.background = true;
+        break;
+      case 'N':
+        state_.articulation = Articulation::kNormal;
+        break;
+      case 'L':
+        state_.articulation = Articulation::kLegato;
+        break;
+      case 'S':
+        state_.articulation = Articulation::kStaccato;
+        break;
+      default:
+        break;
     }
   }
 

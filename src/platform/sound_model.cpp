@@ -26,8 +26,8 @@ void SoundModel::tone(double freq, double ticks) {
 void SoundModel::play(std::string_view music) {
   last_notes_ = interpret_music(music, music_state_);
   if (log_.enabled()) {
-    log_.write("sound", "play \"" + std::string(music) + "\": " +
-                            std::to_string(last_notes_.size()) + " notes");
+    log_.write("sound", "play \"" + std::string(music) +
+                            "\": " + std::to_string(last_notes_.size()) + " notes");
   }
   for (const MusicNote& note : last_notes_) queue(note.freq, note.sound_seconds, note.rest_seconds);
 }

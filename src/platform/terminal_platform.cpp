@@ -58,8 +58,8 @@ struct TerminalRestore {
   bool have_modes = false;
 };
 
-SignalFlags g_signals;        // NOLINT: reached from signal handlers
-TerminalRestore g_restore;    // NOLINT: reached from signal handlers
+SignalFlags g_signals;      // NOLINT: reached from signal handlers
+TerminalRestore g_restore;  // NOLINT: reached from signal handlers
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
 // Signals whose default action would end the program without a word: they ask for the same
@@ -67,7 +67,7 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGC
 // default are taken: one that the program was started with ignored (nohup and the like) stays
 // ignored, and one that something else handles already (a profiler's SIGPROF) stays its.
 constexpr int kEndingSignals[] = {
-    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+    SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
 #ifdef SIGPWR
     SIGPWR,
 #endif
@@ -100,11 +100,20 @@ void on_stop_signal(int sig) {
       g_signals.stop_signal = sig;
       g_signals.terminate = 1;
       break;
-    case SIGHUP: g_signals.hang_up = 1; break;
-    case SIGWINCH: g_signals.resized = 1; break;
-    case SIGTSTP: g_signals.suspend = 1; break;
-    case SIGCONT: g_signals.continued = 1; break;
-    default: break;
+    case SIGHUP:
+      g_signals.hang_up = 1;
+      break;
+    case SIGWINCH:
+      g_signals.resized = 1;
+      break;
+    case SIGTSTP:
+      g_signals.suspend = 1;
+      break;
+    case SIGCONT:
+      g_signals.continued = 1;
+      break;
+    default:
+      break;
   }
 }
 
@@ -205,8 +214,7 @@ void write_all(int fd, const char* text) {
 }
 
 double steady_seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 constexpr double kFlushInterval = 1.0 / 60;
@@ -215,8 +223,12 @@ constexpr int kIdleWaitMs = 5;
 constexpr int kMouseButtons = 3;
 
 // A reported cell in the driver's virtual pixels, 8 a cell, kept on the 80 x 25 screen.
-int pointer_x(const MouseReport& report) { return (std::min(report.col, TextScreen::kCols) - 1) * 8; }
-int pointer_y(const MouseReport& report) { return (std::min(report.row, TextScreen::kRows) - 1) * 8; }
+int pointer_x(const MouseReport& report) {
+  return (std::min(report.col, TextScreen::kCols) - 1) * 8;
+}
+int pointer_y(const MouseReport& report) {
+  return (std::min(report.row, TextScreen::kRows) - 1) * 8;
+}
 
 // ------------------------------------------------------------------ the platform
 
@@ -383,7 +395,7 @@ class CursesTerminalPlatform : public TerminalPlatform {
   bool mouse_enabled_ = false;
   bool mouse_shown_ = false;
   MouseState mouse_now_;
-  MouseState mouse_latest_;  // after every change taken in, for the drawn cursor
+  MouseState mouse_latest_;      // after every change taken in, for the drawn cursor
   bool mouse_reported_ = false;  // a report has come since reporting began: the pointer is known
   std::deque<MouseState> mouse_changes_;
 };
@@ -495,8 +507,8 @@ bool CursesTerminalPlatform::start(std::string& error) {
   log_.write("terminal", "TERM=" + term_ + (utf8_ ? ", UTF-8" : ", not UTF-8") + ", " +
                              std::to_string(colours_) + " colours, " +
                              (presenter_->can_blink() ? "blinks" : "no blink") + ", mouse " +
-                             (mouse_capable_ ? "reported" : "none") + ", " +
-                             std::to_string(cols_) + "x" + std::to_string(rows_));
+                             (mouse_capable_ ? "reported" : "none") + ", " + std::to_string(cols_) +
+                             "x" + std::to_string(rows_));
   return true;
 }
 
@@ -504,13 +516,12 @@ void CursesTerminalPlatform::add_terminal_sequences() {
   const struct {
     const char* cap;
     Key key;
-  } keys[] = {{"kf1", key::kF1},     {"kf2", key::kF2},     {"kf3", key::kF3},
-              {"kf4", key::kF4},     {"kf5", key::kF5},     {"kf6", key::kF6},
-              {"kf7", key::kF7},     {"kf8", key::kF8},     {"kf9", key::kF9},
-              {"kf10", key::kF10},   {"kcuu1", key::kUp},   {"kcud1", key::kDown},
-              {"kcub1", key::kLeft}, {"kcuf1", key::kRight}, {"khome", key::kHome},
-              {"kend", key::kEnd},   {"kpp", key::kPgUp},   {"knp", key::kPgDn},
-              {"kich1", key::kIns},  {"kdch1", key::kDel}};
+  } keys[] = {
+      {"kf1", key::kF1},     {"kf2", key::kF2},      {"kf3", key::kF3},     {"kf4", key::kF4},
+      {"kf5", key::kF5},     {"kf6", key::kF6},      {"kf7", key::kF7},     {"kf8", key::kF8},
+      {"kf9", key::kF9},     {"kf10", key::kF10},    {"kcuu1", key::kUp},   {"kcud1", key::kDown},
+      {"kcub1", key::kLeft}, {"kcuf1", key::kRight}, {"khome", key::kHome}, {"kend", key::kEnd},
+      {"kpp", key::kPgUp},   {"knp", key::kPgDn},    {"kich1", key::kIns},  {"kdch1", key::kDel}};
   for (const auto& k : keys) {
     const char* sequence = capability(k.cap);
     if (sequence != nullptr && sequence[0] == key::kEsc.character())
@@ -649,7 +660,8 @@ void CursesTerminalPlatform::read_terminal_input() {
       log_.write("terminal", "input closed: treated as a hang-up");
       return;
     }
-    decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), clock_.monotonic_seconds());
+    decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)),
+                  clock_.monotonic_seconds());
   }
 }
 

@@ -28,14 +28,14 @@ inline constexpr const char* kStateDirectoryVariable = "GRIDPUCK_DIR";
 struct TerminalOptions {
   int input_fd = 0;
   int output_fd = 1;
-  std::string term;               // empty: $TERM
+  std::string term;  // empty: $TERM
   bool install_signal_handlers = true;
-  bool quiet_stderr = true;       // keep standard error off the screen while the terminal is ours
-  bool audio = true;              // false: silence without asking the environment
+  bool quiet_stderr = true;  // keep standard error off the screen while the terminal is ours
+  bool audio = true;         // false: silence without asking the environment
   // A monochrome run (NO_COLOR, switch M): plain white on black is drawn in the terminal's own
   // default colours, so a light terminal stays light.
   bool white_on_black_as_default = false;
-  std::string state_directory;    // empty: $GRIDPUCK_DIR, else the current directory
+  std::string state_directory;  // empty: $GRIDPUCK_DIR, else the current directory
 };
 
 class TerminalPlatform : public Platform {

@@ -8,8 +8,8 @@ namespace gp {
 
 std::string terminal_family_base(std::string_view term) {
   // Families whose variants all understand the base entry's sequences.
-  static constexpr std::string_view kFamilies[] = {"xterm", "screen", "tmux", "rxvt", "linux",
-                                                   "putty", "vt220", "vt100"};
+  static constexpr std::string_view kFamilies[] = {"xterm", "screen", "tmux",  "rxvt",
+                                                   "linux", "putty",  "vt220", "vt100"};
   for (std::string_view family : kFamilies) {
     if (term.size() <= family.size() || term.substr(0, family.size()) != family) continue;
     const char separator = term[family.size()];

@@ -4,7 +4,6 @@
 #include <optional>
 #include <tuple>
 
-
 namespace gp {
 
 namespace {
@@ -46,31 +45,51 @@ std::vector<Move> sorted_moves(const MoveList& list) {
 
 char square_char(int code) {
   switch (code) {
-    case kEmpty: return '.';
-    case kPuck: return '*';
-    case kBlocked: return '#';
-    case -kAttacker: return 'A';
-    case -kDefender: return 'D';
-    case -kGoalie: return 'G';
-    case kAttacker: return 'a';
-    case kDefender: return 'd';
-    case kGoalie: return 'g';
-    default: return '?';
+    case kEmpty:
+      return '.';
+    case kPuck:
+      return '*';
+    case kBlocked:
+      return '#';
+    case -kAttacker:
+      return 'A';
+    case -kDefender:
+      return 'D';
+    case -kGoalie:
+      return 'G';
+    case kAttacker:
+      return 'a';
+    case kDefender:
+      return 'd';
+    case kGoalie:
+      return 'g';
+    default:
+      return '?';
   }
 }
 
 std::optional<std::int16_t> square_code(char ch) {
   switch (ch) {
-    case '.': return kEmpty;
-    case '*': return kPuck;
-    case '#': return kBlocked;
-    case 'A': return -kAttacker;
-    case 'D': return -kDefender;
-    case 'G': return -kGoalie;
-    case 'a': return kAttacker;
-    case 'd': return kDefender;
-    case 'g': return kGoalie;
-    default: return std::nullopt;
+    case '.':
+      return kEmpty;
+    case '*':
+      return kPuck;
+    case '#':
+      return kBlocked;
+    case 'A':
+      return -kAttacker;
+    case 'D':
+      return -kDefender;
+    case 'G':
+      return -kGoalie;
+    case 'a':
+      return kAttacker;
+    case 'd':
+      return kDefender;
+    case 'g':
+      return kGoalie;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -118,8 +137,10 @@ std::string board_text(const GameSetup& setup, const Position& position) {
 bool parse_board_text(const std::string& text, GameSetup& setup, Position& game_board) {
   std::vector<std::string> rows(1);
   for (char ch : text) {
-    if (ch == '/') rows.emplace_back();
-    else rows.back() += ch;
+    if (ch == '/')
+      rows.emplace_back();
+    else
+      rows.back() += ch;
   }
   const int cols = static_cast<int>(rows.front().size());
   if (rows.size() != 8 || cols < 5 || cols > 8) return false;

@@ -11,8 +11,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "rules/position.h"
 #include "rules/game_setup.h"
+#include "rules/position.h"
 
 namespace gp {
 

@@ -1,7 +1,6 @@
 #include "rules/game.h"
 
 #include "rules/number_text.h"
-
 #include "rules/side_score.h"
 
 namespace gp {

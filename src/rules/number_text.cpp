@@ -18,12 +18,14 @@ std::string with_sign_and_trailer(bool negative, const std::string& body) {
 // that, else the value rounded to `precision` significant digits.
 void significant_digits(double magnitude, int precision, std::string& digits, int& exponent) {
   char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+  auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
   std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-  const std::size_t shortest_digits = text.find('e') - (text.find('.') == std::string_view::npos ? 0 : 1);
+  const std::size_t shortest_digits =
+      text.find('e') - (text.find('.') == std::string_view::npos ? 0 : 1);
   if (static_cast<int>(shortest_digits) > precision) {
-    result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                           std::chars_format::scientific, precision - 1);
+    result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
+                           precision - 1);
     text = std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
   }
   const std::size_t e = text.find('e');
@@ -97,8 +99,8 @@ bool is_number_syntax(std::string_view field) {
     mantissa += digits();
   }
   if (mantissa == 0) return false;
-  if (i < field.size() && (field[i] == 'E' || field[i] == 'e' || field[i] == 'D' ||
-                           field[i] == 'd')) {
+  if (i < field.size() &&
+      (field[i] == 'E' || field[i] == 'e' || field[i] == 'D' || field[i] == 'd')) {
     ++i;
     if (i < field.size() && (field[i] == '+' || field[i] == '-')) ++i;
     if (digits() == 0) return false;
@@ -115,15 +117,16 @@ double held_clock(double seconds) {
   // Too many digits for the zone: keep as many decimals as fit beside the whole seconds (the
   // text holds 12 characters between its two blanks, one of them the point).
   int whole_digits = 0;
-  for (double whole = std::floor(seconds); whole >= 1; whole = std::floor(whole / 10)) ++whole_digits;
+  for (double whole = std::floor(seconds); whole >= 1; whole = std::floor(whole / 10))
+    ++whole_digits;
   const double scale = std::pow(10.0, kPrintZoneWidth - 3 - whole_digits);
   return std::round(seconds * scale) / scale;
 }
 
 std::string number_text(long long value) {
   const bool negative = value < 0;
-  const unsigned long long magnitude =
-      negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  const unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
+                                                : static_cast<unsigned long long>(value);
   return with_sign_and_trailer(negative, std::to_string(magnitude));
 }
 

@@ -129,7 +129,8 @@ void Rules::shuffle_order(PermutationBuffer& perm, int n) {
 
 void Rules::fill_ply_sides(int first_side) {
   ply_side_[0] = first_side;
-  for (int p = 1; p < kPlyCount; ++p) ply_side_[p] = (p % 2 == 1) ? first_side : opponent(first_side);
+  for (int p = 1; p < kPlyCount; ++p)
+    ply_side_[p] = (p % 2 == 1) ? first_side : opponent(first_side);
 }
 
 void Rules::load_position(const Position& board, int side_to_move) {
@@ -227,8 +228,7 @@ bool Rules::line_path_clear(int ply, int r1, int c1, int r2, int c2) const {
   return diagonal_path_clear(ply, r1, c1, r2, c2) || straight_path_clear(ply, r1, c1, r2, c2);
 }
 
-bool Rules::is_legal_move(int ply, int side, int fr, int fc, int tr, int tc, int pr,
-                          int pc) const {
+bool Rules::is_legal_move(int ply, int side, int fr, int fc, int tr, int tc, int pr, int pc) const {
   if (!on_board(fr, fc) || !on_board(tr, tc)) return false;
   const Position& board = ply_board_[ply];
   const int piece = board.cell[fr][fc];
@@ -408,8 +408,8 @@ bool Rules::choose_board_size_unasked(bool both_sides_computer) {
     return false;
   }
   // No usable size yet in this run: pick one; 5 columns are left to human players.
-  const bool size_unset = setup_.board_rows < 1 || setup_.board_rows > 8 ||
-                          setup_.board_cols < 1 || setup_.board_cols > 8;
+  const bool size_unset = setup_.board_rows < 1 || setup_.board_rows > 8 || setup_.board_cols < 1 ||
+                          setup_.board_cols > 8;
   if (size_unset) {
     setup_.board_rows = 8;
     setup_.board_cols = random_.random_int(3) + 5;

@@ -99,10 +99,8 @@ class Rules {
   bool is_legal_move(int ply, int side, int fr, int fc, int tr, int tc, int pr, int pc) const;
   bool is_legal_move(int ply, int side, const Move& move) const;
   // Called for a king step onto the puck at (tr, tc) with an on-board destination (pr, pc).
-  bool attacker_shot_ok(int ply, int side, int fr, int fc, int tr, int tc, int pr,
-                        int pc) const;
-  bool defender_shot_ok(int ply, int side, int fr, int fc, int tr, int tc, int pr,
-                        int pc) const;
+  bool attacker_shot_ok(int ply, int side, int fr, int fc, int tr, int tc, int pr, int pc) const;
+  bool defender_shot_ok(int ply, int side, int fr, int fc, int tr, int tc, int pr, int pc) const;
 
   // ---- Move generation ----
   // Fills move_list[ply] with the legal moves of ply_side[ply] in a freshly shuffled order and

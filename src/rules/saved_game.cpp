@@ -20,10 +20,12 @@ class FieldReader {
 
   // Integer fields hold 16-bit values whatever type keeps them.
   template <typename Int>
-    requires std::is_integral_v<Int> && (!std::is_same_v<Int, bool>)
-  void read(Int& to) {
+  requires std::is_integral_v<Int> &&(!std::is_same_v<Int, bool>)void read(Int& to) {
     const auto v = ok_ ? reader_.next_int16() : std::nullopt;
-    if (v) to = *v; else ok_ = false;
+    if (v)
+      to = *v;
+    else
+      ok_ = false;
   }
   void read(bool& to) {
     int v = 0;
@@ -37,7 +39,10 @@ class FieldReader {
   }
   void read(double& to) {
     const auto v = ok_ ? reader_.next_double() : std::nullopt;
-    if (v) to = *v; else ok_ = false;
+    if (v)
+      to = *v;
+    else
+      ok_ = false;
   }
 
  private:
@@ -83,7 +88,8 @@ void read_fields(FieldReader& in, SavedGame& g) {
   in.read(g.game.position_history.index);
   for (int k = 1; k <= 10; ++k)
     for (int r = 0; r <= g.setup.board_rows; ++r)
-      for (int c = 0; c <= g.setup.board_cols; ++c) in.read(g.game.position_history.slot[k].cell[r][c]);
+      for (int c = 0; c <= g.setup.board_cols; ++c)
+        in.read(g.game.position_history.slot[k].cell[r][c]);
   in.read(g.game.side_status[1]);
   in.read(g.game.side_status[2]);
   in.read(g.game.draw_pending);
@@ -141,7 +147,8 @@ std::string write_saved_game(const GameSetup& setup, const GameRecord& game) {
              .zone(number_text_double(held_clock(game.side_seconds[1])))
              .zone(number_text_double(held_clock(game.side_seconds[2])))
              .finish();
-  out += NumberLine().zone(number_text(game.side_to_move)).zone(number_text(game.round_side)).finish();
+  out +=
+      NumberLine().zone(number_text(game.side_to_move)).zone(number_text(game.round_side)).finish();
   out += NumberLine()
              .zone(number_text(setup.board_rows))
              .zone(number_text(setup.board_cols))

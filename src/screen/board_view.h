@@ -3,9 +3,9 @@
 // the top or at the bottom) is a shared setting asked once per game by ask_board_orientation.
 #pragma once
 
-#include "screen/notation.h"  // display_row: the display row of a board row and back
 #include "rules/position.h"
 #include "screen/console.h"
+#include "screen/notation.h"  // display_row: the display row of a board row and back
 
 namespace gp {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "computer/thinking_driver.h"
-#include "screen/notation.h"
 #include "screen/board_view.h"
+#include "screen/notation.h"
 #include "screen/prompts.h"
 #include "screen/screen_layer.h"
 
@@ -70,7 +70,8 @@ void ScreenSearchDisplay::show_best_line(const SearchReport& report, int side) {
     if (k == 1) print_using(console_, "BEST MOVE (#): ", {static_cast<double>(report.level)});
     std::string text = best_move_fields_text(console_, report.best_line[k]);
     if (k == 1) {
-      const int gain = report.root_score + console_.game().side_status[opponent(side)] - console_.game().side_status[side];
+      const int gain = report.root_score + console_.game().side_status[opponent(side)] -
+                       console_.game().side_status[side];
       text += " (" + signed_text(gain) + ")";
       const int room = kLastColumn + 1 - screen.cursor_col();
       text.resize(std::min<std::size_t>(text.size(), std::max(room, 0)));
@@ -104,8 +105,8 @@ void ScreenSearchDisplay::trace_draw_ply(const Position& board) {
   draw_board(console_, shown);
 }
 
-void ScreenSearchDisplay::trace_show_move(int p, int side, int index, int count,
-                                          const Move& move, bool ok) {
+void ScreenSearchDisplay::trace_show_move(int p, int side, int index, int count, const Move& move,
+                                          bool ok) {
   TextScreen& screen = console_.screen();
   const Palette& palette = console_.palette();
   screen.locate(ply_trace_row(p), 1);
@@ -114,13 +115,12 @@ void ScreenSearchDisplay::trace_show_move(int p, int side, int index, int count,
   screen.print(side == kWhite ? "W" : "B");
   print_using(console_, "## ##/##",
               {static_cast<double>(p), static_cast<double>(index), static_cast<double>(count)});
-  print_using(console_, " # # -> # # [# #]",
-              {static_cast<double>(shown_row(console_, move.from_row)),
-               static_cast<double>(move.from_col),
-               static_cast<double>(shown_row(console_, move.to_row)),
-               static_cast<double>(move.to_col),
-               static_cast<double>(shown_row(console_, move.puck_row)),
-               static_cast<double>(move.puck_col)});
+  print_using(
+      console_, " # # -> # # [# #]",
+      {static_cast<double>(shown_row(console_, move.from_row)), static_cast<double>(move.from_col),
+       static_cast<double>(shown_row(console_, move.to_row)), static_cast<double>(move.to_col),
+       static_cast<double>(shown_row(console_, move.puck_row)),
+       static_cast<double>(move.puck_col)});
   screen.print(ok ? "T" : "F");
   select_normal_colour(console_);
 }

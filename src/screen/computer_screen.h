@@ -29,8 +29,7 @@ class ScreenSearchDisplay final : public SearchDisplay {
   void show_best_line(const SearchReport& report, int side) override;
   void show_eval_count(const SearchReport& report) override;
   void trace_draw_ply(const Position& board) override;
-  void trace_show_move(int p, int side, int index, int count, const Move& move,
-                       bool ok) override;
+  void trace_show_move(int p, int side, int index, int count, const Move& move, bool ok) override;
   void trace_dim_move(int p) override;
   void trace_show_window(int p, int alpha, int beta) override;
   void trace_show_status(int p, int value, int alpha, int beta, int best) override;

@@ -21,9 +21,9 @@
 #include "rules/game_setup.h"
 #include "rules/random.h"
 #include "screen/display_settings.h"
+#include "screen/events.h"
 #include "screen/mouse.h"
 #include "screen/palette.h"
-#include "screen/events.h"
 
 namespace gp {
 

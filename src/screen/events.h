@@ -130,7 +130,7 @@ class Events {
   MouseState mouse_ = MouseDevice::kResetPosition;         // as the program sees it
   std::deque<MouseState> mouse_changes_;
   bool last_change_is_move_ = false;  // the newest waiting change moved the pointer only
-  int swallowed_buttons_ = 0;  // buttons whose press was a key or came while hidden
+  int swallowed_buttons_ = 0;         // buttons whose press was a key or came while hidden
 };
 
 }  // namespace gp

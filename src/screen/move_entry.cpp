@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "screen/notation.h"
 #include "screen/mouse.h"
+#include "screen/notation.h"
 #include "screen/prompts.h"
 #include "screen/screen_layer.h"
 
@@ -50,10 +50,13 @@ class MoveEntry {
     puck_col_ = board.cell[0][4];
     for (;;) {
       switch (attempt()) {
-        case Attempt::kRestart: continue;
+        case Attempt::kRestart:
+          continue;
         case Attempt::kCommitted:
-        case Attempt::kGameOver: return true;
-        case Attempt::kAbandoned: return false;
+        case Attempt::kGameOver:
+          return true;
+        case Attempt::kAbandoned:
+          return false;
       }
     }
   }
@@ -249,8 +252,7 @@ bool own_piece_at(const Rules& rules, int ply, int side, int row, int col) {
   return rules.on_board(row, col) && Rules::owns(side, rules.ply_board(ply).cell[row][col]);
 }
 
-bool human_move_entry(Console& console, Game& game, GameView& view,
-                      const DrawOfferFn& draw_offer) {
+bool human_move_entry(Console& console, Game& game, GameView& view, const DrawOfferFn& draw_offer) {
   return MoveEntry(console, game, view, draw_offer).run();
 }
 

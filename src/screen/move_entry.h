@@ -30,7 +30,6 @@ bool own_piece_at(const Rules& rules, int ply, int side, int row, int col);
 //
 // The value announced after the move is the formula's value for the position alone: the value
 // field of chosen_move (the last search score) counts as 0 and is left as it was.
-bool human_move_entry(Console& console, Game& game, GameView& view,
-                      const DrawOfferFn& draw_offer);
+bool human_move_entry(Console& console, Game& game, GameView& view, const DrawOfferFn& draw_offer);
 
 }  // namespace gp

@@ -13,7 +13,8 @@ std::string square_text(const Console& console, int row, int col) {
 std::string move_squares_text(const Console& console, int fr, int fc, int tr, int tc, int pr,
                               int pc) {
   std::string text = square_text(console, fr, fc) + "->" + square_text(console, tr, tc);
-  const bool shot = pr >= 1 && pr <= console.setup().board_rows && pc >= 1 && pc <= console.setup().board_cols;
+  const bool shot =
+      pr >= 1 && pr <= console.setup().board_rows && pc >= 1 && pc <= console.setup().board_cols;
   if (shot) text += " [" + square_text(console, pr, pc) + "]";
   return text;
 }

@@ -13,14 +13,22 @@ void select_normal_colour(Console& console) {
 }
 
 void set_side_colour(Console& console, int side, int style) {
-  const int base = side == kWhite ? console.display().white_side_colour : console.display().black_side_colour;
+  const int base =
+      side == kWhite ? console.display().white_side_colour : console.display().black_side_colour;
   const int bright = console.palette().bright;
   int fg = 0;
   switch (style) {
-    case 0: fg = base; break;
-    case 1: fg = base + bright; break;
-    case 2: fg = base + bright + 16; break;
-    default: return;
+    case 0:
+      fg = base;
+      break;
+    case 1:
+      fg = base + bright;
+      break;
+    case 2:
+      fg = base + bright + 16;
+      break;
+    default:
+      return;
   }
   console.screen().color(fg, console.display().back_colour);
 }
@@ -116,7 +124,8 @@ std::string format_hms(double seconds) {
   if (hours > 99) hours = 0;
   const double rest = std::floor(seconds - static_cast<double>(hours) * 3600);
   const long long minutes = static_cast<long long>(std::floor(rest / 60));
-  const long long secs = static_cast<long long>(std::floor(rest - static_cast<double>(minutes) * 60));
+  const long long secs =
+      static_cast<long long>(std::floor(rest - static_cast<double>(minutes) * 60));
   return two_digits(hours) + ":" + two_digits(minutes) + ":" + two_digits(secs);
 }
 
@@ -134,7 +143,8 @@ void show_shot_rule(Console& console) {
   screen.print(std::string(28, ' '));
   const std::string word = console.setup().game_mode == GameMode::kSoccer ? "KICK" : "SLAP";
   screen.locate(1, 53);
-  screen.print(console.setup().backward_shots_ok ? "BACK " + word + "S OK" : "NO BACK " + word + "S");
+  screen.print(console.setup().backward_shots_ok ? "BACK " + word + "S OK"
+                                                 : "NO BACK " + word + "S");
 }
 
 void show_draw_countdown(Console& console) {
@@ -148,10 +158,13 @@ void show_draw_countdown(Console& console) {
     screen.locate(top, col);
     screen.print("DRAW IN");
     screen.locate(top + 1, col);
-    print_using(console, "#####", {static_cast<double>(std::max(console.game().draw_round - console.game().round_no, 0))});
+    print_using(
+        console, "#####",
+        {static_cast<double>(std::max(console.game().draw_round - console.game().round_no, 0))});
     screen.locate(top + 2, col);
     print_using(console, "  (##)",
-                {static_cast<double>(console.game().draw_saved_count[console.game().draw_side] - console.game().draw_saved_count[other])});
+                {static_cast<double>(console.game().draw_saved_count[console.game().draw_side] -
+                                     console.game().draw_saved_count[other])});
   } else {
     select_normal_colour(console);
     for (int row = top; row <= top + 2; ++row) {

@@ -54,7 +54,8 @@ void draw_closing_screen(TextScreen& screen, const ClosingColours& colours) {
 
   const int bottom = kBoxTop + 8;
   print_box_line(screen, kBoxTop, kTopLeft, kHorizontal, kTopRight);
-  for (int row = kBoxTop + 1; row < bottom; ++row) print_box_line(screen, row, kVertical, ' ', kVertical);
+  for (int row = kBoxTop + 1; row < bottom; ++row)
+    print_box_line(screen, row, kVertical, ' ', kVertical);
   print_box_line(screen, bottom, kBottomLeft, kHorizontal, kBottomRight);
 
   screen.color(colours.title_fg, colours.bg);

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "rules/number_text.h"
+#include "screen/events.h"
 #include "screen/mouse.h"
 #include "screen/screen_layer.h"
-#include "screen/events.h"
 #include "shell/status_lines.h"
 
 namespace gp {
@@ -225,7 +225,8 @@ void FunctionKeys::next_side_colour(int side) {
   int& own = side == kWhite ? s.display.white_side_colour : s.display.black_side_colour;
   const int other = side == kWhite ? s.display.black_side_colour : s.display.white_side_colour;
   own = next_colour(own, other);
-  while (s.display.tie_colour == s.display.white_side_colour || s.display.tie_colour == s.display.black_side_colour) {
+  while (s.display.tie_colour == s.display.white_side_colour ||
+         s.display.tie_colour == s.display.black_side_colour) {
     s.display.tie_colour = console_.random().random_int(6) + 1;
   }
   paint_kept(console_, [this, side] {

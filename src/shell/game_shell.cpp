@@ -5,13 +5,13 @@
 
 #include "rules/number_text.h"
 #include "screen/board_view.h"
+#include "screen/computer_screen.h"
+#include "screen/events.h"
 #include "screen/mouse.h"
 #include "screen/move_entry.h"
 #include "screen/prompts.h"
 #include "screen/screen_layer.h"
 #include "shell/closing_screen.h"
-#include "screen/computer_screen.h"
-#include "screen/events.h"
 #include "shell/options_dialogue.h"
 #include "shell/status_lines.h"
 

@@ -8,9 +8,9 @@
 #pragma once
 
 #include "rules/game.h"
-#include "shell/shell_console.h"
 #include "screen/game_screen_view.h"
 #include "shell/function_keys.h"
+#include "shell/shell_console.h"
 #include "shell/state_files.h"
 
 namespace gp {

@@ -77,8 +77,9 @@ void ask_game_options(ShellConsole& console) {
   SharedState& s = console.state();
   const Palette& p = console.palette();
   bright_on_background(console, p.green);
-  s.setup.game_mode = ask_yes_no_at(console, 3, 1, "HOCKEY MODE [ELSE SOCCER] (Y/N)? ") == 'Y' ? GameMode::kHockey
-                                                                                  : GameMode::kSoccer;
+  s.setup.game_mode = ask_yes_no_at(console, 3, 1, "HOCKEY MODE [ELSE SOCCER] (Y/N)? ") == 'Y'
+                          ? GameMode::kHockey
+                          : GameMode::kSoccer;
   for (int side : {kWhite, kBlack}) {
     s.setup.attacker_count[side] = 3;
     s.setup.defender_count[side] = 3;

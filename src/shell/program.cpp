@@ -33,7 +33,8 @@ Program::Program(Platform& platform)
       console_(platform_, screen_, state_, random_, events_),
       rules_(state_.setup, random_),
       game_(rules_, state_.game),
-      keys_(console_, [](ShellConsole& console, bool& ready) { show_instructions(console, ready); }),
+      keys_(console_,
+            [](ShellConsole& console, bool& ready) { show_instructions(console, ready); }),
       files_(platform_.files(), platform_.log(), state_, console_.palette()),
       shell_(console_, game_, files_, keys_) {
   events_.set_click_keys([this](int row, int col) { return legend_key_at(screen_, row, col); });
@@ -57,8 +58,9 @@ int Program::run(const StartupOptions& options, const char* no_color_env) {
 
   keys_.watch_outside_stop();
   try {
-    start_up(console_, options, no_color_env, [this](ShellConsole&) { keys_.install_handlers(); },
-             files_.notices());
+    start_up(
+        console_, options, no_color_env, [this](ShellConsole&) { keys_.install_handlers(); },
+        files_.notices());
   } catch (const ShutdownRequest&) {
     // Left on the title screen: nothing has been loaded, so nothing is written.
     screen_.color(7, 0);

@@ -8,14 +8,14 @@
 
 #include "platform/platform.h"
 #include "platform/text_screen.h"
-#include "rules/random.h"
 #include "rules/game.h"
+#include "rules/random.h"
 #include "rules/rules.h"
-#include "shell/shell_console.h"
 #include "screen/events.h"
 #include "shell/function_keys.h"
 #include "shell/game_shell.h"
 #include "shell/shared_state.h"
+#include "shell/shell_console.h"
 #include "shell/startup.h"
 #include "shell/state_files.h"
 

@@ -12,23 +12,23 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "shell/shell_console.h"
 
 namespace gp {
 
 struct StartupOptions {
-  std::string tail;  // the upper-cased command tail
-  bool monochrome = false;      // M
-  bool colour = false;          // C
-  bool silent = false;          // S
-  bool no_mouse = false;        // D
-  bool alt_mono_glyphs = false; // A
-  bool show_help = false;       // --help, -h
-  bool show_version = false;    // --version, -V
-  std::string unknown_option;   // the first argument beginning with "-" that is neither
+  std::string tail;              // the upper-cased command tail
+  bool monochrome = false;       // M
+  bool colour = false;           // C
+  bool silent = false;           // S
+  bool no_mouse = false;         // D
+  bool alt_mono_glyphs = false;  // A
+  bool show_help = false;        // --help, -h
+  bool show_version = false;     // --version, -V
+  std::string unknown_option;    // the first argument beginning with "-" that is neither
 };
 
 // The arguments after the program name joined by blanks, leading blanks removed, a..z upper-cased.

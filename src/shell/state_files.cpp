@@ -75,7 +75,8 @@ void read_settings(std::string_view text, SharedState& state, const Palette& pal
   };
   auto read_line_two = [&] {
     const int defaults[3] = {palette.white, palette.red, palette.green};
-    int* colours[3] = {&state.display.white_side_colour, &state.display.black_side_colour, &state.display.tie_colour};
+    int* colours[3] = {&state.display.white_side_colour, &state.display.black_side_colour,
+                       &state.display.tie_colour};
     for (int i = 0; i < 3; ++i) {
       const auto colour = reader.next_int16();
       if (!colour) return;
@@ -90,15 +91,13 @@ void read_settings(std::string_view text, SharedState& state, const Palette& pal
   }
 }
 
-StateFiles::StateFiles(FileSystem& files, DebugLog& log, SharedState& state,
-                       const Palette& palette)
+StateFiles::StateFiles(FileSystem& files, DebugLog& log, SharedState& state, const Palette& palette)
     : files_(files),
       log_(log),
       state_(state),
       palette_(palette),
       kept_{Kept{kSettingsFileName, "THE SETTINGS"},
-            Kept{kSavedGameFileName, "THE UNFINISHED GAME"},
-            Kept{kScoreFileName, "THE TALLY"}} {}
+            Kept{kSavedGameFileName, "THE UNFINISHED GAME"}, Kept{kScoreFileName, "THE TALLY"}} {}
 
 std::vector<std::string> StateFiles::names() {
   return {kSettingsFileName, kSavedGameFileName, kScoreFileName};
@@ -161,7 +160,8 @@ std::optional<std::string> StateFiles::take_text(const char* name) {
 std::vector<std::string> StateFiles::notices() const {
   std::vector<std::string> lines;
   if (!directory_problem_.empty())
-    lines.emplace_back("THE GAME'S DIRECTORY CANNOT BE WRITTEN: NOTHING WILL BE SAVED IN THIS RUN.");
+    lines.emplace_back(
+        "THE GAME'S DIRECTORY CANNOT BE WRITTEN: NOTHING WILL BE SAVED IN THIS RUN.");
   for (const Kept& file : kept_) {
     if (!file.left_alone) continue;
     const char* problem =
@@ -208,13 +208,15 @@ void StateFiles::load_saved_game() {
   }
 }
 
-void StateFiles::save_game() { write(kSavedGameFileName, write_saved_game(state_.setup, state_.game)); }
+void StateFiles::save_game() {
+  write(kSavedGameFileName, write_saved_game(state_.setup, state_.game));
+}
 
 void StateFiles::delete_saved_game() {
   if (kept(kSavedGameFileName).left_alone || !files_.exists(kSavedGameFileName)) return;
   if (const FileOutcome removed = files_.remove_file(kSavedGameFileName); !removed) {
-    log_.write("files", std::string("could not delete ") + kSavedGameFileName + " (" +
-                            removed.reason + ")");
+    log_.write("files",
+               std::string("could not delete ") + kSavedGameFileName + " (" + removed.reason + ")");
   }
 }
 

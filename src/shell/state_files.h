@@ -82,9 +82,9 @@ class StateFiles {
     const char* name;
     const char* what;  // how the closing screen names it
     std::optional<FileRead> read_ahead;
-    bool left_alone = false;    // unreadable or not a plain file: never written or deleted
+    bool left_alone = false;  // unreadable or not a plain file: never written or deleted
     FileStatus refused_as = FileStatus::kRead;
-    bool not_saved = false;     // its last write failed or was not made
+    bool not_saved = false;  // its last write failed or was not made
   };
   Kept& kept(const char* name);
   // The file's text for a loader, or nothing (missing, unreadable, damaged by size).

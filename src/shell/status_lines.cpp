@@ -25,21 +25,21 @@ struct LegendLabel {
   std::string_view text;  // the label's fixed text, from col
   int width;              // the columns a click may hit, from col
   Key key;
-  bool fixed;             // the whole label is its text
+  bool fixed;  // the whole label is its text
 };
 
 constexpr LegendLabel kLegend[] = {
     {25, 1, "F1=QUIT", 7, key::kF1, true},
-    {25, 9, "F2=", 8, key::kF2, false},         // "F2=MUTE " / "F2=SOUND"
-    {25, 18, "F3/", 3, key::kF3, true},         // "F3/F4=WHITE/BLACK": each half its key
+    {25, 9, "F2=", 8, key::kF2, false},  // "F2=MUTE " / "F2=SOUND"
+    {25, 18, "F3/", 3, key::kF3, true},  // "F3/F4=WHITE/BLACK": each half its key
     {25, 21, "F4=", 3, key::kF4, true},
     {25, 24, "WHITE/", 6, key::kF3, true},
     {25, 30, "BLACK", 5, key::kF4, true},
     {25, 38, "F5=HELP", 7, key::kF5, true},
-    {25, 46, "F7/", 3, key::kF7, false},        // "F7/F8=LEVEL (n)"
+    {25, 46, "F7/", 3, key::kF7, false},  // "F7/F8=LEVEL (n)"
     {25, 49, "F8=", 3, key::kF8, false},
-    {24, 45, "F6=", 4, key::kF6, false},        // and White's face
-    {24, 50, "F9=", 4, key::kF9, false},        // and Black's face
+    {24, 45, "F6=", 4, key::kF6, false},         // and White's face
+    {24, 50, "F9=", 4, key::kF9, false},         // and Black's face
     {24, 55, "F3:WHITE=", 12, key::kF3, false},  // and White's player type
     {24, 68, "F4:BLACK=", 12, key::kF4, false},  // and Black's player type
 };
@@ -64,7 +64,8 @@ void print_at(ShellConsole& console, int row, int col, std::string_view text) {
   console.screen().print(text);
 }
 
-void print_using_at(ShellConsole& console, int row, int col, std::string_view pattern, double value) {
+void print_using_at(ShellConsole& console, int row, int col, std::string_view pattern,
+                    double value) {
   console.screen().locate(row, col);
   print_using(console, pattern, {value});
 }
@@ -80,7 +81,8 @@ void paint_colour_key(ShellConsole& console, const LegendLabel& label, unsigned 
   const SharedState& s = console.state();
   select_normal_colour(console);
   print_at(console, label.row, label.col, label.text);
-  const int bg = side_colour == s.display.back_colour ? console.palette().black : s.display.back_colour;
+  const int bg =
+      side_colour == s.display.back_colour ? console.palette().black : s.display.back_colour;
   console.screen().color(side_colour, bg);
   console.screen().put_char(face);
   select_normal_colour(console);
@@ -124,7 +126,8 @@ void paint_game_line(ShellConsole& console) {
                static_cast<double>(s.game.move_no)});
   print_at(console, 1, 36, "  PLAYER: ");
   const bool white = s.game.side_to_move == kWhite;
-  console.screen().set_foreground(white ? s.display.white_side_colour : s.display.black_side_colour);
+  console.screen().set_foreground(white ? s.display.white_side_colour
+                                        : s.display.black_side_colour);
   print_at(console, 1, 46, white ? "WHITE" : "BLACK");
   select_normal_colour(console);
 }
@@ -141,12 +144,14 @@ void paint_player_keys(ShellConsole& console) {
   const LegendLabel& white = legend_label(key::kF3, 24);
   const LegendLabel& black = legend_label(key::kF4, 24);
   colour_on_background(console, s.display.white_side_colour);
-  print_at(console, white.row, white.col,
-           std::string(white.text) + kPlayerTypeLabels[s.players.played_by_computer(kWhite) ? 2 : 1]);
+  print_at(
+      console, white.row, white.col,
+      std::string(white.text) + kPlayerTypeLabels[s.players.played_by_computer(kWhite) ? 2 : 1]);
   // The blank that parts the two keys is Black's.
   colour_on_background(console, s.display.black_side_colour);
   print_at(console, black.row, black.col - 1,
-           " " + std::string(black.text) + kPlayerTypeLabels[s.players.played_by_computer(kBlack) ? 2 : 1]);
+           " " + std::string(black.text) +
+               kPlayerTypeLabels[s.players.played_by_computer(kBlack) ? 2 : 1]);
   select_normal_colour(console);
 }
 

@@ -12,7 +12,8 @@ constexpr std::array<unsigned char, 4> kSpinnerFrames{'/', '\\', 179, 196};
 
 class Spinner {
  public:
-  Spinner(ShellConsole& console, bool colour_display) : console_(console), colour_(colour_display) {}
+  Spinner(ShellConsole& console, bool colour_display)
+      : console_(console), colour_(colour_display) {}
 
   // Draws the next frame on the cell at the cursor, in a random bright colour on a colour
   // display, then waits for the time of day to change (one clock tick).

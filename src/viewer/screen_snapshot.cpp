@@ -14,7 +14,8 @@ std::size_t cell_bytes(int rows, int columns) {
 }  // namespace
 
 bool ScreenSnapshot::is_complete() const {
-  return bytes.size() >= kHeaderBytes && bytes.size() >= kHeaderBytes + cell_bytes(rows(), columns());
+  return bytes.size() >= kHeaderBytes &&
+         bytes.size() >= kHeaderBytes + cell_bytes(rows(), columns());
 }
 
 ScreenSnapshot save_screen_rect(const TextScreen& screen, int top, int left, int bottom,

@@ -26,8 +26,7 @@ struct ScreenSnapshot {
 // Copies rows top..bottom, columns left..right (1-based, inclusive) into a snapshot. The cursor
 // and the current colours are left alone. A rectangle outside the screen or with its corners
 // the wrong way round gives an empty snapshot.
-ScreenSnapshot save_screen_rect(const TextScreen& screen, int top, int left, int bottom,
-                                int right);
+ScreenSnapshot save_screen_rect(const TextScreen& screen, int top, int left, int bottom, int right);
 
 // Copies the snapshot's cells back with its upper-left corner at (top, left); its size comes
 // from its header. The cursor and the current colours are left alone. False, with the screen

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "computer/computer_turn.h"
 #include "computer/computer_ui.h"
 #include "computer/evaluation.h"
 #include "computer/search.h"
-#include "computer/computer_turn.h"
 #include "key_text.h"
 #include "rules/analyse.h"
 #include "rules/game.h"

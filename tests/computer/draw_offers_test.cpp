@@ -1,6 +1,7 @@
+#include "computer/draw_offers.h"
+
 #include <gtest/gtest.h>
 
-#include "computer/draw_offers.h"
 #include "computer_fixture.h"
 
 namespace gp::test {
@@ -86,8 +87,7 @@ TEST_F(DrawOffersTest, AHumanAnswersTheOffer) {
   offers.draw_offer();
   EXPECT_TRUE(state.game.game_over);
   EXPECT_EQ(ui.log, (std::vector<std::string>{"message 2 1 ACCEPT A DRAW (Y/N)? ",
-                                               "read yes/no as 2", "pause 0.500000",
-                                               "clear 2"}));
+                                              "read yes/no as 2", "pause 0.500000", "clear 2"}));
   state.game.game_over = false;
   ui.answers = {"N"};
   offers.draw_offer();
@@ -146,9 +146,9 @@ TEST_F(DrawOffersTest, TheQuestionAtTheStartOfAGame) {
   offers.ask_allow_draw_offers();
   EXPECT_TRUE(state.players.allow_draw_offers);
   EXPECT_EQ(state.game.side_to_move, kBlack);
-  EXPECT_EQ(ui.log, (std::vector<std::string>{
-                        "clear row 4", "question 4 ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ",
-                        "read yes/no as 1", "clear row 4"}));
+  EXPECT_EQ(ui.log, (std::vector<std::string>{"clear row 4",
+                                              "question 4 ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ",
+                                              "read yes/no as 1", "clear row 4"}));
 
   ui.answers = {"N"};
   offers.ask_allow_draw_offers();

@@ -103,7 +103,8 @@ TEST_F(DriverTest, ASideHandedToTheKeyboardDuringTheStopIsLeftToTheCaller) {
   press_escape_when([](const SearchState& s) { return s.search_depth == 1; });
   ui.key_source = [this, inner = ui.key_source]() mutable {
     std::string key = inner();
-    if (!key.empty()) state.players.player_type[kBlack] = PlayerType::kKeyboard;  // F4 pressed as well
+    if (!key.empty())
+      state.players.player_type[kBlack] = PlayerType::kKeyboard;  // F4 pressed as well
     return key;
   };
   const Position before = state.game.game_board;
@@ -183,7 +184,7 @@ TEST_F(DriverTest, WhenNoMoveIsAdoptedTheFirstLegalMoveIsPlayed) {
   take_turn();
   EXPECT_TRUE(board_changed(before));
   EXPECT_EQ(state.turn.chosen_move.valid, 1);
-  EXPECT_EQ(state.turn.chosen_move.value, 77);  // the value is left as it was
+  EXPECT_EQ(state.turn.chosen_move.value, 77);    // the value is left as it was
   EXPECT_EQ(state.turn.chosen_move.from_row, 8);  // the goalie is Black's only piece
 }
 

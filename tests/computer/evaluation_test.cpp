@@ -1,9 +1,10 @@
 // The per-side score and the value of a search leaf.
+#include "computer/evaluation.h"
+
 #include <gtest/gtest.h>
 
-#include "computer/evaluation.h"
-#include "rules/side_score.h"
 #include "rules/rules_fixture.h"
+#include "rules/side_score.h"
 
 namespace gp::test {
 namespace {
@@ -45,8 +46,7 @@ TEST(SideScoreAt, AnythingOnALineOrItsEndSquareRemovesTheBonus) {
 
 TEST(SideScoreAt, GoalsAndImmobilityDecide) {
   RulesFixture f;
-  f.set_board("G......./......../......../......../......../......../......../...*...g",
-              kWhite);
+  f.set_board("G......./......../......../......../......../......../......../...*...g", kWhite);
   const std::array<int, 3> mobility{0, 5, 5};
   EXPECT_EQ(side_score_at(f.rules, 1, kWhite, mobility), WIN_SCORE);
   EXPECT_EQ(side_score_at(f.rules, 1, kBlack, mobility), -WIN_SCORE);
@@ -67,8 +67,7 @@ TEST(EvaluateLeaf, SideToMoveIsTestedFirst) {
 TEST(SideScoreAt, CornerPuckHasOnlyOneDiagonalTarget) {
   // Puck on (4,1): the target (8,5) is on the board, (8,-3) is not and costs no path test.
   RulesFixture f;
-  f.set_board("G......./......../......../*......./......../......../......../.......g",
-              kWhite);
+  f.set_board("G......./......../......../*......./......../......../......../.......g", kWhite);
   const std::array<int, 3> mobility{0, 10, 10};
   // 10 - 8 + 56 - 3 + 1000 + column + one diagonal
   EXPECT_EQ(side_score_at(f.rules, 1, kWhite, mobility), 1055 + 1000);

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "computer/evaluation.h"
-#include "computer_fixture.h"
-#include "rules/side_score.h"
 #include "computer/fast_frontier.h"
 #include "computer/fast_search_worker.h"
+#include "computer_fixture.h"
 #include "rules/analyse.h"
 #include "rules/bitboard_samples.h"
 #include "rules/rules.h"
+#include "rules/side_score.h"
 
 namespace gp::test {
 namespace {

@@ -52,7 +52,8 @@ std::uint64_t both_counts(ComputerFixture& f, int depth, std::uint64_t& rules_co
   f.game.load_position();
   f.rules.copy_position(1);
   rules_count = rules_perft(f.rules, 1, depth);
-  return bitboard_perft(e, bit_position(f.state.game.game_board, g), f.state.game.side_to_move, depth);
+  return bitboard_perft(e, bit_position(f.state.game.game_board, g), f.state.game.side_to_move,
+                        depth);
 }
 
 TEST(BitboardPerft, SameCountsAsTheRulesFromEveryKickOff) {

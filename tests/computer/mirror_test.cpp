@@ -89,14 +89,16 @@ TEST(Mirror, SameMovesMobilityAndMirroredScores) {
     const Examined a(s.board, s.cols, s.side, s.backward_shots_ok, 5);
     const Examined b(mirrored_position(s.board, 8, s.cols), s.cols, opponent(s.side),
                      s.backward_shots_ok, 4);
-    const std::string where = board_text(a.state.setup, s.board) + " side " + std::to_string(s.side);
+    const std::string where =
+        board_text(a.state.setup, s.board) + " side " + std::to_string(s.side);
     ASSERT_TRUE(is_well_formed_position(b.state.game.game_board, 8, s.cols)) << where;
     std::vector<MoveKey> flipped;
     for (const MoveKey& m : a.moves) flipped.push_back(mirrored(m));
     std::sort(flipped.begin(), flipped.end());
     EXPECT_EQ(b.moves, flipped) << where;
     for (int side : {kWhite, kBlack}) {
-      EXPECT_EQ(b.state.game.side_mobility[opponent(side)], a.state.game.side_mobility[side]) << where;
+      EXPECT_EQ(b.state.game.side_mobility[opponent(side)], a.state.game.side_mobility[side])
+          << where;
       EXPECT_EQ(b.state.game.side_status[opponent(side)], a.state.game.side_status[side]) << where;
     }
     EXPECT_EQ(b.leaf_value, a.leaf_value) << where;

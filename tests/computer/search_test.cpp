@@ -1,23 +1,21 @@
+#include "computer/search.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "computer/search.h"
 #include "computer_fixture.h"
 
 namespace gp::test {
 namespace {
 
 // Black's attacker next to the puck with an open column to row 1: a goal in one.
-const char* const kBlackScoresInOne =
-    "G..../...../..*../..a../...../A..../...../....g";
+const char* const kBlackScoresInOne = "G..../...../..*../..a../...../A..../...../....g";
 // Black's goalie alone against three shots onto row 8 (column, and both diagonals of the
 // defender): whatever Black plays, White scores next.
-const char* const kBlackLosesInTwo =
-    "G..../...../...../...../.DA../..*../...../..g..";
+const char* const kBlackLosesInTwo = "G..../...../...../...../.DA../..*../...../..g..";
 // Black's goalie boxed in on its row: no legal move.
-const char* const kBlackCannotMove =
-    "G..../...../..*../...../...../...../A..../gADAD";
+const char* const kBlackCannotMove = "G..../...../..*../...../...../...../A..../gADAD";
 
 // Small positions where a plain negamax to depth 3 is cheap.
 const char* const kSparsePositions[] = {
@@ -226,8 +224,7 @@ TEST(Search, AStopBeforeAnyRootMoveOfDepthTwoLeavesNoMove) {
   SearchRun t;
   t.set_board(kSparsePositions[1]);
   t.control.on_iteration = [&](const SearchState& s) {
-    if (s.search_depth == 1)
-      t.control.on_poll = [&](int) { t.state.turn.special_exit = true; };
+    if (s.search_depth == 1) t.control.on_poll = [&](int) { t.state.turn.special_exit = true; };
   };
   t.run(3);
   EXPECT_EQ(t.control.depths, (std::vector<int>{1, 2}));

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,7 +93,8 @@ TEST_F(TempDir, NamedPipeAsAStateFileIsNotReadAndDoesNotHang) {
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   std::atomic<bool> done{false};
   std::thread rescuer([&] {
-    for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 200 && !done; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (done) return;
     const int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
     if (fd >= 0) close(fd);
@@ -150,11 +150,10 @@ TEST_F(TempDir, StartUpCleanupRemovesOnlyTheWritersOwnTemporaries) {
   ASSERT_GE(fd, 0);
   close(fd);
   const std::vector<std::string> kept = {
-      ".gridpuck-GRIDPUCK.SCR-abc12",      // one letter short
-      ".gridpuck-GRIDPUCK.SCR-abc12!",     // not a letter or digit
-      ".gridpuck-NOTES.TXT-a1b2c3",        // not a file of the game's
-      ".gridpuck-precious-user-file",
-      "GRIDPUCK.TMP",
+      ".gridpuck-GRIDPUCK.SCR-abc12",   // one letter short
+      ".gridpuck-GRIDPUCK.SCR-abc12!",  // not a letter or digit
+      ".gridpuck-NOTES.TXT-a1b2c3",     // not a file of the game's
+      ".gridpuck-precious-user-file",  "GRIDPUCK.TMP",
   };
   for (const std::string& name : kept) std::ofstream(dir + "/" + name) << "keep";
   fs::create_directory(dir + "/.gridpuck-GRIDPUCK.SET-dir123");
@@ -181,7 +180,10 @@ TEST_F(TempDir, OnlyOneHolderOfTheInstanceLock) {
 }
 
 TEST_F(TempDir, LockIsFreedWhenItsHolderEnds) {
-  { DiskFileSystem first(dir); ASSERT_EQ(first.acquire_instance_lock().status, LockStatus::kHeld); }
+  {
+    DiskFileSystem first(dir);
+    ASSERT_EQ(first.acquire_instance_lock().status, LockStatus::kHeld);
+  }
   DiskFileSystem second(dir);
   EXPECT_EQ(second.acquire_instance_lock().status, LockStatus::kHeld);
 }
@@ -250,9 +252,9 @@ TEST_F(TempDir, WavOutputHasTheFrequenciesAndDurationsPlayed) {
   ASSERT_NE(audio.sink, nullptr);
   double now = 0;
   SoundModel sound([&] { return now; }, log, audio.sink.get());
-  sound.tone(440, 18.2);                 // one second
-  sound.tone(0, 9.1);                    // half a second of silence
-  sound.play("MLT120L4O2A O3C");         // 0.5 s of 440 Hz, 0.5 s of 523 Hz
+  sound.tone(440, 18.2);          // one second
+  sound.tone(0, 9.1);             // half a second of silence
+  sound.play("MLT120L4O2A O3C");  // 0.5 s of 440 Hz, 0.5 s of 523 Hz
   EXPECT_EQ(sound.queue_length(), 4);
   now = 2.4;
   EXPECT_EQ(sound.queue_length(), 1);

@@ -107,9 +107,11 @@ TEST_F(FrameTest, BlinkingCellsBlinkThemselvesOrAreBlankedInTheHiddenHalf) {
   FrameExtras extras;
   EXPECT_TRUE(compose_frame(screen, 25, 80, utf8, extras).at(0, 0).blink);
   extras.terminal_blinks = false;
-  EXPECT_EQ(compose_frame(screen, 25, 80, utf8, extras).at(0, 0), (PresentedCell{U'Q', 15, 4, false}));
+  EXPECT_EQ(compose_frame(screen, 25, 80, utf8, extras).at(0, 0),
+            (PresentedCell{U'Q', 15, 4, false}));
   extras.blink_hidden = true;
-  EXPECT_EQ(compose_frame(screen, 25, 80, utf8, extras).at(0, 0), (PresentedCell{U' ', 4, 4, false}));
+  EXPECT_EQ(compose_frame(screen, 25, 80, utf8, extras).at(0, 0),
+            (PresentedCell{U' ', 4, 4, false}));
 }
 
 }  // namespace

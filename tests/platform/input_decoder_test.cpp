@@ -14,8 +14,10 @@ std::vector<std::string> keys_of(std::string_view bytes) {
   decoder.feed(bytes, 0.0);
   std::vector<std::string> keys;
   while (auto event = decoder.next(1.0)) {
-    if (!event->key.empty()) keys.push_back(describe_key(event->key));
-    else keys.push_back("mouse");
+    if (!event->key.empty())
+      keys.push_back(describe_key(event->key));
+    else
+      keys.push_back("mouse");
   }
   return keys;
 }
@@ -59,16 +61,28 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"\b", "Backspace"}, KeyCase{"\x04", "Ctrl+D"}, KeyCase{"\x03", "Ctrl+C"},
         KeyCase{"a", "'a'"}, KeyCase{"\x1bOp", "'0'"}, KeyCase{"\x1bOM", "Enter"},
         // Alt+digit
-        KeyCase{"\x1b" "1", "F1"}, KeyCase{"\x1b" "9", "F9"}, KeyCase{"\x1b" "0", "F10"},
+        KeyCase{"\x1b"
+                "1",
+                "F1"},
+        KeyCase{"\x1b"
+                "9",
+                "F9"},
+        KeyCase{"\x1b"
+                "0",
+                "F10"},
         // a lone Esc once its delay is over
         KeyCase{"\x1b", "Esc"}));
 
 TEST(InputDecoder, UnknownSequencesAndTheWheelAreDroppedMotionIsAMouseReport) {
   EXPECT_EQ(keys_of("\x1b[99~x"), std::vector<std::string>{"'x'"});
-  EXPECT_EQ(keys_of("\x1b[<64;10;5M\x1b[<35;10;5M" "y"), (std::vector<std::string>{"mouse", "'y'"}));
+  EXPECT_EQ(keys_of("\x1b[<64;10;5M\x1b[<35;10;5M"
+                    "y"),
+            (std::vector<std::string>{"mouse", "'y'"}));
   // A move without a button (any-event tracking) and a drag with the left one held, in the
   // SGR and the X10 forms: positions only, no press or release.
-  for (std::string_view move : {"\x1b[<35;10;5M", "\x1b[<32;10;5M", "\x1b[M" "C*%"}) {
+  for (std::string_view move : {"\x1b[<35;10;5M", "\x1b[<32;10;5M",
+                                "\x1b[M"
+                                "C*%"}) {
     const auto report = mouse_of_sequence(move);
     ASSERT_TRUE(report) << move;
     EXPECT_EQ(*report, (MouseReport{-1, false, 5, 10, true})) << move;
@@ -122,7 +136,9 @@ TEST(InputDecoder, TerminalSequencesFromItsDescriptionWin) {
 
 TEST(InputDecoder, Utf8InputGivesItsCp437Character) {
   EXPECT_EQ(keys_of("\xc3\xa9"), std::vector<std::string>{"char 130"});  // e acute
-  EXPECT_EQ(keys_of("\xe2\x82\xac" "z"), std::vector<std::string>{"'z'"});  // no euro in CP437
+  EXPECT_EQ(keys_of("\xe2\x82\xac"
+                    "z"),
+            std::vector<std::string>{"'z'"});  // no euro in CP437
 }
 
 TEST(InputDecoder, MouseReportsSgrAndX10) {

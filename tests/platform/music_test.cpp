@@ -1,9 +1,9 @@
+#include "platform/music.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
-
-#include "platform/music.h"
 
 namespace gp {
 namespace {
@@ -64,16 +64,15 @@ TEST_P(MusicDuration, LengthTempoDotsAndArticulation) {
 // A 1/L note lasts 240 / (T x L) seconds; MN sounds 7/8 of it, MS 3/4, ML all.
 INSTANTIATE_TEST_SUITE_P(
     Table, MusicDuration,
-    ::testing::Values(DurationCase{"MLT120L4C", 0.5, 0},
-                      DurationCase{"MNT120L4C", 0.4375, 0.0625},
+    ::testing::Values(DurationCase{"MLT120L4C", 0.5, 0}, DurationCase{"MNT120L4C", 0.4375, 0.0625},
                       DurationCase{"MST120L4C", 0.375, 0.125},
                       DurationCase{"MLT255L64C", 240.0 / (255 * 64), 0},
-                      DurationCase{"MLT120C8", 0.25, 0},           // length after the note
-                      DurationCase{"MLT120C.", 0.75, 0},           // a dot: x 3/2
-                      DurationCase{"MLT120C8..", 0.5625, 0},       // two dots: x 9/4
-                      DurationCase{"MNT120P2", 0, 1.0},            // a pause is all silence
-                      DurationCase{"MLT120L2N30", 1.0, 0},         // N uses the default length
-                      DurationCase{"MLT10C", 0.5 * 120 / 32, 0},   // tempo limited to 32
+                      DurationCase{"MLT120C8", 0.25, 0},          // length after the note
+                      DurationCase{"MLT120C.", 0.75, 0},          // a dot: x 3/2
+                      DurationCase{"MLT120C8..", 0.5625, 0},      // two dots: x 9/4
+                      DurationCase{"MNT120P2", 0, 1.0},           // a pause is all silence
+                      DurationCase{"MLT120L2N30", 1.0, 0},        // N uses the default length
+                      DurationCase{"MLT10C", 0.5 * 120 / 32, 0},  // tempo limited to 32
                       DurationCase{"MLT120L99C", 240.0 / (120 * 64), 0}));  // length to 64
 
 TEST(Music, SettingsCarryOverAndJunkIsSkipped) {
@@ -100,7 +99,8 @@ TEST(Music, NoteWithThousandsOfDotsWasEndless) {
   EXPECT_NEAR(notes[1].total_seconds(), 7.5 * 2.25, 1e-9) << "two dots as before";
   SoundQueue queue;
   double end = 0;
-  for (const MusicNote& n : notes) end = queue.add(0, n.freq, n.sound_seconds, n.rest_seconds).end();
+  for (const MusicNote& n : notes)
+    end = queue.add(0, n.freq, n.sound_seconds, n.rest_seconds).end();
   EXPECT_EQ(queue.length(end), 0);
 }
 

@@ -1,14 +1,11 @@
 // The real terminal platform on a pseudo-terminal: what a user's terminal would receive and
 // send, without a user. Each wait is bounded and ends as soon as the bytes are there.
-#include "platform/terminal_platform.h"
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
@@ -16,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/terminal_platform.h"
 #include "platform/terminfo_query.h"
 #include "platform/text_screen.h"
 
@@ -73,9 +71,7 @@ class PtyTerminal : public ::testing::Test {
     ::ioctl(master_, TIOCSWINSZ, &size);
   }
   // Everything the terminal has been sent so far.
-  std::string drain() {
-    return drain_terminal(master_);
-  }
+  std::string drain() { return drain_terminal(master_); }
   // Idles until the terminal has been sent text (at most about a second).
   std::string idle_until_output_has(const std::string& text) {
     std::string out;
@@ -134,8 +130,8 @@ TEST_F(PtyTerminal, ScreenIsHiddenExactlyWhileTheNoticeShows) {
     int rows, cols;
     bool visible;
   };
-  for (const Size& size : {Size{24, 80, false}, Size{25, 79, false}, Size{25, 80, true},
-                           Size{40, 120, true}}) {
+  for (const Size& size :
+       {Size{24, 80, false}, Size{25, 79, false}, Size{25, 80, true}, Size{40, 120, true}}) {
     resize(size.rows, size.cols);
     auto resized = [&] {
       return platform_->terminal_rows() == size.rows && platform_->terminal_cols() == size.cols;
@@ -150,7 +146,9 @@ TEST_F(PtyTerminal, KeysArriveAsPcKeysWhateverTheirForm) {
   EXPECT_EQ(next_key(), key::kF1);
   type("\x1b[[E");  // Linux console F5
   EXPECT_EQ(next_key(), key::function(5));
-  type("\x1b" "2");  // Alt+2
+  type(
+      "\x1b"
+      "2");  // Alt+2
   EXPECT_EQ(next_key(), key::function(2));
   type("\x03\x7f\r");  // raw mode: Ctrl+C is a key, not a signal
   EXPECT_EQ(next_key(), Key('\x03'));
@@ -266,9 +264,7 @@ class OwnPty {
     ::close(slave);
     ::close(master);
   }
-  std::string drain() {
-    return drain_terminal(master);
-  }
+  std::string drain() { return drain_terminal(master); }
   int master = -1;
   int slave = -1;
   TerminalOptions options;
@@ -395,8 +391,8 @@ class SignalledTerminal {
 };
 
 TEST(TerminalSignals, EverySignalThatWouldEndTheProgramIsAStopFromOutside) {
-  for (int sig : {SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
-                  SIGXCPU, SIGXFSZ}) {
+  for (int sig : {SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                  SIGXFSZ}) {
     SignalledTerminal terminal;
     EXPECT_EQ(terminal.stop_after(sig), OutsideStop::kTerminate) << sigabbrev_np(sig);
   }

@@ -22,7 +22,7 @@ namespace sample_detail {
 
 // A random empty square of the rows first_row..last_row.
 inline bool place_at_random(Random& random, Position& p, const SampleOptions& o, int first_row,
-                     int last_row, std::int16_t code, int& row, int& col) {
+                            int last_row, std::int16_t code, int& row, int& col) {
   for (int attempt = 0; attempt < 200; ++attempt) {
     row = first_row + random.random_int(last_row - first_row + 1) - 1;
     col = random.random_int(o.cols);
@@ -51,13 +51,13 @@ inline Position random_position(Random& random, const SampleOptions& o) {
     const int home = side == kWhite ? 1 : o.rows;
     int placed = 0;
     if (o.pieces_per_side > 0 &&
-        sample_detail::place_at_random(random, p, o, home, home, static_cast<std::int16_t>(sign * kGoalie), row,
-                        col))
+        sample_detail::place_at_random(random, p, o, home, home,
+                                       static_cast<std::int16_t>(sign * kGoalie), row, col))
       ++placed;
     for (int k = 1; k < o.pieces_per_side; ++k) {
       const int kind = random.random_int(2);  // attacker or defender
-      if (sample_detail::place_at_random(random, p, o, 1, o.rows, static_cast<std::int16_t>(sign * kind), row,
-                          col))
+      if (sample_detail::place_at_random(random, p, o, 1, o.rows,
+                                         static_cast<std::int16_t>(sign * kind), row, col))
         ++placed;
     }
     p.cell[0][side] = static_cast<std::int16_t>(placed);

@@ -94,7 +94,8 @@ struct Bench {
 };
 
 std::string describe(const RulesRecords& state, const Position& p, int side, bool backward) {
-  return board_text(state.setup, p) + " side " + std::to_string(side) + (backward ? " backward" : "");
+  return board_text(state.setup, p) + " side " + std::to_string(side) +
+         (backward ? " backward" : "");
 }
 
 TEST(BitboardGenerator, SameListAndDrawsAsThePlainGeneratorOnScatteredPositions) {
@@ -163,14 +164,15 @@ TEST(BitboardGenerator, SameListAndCountsAlongRandomGames) {
         b.game.load_position();
         b.rules.copy_position(1);
         const std::string where =
-            describe(b.state, b.state.game.game_board, b.state.game.side_to_move, false) + " turn " +
-            std::to_string(turn);
+            describe(b.state, b.state.game.game_board, b.state.game.side_to_move, false) +
+            " turn " + std::to_string(turn);
         b.expect_same_lists(play.state() + turn, where);
         b.expect_same_counts(where);
         RulesTestAccess::ply_side(b.rules, 1) = b.state.game.side_to_move;
         const int n = b.rules.generate_moves_plain(1);
         if (n == 0) break;
-        b.rules.make_move(1, b.state.game.side_to_move, b.rules.move_list(1).move[play.random_int(n)]);
+        b.rules.make_move(1, b.state.game.side_to_move,
+                          b.rules.move_list(1).move[play.random_int(n)]);
         b.state.game.game_board = b.rules.ply_board(1);
         const int puck_row = b.state.game.game_board.cell[0][3];
         if (puck_row == 1 || puck_row == 8) break;
@@ -182,7 +184,8 @@ TEST(BitboardGenerator, SameListAndCountsAlongRandomGames) {
 
 TEST(BitPosition, ReadsEveryKindOfSquare) {
   RulesRecords state;
-  ASSERT_TRUE(parse_board_text("G..../.A.../...../..*#d/...../..D../...a./g....", state.setup, state.game.game_board));
+  ASSERT_TRUE(parse_board_text("G..../.A.../...../..*#d/...../..D../...a./g....", state.setup,
+                               state.game.game_board));
   const BoardGeometry g = make_geometry(8, 5, false);
   const BitPosition b = bit_position(state.game.game_board, g);
   EXPECT_EQ(b.by_kind[kWhite][kGoalie], bit_of(square_of(1, 1)));

@@ -155,8 +155,7 @@ TEST(GenerateMoves, TheCountStaysAtMaxMovesWhenMoreMovesExist) {
   // is listed seven times: about 40 moves each.
   RulesFixture f;
   f.state.setup.backward_shots_ok = true;
-  f.set_board("......../......../......../...A..../...*..../......../......../........",
-              kWhite);
+  f.set_board("......../......../......../...A..../...*..../......../......../........", kWhite);
   PieceList& list = RulesTestAccess::piece_list(f.rules, 1, kWhite);
   const int once = f.rules.generate_moves(1);
   ASSERT_GT(once * kMaxPieces, MAX_MOVES);
@@ -187,8 +186,9 @@ TEST(CheckPositionConsistency, FindsEveryKindOfDamage) {
   EXPECT_TRUE(damaged([](Position& b, auto&) { b.cell[0][4] = 1; })) << "header names no puck";
   EXPECT_TRUE(damaged([](Position& b, auto&) { b.cell[0][1] = 5; })) << "header count";
   EXPECT_TRUE(damaged([](Position& b, auto&) { b.cell[4][1] = 7; })) << "unknown code";
-  EXPECT_TRUE(damaged([](Position&, auto& l) { l[kWhite].entry[1] = {4, 1}; }))
-      << "a list entry on an empty square";
+  EXPECT_TRUE(damaged([](Position&, auto& l) {
+    l[kWhite].entry[1] = {4, 1};
+  })) << "a list entry on an empty square";
   EXPECT_TRUE(damaged([](Position&, auto& l) { l[kBlack].entry[2] = l[kBlack].entry[1]; }))
       << "a square listed twice";
   EXPECT_TRUE(damaged([](Position&, auto& l) { --l[kBlack].count; })) << "a piece not listed";

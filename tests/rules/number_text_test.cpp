@@ -1,7 +1,7 @@
 // Number texts of the state files, and reading them back.
-#include <gtest/gtest.h>
-
 #include "rules/number_text.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
@@ -25,15 +25,24 @@ TEST(NumberText, SingleAndDoublePrecision) {
     bool single;
     const char* text;
   } cases[] = {
-      {0.5, true, " .5 "},          {0.1f, true, " .1 "},        {9.9f, true, " 9.9 "},
-      {1.0, true, " 1 "},           {-0.25, true, "-.25 "},      {1234567, true, " 1234567 "},
-      {12345670, true, " 1.234567E+07 "}, {0.0, true, " 0 "},    {123.5, false, " 123.5 "},
-      {0.1, false, " .1 "},         {86399, false, " 86399 "},   {1e16, false, " 1D+16 "},
+      {0.5, true, " .5 "},
+      {0.1f, true, " .1 "},
+      {9.9f, true, " 9.9 "},
+      {1.0, true, " 1 "},
+      {-0.25, true, "-.25 "},
+      {1234567, true, " 1234567 "},
+      {12345670, true, " 1.234567E+07 "},
+      {0.0, true, " 0 "},
+      {123.5, false, " 123.5 "},
+      {0.1, false, " .1 "},
+      {86399, false, " 86399 "},
+      {1e16, false, " 1D+16 "},
       {1.0 / 3, false, " .3333333333333333 "},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(c.single ? number_text_single(static_cast<float>(c.value)) : number_text_double(c.value),
-              c.text)
+    EXPECT_EQ(
+        c.single ? number_text_single(static_cast<float>(c.value)) : number_text_double(c.value),
+        c.text)
         << c.value;
 }
 
@@ -53,10 +62,19 @@ TEST(NumberText, HeldClocksFitTheirZoneAndReadBackTheSame) {
     double value;
     double held;
   } cases[] = {
-      {0, 0},           {-5, 0},          {754.5, 754.5},     {86399, 86399},
-      {93.93, 93.93},   {1.0000000000000001e29, kClockLimit},   {kClockLimit + 0.4, kClockLimit},
-      {1.0 / 3, 0.33333333333}, {123456.789012345, 123456.78901}, {1.5e-20, 1.5e-20}, {1.2345678901234e-20, 0},
-      {std::numeric_limits<double>::quiet_NaN(), 0}, {std::numeric_limits<double>::infinity(), kClockLimit},
+      {0, 0},
+      {-5, 0},
+      {754.5, 754.5},
+      {86399, 86399},
+      {93.93, 93.93},
+      {1.0000000000000001e29, kClockLimit},
+      {kClockLimit + 0.4, kClockLimit},
+      {1.0 / 3, 0.33333333333},
+      {123456.789012345, 123456.78901},
+      {1.5e-20, 1.5e-20},
+      {1.2345678901234e-20, 0},
+      {std::numeric_limits<double>::quiet_NaN(), 0},
+      {std::numeric_limits<double>::infinity(), kClockLimit},
   };
   for (const Case& c : cases) EXPECT_EQ(held_clock(c.value), c.held) << c.value;
 
@@ -91,8 +109,8 @@ TEST(NumberText, ValueThatSevenDigitsCannotHoldWasReadBackAsAnotherValue) {
       {0.1 + 0.2, false, " .30000000000000004 "},
   };
   for (const Case& c : cases) {
-    const std::string text = c.single ? number_text_single(static_cast<float>(c.value))
-                                      : number_text_double(c.value);
+    const std::string text =
+        c.single ? number_text_single(static_cast<float>(c.value)) : number_text_double(c.value);
     EXPECT_EQ(text, c.text) << c.value;
     NumberReader r(text);
     if (c.single)
@@ -123,8 +141,8 @@ TEST(NumberReader, SeparatorsAndTypes) {
 }
 
 TEST(NumberReader, RejectsWhatDoesNotFit) {
-  for (const char* text : {"32768", "-32769", "1.5", "abc", "1x", "-", ".", "1E", "", " \r\n",
-                           "1e99999"}) {
+  for (const char* text :
+       {"32768", "-32769", "1.5", "abc", "1x", "-", ".", "1E", "", " \r\n", "1e99999"}) {
     NumberReader r(text);
     EXPECT_EQ(r.next_int16(), std::nullopt) << text;
   }

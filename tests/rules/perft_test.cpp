@@ -23,7 +23,8 @@ TEST(Perft, AgreesWithTheRayReference) {
     RulesFixture f;
     f.state.setup.backward_shots_ok = s.backward_shots_ok;
     f.set_kickoff(s.cols, s.lineup);
-    EXPECT_EQ(perft(f.rules, kDepth), reference_perft(f.state.setup, f.state.game.game_board, kBlack, kDepth))
+    EXPECT_EQ(perft(f.rules, kDepth),
+              reference_perft(f.state.setup, f.state.game.game_board, kBlack, kDepth))
         << describe(s);
   }
 }
@@ -45,9 +46,9 @@ TEST(Perft, DivideIsSortedAddsUpAndLeavesTheStackRestored) {
   ASSERT_EQ(entries.size(), 63u);
   for (std::size_t i = 1; i < entries.size(); ++i)
     EXPECT_LT(key_of(entries[i - 1].move), key_of(entries[i].move));
-  const std::uint64_t sum = std::accumulate(
-      entries.begin(), entries.end(), std::uint64_t{0},
-      [](std::uint64_t s, const DivideEntry& e) { return s + e.count; });
+  const std::uint64_t sum =
+      std::accumulate(entries.begin(), entries.end(), std::uint64_t{0},
+                      [](std::uint64_t s, const DivideEntry& e) { return s + e.count; });
   EXPECT_EQ(sum, 3170u);
   EXPECT_EQ(f.rules.ply_board(0), root);
   EXPECT_EQ(perft(f.rules, 2), 3170u) << "a second count from the same stack";

@@ -17,10 +17,12 @@ struct RecordingView : GameView {
   std::vector<Position> boards;
   std::vector<double> tones;
   void announce_move(int side, const ChosenMove& m, int value) override {
-    std::string text = " " + std::to_string(m.from_row) + "," + std::to_string(m.from_col) +
-                       "->" + std::to_string(m.to_row) + "," + std::to_string(m.to_col);
-    if (m.puck_row != 0) text += " [" + std::to_string(m.puck_row) + "," + std::to_string(m.puck_col) + "]";
-    events.push_back("announce " + std::to_string(side) + ":" + text + " (" + std::to_string(value) + ")");
+    std::string text = " " + std::to_string(m.from_row) + "," + std::to_string(m.from_col) + "->" +
+                       std::to_string(m.to_row) + "," + std::to_string(m.to_col);
+    if (m.puck_row != 0)
+      text += " [" + std::to_string(m.puck_row) + "," + std::to_string(m.puck_col) + "]";
+    events.push_back("announce " + std::to_string(side) + ":" + text + " (" +
+                     std::to_string(value) + ")");
   }
   void pause_after_computer_move() override { events.push_back("pause"); }
   void draw_board(const Position& board) override {
@@ -37,10 +39,14 @@ struct RecordingView : GameView {
 };
 
 ChosenMove choose(int fr, int fc, int tr, int tc, int pr = 0, int pc = 0, int value = 0) {
-  return ChosenMove{1, static_cast<std::int16_t>(fr), static_cast<std::int16_t>(fc),
-                             static_cast<std::int16_t>(tr), static_cast<std::int16_t>(tc),
-                             static_cast<std::int16_t>(pr), static_cast<std::int16_t>(pc),
-                             static_cast<std::int16_t>(value)};
+  return ChosenMove{1,
+                    static_cast<std::int16_t>(fr),
+                    static_cast<std::int16_t>(fc),
+                    static_cast<std::int16_t>(tr),
+                    static_cast<std::int16_t>(tc),
+                    static_cast<std::int16_t>(pr),
+                    static_cast<std::int16_t>(pc),
+                    static_cast<std::int16_t>(value)};
 }
 
 struct CommitFixture : RulesFixture {
@@ -110,7 +116,8 @@ TEST(PositionStatus, CountsBothSidesAndScoresThem) {
   g.rules.copy_position(1);
   EXPECT_EQ(f.state.game.side_mobility[kWhite], g.rules.generate_moves(1));
   for (int side : {kWhite, kBlack})
-    EXPECT_EQ(f.state.game.side_status[side], side_score_at(f.rules, 1, side, f.state.game.side_mobility));
+    EXPECT_EQ(f.state.game.side_status[side],
+              side_score_at(f.rules, 1, side, f.state.game.side_mobility));
   ASSERT_EQ(f.view.events.size(), 1u);
   EXPECT_EQ(f.view.events[0], "status " + std::to_string(f.state.game.side_status[kWhite]) + " " +
                                   std::to_string(f.state.game.side_status[kBlack]));

@@ -21,8 +21,7 @@ inline MoveKey key_of(const Move& m) {
 // Walks rays from every piece: the rules written a second, different way.
 class ReferenceGenerator {
  public:
-  ReferenceGenerator(const GameSetup& s, const Position& b, int side)
-      : s_(s), b_(b), side_(side) {}
+  ReferenceGenerator(const GameSetup& s, const Position& b, int side) : s_(s), b_(b), side_(side) {}
 
   std::vector<MoveKey> moves() {
     for (int r = 1; r <= s_.board_rows; ++r)
@@ -99,8 +98,7 @@ inline Position apply_reference_move(const Position& b, const MoveKey& m) {
 
 // Perft with the reference generator: a side without moves ends its line, a goal does not.
 // The count of a list is not capped here, as the move list's is at MAX_MOVES.
-inline std::uint64_t reference_perft(const GameSetup& s, const Position& b, int side,
-                                     int depth) {
+inline std::uint64_t reference_perft(const GameSetup& s, const Position& b, int side, int depth) {
   const auto moves = ReferenceGenerator(s, b, side).moves();
   if (depth <= 1) return moves.size();
   std::uint64_t total = 0;

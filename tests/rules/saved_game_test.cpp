@@ -1,4 +1,6 @@
 // The unfinished game as text: the exact layout, reading it back, and damaged files.
+#include "rules/saved_game.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "rules/number_text.h"
-#include "rules/saved_game.h"
 #include "rules_fixture.h"
 
 namespace gp::test {
@@ -57,10 +58,8 @@ TEST(WriteSavedGame, LayoutLineByLine) {
   const auto lines = lines_of(write_saved_game(f.state.setup, f.state.game));
   ASSERT_EQ(lines.size(), 26u);
   const std::string gap(11, ' ');
-  EXPECT_EQ(lines[0], " 1 " + gap + "-1 " + gap + " 2 " + gap + " 3 " + gap + " 3 " + gap +
-                          " 2 ");
-  EXPECT_EQ(lines[1], " 754.5 " + std::string(7, ' ') + " 300 " + std::string(9, ' ') +
-                          " 454.5 ");
+  EXPECT_EQ(lines[0], " 1 " + gap + "-1 " + gap + " 2 " + gap + " 3 " + gap + " 3 " + gap + " 2 ");
+  EXPECT_EQ(lines[1], " 754.5 " + std::string(7, ' ') + " 300 " + std::string(9, ' ') + " 454.5 ");
   EXPECT_EQ(lines[2], " 1 " + gap + " 2 ");
   EXPECT_EQ(lines[3], " 8 " + gap + " 6 " + gap + " 12 " + std::string(10, ' ') + " 6 ");
   EXPECT_EQ(lines[4], " 0  6  6  5  4  0  0  0  0 ");
@@ -68,8 +67,8 @@ TEST(WriteSavedGame, LayoutLineByLine) {
   EXPECT_EQ(lines[13], " 2 ");
   for (int k = 14; k < 24; ++k) EXPECT_EQ(words_of(lines[k]).size(), 9u * 7u) << k;
   EXPECT_EQ(lines[24], "-1234  1500 ");
-  EXPECT_EQ(lines[25], "-1 " + gap + " 1 " + gap + " 16 " + std::string(10, ' ') + " 6 " + gap +
-                           " 6 ");
+  EXPECT_EQ(lines[25],
+            "-1 " + gap + " 1 " + gap + " 16 " + std::string(10, ' ') + " 6 " + gap + " 6 ");
 }
 
 TEST(ReadSavedGame, GivesBackTheGame) {
@@ -224,7 +223,8 @@ TEST(ReadSavedGame, AnyNonZeroFlagIsTrue) {
   ASSERT_TRUE(read_saved_game(text, s.setup, s.game));
   EXPECT_TRUE(s.setup.backward_shots_ok);
   EXPECT_TRUE(s.game.draw_pending);
-  ASSERT_TRUE(read_saved_game(with_value(with_value(text, 1, 1, "0"), 26, 0, "0"), s.setup, s.game));
+  ASSERT_TRUE(
+      read_saved_game(with_value(with_value(text, 1, 1, "0"), 26, 0, "0"), s.setup, s.game));
   EXPECT_FALSE(s.setup.backward_shots_ok);
   EXPECT_FALSE(s.game.draw_pending);
 }

@@ -118,7 +118,8 @@ TEST(PieceLists, RebuiltFromTheBoardAndShuffled) {
   const PieceList& black = f.rules.piece_list(1, kBlack);
   ASSERT_EQ(black.count, 7) << "a soccer line-up fills the list";
   for (int k = 1; k <= 7; ++k)
-    EXPECT_TRUE(Rules::owns(kBlack, f.rules.ply_board(1).cell[black.entry[k].row][black.entry[k].col]));
+    EXPECT_TRUE(
+        Rules::owns(kBlack, f.rules.ply_board(1).cell[black.entry[k].row][black.entry[k].col]));
   // Rebuilding again recounts from zero rather than adding up.
   f.rules.rebuild_piece_lists(1);
   f.rules.rebuild_piece_lists(1);
@@ -132,7 +133,8 @@ TEST(PieceLists, RebuiltFromTheBoardAndShuffled) {
     f.rules.rebuild_piece_lists(1);
     const PieceList& l = f.rules.piece_list(1, kBlack);
     for (int k = 2; k <= l.count; ++k)
-      if (std::pair(l.entry[k].row, l.entry[k].col) < std::pair(l.entry[k - 1].row, l.entry[k - 1].col))
+      if (std::pair(l.entry[k].row, l.entry[k].col) <
+          std::pair(l.entry[k - 1].row, l.entry[k - 1].col))
         reordered = true;
   }
   EXPECT_TRUE(reordered);
@@ -150,7 +152,7 @@ TEST(PieceLists, BlockedSquaresAreNeitherListedNorCounted) {
 TEST(CopyPosition, CopiesTheHeaderAndTheBoardAreaOnly) {
   RulesFixture f;
   f.set_kickoff(5);
-  RulesTestAccess::ply_board(f.rules, 1).cell[0][3] = 2;  // a stale puck row from an earlier use
+  RulesTestAccess::ply_board(f.rules, 1).cell[0][3] = 2;   // a stale puck row from an earlier use
   RulesTestAccess::ply_board(f.rules, 1).cell[7][7] = 99;  // outside the 5-column board
   f.rules.copy_position(1);
   EXPECT_EQ(f.rules.ply_board(1).cell[0][3], 5);

@@ -1,9 +1,10 @@
+#include "screen/board_view.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "screen/board_view.h"
 #include "screen/sample_position.h"
 #include "screen_fixture.h"
 
@@ -18,7 +19,8 @@ class BoardViewTest : public ScreenTest {
     return rows;
   }
   void expect_outside_board_blank() const {
-    for (int r : {1, 2, 3, 4, 21, 22, 23, 24, 25}) EXPECT_EQ(row_text(r), std::string(80, ' ')) << r;
+    for (int r : {1, 2, 3, 4, 21, 22, 23, 24, 25})
+      EXPECT_EQ(row_text(r), std::string(80, ' ')) << r;
     for (int r = 5; r <= 20; ++r) {
       EXPECT_EQ(text_at(r, 1, 25), std::string(25, ' ')) << r;
       EXPECT_EQ(text_at(r, 69, 12), std::string(12, ' ')) << r;
@@ -26,31 +28,26 @@ class BoardViewTest : public ScreenTest {
   }
   // The attribute of the middle of a board square's upper text row.
   std::uint8_t piece_attr(int board_row, int col) const {
-    return screen.cell(square_screen_row(display_row(console, board_row)), square_screen_col(col) + 2).attr;
+    return screen
+        .cell(square_screen_row(display_row(console, board_row)), square_screen_col(col) + 2)
+        .attr;
   }
   std::uint8_t square_attr(int board_row, int col) const {
-    return screen.cell(square_screen_row(display_row(console, board_row)), square_screen_col(col)).attr;
+    return screen.cell(square_screen_row(display_row(console, board_row)), square_screen_col(col))
+        .attr;
   }
 };
 
 // '=' is the triple bar, '+' and '-' the puck's box outline, '#' full blocks.
 const std::vector<std::string> kWhiteAtTop{
-    " 5 #####################=G=################",
-    "   #####################=G=################",
-    "   ###########=D=############=D=###########",
-    "   ###########=D=############=D=###########",
-    "   ######=A=######################=A=######",
-    "   ######=A=######################=A=######",
-    "   ####################################XXX#",
-    "   ####################################XXX#",
-    "   ################+-+#####################",
-    "   ################+-+#####################",
-    "   ######=A=######################=A=######",
-    "   ######=A=######################=A=######",
-    "   ###########=D=############=D=###########",
-    " 5 ###########=D=############=D=###########",
-    "   #####################=G=################",
-    "   #####################=G=################",
+    " 5 #####################=G=################", "   #####################=G=################",
+    "   ###########=D=############=D=###########", "   ###########=D=############=D=###########",
+    "   ######=A=######################=A=######", "   ######=A=######################=A=######",
+    "   ####################################XXX#", "   ####################################XXX#",
+    "   ################+-+#####################", "   ################+-+#####################",
+    "   ######=A=######################=A=######", "   ######=A=######################=A=######",
+    "   ###########=D=############=D=###########", " 5 ###########=D=############=D=###########",
+    "   #####################=G=################", "   #####################=G=################",
 };
 
 TEST_F(BoardViewTest, ColourBoardWithWhiteAtTheTop) {
@@ -106,7 +103,10 @@ TEST_F(BoardViewTest, MonochromeUsesIntensityOnly) {
   EXPECT_EQ(piece_attr(8, 4), make_attr(7, 0)) << "the puck on a home row does not blink";
   EXPECT_EQ(piece_attr(4, 8), make_attr(0, 7)) << "blocked";
   EXPECT_EQ(square_attr(1, 2), make_attr(7, 0));
-  EXPECT_EQ(raw_text(9, 35, 3), "\xF0" "A" "\xF0");
+  EXPECT_EQ(raw_text(9, 35, 3),
+            "\xF0"
+            "A"
+            "\xF0");
 }
 
 TEST_F(BoardViewTest, AlternativeMonochromeGlyphsMarkWhitesPieces) {
@@ -114,16 +114,33 @@ TEST_F(BoardViewTest, AlternativeMonochromeGlyphsMarkWhitesPieces) {
   state.display.alt_mono_glyphs = true;
   Position p = sample_position();
   draw_board(console, p);
-  EXPECT_EQ(raw_text(9, 35, 3), "\xC1" "A" "\xDA") << "White's attacker";
-  EXPECT_EQ(raw_text(10, 35, 3), "\xC1" "A" "\xDA");
-  EXPECT_EQ(raw_text(15, 35, 3), "\xF0" "A" "\xF0") << "Black's attacker";
-  EXPECT_EQ(raw_text(5, 50, 3), "\xC1" "G" "\xDA");
+  EXPECT_EQ(raw_text(9, 35, 3),
+            "\xC1"
+            "A"
+            "\xDA")
+      << "White's attacker";
+  EXPECT_EQ(raw_text(10, 35, 3),
+            "\xC1"
+            "A"
+            "\xDA");
+  EXPECT_EQ(raw_text(15, 35, 3),
+            "\xF0"
+            "A"
+            "\xF0")
+      << "Black's attacker";
+  EXPECT_EQ(raw_text(5, 50, 3),
+            "\xC1"
+            "G"
+            "\xDA");
   EXPECT_EQ(raw_text(13, 45, 3), "\xDA\xC4\xBF") << "puck, upper row";
   EXPECT_EQ(raw_text(14, 45, 3), "\xC0\xC4\xD9") << "puck, lower row";
 
   state.display.colour_display = true;  // the switch does nothing on a colour display
   draw_board(console, p);
-  EXPECT_EQ(raw_text(9, 35, 3), "\xF0" "A" "\xF0");
+  EXPECT_EQ(raw_text(9, 35, 3),
+            "\xF0"
+            "A"
+            "\xF0");
 }
 
 TEST_F(BoardViewTest, PuckOnAHomeRowBlinksOnColour) {

@@ -1,5 +1,7 @@
 // The computer player on the console of the fake platform: what a turn shows, and keys and
 // function keys pressed while the computer thinks.
+#include "screen/computer_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 #include "computer/thinking_driver.h"
 #include "rules/analyse.h"
 #include "screen/notation.h"
-#include "screen/computer_screen.h"
 #include "ui_fixture.h"
 
 namespace gp::test {
@@ -80,11 +81,11 @@ TEST_F(ComputerScreenTest, ATurnShowsTheCountTheBestMoveAndThenTheMove) {
   // The second line of the list: column 12, two rows above the message line.
   EXPECT_NE(text_at(18, 12, 10), std::string(10, ' '));
   const ChosenMove& m = state.turn.chosen_move;
-  const std::string squares = move_squares_text(console, m.from_row, m.from_col, m.to_row,
-                                                m.to_col, m.puck_row, m.puck_col);
+  const std::string squares = move_squares_text(console, m.from_row, m.from_col, m.to_row, m.to_col,
+                                                m.puck_row, m.puck_col);
   EXPECT_EQ(row_text(21).substr(28, 1 + squares.size()), " " + squares);
   EXPECT_EQ(text_at(2, 1, 20), std::string(20, ' '));  // no trace in normal play
-  EXPECT_GE(platform.now(), 1.0);                       // the minimum thinking time
+  EXPECT_GE(platform.now(), 1.0);                      // the minimum thinking time
 }
 
 TEST_F(ComputerScreenTest, EscapeThenYesDuringTheSearchPlaysTheHeldMove) {
@@ -109,7 +110,8 @@ TEST_F(ComputerScreenTest, EscapeThenYesDuringTheSearchPlaysTheHeldMove) {
 }
 
 TEST_F(ComputerScreenTest, TheGamesSearchCanBeStoppedAndPlaysTheHeldMove) {
-  ComputerPlayer game_player{game, state.turn, state.players, ui};  // the accelerated search, as the game runs it
+  ComputerPlayer game_player{game, state.turn, state.players,
+                             ui};  // the accelerated search, as the game runs it
   state.turn.level = 9;
   bool pressed = false;
   ui.on_poll = [&] {
@@ -140,8 +142,8 @@ TEST_F(ComputerScreenTest, FunctionKeysKeepWorkingWhileTheComputerThinks) {
     platform.push_function_key(8);
   };
   take_turn();
-  EXPECT_EQ(state.turn.level, 4);                // the handler ran
-  EXPECT_EQ(level_seen_by_handler, 2);      // in the middle of the search
+  EXPECT_EQ(state.turn.level, 4);                   // the handler ran
+  EXPECT_EQ(level_seen_by_handler, 2);              // in the middle of the search
   EXPECT_EQ(player.search().state().max_depth, 4);  // this search keeps its depth
 }
 
@@ -177,7 +179,7 @@ TEST_F(SearchDisplayTest, TheBestLineShowsTheLevelTheMovesAndTheGain) {
   search.root_score = 12;
   display.show_best_line(search, kWhite);
   EXPECT_EQ(text_at(4, 29, 52), "BEST MOVE (3): 2,3->3,3 [0,0] (12)" + std::string(18, ' '));
-  EXPECT_EQ(text_at(7, 1, 11), "7,4->6,4 [ ");  // cut to ten characters
+  EXPECT_EQ(text_at(7, 1, 11), "7,4->6,4 [ ");           // cut to ten characters
   EXPECT_EQ(screen.cell(4, 29).attr, make_attr(15, 1));  // White's colour, bright
 
   search.root_score = -7;
@@ -216,9 +218,9 @@ TEST_F(SearchDisplayTest, TheCountAndTheClearedAreaLeaveTheTerminalAlone) {
 
 TEST_F(SearchDisplayTest, TheCountGoesOnPastWhatAFloatHoldsAndOverflowsItsFieldWithAPercentSign) {
   const std::pair<std::uint64_t, std::string> cases[] = {
-      {16777217, "EVALS: 16777217"},    // 2^24 + 1: where a float counter stood still
-      {987654321, "EVALS:987654321"},   // nine digits fill the field
-      {4321987654, "EVALS:%4321987654"}, // ten do not
+      {16777217, "EVALS: 16777217"},      // 2^24 + 1: where a float counter stood still
+      {987654321, "EVALS:987654321"},     // nine digits fill the field
+      {4321987654, "EVALS:%4321987654"},  // ten do not
   };
   for (const auto& [count, shown] : cases) {
     search.evaluations = count;

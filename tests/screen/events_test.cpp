@@ -307,8 +307,8 @@ TEST(EventsMouse, MovesWaitingAreOneMoveAndPressesKeepTheirPlace) {
     mouse_poll(ui.console);
     seen.emplace_back(ui.console.mouse().mouse_buttons, ui.console.mouse().mouse_col);
   }
-  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{0, 21}, {1, 21}, {1, 31}, {0, 41}, {0, 80},
-                                                    {0, 80}}));
+  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{
+                      {0, 21}, {1, 21}, {1, 31}, {0, 41}, {0, 80}, {0, 80}}));
 }
 
 TEST_F(EventsTest, StopFromOutsideWorksWhileTheScreenIsHidden) {

@@ -1,8 +1,9 @@
+#include "screen/game_screen_view.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "screen/game_screen_view.h"
 #include "screen/sample_position.h"
 #include "screen_fixture.h"
 

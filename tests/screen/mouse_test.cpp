@@ -1,7 +1,8 @@
+#include "screen/mouse.h"
+
 #include <gtest/gtest.h>
 
 #include "screen/notation.h"
-#include "screen/mouse.h"
 #include "screen/prompts.h"
 #include "screen_fixture.h"
 

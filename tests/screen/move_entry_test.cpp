@@ -9,8 +9,8 @@
 #include "rules/rules.h"
 #include "rules/rules_access.h"
 #include "screen/board_view.h"
-#include "screen/mouse.h"
 #include "screen/game_screen_view.h"
+#include "screen/mouse.h"
 #include "screen/notation.h"
 #include "screen/screen_layer.h"
 #include "viewer/viewer_fixture.h"
@@ -181,11 +181,11 @@ TEST_F(MoveEntryTest, WithWhiteAtTheBottomAClickOnTheTopRowIsBoardRowEight) {
 }
 
 TEST_F(MoveEntryTest, DigitsOutsideTheBoardAndOtherKeysAreIgnored) {
-  type("90");             // no row 9 or 0
+  type("90");  // no row 9 or 0
   key(key::kEnter);
   key(key::function(7));  // an unbound function key
   type("6");
-  type("6");              // no column 6 on a 5-column board
+  type("6");  // no column 6 on a 5-column board
   type("z");
   type("252");
   EXPECT_TRUE(enter());
@@ -218,13 +218,11 @@ TEST_P(MoveEntryRestartTest, StartsAgainWithANewPromptAndThePromptTone) {
 INSTANTIATE_TEST_SUITE_P(
     Rejections, MoveEntryRestartTest,
     ::testing::Values(RestartCase{"EmptySquareFirst", "51"},
-                      RestartCase{"OpponentsPieceFirst", "32"},
-                      RestartCase{"PuckFirst", "53"},
+                      RestartCase{"OpponentsPieceFirst", "32"}, RestartCase{"PuckFirst", "53"},
                       RestartCase{"EscAfterOneDigit", "6\x1b"},
                       RestartCase{"EscAtTheDestination", "625\x1b"},
                       RestartCase{"EscAtThePuck", "63534\x1b", true},
-                      RestartCase{"MoveOntoItself", "6262"},
-                      RestartCase{"BlockedLine", "7254"},
+                      RestartCase{"MoveOntoItself", "6262"}, RestartCase{"BlockedLine", "7254"},
                       RestartCase{"PuckSquareNotInReach", "7253"}),
     [](const ::testing::TestParamInfo<RestartCase>& info) { return info.param.name; });
 
@@ -275,7 +273,7 @@ TEST_F(MoveEntryTest, ClickAfterOneTypedDigitReplacesIt) {
 }
 
 TEST_F(MoveEntryTest, ClicksBesideTheBoardAreIgnored) {
-  click_cell(3, 1);                                     // above the board
+  click_cell(3, 1);                                        // above the board
   click_cell(square_screen_row(6), square_screen_col(6));  // right of a 5-column board
   type("6252");
   EXPECT_TRUE(enter());
@@ -350,15 +348,16 @@ TEST_P(MoveEntryDialogueTest, ResignAndAbortNeedTwoYeses) {
   EXPECT_EQ(view.announcements.size(), c.game_over ? 0u : 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogues, MoveEntryDialogueTest,
-    ::testing::Values(DialogueCase{"ResignWithR", "RYY", true, kWhite, false},
-                      DialogueCase{"ResignWithF", "fyy", true, kWhite, false},
-                      DialogueCase{"AbortWithQ", "QYY", true, 0, true},
-                      DialogueCase{"AbortWithX", "xYy", true, 0, true},
-                      DialogueCase{"ResignNotSure", "RYN", false, 0, false},
-                      DialogueCase{"AbortRefused", "QN", false, 0, false}),
-    [](const ::testing::TestParamInfo<DialogueCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Dialogues, MoveEntryDialogueTest,
+                         ::testing::Values(DialogueCase{"ResignWithR", "RYY", true, kWhite, false},
+                                           DialogueCase{"ResignWithF", "fyy", true, kWhite, false},
+                                           DialogueCase{"AbortWithQ", "QYY", true, 0, true},
+                                           DialogueCase{"AbortWithX", "xYy", true, 0, true},
+                                           DialogueCase{"ResignNotSure", "RYN", false, 0, false},
+                                           DialogueCase{"AbortRefused", "QN", false, 0, false}),
+                         [](const ::testing::TestParamInfo<DialogueCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST_F(MoveEntryTest, BangAnsweredYesEndsTheGameWithoutAWinnerAndReturnsFalse) {
   const Position before = state.game.game_board;
@@ -384,7 +383,8 @@ TEST_F(MoveEntryTest, BangAnsweredNoGoesOnWhereTheEntryWas) {
 }
 
 TEST_F(MoveEntryTest, FunctionKeyHandingTheSideToTheComputerEndsTheEntryWithFalse) {
-  events.set_handler(Events::kF4, [this] { state.players.player_type[kBlack] = PlayerType::kComputer; });
+  events.set_handler(Events::kF4,
+                     [this] { state.players.player_type[kBlack] = PlayerType::kComputer; });
   events.enable_key(Events::kF4);
   const Position before = state.game.game_board;
   type("6");
@@ -407,7 +407,8 @@ TEST_F(MoveEntryTest, QuitRequestEndsTheEntryWithFalse) {
 }
 
 TEST_F(MoveEntryTest, FunctionKeyForTheOtherSideLeavesTheTypingInPlace) {
-  events.set_handler(Events::kF3, [this] { state.players.player_type[kWhite] = PlayerType::kComputer; });
+  events.set_handler(Events::kF3,
+                     [this] { state.players.player_type[kWhite] = PlayerType::kComputer; });
   events.enable_key(Events::kF3);
   type("6");
   key(key::function(3));

@@ -1,7 +1,8 @@
 // Squares and moves as the user reads them.
+#include "screen/notation.h"
+
 #include <gtest/gtest.h>
 
-#include "screen/notation.h"
 #include "ui_fixture.h"
 
 namespace gp::test {

@@ -1,10 +1,11 @@
+#include "screen/prompts.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 #include <vector>
 
-#include "screen/prompts.h"
 #include "screen/screen_layer.h"
 #include "screen_fixture.h"
 
@@ -47,8 +48,8 @@ TEST_F(PromptsTest, ReadYesNoShortensTheEchoAtTheRightEdge) {
     const char* key;
     const char* echo;
   };
-  const Case cases[] = {{78, "y", "YES"}, {79, "y", "Y"}, {79, "n", "NO"}, {80, "n", "N"},
-                        {80, "y", "Y"}};
+  const Case cases[] = {
+      {78, "y", "YES"}, {79, "y", "Y"}, {79, "n", "NO"}, {80, "n", "N"}, {80, "y", "Y"}};
   for (const Case& c : cases) {
     screen.locate(10, 1);
     screen.print(std::string(80, '.'));

@@ -23,7 +23,8 @@ class ScreenTest : public UiTest<> {
   // The characters as they stand, code page 437 bytes.
   std::string raw_text(int row, int col, int length) const {
     std::string out;
-    for (int c = col; c < col + length; ++c) out.push_back(static_cast<char>(screen.cell(row, c).ch));
+    for (int c = col; c < col + length; ++c)
+      out.push_back(static_cast<char>(screen.cell(row, c).ch));
     return out;
   }
 };

@@ -1,9 +1,10 @@
+#include "screen/screen_layer.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
-#include "screen/screen_layer.h"
 #include "screen_fixture.h"
 
 namespace gp::testing {
@@ -15,8 +16,11 @@ TEST(FormatHms, Cases) {
     const char* text;
   };
   const Case cases[] = {
-      {0, "00:00:00"},          {3725, "01:02:05"},         {59.99, "00:00:59"},
-      {99 * 3600 + 59 * 60 + 59, "99:59:59"}, {100 * 3600, "00:6000:00"},
+      {0, "00:00:00"},
+      {3725, "01:02:05"},
+      {59.99, "00:00:59"},
+      {99 * 3600 + 59 * 60 + 59, "99:59:59"},
+      {100 * 3600, "00:6000:00"},
       {100 * 3600 + 61, "00:6001:01"},
   };
   for (const Case& c : cases) EXPECT_EQ(format_hms(c.seconds), c.text) << c.seconds;
@@ -40,11 +44,20 @@ TEST(FormatUsing, FieldsRoundAlignAndOverflow) {
     const char* text;
   };
   const Case cases[] = {
-      {"#####", 42, "   42"},    {"##", 7, " 7"},          {"##", 10, "10"},
-      {"##", 123, "%123"},       {"#.#", 1, "1.0"},        {"#.#", 0.1f, "0.1"},
-      {"#.#", 9.9f, "9.9"},      {"#.#", 12.25, "%12.3"},  {"######", -32767, "-32767"},
-      {"####", -5, "  -5"},      {"#######", 2.5, "      3"}, {"###", -0.4, "  0"},
-      {"  (##)", -3, "  (-3)"},  {"TIE:######", 12, "TIE:    12"},
+      {"#####", 42, "   42"},
+      {"##", 7, " 7"},
+      {"##", 10, "10"},
+      {"##", 123, "%123"},
+      {"#.#", 1, "1.0"},
+      {"#.#", 0.1f, "0.1"},
+      {"#.#", 9.9f, "9.9"},
+      {"#.#", 12.25, "%12.3"},
+      {"######", -32767, "-32767"},
+      {"####", -5, "  -5"},
+      {"#######", 2.5, "      3"},
+      {"###", -0.4, "  0"},
+      {"  (##)", -3, "  (-3)"},
+      {"TIE:######", 12, "TIE:    12"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(format_using(c.pattern, {c.value}), c.text) << c.pattern << " " << c.value;
@@ -177,7 +190,8 @@ TEST_F(ScreenLayerTest, ShotRuleLegend) {
     state.setup.game_mode = c.mode;
     state.setup.backward_shots_ok = c.back;
     show_shot_rule(console);
-    const std::string expected = std::string(c.text) + std::string(28 - std::string(c.text).size(), ' ');
+    const std::string expected =
+        std::string(c.text) + std::string(28 - std::string(c.text).size(), ' ');
     EXPECT_EQ(text_at(1, 53, 28), expected);
     EXPECT_EQ(text_at(1, 40, 13), std::string(13, 'w'));
   }

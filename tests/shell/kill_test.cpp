@@ -39,11 +39,14 @@ class KillTest : public TmuxTest {
   bool reach_play() {
     leave_title();
     if (::testing::Test::HasFatalFailure()) return false;
-    const std::map<std::string, std::string> answers = {
-        {"ALLOW COMPUTER TO OFFER DRAWS", "n"}, {"OF SCREEN?", "2"},
-        {"HOCKEY MODE", "y"},                   {"3 ATTACKERS", "y"},
-        {"3 DEFENDERS", "y"},                   {"BACKWARD", "n"},
-        {"DIFFICULTY LEVEL", "1"},              {"PRESS ANY KEY", "Space"}};
+    const std::map<std::string, std::string> answers = {{"ALLOW COMPUTER TO OFFER DRAWS", "n"},
+                                                        {"OF SCREEN?", "2"},
+                                                        {"HOCKEY MODE", "y"},
+                                                        {"3 ATTACKERS", "y"},
+                                                        {"3 DEFENDERS", "y"},
+                                                        {"BACKWARD", "n"},
+                                                        {"DIFFICULTY LEVEL", "1"},
+                                                        {"PRESS ANY KEY", "Space"}};
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < until) {
       const std::string now = screen();
@@ -107,12 +110,17 @@ class KillTest : public TmuxTest {
 TEST_F(KillTest, KilledAtAnyMomentTheStateFilesStayWholeAndTheNextStartIsClean) {
   const long trials = env_number("GRIDPUCK_KILL_TRIALS", 24);
   std::mt19937 random(static_cast<unsigned>(env_number("GRIDPUCK_KILL_SEED", 1)));
-  auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  auto between = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
   write_computer_settings();
   int killed_playing = 0, killed_quitting = 0, temporaries_cleared = 0;
   int left_behind = 0;  // temporaries the last kill left
   for (long trial = 1; trial <= trials; ++trial) {
-    if (trial == 1) start(); else restart();
+    if (trial == 1)
+      start();
+    else
+      restart();
     if (!reach_play()) break;
     EXPECT_EQ(screen().find("already running"), std::string::npos) << "trial " << trial;
     EXPECT_EQ(temporaries(), 0) << "trial " << trial << ": temporaries left by the last kill";
@@ -147,9 +155,10 @@ TEST_F(KillTest, KilledAtAnyMomentTheStateFilesStayWholeAndTheNextStartIsClean) 
   leave_closing_screen();
   EXPECT_TRUE(wait_for("EXIT=0")) << screen();
   check_files_whole(static_cast<int>(trials) + 1);
-  std::printf("kill: %ld trials, %d killed while playing, %d while quitting, %d saved games left "
-              "whole, %d starts cleared a temporary\n",
-              trials, killed_playing, killed_quitting, saved_games_left, temporaries_cleared);
+  std::printf(
+      "kill: %ld trials, %d killed while playing, %d while quitting, %d saved games left "
+      "whole, %d starts cleared a temporary\n",
+      trials, killed_playing, killed_quitting, saved_games_left, temporaries_cleared);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@
 #include "rules/rules.h"
 #include "rules/saved_game.h"
 #include "shell/program.h"
-#include "shell/state_files.h"
 #include "shell/startup.h"
+#include "shell/state_files.h"
 
 namespace gp::testing {
 
@@ -73,7 +73,9 @@ class ScriptedPlatform : public FakePlatform {
 };
 
 // Row text (1-based) through the dump characters.
-inline std::string row_of(const TextScreen& screen, int row) { return screen_rows(screen)[row - 1]; }
+inline std::string row_of(const TextScreen& screen, int row) {
+  return screen_rows(screen)[row - 1];
+}
 inline bool row_has(const TextScreen& screen, int row, std::string_view text) {
   return row_of(screen, row).find(text) != std::string::npos;
 }
@@ -109,15 +111,17 @@ class SessionTest : public ::testing::Test {
   }
   // Answers the question whose prompt ends just before the cursor.
   void answer(std::string prompt, std::string keys) {
-    type_when(prompt, [prompt](const TextScreen& s) { return cursor_after(s, prompt); }, keys);
+    type_when(
+        prompt, [prompt](const TextScreen& s) { return cursor_after(s, prompt); }, keys);
   }
   void check(std::string what, ScriptedPlatform::Ready ready, ScriptedPlatform::Act act) {
     platform.when(std::move(what), std::move(ready), std::move(act));
   }
 
   void leave_title_screen() {
-    type_when("title", [](const TextScreen& s) { return row_has(s, 6, "PRESS SPACE BAR TO BEGIN-"); },
-              " ");
+    type_when(
+        "title", [](const TextScreen& s) { return row_has(s, 6, "PRESS SPACE BAR TO BEGIN-"); },
+        " ");
   }
   // The questions before the first game of a run with two keyboard players.
   void answer_first_game_questions(char cols = '5', bool hockey = true, char level = '1') {
@@ -129,7 +133,8 @@ class SessionTest : public ::testing::Test {
       answer("WHITE: 3 ATTACKERS [ELSE 3 DEFENDERS] (Y/N)? ", "Y");
       answer("BLACK: 3 ATTACKERS [ELSE 3 DEFENDERS] (Y/N)? ", "Y");
     }
-    answer(hockey ? "BACKWARD SLAPS OK FOR ATTACKERS (Y/N)? " : "BACKWARD KICKS OK FOR ATTACKERS (Y/N)? ",
+    answer(hockey ? "BACKWARD SLAPS OK FOR ATTACKERS (Y/N)? "
+                  : "BACKWARD KICKS OK FOR ATTACKERS (Y/N)? ",
            "N");
     answer("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", std::string(1, level));
   }
@@ -152,13 +157,12 @@ class SessionTest : public ::testing::Test {
   }
   // At the end of a game: asks for the next one and leaves at its first question.
   void next_game_then_leave() {
-    key_when("next game", [](const TextScreen& s) { return row_has(s, 21, "PRESS ANY KEY"); }, Key(' '));
+    key_when(
+        "next game", [](const TextScreen& s) { return row_has(s, 21, "PRESS ANY KEY"); }, Key(' '));
     quit_when("quit at the next board size",
               [](const TextScreen& s) { return cursor_after(s, "NO. OF BOARD COLS (5,6,7,8)? "); });
   }
-  void quit_at_move() {
-    quit_when("quit at the move prompt", move_prompt_shown);
-  }
+  void quit_at_move() { quit_when("quit at the move prompt", move_prompt_shown); }
 
   // Runs the program to its end; the script must have been used up.
   int run(std::string tail = "") {
@@ -169,8 +173,8 @@ class SessionTest : public ::testing::Test {
       status = program.run(parse_command_tail(tail), nullptr);
     } catch (const FakePlatformStuck& stuck) {
       ADD_FAILURE() << "stuck before step \"" << platform.next_step() << "\" with the cursor at "
-                    << program.screen().cursor_row() << "," << program.screen().cursor_col()
-                    << ": " << stuck.what();
+                    << program.screen().cursor_row() << "," << program.screen().cursor_col() << ": "
+                    << stuck.what();
     }
     final_state = program.state();
     final_screen = program.screen();
@@ -179,7 +183,9 @@ class SessionTest : public ::testing::Test {
     return status;
   }
 
-  std::optional<std::string> file(const std::string& name) { return platform.fake_files().get(name); }
+  std::optional<std::string> file(const std::string& name) {
+    return platform.fake_files().get(name);
+  }
 
   // The program while run() runs it (for checks inside the script).
   SharedState& live_state() { return current->state(); }
@@ -214,7 +220,18 @@ inline std::string saved_game(const std::function<void(SharedState&)>& change = 
 // A short hockey game on 8 x 5 with three attackers a side: Black shoots the puck out to the
 // right edge, walks an attacker beside it and scores down column 5 in round 3 while White's
 // goalie shuffles.
-inline const std::vector<std::string> kBlackScoresIn3Rounds = {"64" "53" "55", "13" "11", "53" "54",
-                                                               "11" "12", "54" "55" "15"};
+inline const std::vector<std::string> kBlackScoresIn3Rounds = {
+    "64"
+    "53"
+    "55",
+    "13"
+    "11",
+    "53"
+    "54",
+    "11"
+    "12",
+    "54"
+    "55"
+    "15"};
 
 }  // namespace gp::testing

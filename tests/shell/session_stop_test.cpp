@@ -39,9 +39,10 @@ TEST_F(StopTest, CtrlCOnTheTitleScreenEndsWithoutWritingAnything) {
 TEST_F(StopTest, SignalDuringTheQuestionsEndsAtOnceWithoutASavedGame) {
   leave_title_screen();
   answer("NO. OF BOARD COLS (5,6,7,8)? ", "5");
-  stop_when("draw-offer question",
-            [](const TextScreen& s) { return cursor_after(s, "ALLOW COMPUTER TO OFFER DRAWS (Y/N)? "); },
-            OutsideStop::kTerminate);
+  stop_when(
+      "draw-offer question",
+      [](const TextScreen& s) { return cursor_after(s, "ALLOW COMPUTER TO OFFER DRAWS (Y/N)? "); },
+      OutsideStop::kTerminate);
   EXPECT_EQ(run(), 0);
   EXPECT_FALSE(file(kSavedGameFileName).has_value());
   EXPECT_TRUE(file(kScoreFileName).has_value());
@@ -53,7 +54,9 @@ TEST_F(StopTest, SignalDuringTheQuestionsEndsAtOnceWithoutASavedGame) {
 TEST_F(StopTest, SignalDuringMoveEntrySavesTheGame) {
   leave_title_screen();
   answer_first_game_questions();
-  move("6453" "55");
+  move(
+      "6453"
+      "55");
   stop_when("White to move", move_prompt_shown, OutsideStop::kTerminate);
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(file(kSavedGameFileName).has_value());
@@ -67,14 +70,16 @@ TEST_F(StopTest, HangUpDuringAQuestionSavesTheGameAtOnceAndShowsNothingMore) {
   answer_first_game_questions();
   move("D");
   answer("OFFER A DRAW (Y/N)? ", "Y");
-  stop_when("the opponent is asked",
-            [](const TextScreen& s) { return cursor_after(s, "ACCEPT A DRAW (Y/N)? "); },
-            OutsideStop::kHangUp);
+  stop_when(
+      "the opponent is asked",
+      [](const TextScreen& s) { return cursor_after(s, "ACCEPT A DRAW (Y/N)? "); },
+      OutsideStop::kHangUp);
   EXPECT_EQ(run(), 0);
   EXPECT_TRUE(final_state.display.hung_up);
   ASSERT_TRUE(file(kSavedGameFileName).has_value());
   EXPECT_TRUE(file(kSettingsFileName).has_value());
-  EXPECT_FALSE(screen_has(final_screen, kFarewell)) << "no closing screen for a terminal that is gone";
+  EXPECT_FALSE(screen_has(final_screen, kFarewell))
+      << "no closing screen for a terminal that is gone";
 }
 
 TEST_F(StopTest, HangUpWhileTheComputerThinksSavesTheGameAfterItsTurn) {
@@ -87,8 +92,9 @@ TEST_F(StopTest, HangUpWhileTheComputerThinksSavesTheGameAfterItsTurn) {
   answer("WHITE: 3 ATTACKERS [ELSE 3 DEFENDERS] (Y/N)? ", "Y");  // Black's is the computer's
   answer("BACKWARD SLAPS OK FOR ATTACKERS (Y/N)? ", "N");
   answer("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", "1");
-  stop_when("the computer thinks", [](const TextScreen& s) { return row_has(s, 1, "PLAYER: BLACK"); },
-            OutsideStop::kHangUp);
+  stop_when(
+      "the computer thinks", [](const TextScreen& s) { return row_has(s, 1, "PLAYER: BLACK"); },
+      OutsideStop::kHangUp);
   EXPECT_EQ(run(), 0);
   EXPECT_TRUE(final_state.display.hung_up);
   ASSERT_TRUE(file(kSavedGameFileName).has_value());
@@ -99,9 +105,10 @@ TEST_F(StopTest, SignalAtTheEndOfAGameActsOnceItsSavedGameIsGone) {
   leave_title_screen();
   answer_first_game_questions();
   for (const std::string& m : kBlackScoresIn3Rounds) move(m);
-  stop_when("result shown",
-            [](const TextScreen& s) { return row_has(s, 22, "BLACK WINS") && !row_has(s, 21, "PRESS"); },
-            OutsideStop::kTerminate);
+  stop_when(
+      "result shown",
+      [](const TextScreen& s) { return row_has(s, 22, "BLACK WINS") && !row_has(s, 21, "PRESS"); },
+      OutsideStop::kTerminate);
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(final_state.match.match_score, (std::array<int, 3>{0, 0, 1}));
   EXPECT_EQ(file(kScoreFileName), scores_text(final_state));
@@ -128,7 +135,8 @@ TEST_F(StopTest, KeysTypedWhileTheTerminalIsTooSmallAreThrownAway) {
     platform.set_terminal_size(20, 70);
     platform.push_keys(" ");
   });
-  check("grow again", title_shown, [this](const TextScreen&) { platform.set_terminal_size(25, 80); });
+  check("grow again", title_shown,
+        [this](const TextScreen&) { platform.set_terminal_size(25, 80); });
   leave_title_screen();
   answer_first_game_questions();
   check("shrink at the move prompt", move_prompt_shown, [this](const TextScreen&) {
@@ -175,11 +183,12 @@ TEST_F(StopTest, FailingWritesKeepTheOldFilesAndThePlayGoesOn) {
   leave_title_screen();
   answer_first_game_questions();
   for (const std::string& m : kBlackScoresIn3Rounds) move(m);
-  check("next game offered", [](const TextScreen& s) { return row_has(s, 21, "PRESS ANY KEY"); },
-        [](const TextScreen& s) {
-          EXPECT_EQ(row_of(s, 24).substr(0, 43), "MATCHES: TIE:     4  WHITE:   0  BLACK:   1");
-          EXPECT_FALSE(screen_has(s, "ERROR"));
-        });
+  check(
+      "next game offered", [](const TextScreen& s) { return row_has(s, 21, "PRESS ANY KEY"); },
+      [](const TextScreen& s) {
+        EXPECT_EQ(row_of(s, 24).substr(0, 43), "MATCHES: TIE:     4  WHITE:   0  BLACK:   1");
+        EXPECT_FALSE(screen_has(s, "ERROR"));
+      });
   next_game_then_leave();
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(file(kScoreFileName), " 4 0 0\r\n");
@@ -193,12 +202,14 @@ TEST_F(StopTest, SideHandedToTheComputerDuringMoveEntryIsPlayedByIt) {
   answer_first_game_questions();
   check("Black to the computer", move_prompt_shown,
         [this](const TextScreen&) { platform.push_function_key(4); });
-  check("White's turn", [](const TextScreen& s) { return row_has(s, 1, "PLAYER: WHITE") && move_prompt_shown(s); },
-        [this](const TextScreen& s) {
-          EXPECT_EQ(live_state().game.move_no, 2);
-          EXPECT_EQ(row_of(s, 24).substr(66, 13), " F4:BLACK=CMP");
-          EXPECT_NE(row_of(s, 21).find("->"), std::string::npos) << "Black's move is announced";
-        });
+  check(
+      "White's turn",
+      [](const TextScreen& s) { return row_has(s, 1, "PLAYER: WHITE") && move_prompt_shown(s); },
+      [this](const TextScreen& s) {
+        EXPECT_EQ(live_state().game.move_no, 2);
+        EXPECT_EQ(row_of(s, 24).substr(66, 13), " F4:BLACK=CMP");
+        EXPECT_NE(row_of(s, 21).find("->"), std::string::npos) << "Black's move is announced";
+      });
   quit_at_move();
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(final_state.players.player_type[kBlack], PlayerType::kComputer);
@@ -220,19 +231,22 @@ TEST_F(StopTest, ComputerAgainstComputerAsksOnlyInTheFirstGame) {
   answer("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N");
   answer("OF SCREEN? ", "2");
   answer("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", "1");
-  check("first game won", [](const TextScreen& s) { return row_has(s, 21, "PRESS ANY KEY"); },
-        [](const TextScreen& s) {
-          EXPECT_NE(row_of(s, 22).find("BLACK WINS GAME NUMBER 1 IN 1 ROUND "), std::string::npos)
-              << row_of(s, 22);
-        });
+  check(
+      "first game won", [](const TextScreen& s) { return row_has(s, 21, "PRESS ANY KEY"); },
+      [](const TextScreen& s) {
+        EXPECT_NE(row_of(s, 22).find("BLACK WINS GAME NUMBER 1 IN 1 ROUND "), std::string::npos)
+            << row_of(s, 22);
+      });
   // No key: the wait ends by itself, and the second game starts without a question.
-  quit_when("second game under way", [](const TextScreen& s) { return row_has(s, 1, "GAME:    2"); });
+  quit_when("second game under way",
+            [](const TextScreen& s) { return row_has(s, 1, "GAME:    2"); });
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(final_state.match.game_no, 2);
   EXPECT_EQ(final_state.setup.board_cols, 5);
   EXPECT_EQ(final_state.turn.level, 1);
   EXPECT_TRUE(file(kSavedGameFileName).has_value()) << "the second game is saved";
-  for (const std::string& step : platform.done_steps()) EXPECT_EQ(step.find("NO. OF BOARD"), std::string::npos);
+  for (const std::string& step : platform.done_steps())
+    EXPECT_EQ(step.find("NO. OF BOARD"), std::string::npos);
 }
 
 }  // namespace

@@ -16,22 +16,21 @@ namespace {
 TEST_F(SessionTest, HumanGameToAGoalIsReportedCountedAndSaved) {
   leave_title_screen();
   answer_first_game_questions();
-  check("first game line", move_prompt_shown,
-        [](const TextScreen& s) {
-          EXPECT_EQ(row_of(s, 1).substr(0, 50),
-                    "GAME:    1  ROUND:    1  MOVE:    1  PLAYER: BLACK");
-        });
+  check("first game line", move_prompt_shown, [](const TextScreen& s) {
+    EXPECT_EQ(row_of(s, 1).substr(0, 50), "GAME:    1  ROUND:    1  MOVE:    1  PLAYER: BLACK");
+  });
   for (const std::string& m : kBlackScoresIn3Rounds) move(m);
-  check("result", [](const TextScreen& s) { return row_has(s, 21, "PRESS ANY KEY FOR NEXT GAME"); },
-        [this](const TextScreen& s) {
-          EXPECT_NE(row_of(s, 22).find("BLACK WINS GAME NUMBER 1 IN 3 ROUNDS (TIME:"),
-                    std::string::npos)
-              << row_of(s, 22);
-          EXPECT_EQ(row_of(s, 21).find("PRESS ANY KEY FOR NEXT GAME"), 27u);
-          EXPECT_EQ(row_of(s, 24).substr(0, 43), "MATCHES: TIE:     0  WHITE:   0  BLACK:   1");
-          EXPECT_EQ(file(kScoreFileName), std::string(" 0 ") + std::string(11, ' ') + " 0 " +
-                                              std::string(11, ' ') + " 1 \r\n");
-        });
+  check(
+      "result", [](const TextScreen& s) { return row_has(s, 21, "PRESS ANY KEY FOR NEXT GAME"); },
+      [this](const TextScreen& s) {
+        EXPECT_NE(row_of(s, 22).find("BLACK WINS GAME NUMBER 1 IN 3 ROUNDS (TIME:"),
+                  std::string::npos)
+            << row_of(s, 22);
+        EXPECT_EQ(row_of(s, 21).find("PRESS ANY KEY FOR NEXT GAME"), 27u);
+        EXPECT_EQ(row_of(s, 24).substr(0, 43), "MATCHES: TIE:     0  WHITE:   0  BLACK:   1");
+        EXPECT_EQ(file(kScoreFileName), std::string(" 0 ") + std::string(11, ' ') + " 0 " +
+                                            std::string(11, ' ') + " 1 \r\n");
+      });
   next_game_then_leave();
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(final_state.match.game_no, 2);
@@ -42,11 +41,12 @@ TEST_F(SessionTest, HumanGameToAGoalIsReportedCountedAndSaved) {
 // After a game: the result line is checked, the next game is asked for and the program left at
 // its first question.
 void expect_result_then_leave(SessionTest& t, ScriptedPlatform& platform, std::string result) {
-  platform.when("result " + result,
-                [](const TextScreen& s) { return row_has(s, 21, "PRESS ANY KEY FOR NEXT GAME"); },
-                [result](const TextScreen& s) {
-                  EXPECT_NE(row_of(s, 22).find(result), std::string::npos) << row_of(s, 22);
-                });
+  platform.when(
+      "result " + result,
+      [](const TextScreen& s) { return row_has(s, 21, "PRESS ANY KEY FOR NEXT GAME"); },
+      [result](const TextScreen& s) {
+        EXPECT_NE(row_of(s, 22).find(result), std::string::npos) << row_of(s, 22);
+      });
   t.next_game_then_leave();
 }
 
@@ -78,29 +78,42 @@ TEST_P(EndingTest, DialogueEndsTheGameAsItShould) {
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, EndingTest,
-    ::testing::Values(
-        Ending{"ResignGivesTheGameToTheOpponent",
-               {{"", "R"}, {"RESIGN (Y/N)? ", "Y"}, {"ARE YOU SURE (Y/N)? ", "y"}},
-               "WHITE WINS GAME NUMBER 1 IN 1 ROUND (TIME:",
-               {0, 1, 0}},
-        Ending{"ResignWithF",
-               {{"", "6453" "55"}, {"", "F"}, {"RESIGN (Y/N)? ", "Y"}, {"ARE YOU SURE (Y/N)? ", "Y"}},
-               "BLACK WINS GAME NUMBER 1 IN 1 ROUND (TIME:",
-               {0, 0, 1}},
-        Ending{"AbortIsADraw",
-               {{"", "Q"}, {"ABORT GAME (Y/N)? ", "Y"}, {"ARE YOU SURE (Y/N)? ", "Y"}},
-               "DRAW IN GAME NUMBER 1 IN 1 ROUND (TIME:",
-               {1, 0, 0}},
-        Ending{"AbortWithXAfterSecondThoughtsOnResigning",
-               {{"", "R"}, {"RESIGN (Y/N)? ", "Y"}, {"ARE YOU SURE (Y/N)? ", "N"},
-                {"", "X"}, {"ABORT GAME (Y/N)? ", "Y"}, {"ARE YOU SURE (Y/N)? ", "Y"}},
-               "DRAW IN GAME NUMBER 1 IN 1 ROUND (TIME:",
-               {1, 0, 0}},
-        Ending{"ExclamationMarkAbortsWithoutAWinner",
-               {{"", "6453" "55"}, {"", "1311"}, {"", "!"},
-                {"ABORT GAME AND START ANOTHER (Y/N)? ", "Y"}},
-               "DRAW IN GAME NUMBER 1 IN 2 ROUNDS (TIME:",
-               {1, 0, 0}}),
+    ::testing::Values(Ending{"ResignGivesTheGameToTheOpponent",
+                             {{"", "R"}, {"RESIGN (Y/N)? ", "Y"}, {"ARE YOU SURE (Y/N)? ", "y"}},
+                             "WHITE WINS GAME NUMBER 1 IN 1 ROUND (TIME:",
+                             {0, 1, 0}},
+                      Ending{"ResignWithF",
+                             {{"",
+                               "6453"
+                               "55"},
+                              {"", "F"},
+                              {"RESIGN (Y/N)? ", "Y"},
+                              {"ARE YOU SURE (Y/N)? ", "Y"}},
+                             "BLACK WINS GAME NUMBER 1 IN 1 ROUND (TIME:",
+                             {0, 0, 1}},
+                      Ending{
+                          "AbortIsADraw",
+                          {{"", "Q"}, {"ABORT GAME (Y/N)? ", "Y"}, {"ARE YOU SURE (Y/N)? ", "Y"}},
+                          "DRAW IN GAME NUMBER 1 IN 1 ROUND (TIME:",
+                          {1, 0, 0}},
+                      Ending{"AbortWithXAfterSecondThoughtsOnResigning",
+                             {{"", "R"},
+                              {"RESIGN (Y/N)? ", "Y"},
+                              {"ARE YOU SURE (Y/N)? ", "N"},
+                              {"", "X"},
+                              {"ABORT GAME (Y/N)? ", "Y"},
+                              {"ARE YOU SURE (Y/N)? ", "Y"}},
+                             "DRAW IN GAME NUMBER 1 IN 1 ROUND (TIME:",
+                             {1, 0, 0}},
+                      Ending{"ExclamationMarkAbortsWithoutAWinner",
+                             {{"",
+                               "6453"
+                               "55"},
+                              {"", "1311"},
+                              {"", "!"},
+                              {"ABORT GAME AND START ANOTHER (Y/N)? ", "Y"}},
+                             "DRAW IN GAME NUMBER 1 IN 2 ROUNDS (TIME:",
+                             {1, 0, 0}}),
     [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
 TEST_F(SessionTest, RefusedDrawEndsInADrawWhenAPositionRepeats) {
@@ -183,7 +196,9 @@ TEST_F(SessionTest, DamagedSavedGameStartsANewGame) {
 TEST_F(SessionTest, GameQuitInTheMiddleResumesWithTheSameState) {
   leave_title_screen();
   answer_first_game_questions();
-  move("6453" "55");
+  move(
+      "6453"
+      "55");
   move("1311");
   std::string board_row_13;
   check("the board", move_prompt_shown,
@@ -197,15 +212,18 @@ TEST_F(SessionTest, GameQuitInTheMiddleResumesWithTheSameState) {
 
   // The next start, in the same directory.
   ScriptedPlatform next;
-  for (const auto& [name, content] : platform.fake_files().all()) next.fake_files().put(name, content);
+  for (const auto& [name, content] : platform.fake_files().all())
+    next.fake_files().put(name, content);
   Program program(next);
-  next.when("title", [](const TextScreen& s) { return row_has(s, 6, "PRESS SPACE BAR"); },
-            [&next](const TextScreen&) { next.push_key(Key(' ')); });
+  next.when(
+      "title", [](const TextScreen& s) { return row_has(s, 6, "PRESS SPACE BAR"); },
+      [&next](const TextScreen&) { next.push_key(Key(' ')); });
   for (auto [prompt, key] : {std::pair{"ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N"},
                              {"OF SCREEN? ", "2"},
                              {"DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", "1"}}) {
-    next.when(prompt, [p = std::string(prompt)](const TextScreen& s) { return cursor_after(s, p); },
-              [&next, k = std::string(key)](const TextScreen&) { next.push_keys(k); });
+    next.when(
+        prompt, [p = std::string(prompt)](const TextScreen& s) { return cursor_after(s, p); },
+        [&next, k = std::string(key)](const TextScreen&) { next.push_keys(k); });
   }
   next.when("resumed", move_prompt_shown, [&](const TextScreen& s) {
     const SharedState& r = program.state();
@@ -215,7 +233,8 @@ TEST_F(SessionTest, GameQuitInTheMiddleResumesWithTheSameState) {
     EXPECT_EQ(r.game.move_no, saved.game.move_no);
     EXPECT_EQ(r.game.round_no, saved.game.round_no);
     EXPECT_EQ(r.game.position_history.index, saved.game.position_history.index);
-    for (int i = 1; i <= 10; ++i) EXPECT_EQ(r.game.position_history.slot[i], saved.game.position_history.slot[i]);
+    for (int i = 1; i <= 10; ++i)
+      EXPECT_EQ(r.game.position_history.slot[i], saved.game.position_history.slot[i]);
     EXPECT_EQ(r.game.draw_pending, saved.game.draw_pending);
     EXPECT_GE(r.game.game_seconds, saved.game.game_seconds);
     EXPECT_LE(r.game.game_seconds, saved.game.game_seconds + 1);
@@ -225,8 +244,9 @@ TEST_F(SessionTest, GameQuitInTheMiddleResumesWithTheSameState) {
     EXPECT_EQ(row_of(s, 13), board_row_13);
   });
   next.when("quit", move_prompt_shown, [&next](const TextScreen&) { next.push_function_key(1); });
-  next.when("confirm", [](const TextScreen& s) { return cursor_after(s, "QUIT? "); },
-            [&next](const TextScreen&) { next.push_key(Key('y')); });
+  next.when(
+      "confirm", [](const TextScreen& s) { return cursor_after(s, "QUIT? "); },
+      [&next](const TextScreen&) { next.push_key(Key('y')); });
   EXPECT_EQ(program.run(parse_command_tail(""), nullptr), 0);
   EXPECT_TRUE(next.script_done()) << next.next_step();
 }
@@ -235,8 +255,9 @@ TEST_F(SessionTest, QuitDuringTheQuestionsOfAResumedGameKeepsItsSavedGame) {
   const std::string game = saved_game();
   platform.fake_files().put(kSavedGameFileName, game);
   leave_title_screen();
-  quit_when("draw-offer question",
-            [](const TextScreen& s) { return cursor_after(s, "ALLOW COMPUTER TO OFFER DRAWS (Y/N)? "); });
+  quit_when("draw-offer question", [](const TextScreen& s) {
+    return cursor_after(s, "ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ");
+  });
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(file(kSavedGameFileName), game);
   EXPECT_TRUE(file(kScoreFileName).has_value());
@@ -262,8 +283,9 @@ TEST_F(SessionTest, FunctionKeysDuringMoveEntryLeaveTheTypedSquareCursorAndColou
     platform.push_key(key::kLeft);
   });
   check("instructions", typed, [this](const TextScreen&) { platform.push_function_key(5); });
-  key_when("leave them", [](const TextScreen& s) { return row_has(s, 22, "HIT SPACE BAR TO SCROLL"); },
-           key::kEsc);
+  key_when(
+      "leave them", [](const TextScreen& s) { return row_has(s, 22, "HIT SPACE BAR TO SCROLL"); },
+      key::kEsc);
   check("quit box", typed, [this](const TextScreen&) { platform.push_function_key(1); });
   answer("QUIT? ", "n");
   check("all as it was", typed, [this, seen](const TextScreen& s) {
@@ -279,8 +301,9 @@ TEST_F(SessionTest, FunctionKeysDuringMoveEntryLeaveTheTypedSquareCursorAndColou
     EXPECT_FALSE(live_state().turn.quit_req);
     platform.push_keys("5355");  // the rest of the move
   });
-  check("move played", [](const TextScreen& s) { return row_has(s, 21, "6,4->5,3 [5,5]"); },
-        [](const TextScreen&) {});
+  check(
+      "move played", [](const TextScreen& s) { return row_has(s, 21, "6,4->5,3 [5,5]"); },
+      [](const TextScreen&) {});
   quit_at_move();
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(final_state.turn.level, 2);
@@ -288,9 +311,9 @@ TEST_F(SessionTest, FunctionKeysDuringMoveEntryLeaveTheTypedSquareCursorAndColou
   EXPECT_EQ(final_state.display.white_side_colour, 2);
   EXPECT_EQ(final_state.display.black_side_colour, 5);
   EXPECT_NE(final_state.display.tie_colour, 2);
-  EXPECT_EQ(file(kSettingsFileName), " 1             1             1.1           2 \r\n 2             5 " +
-                                         std::string(12, ' ') + std::to_string(final_state.display.tie_colour) +
-                                         " \r\n")
+  EXPECT_EQ(file(kSettingsFileName),
+            " 1             1             1.1           2 \r\n 2             5 " +
+                std::string(12, ' ') + std::to_string(final_state.display.tie_colour) + " \r\n")
       << "the settings changed by keys are kept";
 }
 
@@ -309,14 +332,18 @@ TEST_F(SessionTest, FunctionKeysDuringAYesNoQuestionLeaveItsCursorAndColour) {
   check("question intact", at_mode, [this](const TextScreen& s) {
     EXPECT_EQ(s.foreground(), 10) << "bright green";
     EXPECT_EQ(s.background(), 1);
-    EXPECT_EQ(live_state().players.player_type, (std::array<PlayerType, 3>{PlayerType{}, PlayerType::kComputer, PlayerType::kComputer}));
+    EXPECT_EQ(
+        live_state().players.player_type,
+        (std::array<PlayerType, 3>{PlayerType{}, PlayerType::kComputer, PlayerType::kComputer}));
     platform.push_function_key(3);
     platform.push_function_key(4);
   });
   answer("HOCKEY MODE [ELSE SOCCER] (Y/N)? ", "N");
   answer("BACKWARD KICKS OK FOR ATTACKERS (Y/N)? ", "Y");
-  check("soccer header", [](const TextScreen& s) { return cursor_after(s, "DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? "); },
-        [](const TextScreen& s) { EXPECT_EQ(row_of(s, 1).substr(52, 13), "BACK KICKS OK"); });
+  check(
+      "soccer header",
+      [](const TextScreen& s) { return cursor_after(s, "DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? "); },
+      [](const TextScreen& s) { EXPECT_EQ(row_of(s, 1).substr(52, 13), "BACK KICKS OK"); });
   answer("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", "2");
   check("header", move_prompt_shown, [](const TextScreen& s) {
     EXPECT_EQ(row_of(s, 2).find("GRIDPUCK SOCCER"), 33u) << "centred: column 34";
@@ -337,7 +364,9 @@ TEST_F(SessionTest, LevelQuestionRepeatsUntilALevelIsGiven) {
   answer("WHITE: 3 ATTACKERS [ELSE 3 DEFENDERS] (Y/N)? ", "N");
   answer("BLACK: 3 ATTACKERS [ELSE 3 DEFENDERS] (Y/N)? ", "Y");
   answer("BACKWARD SLAPS OK FOR ATTACKERS (Y/N)? ", "N");
-  auto asked = [](const TextScreen& s) { return cursor_after(s, "DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? "); };
+  auto asked = [](const TextScreen& s) {
+    return cursor_after(s, "DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ");
+  };
   key_when("zero", asked, Key('0'));
   key_when("a letter", asked, Key('x'));
   // The level keys are plain keys during the question: a wrong answer.
@@ -358,7 +387,8 @@ TEST_F(SessionTest, LevelQuestionRepeatsUntilALevelIsGiven) {
   EXPECT_EQ(final_state.setup.board_cols, 8);
   EXPECT_TRUE(final_state.display.white_home_at_bottom);
   const std::vector<double> tones = platform.tone_frequencies();
-  EXPECT_EQ(std::count(tones.begin(), tones.end(), 432.0), 4) << "the level question beeps each time";
+  EXPECT_EQ(std::count(tones.begin(), tones.end(), 432.0), 4)
+      << "the level question beeps each time";
 }
 
 TEST_F(SessionTest, ClickOnADigitOfTheLevelListAnswersIt) {
@@ -368,11 +398,12 @@ TEST_F(SessionTest, ClickOnADigitOfTheLevelListAnswersIt) {
   answer("OF SCREEN? ", "2");
   answer("HOCKEY MODE [ELSE SOCCER] (Y/N)? ", "N");
   answer("BACKWARD KICKS OK FOR ATTACKERS (Y/N)? ", "N");
-  check("click the 5", [](const TextScreen& s) { return cursor_after(s, "(1,2,3,4,5,6,7,8,9)? "); },
-        [this](const TextScreen& s) {
-          ASSERT_EQ(row_of(s, 2)[26], '5');
-          platform.push_click(2, 27);
-        });
+  check(
+      "click the 5", [](const TextScreen& s) { return cursor_after(s, "(1,2,3,4,5,6,7,8,9)? "); },
+      [this](const TextScreen& s) {
+        ASSERT_EQ(row_of(s, 2)[26], '5');
+        platform.push_click(2, 27);
+      });
   quit_at_move();
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(final_state.turn.level, 5);

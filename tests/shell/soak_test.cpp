@@ -45,12 +45,18 @@ long env_number(const char* name, long fallback) {
 enum class Screen { kTitle, kQuestion, kMoveEntry, kQuitBox, kInstructions, kComputerThinking };
 const char* screen_name(Screen s) {
   switch (s) {
-    case Screen::kTitle: return "title";
-    case Screen::kQuestion: return "question";
-    case Screen::kMoveEntry: return "move entry";
-    case Screen::kQuitBox: return "quit box";
-    case Screen::kInstructions: return "instructions";
-    case Screen::kComputerThinking: return "computer thinking";
+    case Screen::kTitle:
+      return "title";
+    case Screen::kQuestion:
+      return "question";
+    case Screen::kMoveEntry:
+      return "move entry";
+    case Screen::kQuitBox:
+      return "quit box";
+    case Screen::kInstructions:
+      return "instructions";
+    case Screen::kComputerThinking:
+      return "computer thinking";
   }
   return "?";
 }
@@ -93,8 +99,8 @@ class SoakPlatform : public FakePlatform {
   }
 
   long steps() const { return steps_; }
-  std::map<std::string, long> counts;     // keys, clicks, resizes, quiet spells
-  std::map<Screen, long> screens_seen;    // steps taken on each screen
+  std::map<std::string, long> counts;   // keys, clicks, resizes, quiet spells
+  std::map<Screen, long> screens_seen;  // steps taken on each screen
   std::size_t deepest_nesting = 0;
   long failed_checks = 0;
 
@@ -226,13 +232,16 @@ class SoakPlatform : public FakePlatform {
     auto side = [](int v) { return v == kWhite || v == kBlack; };
     auto colour = [](int v) { return v >= 1 && v <= 7; };
     auto counter = [](int v) { return v >= 0 && v <= 32767; };
-    auto player = [](PlayerType t) { return t == PlayerType::kKeyboard || t == PlayerType::kComputer; };
+    auto player = [](PlayerType t) {
+      return t == PlayerType::kKeyboard || t == PlayerType::kComputer;
+    };
     const GameRecord& g = s.game;
     const DisplaySettings& d = s.display;
     return check_value(counter(g.move_no) && counter(g.round_no) && counter(s.match.game_no),
                        "the move, round and game numbers are in range") &&
            check_value(counter(s.match.match_score[0]) && counter(s.match.match_score[1]) &&
-                           counter(s.match.match_score[2]), "the tally is in range") &&
+                           counter(s.match.match_score[2]),
+                       "the tally is in range") &&
            check_value(s.turn.level >= 0 && s.turn.level <= s.run.max_level,
                        "the level is in range") &&
            check_value(s.players.pause_secs >= 0.1f && s.players.pause_secs <= 9.9f,
@@ -251,9 +260,9 @@ class SoakPlatform : public FakePlatform {
 
   bool check_position(const SharedState& s) {
     if (!s.run.clock_running) return true;  // no game on the board yet
-    return check_value(is_well_formed_position(s.game.game_board, s.setup.board_rows,
-                                               s.setup.board_cols),
-                       "the game position is consistent") &&
+    return check_value(
+               is_well_formed_position(s.game.game_board, s.setup.board_rows, s.setup.board_cols),
+               "the game position is consistent") &&
            check_value(s.game.position_history.index >= 0 && s.game.position_history.index <= 10,
                        "the history ring position is in range");
   }
@@ -264,8 +273,7 @@ class SoakPlatform : public FakePlatform {
     if (screen_has(screen, kDocMarker)) ++screens_seen[Screen::kInstructions];
     if (SessionTest::move_prompt_shown(screen)) ++screens_seen[Screen::kMoveEntry];
     if (cursor_after(screen, "? ")) ++screens_seen[Screen::kQuestion];
-    if (s.run.clock_running && s.players.both_computer())
-      ++screens_seen[Screen::kComputerThinking];
+    if (s.run.clock_running && s.players.both_computer()) ++screens_seen[Screen::kComputerThinking];
   }
 
   Random random_;
@@ -284,7 +292,8 @@ void check_state_files(FakeFileSystem& files, int run) {
   if (auto saved = files.get(kSavedGameFileName)) {
     GameSetup setup;
     GameRecord game;
-    EXPECT_TRUE(read_saved_game(*saved, setup, game)) << "run " << run << " left a saved game that does not resume";
+    EXPECT_TRUE(read_saved_game(*saved, setup, game))
+        << "run " << run << " left a saved game that does not resume";
   }
   if (auto scores = files.get(kScoreFileName)) {
     SharedState s;
@@ -326,15 +335,16 @@ TEST(Soak, RandomKeysClicksAndResizesKeepTheGameSound) {
   }
   std::printf("soak: seed %ld, %ld steps, %d runs, %ld games started, deepest cursor nesting %zu\n",
               seed, platform.steps(), runs, games, platform.deepest_nesting);
-  for (const auto& [what, count] : platform.counts) std::printf("soak:   %s %ld\n", what.c_str(), count);
+  for (const auto& [what, count] : platform.counts)
+    std::printf("soak:   %s %ld\n", what.c_str(), count);
   for (const auto& [screen, steps] : platform.screens_seen)
     std::printf("soak:   steps on the %s screen: %ld\n", screen_name(screen), steps);
   EXPECT_EQ(platform.failed_checks, 0);
   if (budget >= 10000) {
     for (Screen s : {Screen::kTitle, Screen::kQuestion, Screen::kMoveEntry, Screen::kQuitBox,
                      Screen::kInstructions, Screen::kComputerThinking})
-      EXPECT_GT(platform.screens_seen[s], 0) << "the soak never reached the " << screen_name(s)
-                                             << " screen";
+      EXPECT_GT(platform.screens_seen[s], 0)
+          << "the soak never reached the " << screen_name(s) << " screen";
   }
 }
 

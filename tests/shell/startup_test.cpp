@@ -1,3 +1,5 @@
+#include "shell/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "screen/screen_fixture.h"
-#include "shell/startup.h"
 #include "shell/title_screen.h"
 
 namespace gp::testing {
@@ -80,17 +81,18 @@ TEST(CommandLine, OptionsAreNeverReadAsLetters) {
 
 TEST(CommandLine, HelpNamesTheOptionsTheEnvironmentAndTheFiles) {
   const std::string help = usage_text();
-  for (const char* word : {"Usage: gridpuck", "-h, --help", "-V, --version", "NO_COLOR",
-                           "GRIDPUCK_DIR", "GRIDPUCK_AUDIO", "GRIDPUCK_WAV", "GRIDPUCK_THREADS",
-                           "GRIDPUCK_DEBUG_LOG", "GRIDPUCK.SCR", "GRIDPUCK.SET", "GRIDPUCK.TMP",
-                           "GRIDPUCK.DOC", "../share/gridpuck"}) {
+  for (const char* word :
+       {"Usage: gridpuck", "-h, --help", "-V, --version", "NO_COLOR", "GRIDPUCK_DIR",
+        "GRIDPUCK_AUDIO", "GRIDPUCK_WAV", "GRIDPUCK_THREADS", "GRIDPUCK_DEBUG_LOG", "GRIDPUCK.SCR",
+        "GRIDPUCK.SET", "GRIDPUCK.TMP", "GRIDPUCK.DOC", "../share/gridpuck"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
   for (std::size_t start = 0, end = 0; start < help.size(); start = end + 1) {
     end = help.find('\n', start);
     EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
   }
-  EXPECT_EQ(unknown_option_text("--x").rfind("gridpuck: unknown option --x\nUsage: gridpuck", 0), 0u);
+  EXPECT_EQ(unknown_option_text("--x").rfind("gridpuck: unknown option --x\nUsage: gridpuck", 0),
+            0u);
   EXPECT_NE(version_text().find("gridpuck "), std::string::npos);
 }
 
@@ -157,7 +159,8 @@ TEST_F(TitleScreenTest, ColourScreenShowsTitleNoticesAndPrompt) {
 }
 
 TEST(TitleNotices, AgreeWithTheMitLicence) {
-  EXPECT_EQ(kNoticeLines[0], "COPYRIGHT (C) 2026 THE GRIDPUCK DEVELOPERS. FREE SOFTWARE, MIT LICENCE.");
+  EXPECT_EQ(kNoticeLines[0],
+            "COPYRIGHT (C) 2026 THE GRIDPUCK DEVELOPERS. FREE SOFTWARE, MIT LICENCE.");
   for (std::string_view line : kNoticeLines) {
     EXPECT_EQ(line.find("ALL RIGHTS RESERVED"), std::string_view::npos) << line;
     EXPECT_LT(line.size(), 80u) << "a full row would wrap onto the next notice";

@@ -13,8 +13,9 @@ TEST(StartUp, ABadThreadSettingGivesOneLineOnStandardErrorAndTheDefault) {
   for (const std::string bad : {"0", "65", "many"}) {
     const std::string err_file = gp::test::unique_temp_path("startup_stderr") + ".txt";
     // Without a terminal the program stops at once, after the setting was looked at.
-    const std::string command = "GRIDPUCK_THREADS=" + bad + " TERM=dumb '" GRIDPUCK_BINARY_DIR
-                                "/gridpuck' </dev/null >/dev/null 2>'" + err_file + "'";
+    const std::string command =
+        "GRIDPUCK_THREADS=" + bad +
+        " TERM=dumb '" GRIDPUCK_BINARY_DIR "/gridpuck' </dev/null >/dev/null 2>'" + err_file + "'";
     int status = -1;
     gp::test::run_command(command, &status);
     const std::string err = gp::test::read_text(err_file);
@@ -32,7 +33,8 @@ TEST(StartUp, ABadThreadSettingGivesOneLineOnStandardErrorAndTheDefault) {
 TEST(StartUp, AGoodThreadSettingIsNotMentioned) {
   const std::string err_file = gp::test::unique_temp_path("startup_stderr") + ".txt";
   const std::string command = "GRIDPUCK_THREADS=2 TERM=dumb '" GRIDPUCK_BINARY_DIR
-                              "/gridpuck' </dev/null >/dev/null 2>'" + err_file + "'";
+                              "/gridpuck' </dev/null >/dev/null 2>'" +
+                              err_file + "'";
   gp::test::run_command(command);
   EXPECT_EQ(gp::test::read_text(err_file).find("GRIDPUCK_THREADS"), std::string::npos);
 }

@@ -23,14 +23,17 @@ class FileFaultTest : public SessionTest {
   FakeFileSystem& files() { return platform.fake_files(); }
   // The title screen as it asks for the space bar, kept for the checks after the run.
   void keep_title_then_leave() {
-    check("title", [](const TextScreen& s) { return row_has(s, 6, "PRESS SPACE BAR TO BEGIN-"); },
-          [this](const TextScreen& s) { title = s; });
+    check(
+        "title", [](const TextScreen& s) { return row_has(s, 6, "PRESS SPACE BAR TO BEGIN-"); },
+        [this](const TextScreen& s) { title = s; });
     leave_title_screen();
   }
   void quit_then_keep_closing_screen() {
     quit_at_move();
-    check("closing screen", [](const TextScreen& s) { return screen_has(s, "THANK YOU FOR PLAYING"); },
-          [this](const TextScreen& s) { closing = s; });
+    check(
+        "closing screen",
+        [](const TextScreen& s) { return screen_has(s, "THANK YOU FOR PLAYING"); },
+        [this](const TextScreen& s) { closing = s; });
   }
   TextScreen title;
   TextScreen closing;
@@ -49,12 +52,14 @@ TEST_F(FileFaultTest, FileThatCannotBeReadIsLeftAloneAndToldOnTheTitleScreen) {
   EXPECT_EQ(run(), 0);
   for (const char* name : {kScoreFileName, kSettingsFileName, kSavedGameFileName}) {
     EXPECT_EQ(file(name), "the user's own") << name;
-    const std::string notice = std::string(name) + " CANNOT BE READ: IT IS LEFT ALONE AND NOT SAVED.";
+    const std::string notice =
+        std::string(name) + " CANNOT BE READ: IT IS LEFT ALONE AND NOT SAVED.";
     EXPECT_TRUE(screen_has(title, notice)) << notice << "\n" << screen_dump(title);
   }
   EXPECT_TRUE(files().writes().empty());
   EXPECT_TRUE(row_has(title, 6, "PRESS SPACE BAR TO BEGIN-")) << "the prompt stays where it was";
-  EXPECT_TRUE(screen_has(closing, "COULD NOT SAVE THE UNFINISHED GAME, THE TALLY AND THE SETTINGS."));
+  EXPECT_TRUE(
+      screen_has(closing, "COULD NOT SAVE THE UNFINISHED GAME, THE TALLY AND THE SETTINGS."));
   EXPECT_TRUE(logged(platform, "GRIDPUCK.SCR cannot be read (Permission denied)"));
 }
 
@@ -67,7 +72,8 @@ TEST_F(FileFaultTest, NamedPipeInPlaceOfTheSavedGameIsLeftAloneWhenTheGameEnds) 
   for (const std::string& m : kBlackScoresIn3Rounds) move(m);
   next_game_then_leave();
   EXPECT_EQ(run(), 0);
-  EXPECT_TRUE(screen_has(title, "GRIDPUCK.TMP IS NOT A PLAIN FILE: IT IS LEFT ALONE AND NOT SAVED."));
+  EXPECT_TRUE(
+      screen_has(title, "GRIDPUCK.TMP IS NOT A PLAIN FILE: IT IS LEFT ALONE AND NOT SAVED."));
   EXPECT_TRUE(files().exists(kSavedGameFileName)) << "not deleted";
   EXPECT_EQ(final_state.match.match_score[2], 1);
   EXPECT_TRUE(file(kScoreFileName).has_value()) << "the other files are written as always";
@@ -91,11 +97,13 @@ TEST_F(FileFaultTest, DirectoryThatCannotBeWrittenIsToldAndThePlayGoesOn) {
   files().set_fault("*", FileFault::kNotWritable);
   keep_title_then_leave();
   answer_first_game_questions();
-  move("6453" "55");
+  move(
+      "6453"
+      "55");
   quit_then_keep_closing_screen();
   EXPECT_EQ(run(), 0);
-  EXPECT_TRUE(row_has(title, kFileNoticeRow, std::string(kDirectoryNotice) +
-                                                 ": NOTHING WILL BE SAVED IN THIS RUN."))
+  EXPECT_TRUE(row_has(title, kFileNoticeRow,
+                      std::string(kDirectoryNotice) + ": NOTHING WILL BE SAVED IN THIS RUN."))
       << screen_dump(title);
   EXPECT_EQ(final_state.game.move_no, 2) << "the game was played";
   EXPECT_TRUE(row_has(closing, kClosingNoticeRow,
@@ -122,9 +130,10 @@ TEST_F(FileFaultTest, DirectoryThatCannotBeLockedIsRefused) {
   Program program(platform);
   EXPECT_EQ(program.run(parse_command_tail(""), nullptr), 1);
   EXPECT_FALSE(program.already_running());
-  EXPECT_EQ(program.refusal(), "gridpuck: cannot lock the directory of the game's files "
-                               "(/games: No locks available); not starting, so that two copies "
-                               "never share them.");
+  EXPECT_EQ(program.refusal(),
+            "gridpuck: cannot lock the directory of the game's files "
+            "(/games: No locks available); not starting, so that two copies "
+            "never share them.");
   EXPECT_TRUE(files().writes().empty());
   EXPECT_EQ(files().stale_cleanups(), 0);
   EXPECT_EQ(platform.present_count(), 0) << "nothing shown";
@@ -155,9 +164,11 @@ TEST_F(FileFaultTest, MoveAndRoundCountersStopAt32767AndTheGameStillResumes) {
   answer("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N");
   answer("OF SCREEN? ", "2");
   answer("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", "1");
-  move("6453" "55");  // Black, in the resumed turn: no count
-  move("1311");       // White: one more move
-  quit_at_move();     // Black's turn of a new round
+  move(
+      "6453"
+      "55");       // Black, in the resumed turn: no count
+  move("1311");    // White: one more move
+  quit_at_move();  // Black's turn of a new round
   EXPECT_EQ(run(), 0);
   SharedState resumed;
   ASSERT_TRUE(read_saved_game(*file(kSavedGameFileName), resumed.setup, resumed.game));

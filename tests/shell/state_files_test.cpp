@@ -45,9 +45,9 @@ TEST_F(StateFilesTest, SettingsFileIsTwoLinesOfPrintZones) {
   state.players.player_type = {PlayerType{}, PlayerType::kKeyboard, PlayerType::kComputer};
   state.players.pause_secs = 0.5f;
   state.turn.level = 3;
-  EXPECT_EQ(settings_text(state), " 1 " + blanks(11) + " 2 " + blanks(11) + " .5 " +
-                                      blanks(10) + " 3 \r\n" + " 7 " + blanks(11) + " 4 " +
-                                      blanks(11) + " 2 \r\n");
+  EXPECT_EQ(settings_text(state), " 1 " + blanks(11) + " 2 " + blanks(11) + " .5 " + blanks(10) +
+                                      " 3 \r\n" + " 7 " + blanks(11) + " 4 " + blanks(11) +
+                                      " 2 \r\n");
   state.players.pause_secs = 1.0f;
   EXPECT_EQ(settings_text(state).substr(28, 4), " 1  ") << "a whole number has no point";
   state.players.pause_secs = 1.1f;
@@ -113,7 +113,9 @@ TEST_F(StateFilesTest, DamagedSettingsKeepWhatWasReadBeforeTheDamage) {
 
   SharedState empty;
   read_settings("", empty, colour_palette);
-  EXPECT_EQ(empty.players.player_type, (std::array<PlayerType, 3>{PlayerType{}, PlayerType::kKeyboard, PlayerType::kKeyboard}));
+  EXPECT_EQ(
+      empty.players.player_type,
+      (std::array<PlayerType, 3>{PlayerType{}, PlayerType::kKeyboard, PlayerType::kKeyboard}));
   read_settings("1 40000 1 1", empty, colour_palette);  // beyond 16 bits
   EXPECT_EQ(empty.players.player_type[2], PlayerType::kKeyboard);
 }

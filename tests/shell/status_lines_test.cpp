@@ -16,8 +16,7 @@ TEST_F(StatusLinesTest, FrameOfAFreshRunOnAColourDisplay) {
   paint_status_frame(console);
   paint_side_clocks(console);
   EXPECT_EQ(screen.border(), 1);
-  EXPECT_EQ(row_text(23),
-            std::string(34, ' ') + "WHITE:      0 SEC  BLACK:      0 SEC      1.0 ");
+  EXPECT_EQ(row_text(23), std::string(34, ' ') + "WHITE:      0 SEC  BLACK:      0 SEC      1.0 ");
   EXPECT_EQ(row_text(24),
             "MATCHES: TIE:     3  WHITE:   5  BLACK:   2 F6=@ F9=o F3:WHITE=KBD F4:BLACK=KBD ");
   EXPECT_EQ(screen.cell(24, 48).ch, 2) << "the filled face";
@@ -29,10 +28,10 @@ TEST_F(StatusLinesTest, FrameOfAFreshRunOnAColourDisplay) {
   struct Expect {
     int row, col, fg, bg;
   };
-  for (const Expect& e : {Expect{24, 1, 5, 1}, Expect{24, 10, 2, 1}, Expect{24, 20, 7, 1},
-                          Expect{24, 32, 4, 1}, Expect{24, 48, 7, 1}, Expect{24, 53, 4, 1},
-                          Expect{24, 55, 7, 1}, Expect{24, 67, 4, 1}, Expect{23, 35, 7, 1},
-                          Expect{23, 54, 4, 1}, Expect{25, 1, 7, 1}}) {
+  for (const Expect& e :
+       {Expect{24, 1, 5, 1}, Expect{24, 10, 2, 1}, Expect{24, 20, 7, 1}, Expect{24, 32, 4, 1},
+        Expect{24, 48, 7, 1}, Expect{24, 53, 4, 1}, Expect{24, 55, 7, 1}, Expect{24, 67, 4, 1},
+        Expect{23, 35, 7, 1}, Expect{23, 54, 4, 1}, Expect{25, 1, 7, 1}}) {
     EXPECT_EQ(fg_at(e.row, e.col), e.fg) << e.row << "," << e.col;
     EXPECT_EQ(bg_at(e.row, e.col), e.bg) << e.row << "," << e.col;
   }
@@ -123,16 +122,16 @@ TEST_F(StatusLinesTest, ClickOnALegendLabelIsItsKey) {
     Key key;
   };
   const Case cases[] = {
-      {25, 1, key::kF1},  {25, 7, key::kF1},   {25, 8, key::kNone}, {25, 9, key::kF2},
-      {25, 16, key::kF2}, {25, 17, key::kNone}, {25, 18, key::kF3}, {25, 20, key::kF3},
-      {25, 21, key::kF4}, {25, 23, key::kF4},  {25, 24, key::kF3},  {25, 29, key::kF3},
-      {25, 30, key::kF4}, {25, 34, key::kF4},  {25, 35, key::kNone}, {25, 37, key::kNone},
-      {25, 38, key::kF5}, {25, 44, key::kF5},  {25, 45, key::kNone}, {25, 46, key::kF7},
-      {25, 48, key::kF7}, {25, 49, key::kF8},  {25, 51, key::kF8},  {25, 52, key::kNone},
-      {24, 44, key::kNone}, {24, 45, key::kF6}, {24, 48, key::kF6}, {24, 49, key::kNone},
-      {24, 50, key::kF9}, {24, 53, key::kF9},  {24, 54, key::kNone}, {24, 55, key::kF3},
-      {24, 66, key::kF3}, {24, 67, key::kNone}, {24, 68, key::kF4}, {24, 79, key::kF4},
-      {24, 80, key::kNone}, {23, 1, key::kNone}, {1, 1, key::kNone},
+      {25, 1, key::kF1},    {25, 7, key::kF1},    {25, 8, key::kNone},  {25, 9, key::kF2},
+      {25, 16, key::kF2},   {25, 17, key::kNone}, {25, 18, key::kF3},   {25, 20, key::kF3},
+      {25, 21, key::kF4},   {25, 23, key::kF4},   {25, 24, key::kF3},   {25, 29, key::kF3},
+      {25, 30, key::kF4},   {25, 34, key::kF4},   {25, 35, key::kNone}, {25, 37, key::kNone},
+      {25, 38, key::kF5},   {25, 44, key::kF5},   {25, 45, key::kNone}, {25, 46, key::kF7},
+      {25, 48, key::kF7},   {25, 49, key::kF8},   {25, 51, key::kF8},   {25, 52, key::kNone},
+      {24, 44, key::kNone}, {24, 45, key::kF6},   {24, 48, key::kF6},   {24, 49, key::kNone},
+      {24, 50, key::kF9},   {24, 53, key::kF9},   {24, 54, key::kNone}, {24, 55, key::kF3},
+      {24, 66, key::kF3},   {24, 67, key::kNone}, {24, 68, key::kF4},   {24, 79, key::kF4},
+      {24, 80, key::kNone}, {23, 1, key::kNone},  {1, 1, key::kNone},
   };
   for (const Case& c : cases)
     EXPECT_EQ(legend_key_at(screen, c.row, c.col), c.key) << c.row << "," << c.col;

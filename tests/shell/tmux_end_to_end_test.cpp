@@ -15,8 +15,8 @@ TEST_F(TmuxTest, FirstGameMoveAndQuitWriteTheStateFiles) {
   ASSERT_TRUE(wait_for("PLAYER: WHITE")) << screen();
   quit_with("F1");
   EXPECT_TRUE(fs::exists(dir_ / "GRIDPUCK.TMP"));
-  EXPECT_EQ(read_text(dir_ / "GRIDPUCK.SCR"), std::string(" 0 ") + std::string(11, ' ') + " 0 " +
-                                                  std::string(11, ' ') + " 0 \r\n");
+  EXPECT_EQ(read_text(dir_ / "GRIDPUCK.SCR"),
+            std::string(" 0 ") + std::string(11, ' ') + " 0 " + std::string(11, ' ') + " 0 \r\n");
   EXPECT_EQ(read_text(dir_ / "GRIDPUCK.SET").substr(0, 45),
             " 1             1             1             1 ");
 }
@@ -59,7 +59,8 @@ TEST_P(TmuxSignalTest, SignalDuringAGameSavesItAndGivesTheTerminalBack) {
   ASSERT_TRUE(wait_for("EXIT=0")) << screen();
   ASSERT_TRUE(wait_for("MODES=")) << screen();
   EXPECT_NE(screen().find("MODES=icanon echo"), std::string::npos) << screen();
-  EXPECT_EQ(screen().find("F1=QUIT"), std::string::npos) << "the normal screen is back\n" << screen();
+  EXPECT_EQ(screen().find("F1=QUIT"), std::string::npos) << "the normal screen is back\n"
+                                                         << screen();
   EXPECT_NE(read_text(dir_ / "GRIDPUCK.TMP"), game) << "saved again, with the clocks of this run";
   EXPECT_TRUE(fs::exists(dir_ / "GRIDPUCK.SET"));
   for (const auto& entry : fs::directory_iterator(dir_))
@@ -125,9 +126,11 @@ TEST_F(TmuxTest, ReadOnlyDirectoryIsToldOnTheScreenAndThePlayGoesOn) {
     binary_ = copy;
   }
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+                            fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
   start();
-  ASSERT_TRUE(wait_for("THE GAME'S DIRECTORY CANNOT BE WRITTEN: NOTHING WILL BE SAVED IN THIS RUN."))
+  ASSERT_TRUE(
+      wait_for("THE GAME'S DIRECTORY CANNOT BE WRITTEN: NOTHING WILL BE SAVED IN THIS RUN."))
       << screen();
   begin_first_game();
   keys("6 4 5 3 5 5");
@@ -135,7 +138,8 @@ TEST_F(TmuxTest, ReadOnlyDirectoryIsToldOnTheScreenAndThePlayGoesOn) {
   keys("F1");
   ASSERT_TRUE(wait_for("QUIT?")) << screen();
   keys("y");
-  ASSERT_TRUE(wait_for("COULD NOT SAVE THE UNFINISHED GAME, THE TALLY AND THE SETTINGS.")) << screen();
+  ASSERT_TRUE(wait_for("COULD NOT SAVE THE UNFINISHED GAME, THE TALLY AND THE SETTINGS."))
+      << screen();
   keys("Space");
   ASSERT_TRUE(wait_for("EXIT=0")) << screen();
   EXPECT_TRUE(fs::is_empty(dir_)) << "nothing was left there";
@@ -166,7 +170,8 @@ TEST_F(TmuxTest, DirectoryThatCannotBeLockedIsRefusedWithOneLine) {
   environment_ = "GRIDPUCK_DIR=" + shell_quoted((dir_ / "missing").string());
   start();
   ASSERT_TRUE(wait_for("EXIT=1")) << screen();
-  EXPECT_NE(screen().find("gridpuck: cannot lock the directory of the game's files"), std::string::npos)
+  EXPECT_NE(screen().find("gridpuck: cannot lock the directory of the game's files"),
+            std::string::npos)
       << screen();
   for (const auto& entry : fs::directory_iterator(dir_))
     EXPECT_EQ(entry.path().filename().string().rfind("log-", 0), 0u) << "only the test's log";

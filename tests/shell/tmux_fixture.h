@@ -38,7 +38,8 @@ inline std::string shell_quoted(const std::string& text) {
 class TmuxTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "tmux is not installed";
     binary_ = fs::path(GRIDPUCK_BINARY_DIR) / "gridpuck";
     if (!fs::exists(binary_)) GTEST_SKIP() << "no program at " << binary_;
     char pattern[] = "/tmp/gridpuck-e2e-XXXXXX";
@@ -115,7 +116,8 @@ class TmuxTest : public ::testing::Test {
   }
   // Answers the question that shows `prompt` once it is on the screen, and waits until it has
   // gone. A key that came while the program was still throwing away earlier keys is sent again.
-  void answer(const std::string& prompt, const std::string& key, const std::string& window = "game") {
+  void answer(const std::string& prompt, const std::string& key,
+              const std::string& window = "game") {
     ASSERT_TRUE(wait_for(prompt, window)) << "waiting for " << prompt << "\n" << screen(window);
     for (int attempt = 0; attempt < 3; ++attempt) {
       keys(key, window);
@@ -172,7 +174,8 @@ class TmuxTest : public ::testing::Test {
     std::ofstream(dir_ / name, std::ios::binary) << content;
   }
   // Waits until the program's debug log holds the text (the program has read the key).
-  bool wait_for_log(const std::string& text, const std::string& window = "game", double seconds = 5) {
+  bool wait_for_log(const std::string& text, const std::string& window = "game",
+                    double seconds = 5) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < until) {
       if (read_text(dir_ / ("log-" + window)).find(text) != std::string::npos) return true;
@@ -190,11 +193,13 @@ class TmuxTest : public ::testing::Test {
          " -y " + std::to_string(rows));
   }
   int pane_pid(const std::string& window = "game") {
-    return std::atoi(tmux("display-message -p -t " + shell_quoted("e2e:" + window) + " '#{pane_pid}'").c_str());
+    return std::atoi(
+        tmux("display-message -p -t " + shell_quoted("e2e:" + window) + " '#{pane_pid}'").c_str());
   }
   // The program's own process in the window (a child of the window's shell), 0 when none runs.
   int program_pid(const std::string& window = "game") {
-    return std::atoi(run_command("pgrep -P " + std::to_string(pane_pid(window)) + " -x gridpuck").c_str());
+    return std::atoi(
+        run_command("pgrep -P " + std::to_string(pane_pid(window)) + " -x gridpuck").c_str());
   }
 
   fs::path binary_;

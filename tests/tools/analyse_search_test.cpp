@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "temp_path.h"
-
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -9,6 +7,7 @@
 
 #include "computer/computer_fixture.h"
 #include "rules/saved_game.h"
+#include "temp_path.h"
 #include "tools/analyse/analyse_tool.h"
 
 namespace gp::test {
@@ -109,14 +108,14 @@ TEST_F(AnalyseSearchTest, PlainAndGameSearchAgreeOnEveryIteration) {
 TEST_F(AnalyseSearchTest, BadArgumentsExitWithStatusTwo) {
   const std::string file = save("G..../...../..*../..a../...../A..../...../....g", kBlack);
   std::ofstream(::testing::TempDir() + "analyse_search_bad.tmp") << "not a saved game\n";
-  for (const std::vector<std::string>& words :
-       std::vector<std::vector<std::string>>{{"search", file, "0"},
-                                             {"search", file, "10"},
-                                             {"search", file, "two"},
-                                             {"search", file},
-                                             {"search", file, "2", "extra"},
-                                             {"search", ::testing::TempDir() + "missing.tmp", "2"},
-                                             {"search", ::testing::TempDir() + "analyse_search_bad.tmp", "2"}}) {
+  for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+           {"search", file, "0"},
+           {"search", file, "10"},
+           {"search", file, "two"},
+           {"search", file},
+           {"search", file, "2", "extra"},
+           {"search", ::testing::TempDir() + "missing.tmp", "2"},
+           {"search", ::testing::TempDir() + "analyse_search_bad.tmp", "2"}}) {
     const Result r = run(words);
     EXPECT_EQ(r.status, kUsageError) << words.back();
     EXPECT_TRUE(r.out.empty());

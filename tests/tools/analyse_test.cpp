@@ -1,7 +1,7 @@
 // The analysis tool's commands, run in-process on files from the game's own writer.
-#include <gtest/gtest.h>
+#include "rules/analyse.h"
 
-#include "temp_path.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "rules/analyse.h"
 #include "rules/reference_generator.h"
 #include "rules/rules_fixture.h"
 #include "rules/saved_game.h"
+#include "temp_path.h"
 #include "tools/analyse/analyse_tool.h"
 
 namespace gp::test {
@@ -61,9 +61,10 @@ TEST(AnalyseMoves, SortedListOfTheSideToMoveWithItsCount) {
   const std::string file = save_board(kShotBoard, kWhite, "moves");
   RulesFixture f;
   f.set_board(kShotBoard, kWhite);
-  const auto expected_moves = ReferenceGenerator(f.state.setup, f.rules.ply_board(1), kWhite).moves();
-  std::string expected = "{\"side\": 1, \"count\": " + std::to_string(expected_moves.size()) +
-                         ", \"moves\": [";
+  const auto expected_moves =
+      ReferenceGenerator(f.state.setup, f.rules.ply_board(1), kWhite).moves();
+  std::string expected =
+      "{\"side\": 1, \"count\": " + std::to_string(expected_moves.size()) + ", \"moves\": [";
   for (std::size_t i = 0; i < expected_moves.size(); ++i)
     expected += (i ? ", [" : "[") + squares_json(expected_moves[i]) + "]";
   expected += "]}\n";
@@ -79,9 +80,8 @@ TEST(AnalyseMoves, SortedListOfTheSideToMoveWithItsCount) {
 TEST(AnalyseMoves, CountIsWhatTheGeneratorLeaves) {
   // Two queens on an open 8 x 8 board with the puck in a corner: far fewer than 256 moves, and
   // the count is the list's length.
-  const std::string file =
-      save_board("*......./......../..D...../......../......../.....a../......../G......g",
-                 kBlack, "count");
+  const std::string file = save_board(
+      "*......./......../..D...../......../......../.....a../......../G......g", kBlack, "count");
   const ToolRun run = analyse({"moves", file});
   ASSERT_EQ(run.status, 0) << run.err;
   const int count = std::stoi(run.out.substr(run.out.find("\"count\": ") + 9));
@@ -92,8 +92,7 @@ TEST(AnalyseMoves, CountIsWhatTheGeneratorLeaves) {
 TEST(AnalyseStatus, MobilityAndScoresWhiteFirst) {
   const std::string goal =
       save_board("G..../...../...../...../...../...../...../..*.g", kWhite, "goal");
-  EXPECT_EQ(analyse({"status", goal}).out,
-            "{\"mobility\": [4, 3], \"status\": [32767, -32767]}\n");
+  EXPECT_EQ(analyse({"status", goal}).out, "{\"mobility\": [4, 3], \"status\": [32767, -32767]}\n");
   const std::string stuck =
       save_board("GDA##/DA###/###../..*../...../...../...../....g", kWhite, "stuck");
   const ToolRun run = analyse({"status", stuck});
@@ -124,8 +123,8 @@ TEST(AnalysePerft, CountAndDivide) {
     sum += std::stoull(entry.substr(last_comma + 1));
   }
   EXPECT_EQ(sum, 2919u);
-  std::string listed = "{\"side\": 2, \"count\": " + std::to_string(first_moves.size()) +
-                       ", \"moves\": [";
+  std::string listed =
+      "{\"side\": 2, \"count\": " + std::to_string(first_moves.size()) + ", \"moves\": [";
   for (std::size_t i = 0; i < first_moves.size(); ++i)
     listed += (i ? ", [" : "[") + first_moves[i] + "]";
   EXPECT_EQ(analyse({"moves", file}).out, listed + "]}\n");
@@ -164,7 +163,8 @@ TEST(Analyse, ProblemsExitWithTwoAndOneLineOnStandardError) {
   f.set_kickoff(5);
   const std::string good = save(f, "good");
   const std::string damaged = gp::test::unique_temp_path("analyse_damaged") + ".tmp";
-  std::ofstream(damaged, std::ios::binary) << write_saved_game(f.state.setup, f.state.game).substr(0, 300);
+  std::ofstream(damaged, std::ios::binary)
+      << write_saved_game(f.state.setup, f.state.game).substr(0, 300);
   const std::string missing = gp::test::unique_temp_path("analyse_missing") + ".tmp";
   std::remove(missing.c_str());
   const std::vector<std::vector<std::string>> bad = {
@@ -215,7 +215,8 @@ TEST(Analyse, ExtraCommandsGetTheWordsAndTheSeededRandomSource) {
 }
 
 TEST(Analyse, AFailingCommandWritesNothingToStandardOutput) {
-  const AnalyseCommand half{"half", "half", [](AnalyseSession&, std::ostream& out, std::ostream& err) {
+  const AnalyseCommand half{"half", "half",
+                            [](AnalyseSession&, std::ostream& out, std::ostream& err) {
                               out << "{\"partial\": ";
                               err << "gridpuck-analyse: gave up\n";
                               return kUsageError;

@@ -54,8 +54,8 @@ TEST(AnalyseTool, CountsListsAndScoresAFileOfTheGame) {
   EXPECT_EQ(perft.out, "{\"depth\": 3, \"nodes\": 90675}\n");
   EXPECT_TRUE(perft.err.empty());
   EXPECT_EQ(run_tool("--seed 9 perft " + file + " 3").out, perft.out);
-  EXPECT_EQ(run_tool("perft " + file + " 2 --divide").out.rfind(
-                "{\"depth\": 2, \"nodes\": 1901, \"divide\": [[", 0),
+  EXPECT_EQ(run_tool("perft " + file + " 2 --divide")
+                .out.rfind("{\"depth\": 2, \"nodes\": 1901, \"divide\": [[", 0),
             0u);
   EXPECT_EQ(run_tool("moves " + file).out.rfind("{\"side\": 2, \"count\": 48, \"moves\": [[", 0),
             0u);
@@ -72,9 +72,10 @@ TEST(AnalyseTool, HelpAndProblems) {
   EXPECT_NE(help.out.find("search FILE LEVEL"), std::string::npos);
   EXPECT_TRUE(help.err.empty());
   const std::string file = kickoff_file();
-  for (const std::string& args : std::vector<std::string>{"", "perft", "perft " + file, "perft " + file + " 99",
-                                 "dance " + file, "moves /nonexistent/GRIDPUCK.TMP",
-                                 "--nope moves " + file, "status " + file + " --divide"}) {
+  for (const std::string& args :
+       std::vector<std::string>{"", "perft", "perft " + file, "perft " + file + " 99",
+                                "dance " + file, "moves /nonexistent/GRIDPUCK.TMP",
+                                "--nope moves " + file, "status " + file + " --divide"}) {
     const Result r = run_tool(args);
     EXPECT_EQ(r.exit_status, 2) << args;
     EXPECT_TRUE(r.out.empty()) << args;

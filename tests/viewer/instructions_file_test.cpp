@@ -39,14 +39,47 @@ TEST(InstructionsFile, EveryPageStartsWithItsHeading) {
 
 TEST(InstructionsFile, DescribesEveryKeySwitchAndFile) {
   const std::string& doc = shipped_doc();
-  for (const char* needed :
-       {"F1 ", "F2 ", "F3 ", "F4 ", "F5 ", "F6 ", "F7 ", "F8 ", "F9 ", "F10 ", "Up ", "Down",
-        "Esc", "Alt+1 = F1", "Alt+0 = F10", "50 milliseconds", "legend on rows 24 and 25",
-        "Ctrl+C", "YOUR MOVE? ", " PUCK: ", "R or F", "Q or X", "D        offer a draw",
-        "!        \"ABORT GAME AND START ANOTHER", "M   monochrome", "C   colour", "S   silent",
-        "D   no mouse", "A   alternative", "GRIDPUCK.SCR", "GRIDPUCK.SET", "GRIDPUCK.TMP",
-        "GRIDPUCK.DOC", "HOCKEY MODE", "BACKWARD SLAPS", "DIFFICULTY LEVEL", "DRAW IN",
-        "goalie", "defender", "attacker", "home row"}) {
+  for (const char* needed : {"F1 ",
+                             "F2 ",
+                             "F3 ",
+                             "F4 ",
+                             "F5 ",
+                             "F6 ",
+                             "F7 ",
+                             "F8 ",
+                             "F9 ",
+                             "F10 ",
+                             "Up ",
+                             "Down",
+                             "Esc",
+                             "Alt+1 = F1",
+                             "Alt+0 = F10",
+                             "50 milliseconds",
+                             "legend on rows 24 and 25",
+                             "Ctrl+C",
+                             "YOUR MOVE? ",
+                             " PUCK: ",
+                             "R or F",
+                             "Q or X",
+                             "D        offer a draw",
+                             "!        \"ABORT GAME AND START ANOTHER",
+                             "M   monochrome",
+                             "C   colour",
+                             "S   silent",
+                             "D   no mouse",
+                             "A   alternative",
+                             "GRIDPUCK.SCR",
+                             "GRIDPUCK.SET",
+                             "GRIDPUCK.TMP",
+                             "GRIDPUCK.DOC",
+                             "HOCKEY MODE",
+                             "BACKWARD SLAPS",
+                             "DIFFICULTY LEVEL",
+                             "DRAW IN",
+                             "goalie",
+                             "defender",
+                             "attacker",
+                             "home row"}) {
     EXPECT_NE(doc.find(needed), std::string::npos) << "missing: " << needed;
   }
 }
@@ -57,10 +90,9 @@ TEST(InstructionsFile, QuestionsBeforeAGameAreListedInTheOrderTheGameAsksThem) {
   const std::size_t page = doc.find("THE QUESTIONS BEFORE A GAME");
   ASSERT_NE(page, std::string::npos);
   std::size_t at = page;
-  for (const char* question :
-       {"NO. OF BOARD COLS", "ALLOW COMPUTER TO OFFER DRAWS", "WHITE HOME ROW AT BOTTOM",
-        "HOCKEY MODE", "WHITE: 3 ATTACKERS", "BLACK: 3 ATTACKERS", "BACKWARD SLAPS",
-        "DIFFICULTY LEVEL"}) {
+  for (const char* question : {"NO. OF BOARD COLS", "ALLOW COMPUTER TO OFFER DRAWS",
+                               "WHITE HOME ROW AT BOTTOM", "HOCKEY MODE", "WHITE: 3 ATTACKERS",
+                               "BLACK: 3 ATTACKERS", "BACKWARD SLAPS", "DIFFICULTY LEVEL"}) {
     const std::size_t next = doc.find(question, at);
     ASSERT_NE(next, std::string::npos) << question << " missing or out of order";
     at = next;

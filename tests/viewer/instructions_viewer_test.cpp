@@ -102,7 +102,7 @@ TEST_F(ViewerTest, MissingFileOpensAndClosesTheWindowWithOnlyTheClosingBeep) {
   run_viewer();
 
   EXPECT_EQ(tones(), (std::vector<double>{2000}));
-  EXPECT_EQ(platform.keys_waiting(), 1u);  // no key was waited for
+  EXPECT_EQ(platform.keys_waiting(), 1u);                       // no key was waited for
   EXPECT_GT(screen.grid().version(), before.grid().version());  // the window was drawn
   for (int row = 1; row <= 25; ++row)
     for (int col = 1; col <= 80; ++col) ASSERT_EQ(screen.cell(row, col), before.cell(row, col));

@@ -143,7 +143,8 @@ int run_perft(AnalyseSession& s, std::ostream& out, std::ostream& err) {
   if (s.args.size() != 2) return wrong_arguments(err, kPerftUsage);
   const auto depth = parse_number<int>(s.args[1]);
   if (!depth || *depth < 1 || *depth > kMaxPerftDepth)
-    return report_problem(err, "DEPTH must be a whole number from 1 to " + std::to_string(kMaxPerftDepth));
+    return report_problem(
+        err, "DEPTH must be a whole number from 1 to " + std::to_string(kMaxPerftDepth));
   if (!load_analysed_game(s, s.args[0], err)) return kUsageError;
   if (!s.divide) {
     out << "{\"depth\": " << *depth << ", \"nodes\": " << perft(s.rules, *depth) << "}\n";

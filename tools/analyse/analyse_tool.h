@@ -64,8 +64,8 @@ int report_problem(std::ostream& err, const std::string& problem);
 // A move's six square fields as JSON numbers: fr,fc,tr,tc,pr,pc.
 template <typename M>
 void print_squares(std::ostream& out, const M& m) {
-  out << m.from_row << "," << m.from_col << "," << m.to_row << "," << m.to_col << ","
-      << m.puck_row << "," << m.puck_col;
+  out << m.from_row << "," << m.from_col << "," << m.to_row << "," << m.to_col << "," << m.puck_row
+      << "," << m.puck_col;
 }
 
 }  // namespace gp
