@@ -11,7 +11,7 @@ set -euo pipefail
 build=(g++ cmake ninja-build pkg-config libncurses-dev portaudio19-dev)
 test=(libgtest-dev libgmock-dev googletest libbenchmark-dev tmux locales)
 package=(dpkg-dev lintian mandoc tmux)
-check=(clang libclang-rt-14-dev)
+check=(clang libclang-rt-14-dev clang-format)
 case ${1:-play} in
   play)    packages=("${build[@]}") ;;
   test)    packages=("${build[@]}" "${test[@]}") ;;
