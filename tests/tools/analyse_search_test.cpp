@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -103,6 +105,29 @@ TEST_F(AnalyseSearchTest, PlainAndGameSearchAgreeOnEveryIteration) {
   }
   EXPECT_EQ(run({"search", file, "3", "--threads", "0"}).status, 2);
   EXPECT_EQ(run({"perft", file, "2", "--plain"}).status, 2);
+}
+
+// A bad GRIDPUCK_THREADS is named on stderr and the search still runs, on the default; with
+// --threads the setting is not used and not named.
+TEST_F(AnalyseSearchTest, ABadThreadSettingIsNamedAndTheSearchGoesOn) {
+  const std::string file = save("G..../...../..*../..a../...../A..../...../....g", kBlack);
+  const char* saved = std::getenv("GRIDPUCK_THREADS");
+  const std::string kept = saved ? saved : "";
+  setenv("GRIDPUCK_THREADS", "65", 1);
+  const Result bad = run({"search", file, "2"});
+  const Result given = run({"search", file, "2", "--threads", "2"});
+  if (saved)
+    setenv("GRIDPUCK_THREADS", kept.c_str(), 1);
+  else
+    unsetenv("GRIDPUCK_THREADS");
+  EXPECT_EQ(bad.status, 0);
+  EXPECT_NE(bad.out.find("\"iterations\""), std::string::npos);
+  EXPECT_NE(bad.err.find("GRIDPUCK_THREADS=\"65\" is not a number from 1 to 64"),
+            std::string::npos)
+      << bad.err;
+  EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1);
+  EXPECT_EQ(given.status, 0);
+  EXPECT_TRUE(given.err.empty()) << given.err;
 }
 
 TEST_F(AnalyseSearchTest, BadArgumentsExitWithStatusTwo) {

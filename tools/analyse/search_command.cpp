@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "computer/analyse_search.h"
+#include "computer/fast_search.h"
 
 namespace gp {
 
@@ -55,6 +56,12 @@ int run_search_command(AnalyseSession& session, std::ostream& out, std::ostream&
   const auto level = parse_level(session.args[1]);
   if (!level) return usage_error(err, "LEVEL must be a whole number from 1 to 9");
   if (!load_analysed_game(session, session.args[0], err)) return kUsageError;
+  // Without --threads the search takes the game's thread count; a bad setting is named, as
+  // the game names it, and the run goes on with the default.
+  if (!session.plain && session.threads == 0) {
+    if (const std::string problem = search_thread_choice().problem; !problem.empty())
+      err << "gridpuck-analyse: " << problem << "\n";
+  }
   const SearchMode mode{.plain = session.plain, .threads = session.threads};
   print_json(out, *level, search_iterations(session.rules, *level, mode));
   return 0;
