@@ -122,8 +122,7 @@ TEST_F(AnalyseSearchTest, ABadThreadSettingIsNamedAndTheSearchGoesOn) {
     unsetenv("GRIDPUCK_THREADS");
   EXPECT_EQ(bad.status, 0);
   EXPECT_NE(bad.out.find("\"iterations\""), std::string::npos);
-  EXPECT_NE(bad.err.find("GRIDPUCK_THREADS=\"65\" is not a number from 1 to 64"),
-            std::string::npos)
+  EXPECT_NE(bad.err.find("GRIDPUCK_THREADS=\"65\" is not a number from 1 to 64"), std::string::npos)
       << bad.err;
   EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1);
   EXPECT_EQ(given.status, 0);
