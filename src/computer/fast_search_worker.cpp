@@ -41,6 +41,22 @@ bool decides(const TableProbe& probe, int alpha, int beta) {
   }
 }
 
+// Whether a quiet `move` and `reply` of the other side, both legal in the same position and
+// ending on different squares, stay legal after each other. Neither can land on the other's
+// starting square, which is taken, and a square one of them empties only opens lines; so each
+// stays legal unless the square the other fills lies on its line. A goalie jumps: nothing
+// between blocks it. A shot's line runs from the puck (the shooter's destination) to the puck's
+// destination, and a goalie never shoots.
+GP_ALWAYS_INLINE inline bool stay_legal_together(const SearchMove& move, const SearchMove& reply) {
+  const bool reply_is_shot = reply.puck != kNoSquare;
+  const int reply_start = reply_is_shot ? reply.to : reply.from;
+  const int reply_fills = reply_is_shot ? reply.puck : reply.to;
+  const bool reply_blocked =
+      reply.kind != kGoalie && lies_between(move.to, reply_start, reply_fills);
+  const bool move_blocked = move.kind != kGoalie && lies_between(reply_fills, move.from, move.to);
+  return !reply_blocked && !move_blocked;
+}
+
 }  // namespace
 
 BitPosition apply_move(const BitPosition& b, int side, const SearchMove& move) {
@@ -239,13 +255,25 @@ bool FastSearchWorker::search_sorted_moves(Node& node, SearchMoveList& list,
                                            const FrontMoves& front) {
   MoveOrdering::RankedMoves ranked(ordering_, node.side, list, front);
   // Two plies above the leaves, a node that has tried this many moves without a cut-off
-  // probably fails low: from then on its moves are first valued against a common reply.
+  // probably fails low: its other moves are first valued against a common reply, all at once
+  // before the rest are ranked, and only those it does not settle are searched. A move
+  // settled is worth at most alpha, and alpha only rises: settling it earlier than its turn
+  // changes nothing. One not settled is tried again when alpha has risen by its turn.
   constexpr int kTriedBeforeCommonReply = 2;
+  const bool two_above_leaves = node.depth == 2;
   CommonReply common;
+  int settled_at_alpha = node.alpha;
+  bool all_tested = false;
   for (int k = 0; k < ranked.count(); ++k) {
+    if (two_above_leaves && !all_tested && front.tried_count + k >= kTriedBeforeCommonReply) {
+      settled_at_alpha = node.alpha;
+      ranked.drop_settled(
+          k, [&](const SearchMove& m) { return settled_by_common_reply(node, common, m); });
+      all_tested = true;
+      if (k == ranked.count()) break;
+    }
     const SearchMove& move = ranked.next(k);
-    if (node.depth == 2 && front.tried_count + k >= kTriedBeforeCommonReply &&
-        settled_by_common_reply(node, common, move))
+    if (all_tested && node.alpha > settled_at_alpha && settled_by_common_reply(node, common, move))
       continue;
     if (try_move(node, move, k == 0 && front.tried_count == 0)) return true;
     if (stopped()) return false;
@@ -269,15 +297,6 @@ GP_POPCOUNT_CLONES void FastSearchWorker::look_for_common_reply(const Node& node
   }
 }
 
-// Whether `reply` (legal before `move`) is still legal after it.
-bool FastSearchWorker::still_legal_after(const BitPosition& after_move, int side,
-                                         const SearchMove& reply) const {
-  const BitboardMoves& moves = evaluation_.moves();
-  if (reply.puck == kNoSquare)
-    return has_square(moves.targets(after_move, reply.kind, reply.from), reply.to);
-  return has_square(moves.shots(after_move, side, reply.kind, reply.from), reply.puck);
-}
-
 // Whether the common reply settles `move` of a node two plies above the leaves: the leaf after
 // the move and the reply is worth at most alpha to the node's side, so the child would fail
 // high for the opponent and the move cannot raise alpha. Its value is then that leaf's, an
@@ -286,11 +305,8 @@ GP_POPCOUNT_CLONES bool FastSearchWorker::settled_by_common_reply(Node& node, Co
                                                                   const SearchMove& move) {
   if (!common.looked) look_for_common_reply(node, common);
   const SearchMove& reply = common.reply;
-  if (!common.usable || move.puck != kNoSquare || move.to == reply.to || move.to == reply.puck)
-    return false;
-  const BitPosition after_move = apply_move(node.position, node.side, move);
-  if (!still_legal_after(after_move, opponent(node.side), reply) ||
-      !still_legal_after(common.after, node.side, move))
+  if (!common.usable || move.puck != kNoSquare || move.to == reply.to || move.to == reply.puck ||
+      !stay_legal_together(move, reply))
     return false;
   count_node();
   ++evaluations_;

@@ -110,7 +110,6 @@ class alignas(64) FastSearchWorker {
   GP_POPCOUNT_CLONES bool settled_by_common_reply(Node& node, CommonReply& common,
                                                   const SearchMove& move);
   GP_POPCOUNT_CLONES void look_for_common_reply(const Node& node, CommonReply& common) const;
-  bool still_legal_after(const BitPosition& after_move, int side, const SearchMove& reply) const;
 
   bool try_move(Node& node, const SearchMove& move, bool first);
   void store(TranspositionTable& table, const PositionKey& key, const Node& node);

@@ -109,6 +109,16 @@ class MoveOrdering {
       }
     }
     int count() const { return count_; }
+    // Drops the moves not handed out yet (from the k-th on) that `settled` takes care of,
+    // testing them in listed order: a node that settles most of its moves without searching
+    // them need not rank those.
+    template <typename Settled>
+    void drop_settled(int k, Settled settled) {
+      int kept = k;
+      for (int i = k; i < count_; ++i)
+        if (!settled(list_.move[ranked_[i].index])) ranked_[kept++] = ranked_[i];
+      count_ = kept;
+    }
     // The k-th move, for k = 0, 1, 2, ... in turn.
     const SearchMove& next(int k) {
       constexpr int kPickedOneByOne = 3;

@@ -11,7 +11,6 @@ constexpr std::uint64_t kSideBit = std::uint64_t{1} << 63;
 
 bool make_position_key(const BitPosition& b, int side, PositionKey& key) {
   const Bitboard occupied = b.occupied & ~b.blocked;
-  if (bit_count(occupied) > kMaxKeySquares) return false;
   // Codes 0..6: White attacker, defender, goalie, Black attacker, defender, goalie, puck; as
   // three bit planes, so that one square's code is three bit tests.
   const auto& w = b.by_kind[kWhite];
@@ -19,8 +18,12 @@ bool make_position_key(const BitPosition& b, int side, PositionKey& key) {
   const Bitboard plane0 = w[kDefender] | k[kAttacker] | k[kGoalie];
   const Bitboard plane1 = w[kGoalie] | k[kAttacker] | b.puck;
   const Bitboard plane2 = k[kDefender] | k[kGoalie] | b.puck;
+  // The squares are counted on the way: this runs outside the search's code that may use the
+  // processor's bit count, and a bit count without it costs more than the loop.
   std::uint64_t codes = 0;
+  int squares = 0;
   for (Bitboard rest = occupied; rest; rest &= rest - 1) {
+    if (++squares > kMaxKeySquares) return false;
     const int sq = lowest_square(rest);
     codes = (codes << 3) | ((plane0 >> sq) & 1) | (((plane1 >> sq) & 1) << 1) |
             (((plane2 >> sq) & 1) << 2);

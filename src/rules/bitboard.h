@@ -7,6 +7,7 @@
 // afterwards and shared by every thread.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -45,6 +46,17 @@ constexpr Bitboard bit_of(int square) { return Bitboard{1} << square; }
 constexpr int bit_count(Bitboard b) { return std::popcount(b); }
 constexpr int lowest_square(Bitboard b) { return std::countr_zero(b); }
 constexpr bool has_square(Bitboard b, int square) { return (b >> square) & 1; }
+
+// Whether `square` lies strictly between `a` and `b`, two squares on one row, column or
+// diagonal: a slide from one to the other passes over it. Worked out from the rows and columns,
+// so that testing whether one move blocks another costs no table and no slide.
+constexpr bool lies_between(int square, int a, int b) {
+  const int line_rows = (b >> 3) - (a >> 3), line_cols = (b & 7) - (a & 7);
+  const int rows = (square >> 3) - (a >> 3), cols = (square & 7) - (a & 7);
+  const auto steps = [](int r, int c) { return std::max(r < 0 ? -r : r, c < 0 ? -c : c); };
+  return rows * line_cols == cols * line_rows && rows * line_rows + cols * line_cols > 0 &&
+         steps(rows, cols) < steps(line_rows, line_cols);
+}
 
 // Rook, bishop and king patterns on the full 8 x 8 word. Each line through a square (its row,
 // its column and its two diagonals) is looked up on its own in small tables that stay in the
