@@ -124,8 +124,10 @@ int FastSearchWorker::search(const BitPosition& b, int side, int ply, int depth,
   // in the cache and need no guarding; the deeper ones into the table all threads share.
   TranspositionTable& table =
       depth <= kOwnTablePlies ? own_tables_[static_cast<std::size_t>(depth - 1)] : table_;
+  const std::uint64_t hash = position_hash(b, side);
+  table.prefetch(hash);
   PositionKey key;
-  const bool keyed = make_position_key(b, side, key);
+  const bool keyed = make_position_key(b, side, hash, key);
   TableProbe probe;
   if (keyed) {
     probe = table.probe(key, depth);

@@ -9,7 +9,7 @@ constexpr std::uint64_t kSideBit = std::uint64_t{1} << 63;
 
 }  // namespace
 
-bool make_position_key(const BitPosition& b, int side, PositionKey& key) {
+bool make_position_key(const BitPosition& b, int side, std::uint64_t hash, PositionKey& key) {
   const Bitboard occupied = b.occupied & ~b.blocked;
   // Codes 0..6: White attacker, defender, goalie, Black attacker, defender, goalie, puck; as
   // three bit planes, so that one square's code is three bit tests.
@@ -29,23 +29,10 @@ bool make_position_key(const BitPosition& b, int side, PositionKey& key) {
             (((plane2 >> sq) & 1) << 2);
   }
   key.occupied = occupied;
+  key.hash = hash;
   key.codes = codes | (side == kBlack ? kSideBit : 0);
   return true;
 }
-
-// One slot: a sequence counter (odd while a write is under way) and three words.
-struct TranspositionTable::Slot {
-  std::atomic<std::uint32_t> sequence{0};
-  std::atomic<std::uint64_t> occupied{0};
-  std::atomic<std::uint64_t> codes{0};
-  std::atomic<std::uint64_t> data{0};
-};
-
-// Two slots on one cache line: the first kept for the deeper result, the second for the
-// latest.
-struct alignas(64) TranspositionTable::Bucket {
-  Slot slot[2];
-};
 
 struct TranspositionTable::Content {
   int value = 0;
@@ -83,12 +70,6 @@ TranspositionTable::~TranspositionTable() = default;
 std::size_t TranspositionTable::bytes_for(int log2_slots) {
   const int log2_buckets = log2_slots > 1 ? log2_slots - 1 : 1;
   return (std::size_t{1} << log2_buckets) * sizeof(Bucket);
-}
-
-TranspositionTable::Bucket& TranspositionTable::bucket_for(const PositionKey& key) const {
-  std::uint64_t h = key.occupied * 0x9E3779B97F4A7C15ULL ^ key.codes * 0xC2B2AE3D27D4EB4FULL;
-  h ^= h >> 29;
-  return buckets_[(h * 0xBF58476D1CE4E5B9ULL) >> 20 & bucket_mask_];
 }
 
 // In a shared table the sequence counter guards the slot; a table of one thread's own skips it.
@@ -139,7 +120,7 @@ void TranspositionTable::write_slot(Slot& slot, const PositionKey& key, const Co
 }
 
 TableProbe TranspositionTable::probe(const PositionKey& key, int depth) const {
-  const Bucket& bucket = bucket_for(key);
+  const Bucket& bucket = bucket_for(key.hash);
   TableProbe result;
   int move_depth = -1;
   for (const Slot& slot : bucket.slot) {
@@ -161,7 +142,7 @@ TableProbe TranspositionTable::probe(const PositionKey& key, int depth) const {
 
 void TranspositionTable::store(const PositionKey& key, int depth, int value, Bound bound,
                                PackedMove move) {
-  Bucket& bucket = bucket_for(key);
+  Bucket& bucket = bucket_for(key.hash);
   Content fresh{value, depth, bound, move};
   // The same position at the same depth is overwritten where it stands; otherwise the first
   // slot takes results at least as deep as its own, and the second slot takes the rest.

@@ -25,12 +25,31 @@ namespace gp {
 struct PositionKey {
   std::uint64_t occupied = 0;  // pieces and puck
   std::uint64_t codes = 0;     // 3 bits per occupied square in square order; bit 63 the side
+  std::uint64_t hash = 0;      // position_hash: where the table files the position
   bool operator==(const PositionKey&) const = default;
 };
 
+// A mix of the position's bitboards that picks its place in a table: a few multiplications,
+// so that the place can be fetched from memory while the key's codes are worked out square by
+// square.
+inline std::uint64_t position_hash(const BitPosition& b, int side) {
+  const auto& w = b.by_kind[kWhite];
+  const auto& k = b.by_kind[kBlack];
+  std::uint64_t h = (w[kAttacker] * 0x9E3779B97F4A7C15ULL) ^
+                    (w[kDefender] * 0xC2B2AE3D27D4EB4FULL) ^ (w[kGoalie] * 0x165667B19E3779F9ULL) ^
+                    (k[kAttacker] * 0xD6E8FEB86659FD93ULL) ^
+                    (k[kDefender] * 0xFF51AFD7ED558CCDULL) ^ (k[kGoalie] * 0xC4CEB9FE1A85EC53ULL) ^
+                    (b.puck * 0x94D049BB133111EBULL) ^ static_cast<std::uint64_t>(side);
+  h ^= h >> 29;
+  return h * 0xBF58476D1CE4E5B9ULL;
+}
+
 // The key of a position with `side` to move; false when the position holds more pieces than
-// a key can describe (no position of a line-up does).
-bool make_position_key(const BitPosition& b, int side, PositionKey& key);
+// a key can describe (no position of a line-up does). `hash` is the position's position_hash.
+bool make_position_key(const BitPosition& b, int side, std::uint64_t hash, PositionKey& key);
+inline bool make_position_key(const BitPosition& b, int side, PositionKey& key) {
+  return make_position_key(b, side, position_hash(b, side), key);
+}
 
 // A move as the search keeps it: the piece's square, its destination and, for a shot, the
 // puck's destination (kNoSquare otherwise). from == to marks "no move".
@@ -68,12 +87,24 @@ class TranspositionTable {
   // What a table of 2^log2_slots slots takes.
   static std::size_t bytes_for(int log2_slots);
 
+  // Starts fetching the place of a position with this position_hash, ahead of its probe.
+  void prefetch(std::uint64_t hash) const { __builtin_prefetch(&bucket_for(hash)); }
   TableProbe probe(const PositionKey& key, int depth) const;
   void store(const PositionKey& key, int depth, int value, Bound bound, PackedMove move);
 
  private:
-  struct Slot;
-  struct Bucket;
+  // One slot: a sequence counter (odd while a write is under way) and three words.
+  struct Slot {
+    std::atomic<std::uint32_t> sequence{0};
+    std::atomic<std::uint64_t> occupied{0};
+    std::atomic<std::uint64_t> codes{0};
+    std::atomic<std::uint64_t> data{0};
+  };
+  // Two slots on one cache line: the first kept for the deeper result, the second for the
+  // latest.
+  struct alignas(64) Bucket {
+    Slot slot[2];
+  };
   struct Content;
   bool read_slot(const Slot& slot, const PositionKey& key, Content& out) const;
   void write_slot(Slot& slot, const PositionKey& key, const Content& content);
@@ -81,7 +112,7 @@ class TranspositionTable {
   static bool read_slot_as(const Slot& slot, const PositionKey& key, Content& out);
   template <bool kGuarded>
   static void write_slot_as(Slot& slot, const PositionKey& key, const Content& content);
-  Bucket& bucket_for(const PositionKey& key) const;
+  Bucket& bucket_for(std::uint64_t hash) const { return buckets_[(hash >> 20) & bucket_mask_]; }
 
   std::unique_ptr<Bucket[]> buckets_;
   std::uint64_t bucket_mask_ = 0;

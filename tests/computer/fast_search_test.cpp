@@ -326,7 +326,7 @@ TEST(FastSearch, TheThreadCountFollowsTheEnvironment) {
 // run to run): the evaluations it does on a fixed set of searches. Its values are checked
 // above; this number pins how it gets them, so that a change to its ordering, tables or
 // bounds shows, and one made on purpose updates it here.
-constexpr std::uint64_t kFastSearchSignature = 929225;
+constexpr std::uint64_t kFastSearchSignature = 962409;
 
 TEST(FastSearch, TheEvaluationCountOfTheKickOffSearchesIsPinned) {
   std::uint64_t total = 0;
