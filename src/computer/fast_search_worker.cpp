@@ -122,8 +122,7 @@ int FastSearchWorker::search(const BitPosition& b, int side, int ply, int depth,
                              int beta) {
   // The last two plies' results go into this thread's own small tables, one a ply, which stay
   // in the cache and need no guarding; the deeper ones into the table all threads share.
-  TranspositionTable& table =
-      depth <= kOwnTablePlies ? own_tables_[static_cast<std::size_t>(depth - 1)] : table_;
+  TranspositionTable& table = table_for(depth);
   const std::uint64_t hash = position_hash(b, side);
   table.prefetch(hash);
   PositionKey key;
@@ -156,8 +155,33 @@ bool FastSearchWorker::search_inner(Node& node, PackedMove table_move_found) {
   SearchMoveList list;
   list_moves(evaluation_.moves(), node.position, node.side, list);
   if (list.count == 0) return false;
+  if (node.depth >= kTranspositionCutDepth && cut_by_a_stored_child(node, list, front)) return true;
   search_sorted_moves(node, list, front);
   return true;
+}
+
+// Pieces never capture, so many children of a node have been searched before by another
+// order of moves. When one is in the table at its depth with a value that refutes the
+// opponent there (an upper bound of at most -beta), the node cuts off with it unsearched.
+bool FastSearchWorker::cut_by_a_stored_child(Node& node, const SearchMoveList& list,
+                                             const FrontMoves& front) {
+  const int opp = opponent(node.side);
+  const int depth = node.depth - 1;
+  const TranspositionTable& table = table_for(depth);
+  for (int i = 0; i < list.count; ++i) {
+    const SearchMove& move = list.move[i];
+    if (front.was_tried(move.packed())) continue;
+    const BitPosition child = apply_move(node.position, node.side, move);
+    if (evaluation_.goal_scored(child)) continue;
+    const std::uint64_t hash = position_hash(child, opp);
+    table.prefetch(hash);
+    PositionKey key;
+    if (!make_position_key(child, opp, hash, key)) continue;
+    const TableProbe probe = table.probe(key, depth);
+    if (probe.has_value && probe.bound != Bound::kLower && probe.value <= -node.beta)
+      return take_child_value(node, move, -probe.value);
+  }
+  return false;
 }
 
 void FastSearchWorker::order_moves(const BitPosition& b, int side, int ply, PackedMove table_move,

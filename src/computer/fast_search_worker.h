@@ -106,6 +106,11 @@ class alignas(64) FastSearchWorker {
                                       int& passed_over, int& value);
   GP_ALWAYS_INLINE bool take_child_value(Node& node, const SearchMove& move, int value);
   bool search_sorted_moves(Node& node, SearchMoveList& list, const FrontMoves& front);
+  bool cut_by_a_stored_child(Node& node, const SearchMoveList& list, const FrontMoves& front);
+  // The table of a node with `depth` plies left.
+  TranspositionTable& table_for(int depth) {
+    return depth <= kOwnTablePlies ? own_tables_[static_cast<std::size_t>(depth - 1)] : table_;
+  }
   struct CommonReply;
   GP_POPCOUNT_CLONES bool settled_by_common_reply(Node& node, CommonReply& common,
                                                   const SearchMove& move);
@@ -119,6 +124,8 @@ class alignas(64) FastSearchWorker {
   TranspositionTable& table_;
   static constexpr int kOwnTablePlies = 2;
   static constexpr int kOwnTableLog2Slots = 12;
+  // Nodes with at least this many plies left look for a child in the table before searching.
+  static constexpr int kTranspositionCutDepth = 4;
   std::array<TranspositionTable, kOwnTablePlies> own_tables_;
   const std::atomic<bool>& stop_;
   std::atomic<bool> abandoned_{false};
