@@ -30,6 +30,22 @@ BitPosition apply_move(const BitPosition& b, int side, const SearchMove& move);
 // the last.
 void list_moves(const BitboardMoves& moves, const BitPosition& b, int side, SearchMoveList& list);
 
+// Whether a quiet `move` and `reply` of the other side, both legal in the same position and
+// ending on different squares, stay legal after each other. Neither can land on the other's
+// starting square, which is taken, and a square one of them empties only opens lines; so each
+// stays legal unless the square the other fills lies on its line. A goalie jumps: nothing
+// between blocks it. A shot's line runs from the puck (the shooter's destination) to the puck's
+// destination, and a goalie never shoots.
+GP_ALWAYS_INLINE inline bool stay_legal_together(const SearchMove& move, const SearchMove& reply) {
+  const bool reply_is_shot = reply.puck != kNoSquare;
+  const int reply_start = reply_is_shot ? reply.to : reply.from;
+  const int reply_fills = reply_is_shot ? reply.puck : reply.to;
+  const bool reply_blocked =
+      reply.kind != kGoalie && lies_between(move.to, reply_start, reply_fills);
+  const bool move_blocked = move.kind != kGoalie && lies_between(reply_fills, move.from, move.to);
+  return !reply_blocked && !move_blocked;
+}
+
 // Called by the main thread's worker every so many nodes: the place to poll for a stop and
 // to show progress.
 class SearchPollHook {

@@ -87,5 +87,52 @@ TEST(BitboardPerft, SameCountsAsTheRulesFromRandomPositions) {
   }
 }
 
+bool listed(const FastEvaluation& e, const BitPosition& b, int side, const SearchMove& move) {
+  SearchMoveList list;
+  list_moves(e.moves(), b, side, list);
+  for (int i = 0; i < list.count; ++i)
+    if (list.move[i].packed() == move.packed()) return true;
+  return false;
+}
+
+// The line test for a quiet move and a reply of the other side against making each and listing
+// the other's moves again: every pair from random positions, shots and goalies included.
+TEST(BitboardMoves, AMoveAndAReplyStayLegalTogetherExactlyWhenTheLineTestSaysSo) {
+  Random positions(515);
+  int blocked_pairs = 0;
+  for (int n = 0; n < 40; ++n) {
+    SampleOptions o;
+    o.cols = 5 + n % 4;
+    o.pieces_per_side = 4 + n % 4;
+    o.blocked_squares = n % 3 == 0 ? 4 : 0;
+    ComputerFixture f;
+    use_sample_board(f.state.setup, o);
+    f.state.setup.backward_shots_ok = n % 2 == 0;
+    const BoardGeometry g = make_geometry(f.state.setup);
+    const FastEvaluation e(g);
+    const BitPosition b = bit_position(random_position(positions, o), g);
+    const int side = n % 2 == 0 ? kWhite : kBlack;
+    SearchMoveList moves, replies;
+    list_moves(e.moves(), b, side, moves);
+    list_moves(e.moves(), b, opponent(side), replies);
+    for (int i = 0; i < moves.count; ++i) {
+      const SearchMove& move = moves.move[i];
+      if (move.puck != kNoSquare) continue;
+      const BitPosition after_move = apply_move(b, side, move);
+      for (int r = 0; r < replies.count; ++r) {
+        const SearchMove& reply = replies.move[r];
+        if (move.to == reply.to || move.to == reply.puck) continue;
+        const bool both = listed(e, after_move, opponent(side), reply) &&
+                          listed(e, apply_move(b, opponent(side), reply), side, move);
+        ASSERT_EQ(stay_legal_together(move, reply), both)
+            << n << ": " << int{move.from} << "-" << int{move.to} << " and " << int{reply.from}
+            << "-" << int{reply.to} << "/" << int{reply.puck};
+        if (!both) ++blocked_pairs;
+      }
+    }
+  }
+  EXPECT_GT(blocked_pairs, 0);
+}
+
 }  // namespace
 }  // namespace gp::test
