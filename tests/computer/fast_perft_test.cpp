@@ -69,18 +69,24 @@ TEST(BitboardPerft, SameCountsAsTheRulesFromEveryKickOff) {
   }
 }
 
+// The n-th of a run of random positions: 5 to 8 columns, 4 to 7 pieces a side, blocked squares
+// every third time, backward shots and White to move every second.
+void set_random_board(ComputerFixture& f, Random& positions, int n) {
+  SampleOptions o;
+  o.cols = 5 + n % 4;
+  o.pieces_per_side = 4 + n % 4;
+  o.blocked_squares = n % 3 == 0 ? 4 : 0;
+  use_sample_board(f.state.setup, o);
+  f.state.setup.backward_shots_ok = n % 2 == 0;
+  f.state.game.game_board = random_position(positions, o);
+  f.state.game.side_to_move = n % 2 == 0 ? kWhite : kBlack;
+}
+
 TEST(BitboardPerft, SameCountsAsTheRulesFromRandomPositions) {
   Random positions(4242);
   for (int n = 0; n < 16; ++n) {
-    SampleOptions o;
-    o.cols = 5 + n % 4;
-    o.pieces_per_side = 4 + n % 4;
-    o.blocked_squares = n % 3 == 0 ? 4 : 0;
     ComputerFixture f;
-    use_sample_board(f.state.setup, o);
-    f.state.setup.backward_shots_ok = n % 2 == 0;
-    f.state.game.game_board = random_position(positions, o);
-    f.state.game.side_to_move = n % 2 == 0 ? kWhite : kBlack;
+    set_random_board(f, positions, n);
     std::uint64_t expected = 0;
     const std::uint64_t counted = both_counts(f, 3, expected);
     EXPECT_EQ(counted, expected) << board_text(f.state.setup, f.state.game.game_board);
@@ -101,17 +107,12 @@ TEST(BitboardMoves, AMoveAndAReplyStayLegalTogetherExactlyWhenTheLineTestSaysSo)
   Random positions(515);
   int blocked_pairs = 0;
   for (int n = 0; n < 40; ++n) {
-    SampleOptions o;
-    o.cols = 5 + n % 4;
-    o.pieces_per_side = 4 + n % 4;
-    o.blocked_squares = n % 3 == 0 ? 4 : 0;
     ComputerFixture f;
-    use_sample_board(f.state.setup, o);
-    f.state.setup.backward_shots_ok = n % 2 == 0;
+    set_random_board(f, positions, n);
     const BoardGeometry g = make_geometry(f.state.setup);
     const FastEvaluation e(g);
-    const BitPosition b = bit_position(random_position(positions, o), g);
-    const int side = n % 2 == 0 ? kWhite : kBlack;
+    const BitPosition b = bit_position(f.state.game.game_board, g);
+    const int side = f.state.game.side_to_move;
     SearchMoveList moves, replies;
     list_moves(e.moves(), b, side, moves);
     list_moves(e.moves(), b, opponent(side), replies);
