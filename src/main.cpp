@@ -1,4 +1,5 @@
-// GRIDPUCK: reads the command line, opens the terminal and runs the program on it.
+// GRIDPUCK: reads the command line, locks the state directory, opens the terminal and runs the
+// program on it.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -38,8 +39,16 @@ int main(int argc, char** argv) {
   if (const std::string problem = gp::search_thread_choice().problem; !problem.empty())
     std::fprintf(stderr, "gridpuck: %s\n", problem.c_str());
 
-  std::string error;
   gp::TerminalOptions terminal;
+  // The lock first, so that a copy that may not run leaves without touching the terminal.
+  terminal.state_files = std::make_shared<gp::DiskFileSystem>(gp::state_directory(terminal));
+  const std::string refusal = gp::lock_refusal(terminal.state_files->acquire_instance_lock());
+  if (!refusal.empty()) {
+    std::fprintf(stderr, "%s\n", refusal.c_str());
+    return EXIT_FAILURE;
+  }
+
+  std::string error;
   // Whether the run is monochrome before the terminal is asked: NO_COLOR or M, unless C.
   terminal.white_on_black_as_default = !gp::detect_colour(options, 8, std::getenv("NO_COLOR"));
   std::unique_ptr<gp::TerminalPlatform> platform = gp::open_terminal_platform(error, terminal);

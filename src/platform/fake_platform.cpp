@@ -84,10 +84,10 @@ FileOutcome FakeFileSystem::check_writable(const std::string& name) {
 }
 
 LockResult FakeFileSystem::acquire_instance_lock() {
-  if (lock_held_elsewhere_) return {LockStatus::kHeldByAnother, {}};
-  if (!lock_failure_.empty()) return {LockStatus::kFailed, lock_failure_};
+  if (lock_held_elsewhere_) return {LockStatus::kHeldByAnother, kDirectory, {}};
+  if (!lock_failure_.empty()) return {lock_failure_status_, kDirectory, lock_failure_};
   lock_held_ = true;
-  return {};
+  return {LockStatus::kHeld, kDirectory, {}};
 }
 
 void FakeFileSystem::remove_stale_temporaries(const std::vector<std::string>& names) {

@@ -57,8 +57,14 @@ class FakeFileSystem : public FileSystem {
   void clear_faults() { faults_.clear(); }
   // Another copy of the program holds the instance lock.
   void set_lock_held_elsewhere(bool held) { lock_held_elsewhere_ = held; }
-  // The lock cannot be taken at all, for this reason (empty: it can).
-  void set_lock_failure(std::string reason) { lock_failure_ = std::move(reason); }
+  // The lock cannot be taken, for this reason (empty: it can): the directory cannot be used
+  // (kFailed), or nothing can lock there (kUnsupported).
+  void set_lock_failure(std::string reason, LockStatus status = LockStatus::kFailed) {
+    lock_failure_ = std::move(reason);
+    lock_failure_status_ = status;
+  }
+  // The directory the lock results name.
+  static constexpr const char* kDirectory = "/games";
   bool lock_held() const { return lock_held_; }
   int stale_cleanups() const { return stale_cleanups_; }
   // Names of the successful writes, in order.
@@ -71,6 +77,7 @@ class FakeFileSystem : public FileSystem {
   std::vector<std::string> writes_;
   bool lock_held_elsewhere_ = false;
   std::string lock_failure_;
+  LockStatus lock_failure_status_ = LockStatus::kFailed;
   bool lock_held_ = false;
   int stale_cleanups_ = 0;
 };

@@ -28,6 +28,8 @@ enum class FileStatus {
   kUnreadable,  // it is there but cannot be read: no permission, an input/output error
   kNotRegular,  // a directory, a named pipe, a device: not a file the program keeps
   kTooLarge,    // larger than the reader's limit; text holds the first `limit` bytes
+  kHardLinked,  // a plain file with other names: replacing it would split it off, so it is
+                // left alone (text is empty)
 };
 
 struct FileRead {
@@ -83,19 +85,23 @@ inline FileRead read_bounded(int fd, std::size_t limit) {
   return result;
 }
 
-// The file at path, read with read_bounded. With kRegularOnly nothing but a plain file is
-// opened, and the open never waits (a named pipe would otherwise wait for a writer for ever).
-inline FileRead read_bounded_file(const std::string& path, std::size_t limit,
-                                  FileKinds kinds = FileKinds::kRegularOnly) {
+// The file name in the directory dir_fd (AT_FDCWD: a path), read with read_bounded. With
+// kRegularOnly nothing but a plain file is opened, and the open never waits (a named pipe would
+// otherwise wait for a writer for ever). Without follow_links a link is not a plain file.
+inline FileRead read_bounded_at(int dir_fd, const std::string& name, std::size_t limit,
+                                FileKinds kinds = FileKinds::kRegularOnly,
+                                bool follow_links = true) {
   const bool regular_only = kinds == FileKinds::kRegularOnly;
   struct stat info {};
   // Looked at before it is opened, as opening a device can have effects of its own.
   if (regular_only) {
-    if (::stat(path.c_str(), &info) != 0) return file_read_detail::open_failure(errno);
+    if (::fstatat(dir_fd, name.c_str(), &info, follow_links ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+      return file_read_detail::open_failure(errno);
     if (!S_ISREG(info.st_mode)) return file_read_detail::not_regular(info.st_mode);
   }
-  const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | (regular_only ? O_NONBLOCK : 0);
-  const int fd = ::open(path.c_str(), flags);
+  const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | (regular_only ? O_NONBLOCK : 0) |
+                    (follow_links ? 0 : O_NOFOLLOW);
+  const int fd = ::openat(dir_fd, name.c_str(), flags);
   if (fd < 0) return file_read_detail::open_failure(errno);
   FileRead result;
   // Looked at again: something else may have been put in its place since.
@@ -106,6 +112,12 @@ inline FileRead read_bounded_file(const std::string& path, std::size_t limit,
   }
   ::close(fd);
   return result;
+}
+
+// The file at path, read with read_bounded_at.
+inline FileRead read_bounded_file(const std::string& path, std::size_t limit,
+                                  FileKinds kinds = FileKinds::kRegularOnly) {
+  return read_bounded_at(AT_FDCWD, path, limit, kinds);
 }
 
 }  // namespace gp

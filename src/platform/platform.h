@@ -84,11 +84,14 @@ struct FileOutcome {
   explicit operator bool() const { return ok; }
 };
 
-// Taking the single-copy lock: held now, held by another copy, or not possible at all.
-enum class LockStatus { kHeld, kHeldByAnother, kFailed };
+// Taking the single-copy lock: held now; held by another copy; the directory cannot be used
+// at all (it cannot be made or opened, or something that is not the game's lock file is in the
+// lock file's place); or the directory works but nothing can lock on its file system.
+enum class LockStatus { kHeld, kHeldByAnother, kFailed, kUnsupported };
 struct LockResult {
   LockStatus status = LockStatus::kHeld;
-  std::string reason;  // for kFailed: why, in the system's words
+  std::string directory;  // the directory, as an absolute path
+  std::string reason;     // for kFailed and kUnsupported: why, in the system's words
 };
 
 class FileSystem {
@@ -105,8 +108,8 @@ class FileSystem {
   // Whether a write of the file could succeed now: its temporary is created, written, synced
   // and removed again, the file itself untouched.
   virtual FileOutcome check_writable(const std::string& name) = 0;
-  // Makes sure only one copy of the program works on these files: a lock on the directory
-  // itself, kept until the process ends, so that no lock file is ever made there.
+  // Makes sure only one copy of the program works on these files: a lock that only a user who
+  // may write there can take, kept until the process ends. Asking again gives the same answer.
   virtual LockResult acquire_instance_lock() = 0;
   // Removes the temporaries that an interrupted write_file of one of the named files left
   // behind, and nothing else. Call it only while holding the instance lock, so another copy's

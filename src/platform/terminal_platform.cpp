@@ -232,20 +232,15 @@ int pointer_y(const MouseReport& report) {
 
 // ------------------------------------------------------------------ the platform
 
-// The directory of the state files: the one the options name, else GRIDPUCK_DIR when it is set
-// and not empty, else the current directory.
-std::string state_directory(const TerminalOptions& options) {
-  if (!options.state_directory.empty()) return options.state_directory;
-  const char* chosen = std::getenv(kStateDirectoryVariable);
-  return chosen != nullptr && *chosen != '\0' ? chosen : ".";
-}
-
 class CursesTerminalPlatform : public TerminalPlatform {
  public:
   CursesTerminalPlatform(const TerminalOptions& options, DebugLog log)
-      : options_(options), log_(std::move(log)), files_(state_directory(options)) {
+      : options_(options),
+        log_(std::move(log)),
+        files_(options.state_files ? options.state_files
+                                   : std::make_shared<DiskFileSystem>(state_directory(options))) {
     log_.set_time_source([this] { return clock_.monotonic_seconds(); });
-    log_.write("files", "state files in " + files_.directory());
+    log_.write("files", "state files in " + files_->directory());
   }
   ~CursesTerminalPlatform() override { end(); }
 
@@ -255,7 +250,7 @@ class CursesTerminalPlatform : public TerminalPlatform {
   MouseDevice& mouse() override { return mouse_; }
   Clock& clock() override { return clock_; }
   Sound& sound() override { return sound_; }
-  FileSystem& files() override { return files_; }
+  FileSystem& files() override { return *files_; }
   FileSystem& current_directory() override { return current_directory_; }
   DebugLog& log() override { return log_; }
 
@@ -358,7 +353,7 @@ class CursesTerminalPlatform : public TerminalPlatform {
   SystemClock clock_;
   AudioChoice audio_;
   SoundModel sound_{[this] { return clock_.monotonic_seconds(); }, log_};
-  DiskFileSystem files_;
+  std::shared_ptr<DiskFileSystem> files_;
   DiskFileSystem current_directory_{"."};
   TerminalKeyboard keyboard_{*this};
   TerminalMouse mouse_{*this};
@@ -767,6 +762,12 @@ void CursesTerminalPlatform::end() {
 }
 
 }  // namespace
+
+std::string state_directory(const TerminalOptions& options) {
+  if (!options.state_directory.empty()) return options.state_directory;
+  const char* chosen = std::getenv(kStateDirectoryVariable);
+  return chosen != nullptr && *chosen != '\0' ? chosen : ".";
+}
 
 std::unique_ptr<TerminalPlatform> open_terminal_platform(std::string& error,
                                                          const TerminalOptions& options) {

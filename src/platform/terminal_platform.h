@@ -13,12 +13,13 @@
 // Environment: GRIDPUCK_DEBUG_LOG=file switches the debug log on; GRIDPUCK_WAV=file writes the
 // sound to a WAV file; GRIDPUCK_AUDIO=off|on forces silence or the sound device (the default
 // over SSH is silence); GRIDPUCK_DIR=directory keeps the three state files (and the single-copy
-// lock) there instead of in the current directory.
+// lock) there instead of in the current directory; it is made when missing.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "platform/disk_file_system.h"
 #include "platform/platform.h"
 
 namespace gp {
@@ -36,7 +37,13 @@ struct TerminalOptions {
   // default colours, so a light terminal stays light.
   bool white_on_black_as_default = false;
   std::string state_directory;  // empty: $GRIDPUCK_DIR, else the current directory
+  // The state files, already opened (and locked) by the caller; null: state_directory's.
+  std::shared_ptr<DiskFileSystem> state_files;
 };
+
+// The directory of the state files: the one the options name, else GRIDPUCK_DIR when it is set
+// and not empty, else the current directory.
+std::string state_directory(const TerminalOptions& options);
 
 class TerminalPlatform : public Platform {
  public:

@@ -22,9 +22,29 @@ void set_default_settings(SharedState& s, const Palette& palette) {
 
 }  // namespace
 
-std::string lock_failure_message(const std::string& reason) {
-  return "gridpuck: cannot lock the directory of the game's files (" + reason +
-         "); not starting, so that two copies never share them.";
+namespace {
+constexpr const char* kOtherDirectoryHint = "GRIDPUCK_DIR chooses another directory.";
+}  // namespace
+
+std::string lock_refusal(const LockResult& lock) {
+  switch (lock.status) {
+    case LockStatus::kHeld:
+    case LockStatus::kUnsupported:
+      return {};
+    case LockStatus::kHeldByAnother:
+      return "gridpuck: another copy is already running in this directory (" + lock.directory +
+             "); leaving it alone. " + kOtherDirectoryHint;
+    case LockStatus::kFailed:
+      break;
+  }
+  return "gridpuck: cannot use the directory of the game's files (" + lock.directory + ": " +
+         lock.reason + "); not starting. " + kOtherDirectoryHint;
+}
+
+std::vector<std::string> lock_notices(const LockResult& lock) {
+  if (lock.status != LockStatus::kUnsupported) return {};
+  return {"NO LOCK WORKS IN THE DIRECTORY BELOW: RUN ONLY ONE COPY AT A TIME ON IT,",
+          lock.directory, "OR LET GRIDPUCK_DIR CHOOSE ANOTHER DIRECTORY."};
 }
 
 Program::Program(Platform& platform)
@@ -43,24 +63,29 @@ Program::Program(Platform& platform)
 int Program::run(const StartupOptions& options, const char* no_color_env) {
   FileSystem& files = platform_.files();
   const LockResult lock = files.acquire_instance_lock();
-  if (lock.status != LockStatus::kHeld) {
-    // Without the lock nothing can keep a second copy off the same files: never run so.
-    refusal_ = lock.status == LockStatus::kHeldByAnother ? kAlreadyRunningMessage
-                                                         : lock_failure_message(lock.reason);
+  refusal_ = lock_refusal(lock);
+  if (!refusal_.empty()) {
     already_running_ = lock.status == LockStatus::kHeldByAnother;
     platform_.log().write("files", refusal_);
     return 1;
   }
-  // Only the holder of the lock may clear what an interrupted write left behind.
-  files.remove_stale_temporaries(StateFiles::names());
+  if (lock.status == LockStatus::kHeld) {
+    // Only the holder of the lock may clear what an interrupted write left behind.
+    files.remove_stale_temporaries(StateFiles::names());
+  } else {
+    platform_.log().write("files", "nothing can lock " + lock.directory + " (" + lock.reason +
+                                       "); playing on without the single-copy lock");
+  }
   // Read before the title screen, which tells what cannot be kept; loaded in order below.
   files_.read_ahead();
+  std::vector<std::string> notices = lock_notices(lock);
+  for (std::string& notice : files_.notices()) notices.push_back(std::move(notice));
 
   keys_.watch_outside_stop();
   try {
     start_up(
         console_, options, no_color_env, [this](ShellConsole&) { keys_.install_handlers(); },
-        files_.notices());
+        notices);
   } catch (const ShutdownRequest&) {
     // Left on the title screen: nothing has been loaded, so nothing is written.
     screen_.color(7, 0);

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/text_screen.h"
@@ -21,19 +22,21 @@
 
 namespace gp {
 
-inline constexpr const char* kAlreadyRunningMessage =
-    "gridpuck: another copy is already running in this directory; leaving it alone.";
-// The line when the directory cannot be locked at all (reason in the system's words).
-std::string lock_failure_message(const std::string& reason);
+// The line for standard error when the single-copy lock keeps the program from starting:
+// another copy holds it, or the directory cannot be used at all. Empty when the program may run
+// (the lock is held, or nothing can lock on that file system: lock_notices tells then).
+std::string lock_refusal(const LockResult& lock);
+// The title screen's lines when nothing can lock the directory; empty otherwise.
+std::vector<std::string> lock_notices(const LockResult& lock);
 
 class Program {
  public:
   explicit Program(Platform& platform);
 
-  // Runs the program to its end and gives the exit status. Without the single-copy lock it
-  // leaves at once with status 1, touching nothing, and refusal() gives the line for standard
-  // error: a second copy in the same directory has already_running() set; a directory that
-  // cannot be locked at all is refused too, as two copies could then share it.
+  // Runs the program to its end and gives the exit status. When the single-copy lock refuses
+  // (lock_refusal) it leaves at once with status 1, touching nothing, and refusal() gives the
+  // line for standard error; a second copy in the same directory has already_running() set.
+  // Where nothing can lock, it plays on and says so on the title screen.
   int run(const StartupOptions& options, const char* no_color_env);
   bool already_running() const { return already_running_; }
   const std::string& refusal() const { return refusal_; }

@@ -135,6 +135,7 @@ void StateFiles::note_read(Kept& file, const FileRead& read) {
       return;
     case FileStatus::kUnreadable:
     case FileStatus::kNotRegular:
+    case FileStatus::kHardLinked:
       file.left_alone = true;
       file.refused_as = read.status;
       log_.write("files", name + " cannot be read (" + read.reason +
@@ -164,8 +165,9 @@ std::vector<std::string> StateFiles::notices() const {
         "THE GAME'S DIRECTORY CANNOT BE WRITTEN: NOTHING WILL BE SAVED IN THIS RUN.");
   for (const Kept& file : kept_) {
     if (!file.left_alone) continue;
-    const char* problem =
-        file.refused_as == FileStatus::kNotRegular ? " IS NOT A PLAIN FILE" : " CANNOT BE READ";
+    const char* problem = file.refused_as == FileStatus::kNotRegular   ? " IS NOT A PLAIN FILE"
+                          : file.refused_as == FileStatus::kHardLinked ? " HAS OTHER HARD LINKS"
+                                                                       : " CANNOT BE READ";
     lines.push_back(std::string(file.name) + problem + ": IT IS LEFT ALONE AND NOT SAVED.");
   }
   return lines;

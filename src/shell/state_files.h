@@ -9,8 +9,9 @@
 // a half-written one. A failed write keeps the old file and the play goes on; the debug log
 // keeps the details.
 //
-// A file that is there but cannot be read, or a name that is not a plain file (a named pipe, a
-// directory), belongs to someone who meant it: the program leaves it alone for the whole run,
+// A file that is there but cannot be read, a name that is not a plain file (a named pipe, a
+// directory) or a file with other hard links (which a replacement would split off) belongs to
+// someone who meant it: the program leaves it alone for the whole run,
 // neither writing nor deleting it. Such files and a directory that cannot be written are told
 // once on the title screen, and what a quit could not save is told on the closing screen.
 #pragma once

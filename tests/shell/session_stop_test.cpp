@@ -163,7 +163,9 @@ TEST_F(StopTest, SecondCopyInTheSameDirectoryLeavesEverythingAlone) {
   Program program(platform);
   EXPECT_EQ(program.run(parse_command_tail(""), nullptr), 1);
   EXPECT_TRUE(program.already_running());
-  EXPECT_EQ(program.refusal(), kAlreadyRunningMessage);
+  EXPECT_EQ(program.refusal(),
+            "gridpuck: another copy is already running in this directory (/games); leaving it "
+            "alone. GRIDPUCK_DIR chooses another directory.");
   EXPECT_TRUE(platform.fake_files().writes().empty());
   EXPECT_EQ(platform.fake_files().stale_cleanups(), 0);
   EXPECT_EQ(platform.present_count(), 0) << "nothing shown";

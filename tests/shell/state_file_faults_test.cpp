@@ -122,21 +122,41 @@ TEST_F(FileFaultTest, AllIsWellShowsNoNotice) {
 }
 
 // Issue: when the lock could not be taken for any reason but another copy, the game ran on, and
-// two copies shared one directory. Now it refuses, saying why, and touches nothing.
-TEST_F(FileFaultTest, DirectoryThatCannotBeLockedIsRefused) {
+// two copies shared one directory. A directory that cannot be used at all is refused, saying
+// where and how to choose another, and nothing is touched.
+TEST_F(FileFaultTest, DirectoryThatCannotBeUsedIsRefused) {
   files().put(kScoreFileName, "1 2 3\r\n");
   files().put(".gridpuck-GRIDPUCK.SCR-a1b2c3", "another copy's write in progress");
-  files().set_lock_failure("/games: No locks available");
+  files().set_lock_failure("Not a directory");
   Program program(platform);
   EXPECT_EQ(program.run(parse_command_tail(""), nullptr), 1);
   EXPECT_FALSE(program.already_running());
   EXPECT_EQ(program.refusal(),
-            "gridpuck: cannot lock the directory of the game's files "
-            "(/games: No locks available); not starting, so that two copies "
-            "never share them.");
+            "gridpuck: cannot use the directory of the game's files (/games: Not a directory); "
+            "not starting. GRIDPUCK_DIR chooses another directory.");
   EXPECT_TRUE(files().writes().empty());
   EXPECT_EQ(files().stale_cleanups(), 0);
   EXPECT_EQ(platform.present_count(), 0) << "nothing shown";
+}
+
+// Issue: where the file system could lock nothing (NFS without its lock service), the game
+// refused to start at all. It plays on, names the directory on the title screen, and, holding
+// no lock, leaves what may be another copy's write in progress alone.
+TEST_F(FileFaultTest, DirectoryWhereNothingCanLockPlaysOnWithATitleNotice) {
+  files().put(".gridpuck-GRIDPUCK.SCR-a1b2c3", "another copy's write in progress");
+  files().set_lock_failure("fcntl: No locks available; flock: No locks available",
+                           LockStatus::kUnsupported);
+  keep_title_then_leave();
+  answer_first_game_questions();
+  quit_then_keep_closing_screen();
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(row_has(title, kFileNoticeRow, "NO LOCK WORKS IN THE DIRECTORY BELOW"))
+      << screen_dump(title);
+  EXPECT_TRUE(row_has(title, kFileNoticeRow + 1, "/games")) << screen_dump(title);
+  EXPECT_TRUE(row_has(title, kFileNoticeRow + 2, "GRIDPUCK_DIR")) << screen_dump(title);
+  EXPECT_EQ(files().stale_cleanups(), 0);
+  EXPECT_TRUE(file(".gridpuck-GRIDPUCK.SCR-a1b2c3").has_value());
+  EXPECT_TRUE(file(kSavedGameFileName).has_value()) << "the game is saved as ever";
 }
 
 // Issue: one more win on a tally of 32767 wrote 32768, which the next start refused, resetting
