@@ -25,6 +25,8 @@ FileRead FakeFileSystem::read_file(const std::string& name, std::size_t limit) {
       return {FileStatus::kUnreadable, {}, "Permission denied"};
     case FileFault::kNotRegular:
       return {FileStatus::kNotRegular, {}, "a named pipe"};
+    case FileFault::kHardLinked:
+      return {FileStatus::kHardLinked, {}, "a file with other hard links"};
     default:
       break;
   }
@@ -52,6 +54,8 @@ FileOutcome FakeFileSystem::write_file(const std::string& name, std::string_view
       return FileOutcome::failure("No space left on device");
     case FileFault::kNotWritable:
       return FileOutcome::failure("Read-only file system");
+    case FileFault::kHardLinked:
+      return FileOutcome::failure("it has other hard links, which a replacement would split off");
     default:
       break;
   }
@@ -61,7 +65,7 @@ FileOutcome FakeFileSystem::write_file(const std::string& name, std::string_view
 }
 
 FileOutcome FakeFileSystem::remove_file(const std::string& name) {
-  if (fault_for(name) == FileFault::kNotWritable)
+  if (fault_for(name) == FileFault::kNotWritable || fault_for(name) == FileFault::kHardLinked)
     return FileOutcome::failure("Read-only file system");
   if (files_.erase(name) == 0) return FileOutcome::failure("No such file or directory");
   return {};

@@ -36,6 +36,7 @@ enum class FileFault {
   kNotWritable,   // every write and removal fails; the old content stays
   kUnreadable,    // the file is there but reads fail (no permission, an input/output error)
   kNotRegular,    // the name is something other than a plain file (a named pipe, say)
+  kHardLinked,    // a plain file with other names: reads report it, writes and removals fail
 };
 
 class FakeFileSystem : public FileSystem {

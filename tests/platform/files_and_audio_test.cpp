@@ -1,11 +1,14 @@
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +18,7 @@
 #include <iterator>
 #include <thread>
 
+#include "host_io.h"
 #include "platform/audio_output.h"
 #include "platform/disk_file_system.h"
 #include "platform/sound_model.h"
@@ -23,6 +27,7 @@ namespace gp {
 namespace {
 
 namespace fs = std::filesystem;
+using gp::test::read_text;
 
 class TempDir : public ::testing::Test {
  protected:
@@ -189,29 +194,291 @@ TEST_F(TempDir, LockIsFreedWhenItsHolderEnds) {
 }
 
 // Issues: with GRIDPUCK.LCK a directory two copies ran at once, and a planted link named
-// GRIDPUCK.LCK made the game create a file where it pointed. The lock is now on the directory.
-TEST_F(TempDir, LockMakesNoFileFollowsNoLinkAndIsNotFooledByALockFile) {
+// GRIDPUCK.LCK made the game create a file where it pointed. The lock file is a plain file of
+// the game's own, never followed through a link; anything else in its place is refused.
+TEST_F(TempDir, LockFileIsMadeOnceFollowsNoLinkAndIsNotFooledByADirectory) {
+  {
+    DiskFileSystem first(dir);
+    ASSERT_EQ(first.acquire_instance_lock().status, LockStatus::kHeld);
+    EXPECT_EQ(names(), std::vector<std::string>{kLockFileName});
+    struct stat info {};
+    ASSERT_EQ(lstat((dir + "/" + kLockFileName).c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(info.st_size, 0);
+  }
+  fs::remove(dir + "/" + kLockFileName);
   const std::string target = dir + "-planted-target";
-  fs::create_symlink(target, dir + "/GRIDPUCK.LCK");
-  DiskFileSystem first(dir);
-  ASSERT_EQ(first.acquire_instance_lock().status, LockStatus::kHeld);
-  EXPECT_FALSE(fs::exists(target));
-  EXPECT_EQ(names(), std::vector<std::string>{"GRIDPUCK.LCK"}) << "nothing added";
-  fs::remove(dir + "/GRIDPUCK.LCK");
-  fs::create_directory(dir + "/GRIDPUCK.LCK");
+  fs::create_symlink(target, dir + "/" + kLockFileName);
+  DiskFileSystem linked(dir);
+  const LockResult refused = linked.acquire_instance_lock();
+  EXPECT_EQ(refused.status, LockStatus::kFailed);
+  EXPECT_NE(refused.reason.find(kLockFileName), std::string::npos) << refused.reason;
+  EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+  EXPECT_EQ(names(), std::vector<std::string>{kLockFileName}) << "nothing added";
+  fs::remove(dir + "/" + kLockFileName);
+  fs::create_directory(dir + "/" + kLockFileName);
   DiskFileSystem second(dir);
-  EXPECT_EQ(second.acquire_instance_lock().status, LockStatus::kHeldByAnother);
+  EXPECT_EQ(second.acquire_instance_lock().status, LockStatus::kFailed);
 }
 
-TEST_F(TempDir, DirectoryThatCannotBeLockedIsAFailureWithItsReason) {
+// A directory that cannot be made or opened is a failure that names it; one that is missing
+// is made (below).
+TEST_F(TempDir, DirectoryThatCannotBeUsedIsAFailureWithItsReason) {
   std::ofstream(dir + "/plain") << "not a directory";
-  for (const std::string& where : {dir + "/nowhere", dir + "/plain"}) {
+  for (const std::string& where : {dir + "/plain", dir + "/plain/below"}) {
     DiskFileSystem files(where);
     const LockResult lock = files.acquire_instance_lock();
     EXPECT_EQ(lock.status, LockStatus::kFailed) << where;
-    EXPECT_NE(lock.reason.find(where), std::string::npos) << lock.reason;
+    EXPECT_EQ(lock.directory, where);
+    EXPECT_EQ(lock.reason, std::strerror(ENOTDIR));
   }
 }
+
+// Issue: GRIDPUCK_DIR naming a directory that did not exist yet (the manual's own example on a
+// fresh account) was refused as "No such file or directory". It is made, parents too, each
+// private to the user as a directory of a user's own data is.
+TEST_F(TempDir, MissingStateDirectoryIsMadeWithItsParentsPrivate) {
+  const std::string state = dir + "/.local/state/gridpuck";
+  DiskFileSystem files(state);
+  const LockResult lock = files.acquire_instance_lock();
+  ASSERT_EQ(lock.status, LockStatus::kHeld) << lock.reason;
+  EXPECT_EQ(lock.directory, state);
+  for (const std::string& made : {dir + "/.local", dir + "/.local/state", state}) {
+    struct stat info {};
+    ASSERT_EQ(stat(made.c_str(), &info), 0) << made;
+    EXPECT_TRUE(S_ISDIR(info.st_mode)) << made;
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
+  }
+  EXPECT_TRUE(files.write_file("GRIDPUCK.SCR", "1 2 3\n"));
+  EXPECT_TRUE(fs::exists(state + "/GRIDPUCK.SCR"));
+  // A relative name is made from the current directory and named whole in messages.
+  EXPECT_EQ(absolute_directory("."), fs::current_path().string());
+}
+
+// Issue: the lock was on the directory's inode and the files were opened by name, so a copy
+// whose directory was moved away (mv P P.old; mkdir P), or whose directory link was pointed
+// elsewhere, saved into a directory that another copy had locked, or into none that was.
+TEST_F(TempDir, MovedOrRepointedDirectoryKeepsEachCopyToItsOwnFiles) {
+  const std::string moved = dir + "/P";
+  fs::create_directory(moved);
+  DiskFileSystem first(moved);
+  ASSERT_EQ(first.acquire_instance_lock().status, LockStatus::kHeld);
+  fs::rename(moved, dir + "/P.old");
+  fs::create_directory(moved);
+  DiskFileSystem second(moved);
+  ASSERT_EQ(second.acquire_instance_lock().status, LockStatus::kHeld) << "a new directory";
+  ASSERT_TRUE(second.write_file("GRIDPUCK.SCR", "second"));
+  ASSERT_TRUE(first.write_file("GRIDPUCK.SCR", "first"));
+  EXPECT_EQ(read_text(moved + "/GRIDPUCK.SCR"), "second");
+  EXPECT_EQ(read_text(dir + "/P.old/GRIDPUCK.SCR"), "first");
+  EXPECT_EQ(first.read_file("GRIDPUCK.SCR", kStateFileLimit).text, "first");
+
+  fs::create_directory(dir + "/one");
+  fs::create_directory(dir + "/two");
+  fs::create_directory_symlink("one", dir + "/current");
+  DiskFileSystem linked(dir + "/current");
+  ASSERT_EQ(linked.acquire_instance_lock().status, LockStatus::kHeld);
+  fs::remove(dir + "/current");
+  fs::create_directory_symlink("two", dir + "/current");
+  ASSERT_TRUE(linked.write_file("GRIDPUCK.TMP", "game"));
+  EXPECT_TRUE(linked.remove_file("GRIDPUCK.TMP"));
+  ASSERT_TRUE(linked.write_file("GRIDPUCK.SET", "settings"));
+  EXPECT_EQ(read_text(dir + "/one/GRIDPUCK.SET"), "settings");
+  EXPECT_FALSE(fs::exists(dir + "/two/GRIDPUCK.SET"));
+  EXPECT_FALSE(fs::exists(dir + "/two/" + kLockFileName)) << "the unlocked directory is untouched";
+}
+
+// Issue: GRIDPUCK.SCR as a link to elsewhere/my-scores was read through the link, but the save
+// replaced the link with a plain file and left the target stale. The save goes through to the
+// file the link names, with its temporary beside that file.
+TEST_F(TempDir, LinkedStateFileIsSavedThroughAndStaysALink) {
+  fs::create_directory(dir + "/elsewhere");
+  std::ofstream(dir + "/elsewhere/my-scores") << " 1  2  3 \r\n";
+  fs::create_directory(dir + "/state");
+  fs::create_symlink("../elsewhere/my-scores", dir + "/state/GRIDPUCK.SCR");
+  fs::create_symlink(dir + "/elsewhere/my-settings", dir + "/state/GRIDPUCK.SET");  // not yet
+  DiskFileSystem files(dir + "/state");
+  EXPECT_EQ(files.read_file("GRIDPUCK.SCR", kStateFileLimit).text, " 1  2  3 \r\n");
+  ASSERT_TRUE(files.write_file("GRIDPUCK.SCR", " 4  5  6 \r\n"));
+  ASSERT_TRUE(files.write_file("GRIDPUCK.SET", "settings"));
+  for (const char* name : {"GRIDPUCK.SCR", "GRIDPUCK.SET"})
+    EXPECT_TRUE(fs::is_symlink(dir + "/state/" + name)) << name;
+  EXPECT_EQ(read_text(dir + "/elsewhere/my-scores"), " 4  5  6 \r\n");
+  EXPECT_EQ(read_text(dir + "/elsewhere/my-settings"), "settings");
+  // The saved game goes, its link stays for the next save.
+  fs::create_symlink("../elsewhere/game", dir + "/state/GRIDPUCK.TMP");
+  ASSERT_TRUE(files.write_file("GRIDPUCK.TMP", "game"));
+  EXPECT_TRUE(files.exists("GRIDPUCK.TMP"));
+  EXPECT_TRUE(files.remove_file("GRIDPUCK.TMP"));
+  EXPECT_FALSE(files.exists("GRIDPUCK.TMP"));
+  EXPECT_TRUE(fs::is_symlink(dir + "/state/GRIDPUCK.TMP"));
+  for (const char* place : {"/state", "/elsewhere"}) {
+    for (const auto& entry : fs::directory_iterator(dir + place))
+      EXPECT_NE(entry.path().filename().string().rfind(".gridpuck-", 0), 0u) << entry.path();
+  }
+}
+
+// Issue: a 0600 GRIDPUCK.SET became 0644 at the next save. A replacement keeps the old file's
+// permission bits; a new file is an ordinary one of the user's.
+TEST_F(TempDir, SaveKeepsTheOldFilesPermissionBits) {
+  DiskFileSystem files(dir);
+  for (const fs::perms bits :
+       {fs::perms::owner_read | fs::perms::owner_write,
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read}) {
+    std::ofstream(dir + "/GRIDPUCK.SET") << "old";
+    fs::permissions(dir + "/GRIDPUCK.SET", bits);
+    ASSERT_TRUE(files.write_file("GRIDPUCK.SET", "new"));
+    EXPECT_EQ(fs::status(dir + "/GRIDPUCK.SET").permissions(), bits);
+    EXPECT_EQ(read_text(dir + "/GRIDPUCK.SET"), "new");
+    fs::remove(dir + "/GRIDPUCK.SET");
+  }
+}
+
+// Issue: a hard-linked state file was split off from its other names by the save's rename.
+// A replacement cannot keep the names together and a write in place could be torn, so such a
+// file is left alone: it reads as kHardLinked, and a write fails with the old file kept.
+TEST_F(TempDir, HardLinkedStateFileIsLeftWhole) {
+  std::ofstream(dir + "/GRIDPUCK.SET") << "old";
+  fs::create_hard_link(dir + "/GRIDPUCK.SET", dir + "/my-settings");
+  DiskFileSystem files(dir);
+  const FileRead read = files.read_file("GRIDPUCK.SET", kStateFileLimit);
+  EXPECT_EQ(read.status, FileStatus::kHardLinked);
+  const FileOutcome written = files.write_file("GRIDPUCK.SET", "new");
+  EXPECT_FALSE(written);
+  EXPECT_NE(written.reason.find("hard links"), std::string::npos) << written.reason;
+  EXPECT_EQ(fs::hard_link_count(dir + "/GRIDPUCK.SET"), 2u);
+  EXPECT_EQ(read_text(dir + "/my-settings"), "old");
+  EXPECT_EQ(names(), (std::vector<std::string>{"GRIDPUCK.SET", "my-settings"}));
+}
+
+// For the checks that need a second user: root (as CI runs) can act as "nobody".
+constexpr uid_t kOtherUser = 65534;
+bool can_act_as_another_user() { return geteuid() == 0; }
+
+// A link that another user planted (in a shared directory, say) is not followed: reading it is
+// refused as unreadable, and a save neither follows nor replaces it.
+TEST_F(TempDir, LinkOfAnotherUserIsNotFollowed) {
+  if (!can_act_as_another_user()) GTEST_SKIP() << "needs root to make another user's link";
+  std::ofstream(dir + "/precious") << "precious";
+  fs::create_symlink(dir + "/precious", dir + "/GRIDPUCK.SCR");
+  ASSERT_EQ(lchown((dir + "/GRIDPUCK.SCR").c_str(), kOtherUser, kOtherUser), 0);
+  DiskFileSystem files(dir);
+  EXPECT_EQ(files.read_file("GRIDPUCK.SCR", kStateFileLimit).status, FileStatus::kUnreadable);
+  EXPECT_FALSE(files.write_file("GRIDPUCK.SCR", "tally"));
+  EXPECT_FALSE(files.remove_file("GRIDPUCK.SCR"));
+  EXPECT_TRUE(files.exists("GRIDPUCK.SCR"));
+  EXPECT_EQ(read_text(dir + "/precious"), "precious");
+  EXPECT_TRUE(fs::is_symlink(dir + "/GRIDPUCK.SCR"));
+}
+
+// Issue: in a shared directory, start-up (as root) deleted another user's file of the exact
+// pattern of the temporaries. Only the temporaries of the user who runs the game go.
+TEST_F(TempDir, StartUpCleanupLeavesOtherUsersTemporaries) {
+  if (!can_act_as_another_user()) GTEST_SKIP() << "needs root to make another user's file";
+  const std::string own = dir + "/.gridpuck-GRIDPUCK.SCR-own123";
+  const std::string theirs = dir + "/.gridpuck-GRIDPUCK.SCR-their1";
+  std::ofstream(own) << "stale";
+  std::ofstream(theirs) << "another user's";
+  ASSERT_EQ(chown(theirs.c_str(), kOtherUser, kOtherUser), 0);
+  DiskFileSystem files(dir);
+  files.remove_stale_temporaries({"GRIDPUCK.SCR"});
+  EXPECT_FALSE(fs::exists(own));
+  EXPECT_TRUE(fs::exists(theirs));
+}
+
+// A command run in the background (its own process group), ended when it goes.
+class Background {
+ public:
+  explicit Background(const std::string& command) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      setpgid(0, 0);
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~Background() {
+    if (pid_ <= 0) return;
+    kill(-pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  Background(const Background&) = delete;
+  Background& operator=(const Background&) = delete;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// Issue: in a directory that others may read, another user's `flock DIR sleep 60` made the
+// game refuse as "another copy is already running". The lock is on a file that only a user who
+// may write there can open for writing.
+TEST_F(TempDir, AnotherUserCannotLockTheOwnerOut) {
+  if (!can_act_as_another_user()) GTEST_SKIP() << "needs root to run as another user";
+  if (std::system("command -v setpriv >/dev/null && command -v flock >/dev/null") != 0)
+    GTEST_SKIP() << "needs setpriv and flock";
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
+  DiskFileSystem{dir}.acquire_instance_lock();  // the lock file as a run leaves it
+  const std::string as_other = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  const std::string ready = dir + "-locked";
+  // The lock file is the owner's, 0600: the other user can lock only the directory.
+  Background intruder(as_other + "flock -n " + dir + " sh -c 'touch " + ready + "; sleep 30'");
+  for (int i = 0; i < 500 && !fs::exists(ready); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(fs::exists(ready)) << "the other user holds the directory";
+  DiskFileSystem owner(dir);
+  EXPECT_EQ(owner.acquire_instance_lock().status, LockStatus::kHeld);
+  fs::remove(ready);
+}
+
+// The lock where the file system cannot lock: the lock-call shim (tests/shim) makes flock, or
+// open-file-description locks, or both fail with the error of the parameter. These run only
+// with the shim in front of the C library (ctest's lock_fallbacks_where_lock_calls_fail).
+class FailingLockCalls : public TempDir, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    if (dlsym(RTLD_DEFAULT, "gridpuck_lock_call_shim") == nullptr)
+      GTEST_SKIP() << "needs the lock-call shim (LD_PRELOAD)";
+    TempDir::SetUp();
+  }
+  void TearDown() override {
+    unsetenv("GRIDPUCK_FAIL_FLOCK");
+    unsetenv("GRIDPUCK_FAIL_OFD_LOCK");
+    if (!dir.empty()) TempDir::TearDown();
+  }
+  void fail(const char* call) { setenv(call, std::to_string(GetParam()).c_str(), 1); }
+};
+
+// Issue: where the directory could not be flocked (NFS homes), the game refused to start at
+// all. Its lock is on a file of its own, and where the one kind of lock fails the other holds.
+TEST_P(FailingLockCalls, DirectoryThatCannotBeFlockedIsStillLockedAgainstASecondCopy) {
+  for (const char* failing : {"GRIDPUCK_FAIL_FLOCK", "GRIDPUCK_FAIL_OFD_LOCK"}) {
+    fail(failing);
+    DiskFileSystem first(dir);
+    DiskFileSystem second(dir);
+    EXPECT_EQ(first.acquire_instance_lock().status, LockStatus::kHeld) << failing;
+    EXPECT_EQ(second.acquire_instance_lock().status, LockStatus::kHeldByAnother) << failing;
+    unsetenv(failing);
+  }
+}
+
+// Where nothing can lock, the game may still be played: the result says so, with the reason.
+TEST_P(FailingLockCalls, WhereNothingCanLockTheResultSaysSoWithTheDirectory) {
+  fail("GRIDPUCK_FAIL_FLOCK");
+  fail("GRIDPUCK_FAIL_OFD_LOCK");
+  DiskFileSystem files(dir);
+  const LockResult lock = files.acquire_instance_lock();
+  EXPECT_EQ(lock.status, LockStatus::kUnsupported);
+  EXPECT_EQ(lock.directory, dir);
+  EXPECT_NE(lock.reason.find(std::strerror(GetParam())), std::string::npos) << lock.reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, FailingLockCalls,
+                         ::testing::Values(EOPNOTSUPP, ENOLCK, ENOSYS, EINVAL, EBADF),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(strerrorname_np(info.param));
+                         });
 
 // A square wave of f Hz changes sign 2f times a second.
 int sign_changes(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {

@@ -79,6 +79,23 @@ TEST_F(FileFaultTest, NamedPipeInPlaceOfTheSavedGameIsLeftAloneWhenTheGameEnds) 
   EXPECT_TRUE(file(kScoreFileName).has_value()) << "the other files are written as always";
 }
 
+// Issue: a hard-linked GRIDPUCK.SET was split off from its other name by the save. Such a file
+// is left alone, as an unreadable one is, and the title screen says why.
+TEST_F(FileFaultTest, HardLinkedStateFileIsLeftAloneAndToldOnTheTitleScreen) {
+  files().put(kSettingsFileName, "the user's own");
+  files().set_fault(kSettingsFileName, FileFault::kHardLinked);
+  keep_title_then_leave();
+  answer_first_game_questions();
+  quit_then_keep_closing_screen();
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(
+      screen_has(title, "GRIDPUCK.SET HAS OTHER HARD LINKS: IT IS LEFT ALONE AND NOT SAVED."))
+      << screen_dump(title);
+  EXPECT_EQ(file(kSettingsFileName), "the user's own");
+  EXPECT_TRUE(screen_has(closing, "COULD NOT SAVE THE SETTINGS.")) << screen_dump(closing);
+  EXPECT_TRUE(file(kScoreFileName).has_value()) << "the other files are written as always";
+}
+
 TEST_F(FileFaultTest, StateFileFarTooLargeIsDamagedAndReplaced) {
   files().put(kScoreFileName, " 1  2  3 " + std::string(kStateFileLimit, ' '));
   keep_title_then_leave();

@@ -2,6 +2,7 @@
 #include <csignal>
 #include <string>
 
+#include "platform/disk_file_system.h"
 #include "tmux_fixture.h"
 
 namespace gp::testing {
@@ -165,16 +166,87 @@ TEST_F(TmuxTest, GridpuckDirHoldsTheStateFilesAndTheInstructionsStayInTheCurrent
 }
 
 // Issue: when the lock could not be taken for another reason than a second copy, the game ran
-// on. Now it refuses with one line and a failing status.
-TEST_F(TmuxTest, DirectoryThatCannotBeLockedIsRefusedWithOneLine) {
-  environment_ = "GRIDPUCK_DIR=" + shell_quoted((dir_ / "missing").string());
-  start();
+// on. A directory that cannot be used at all is refused with one line that names it whole and
+// how to choose another, and a failing status.
+TEST_F(TmuxTest, DirectoryThatCannotBeUsedIsRefusedWithOneLineNamingIt) {
+  write_file("plain", "not a directory");
+  const fs::path unusable = dir_ / "plain" / "below";
+  environment_ = "GRIDPUCK_DIR=" + shell_quoted(unusable.string());
+  start("game", "S 2>" + shell_quoted((dir_ / "stderr").string()));
   ASSERT_TRUE(wait_for("EXIT=1")) << screen();
-  EXPECT_NE(screen().find("gridpuck: cannot lock the directory of the game's files"),
-            std::string::npos)
+  EXPECT_EQ(read_text(dir_ / "stderr"), "gridpuck: cannot use the directory of the game's files (" +
+                                            unusable.string() +
+                                            ": Not a directory); not starting. GRIDPUCK_DIR "
+                                            "chooses another directory.\n");
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name.rfind("log-", 0) == 0 || name == "plain" || name == "stderr") << name;
+  }
+}
+
+// Issue: the manual's own example, GRIDPUCK_DIR=$HOME/.local/state/gridpuck, failed on a fresh
+// account with "No such file or directory". The directory is made, private to the user.
+TEST_F(TmuxTest, MissingGridpuckDirIsMadeAndTheGameIsSavedThere) {
+  const fs::path state = dir_ / ".local" / "state" / "gridpuck";
+  environment_ = "GRIDPUCK_DIR=" + shell_quoted(state.string());
+  start();
+  begin_first_game();
+  quit_with("F1");
+  EXPECT_TRUE(fs::exists(state / "GRIDPUCK.TMP"));
+  EXPECT_EQ(fs::status(state).permissions(), fs::perms::owner_all);
+}
+
+// The file system of the test locks nothing, on demand (tests/shim/lock_call_shim.cpp).
+std::string failing_lock_calls(bool flock, bool open_file_description_lock) {
+  return std::string("LD_PRELOAD=") + shell_quoted(GRIDPUCK_LOCK_CALL_SHIM) +
+         " ASAN_OPTIONS=verify_asan_link_order=0" + (flock ? " GRIDPUCK_FAIL_FLOCK=95" : "") +
+         (open_file_description_lock ? " GRIDPUCK_FAIL_OFD_LOCK=37" : "");
+}
+
+// Issue: where the directory could not be flocked (NFS homes) the game refused to start. With
+// flock failing it runs, and a second copy is still kept off the files.
+TEST_F(TmuxTest, DirectoryThatCannotBeFlockedIsPlayedAndStillKeepsASecondCopyOff) {
+  environment_ = failing_lock_calls(true, false);
+  start();
+  ASSERT_TRUE(wait_for("PRESS SPACE BAR TO BEGIN")) << screen();
+  EXPECT_EQ(screen().find("NO LOCK WORKS"), std::string::npos) << screen();
+  start("second");
+  ASSERT_TRUE(wait_for("EXIT=1", "second")) << screen("second");
+  EXPECT_NE(screen("second").find("already running"), std::string::npos) << screen("second");
+}
+
+// Where nothing can lock at all, the game plays on and the title screen says so, naming the
+// directory and how to choose another.
+TEST_F(TmuxTest, DirectoryWhereNothingCanLockIsPlayedWithATitleNotice) {
+  environment_ = failing_lock_calls(true, true);
+  start();
+  ASSERT_TRUE(wait_for("NO LOCK WORKS IN THE DIRECTORY BELOW")) << screen();
+  EXPECT_NE(screen().find(dir_.string()), std::string::npos) << screen();
+  EXPECT_NE(screen().find("OR LET GRIDPUCK_DIR CHOOSE ANOTHER DIRECTORY."), std::string::npos)
       << screen();
-  for (const auto& entry : fs::directory_iterator(dir_))
-    EXPECT_EQ(entry.path().filename().string().rfind("log-", 0), 0u) << "only the test's log";
+  begin_first_game();
+  quit_with("F1");
+  EXPECT_TRUE(fs::exists(dir_ / "GRIDPUCK.TMP"));
+}
+
+// Issue: a second copy switched the terminal to its alternate screen and back (a flash) before
+// it said that another copy was running. The lock is taken before the terminal is touched:
+// nothing but the line reaches the terminal.
+TEST_F(TmuxTest, SecondCopyLeavesBeforeTouchingTheTerminal) {
+  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs script";
+  DiskFileSystem first(dir_.string());
+  ASSERT_EQ(first.acquire_instance_lock().status, LockStatus::kHeld);
+  int status = -1;
+  const std::string command = "cd " + shell_quoted(dir_.string()) +
+                              " && env TERM=xterm-256color LANG=C.UTF-8 GRIDPUCK_AUDIO=off " +
+                              shell_quoted(binary_.string()) + " S";
+  const std::string terminal =
+      run_command("script -qec " + shell_quoted(command) + " /dev/null </dev/null", &status);
+  EXPECT_NE(terminal.find("gridpuck: another copy is already running in this directory (" +
+                          dir_.string() + ")"),
+            std::string::npos)
+      << terminal;
+  EXPECT_EQ(terminal.find('\x1b'), std::string::npos) << "no escape sequence: " << terminal;
 }
 
 }  // namespace
