@@ -185,6 +185,13 @@ bool held_elsewhere(int error) {
   return error == EAGAIN || error == EACCES || error == EWOULDBLOCK;
 }
 
+// What the error of the last lock call tried means; why tells what was tried when nothing works.
+LockResult lock_outcome(int error, const std::string& why) {
+  if (error == 0) return {};
+  if (held_elsewhere(error)) return {LockStatus::kHeldByAnother, {}, {}};
+  return {LockStatus::kUnsupported, {}, why};
+}
+
 // Tries a lock call until it is not interrupted; 0 or the error.
 template <typename Call>
 int lock_error(Call call) {
@@ -373,15 +380,9 @@ LockResult DiskFileSystem::take_lock() {
     // Where nothing can be written, nothing will be saved either: the directory's own lock
     // still keeps two copies apart.
     const int flock_error = exclusive_flock(dir_fd);
-    if (flock_error == 0) {
-      lock_fd_ = dir_fd;
-      return {};
-    }
-    if (held_elsewhere(flock_error)) return {LockStatus::kHeldByAnother, {}, {}};
-    return {LockStatus::kUnsupported,
-            {},
-            std::string(kLockFileName) + ": " + system_words(error) +
-                "; the directory: " + system_words(flock_error)};
+    if (flock_error == 0) lock_fd_ = dir_fd;
+    return lock_outcome(flock_error, std::string(kLockFileName) + ": " + system_words(error) +
+                                         "; the directory: " + system_words(flock_error));
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -395,13 +396,11 @@ LockResult DiskFileSystem::take_lock() {
   if (error != 0 && !held_elsewhere(error)) error = exclusive_flock(fd);
   if (error == 0) {
     lock_fd_ = fd;
-    return {};
+  } else {
+    ::close(fd);
   }
-  ::close(fd);
-  if (held_elsewhere(error)) return {LockStatus::kHeldByAnother, {}, {}};
-  return {LockStatus::kUnsupported,
-          {},
-          "fcntl: " + system_words(ofd_error) + "; flock: " + system_words(error)};
+  return lock_outcome(error,
+                      "fcntl: " + system_words(ofd_error) + "; flock: " + system_words(error));
 }
 
 void DiskFileSystem::remove_stale_temporaries(const std::vector<std::string>& names) {
