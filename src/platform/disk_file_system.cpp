@@ -66,8 +66,8 @@ class OwnedFd {
 };
 
 // Where a state file really is: its directory and its name there, after following the links
-// that the user who runs the program made. dir is the game's directory or, past a link that
-// names another directory, a descriptor of that one.
+// that the user who runs the program (or root) made. dir is the game's directory or, past a link
+// that names another directory, a descriptor of that one.
 struct Located {
   int dir = -1;
   std::string name;
@@ -95,8 +95,9 @@ Located locate(int base_fd, const std::string& name) {
       return at;
     }
     if (!S_ISLNK(info.st_mode)) return at;
-    // A link of anyone else's may have been planted to send the saves where they harm.
-    if (info.st_uid != ::geteuid()) {
+    // A link of anyone else's may have been planted to send the saves where they harm; root's
+    // own links (a system's data, say) could not have been.
+    if (info.st_uid != ::geteuid() && info.st_uid != 0) {
       at.problem = "a link made by another user, not followed";
       return at;
     }

@@ -5,8 +5,9 @@
 //
 // The directory is opened once and every file is reached through that descriptor, so the files
 // stay those of the locked directory even when its name is moved or pointed elsewhere later.
-// A state file that is a link made by the user who runs the program is read and saved through
-// (its temporary beside the file it names); a link of anyone else's is not followed. A
+// A state file that is a link made by the user who runs the program (or by root) is read and
+// saved through (its temporary beside the file it names); a link of anyone else's is not
+// followed. A
 // replacement keeps the old file's permission bits, and a file with other hard links is never
 // replaced, since the rename would split it off from them.
 //
