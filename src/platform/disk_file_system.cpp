@@ -301,12 +301,13 @@ FileOutcome DiskFileSystem::write_file(const std::string& name, std::string_view
   if (!at.problem.empty()) return FileOutcome::failure(at.problem);
   struct stat old {};
   const bool replacing = ::fstatat(at.dir, at.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
-  if (replacing && S_ISREG(old.st_mode) && old.st_nlink > 1)
+  if (replacing && !S_ISREG(old.st_mode)) return FileOutcome::failure("not a plain file");
+  if (replacing && old.st_nlink > 1)
     return FileOutcome::failure("it has other hard links, which a replacement would split off");
   std::string temp_name;
   const int fd = create_temporary(at.dir, at.name, temp_name);
   if (fd < 0) return FileOutcome::failure("cannot create a file: " + system_words(errno));
-  take_permissions(fd, replacing && S_ISREG(old.st_mode) ? &old : nullptr);
+  take_permissions(fd, replacing ? &old : nullptr);
   int error = 0;
   if (!write_all(fd, content) || ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
