@@ -7,9 +7,8 @@
 // stay those of the locked directory even when its name is moved or pointed elsewhere later.
 // A state file that is a link made by the user who runs the program (or by root) is read and
 // saved through (its temporary beside the file it names); a link of anyone else's is not
-// followed. A
-// replacement keeps the old file's permission bits, and a file with other hard links is never
-// replaced, since the rename would split it off from them.
+// followed. A replacement keeps the old file's permission bits, and a file with other hard
+// links is never replaced, since the rename would split it off from them.
 //
 // The lock: an open-file-description lock on kLockFileName, a file of the game's own (mode
 // 0600, opened for writing, never followed through a link), so that only a user who may write
@@ -51,13 +50,13 @@ class DiskFileSystem : public FileSystem {
 
   const std::string& directory() const { return directory_; }
 
-  // The directory is made (mode 0700, parents too) when it is missing, then locked. Asking
-  // again gives the first answer.
   FileRead read_file(const std::string& name, std::size_t limit) override;
   FileOutcome write_file(const std::string& name, std::string_view content) override;
   FileOutcome remove_file(const std::string& name) override;
   bool exists(const std::string& name) override;
   FileOutcome check_writable(const std::string& name) override;
+  // The directory is made (mode 0700, parents too) when it is missing, then locked. Asking
+  // again gives the first answer.
   LockResult acquire_instance_lock() override;
   void remove_stale_temporaries(const std::vector<std::string>& names) override;
 

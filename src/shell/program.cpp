@@ -20,10 +20,8 @@ void set_default_settings(SharedState& s, const Palette& palette) {
   s.display.tie_colour = palette.green;
 }
 
-}  // namespace
-
-namespace {
 constexpr const char* kOtherDirectoryHint = "GRIDPUCK_DIR chooses another directory.";
+
 }  // namespace
 
 std::string lock_refusal(const LockResult& lock) {
