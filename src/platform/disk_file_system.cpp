@@ -78,9 +78,9 @@ struct Located {
 
 constexpr int kMostLinksFollowed = 8;
 
-// Follows name from the directory base_fd through links the user made (links that name a
-// directory are not state files and stay unfollowed, as they fail at the open). A missing name
-// is located where it would be made.
+// Follows name from the directory base_fd through links the user made, as far as a name that
+// is not a link (a link to a directory ends at it, and no plain file is found there). A missing
+// name is located where it would be made.
 Located locate(int base_fd, const std::string& name) {
   Located at;
   at.dir = base_fd;
