@@ -24,9 +24,23 @@ function(gridpuck_compress source output)
     DEPENDS ${source} VERBATIM)
   set(gridpuck_compressed ${gridpuck_compressed} ${output} PARENT_SCOPE)
 endfunction()
-gridpuck_compress(${CMAKE_SOURCE_DIR}/man/gridpuck.6 ${CMAKE_BINARY_DIR}/man/gridpuck.6.gz)
-gridpuck_compress(${CMAKE_SOURCE_DIR}/man/gridpuck-analyse.1
-                  ${CMAKE_BINARY_DIR}/man/gridpuck-analyse.1.gz)
+# The manual pages' header and footer name GRIDPUCK and its version. The pages in man/ leave
+# .Os empty, as mandoc's lint wants of them, but then the footer would name the system that
+# formats them ("BSD"), so the installed copies get the name and version filled in here.
+function(gridpuck_man_page name)
+  set(source ${CMAKE_SOURCE_DIR}/man/${name})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  file(READ ${source} text)
+  string(REPLACE "\n.Os\n" "\n.Os GRIDPUCK ${PROJECT_VERSION}\n" named "${text}")
+  if(named STREQUAL text)
+    message(FATAL_ERROR "man/${name} has no empty .Os line to fill in")
+  endif()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/man/${name} CONTENT "${named}")
+  gridpuck_compress(${CMAKE_BINARY_DIR}/man/${name} ${CMAKE_BINARY_DIR}/man/${name}.gz)
+  set(gridpuck_compressed ${gridpuck_compressed} PARENT_SCOPE)
+endfunction()
+gridpuck_man_page(gridpuck.6)
+gridpuck_man_page(gridpuck-analyse.1)
 gridpuck_compress(${CMAKE_SOURCE_DIR}/packaging/changelog.Debian
                   ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz)
 gridpuck_compress(${CMAKE_SOURCE_DIR}/CHANGELOG.md ${CMAKE_BINARY_DIR}/packaging/changelog.gz)

@@ -25,10 +25,10 @@ bool print_all(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const gp::StartupOptions options = gp::parse_command_line(argc, argv);
-  if (!options.unknown_option.empty()) {
-    std::fputs(gp::unknown_option_text(options.unknown_option).c_str(), stderr);
-    return gp::kExitUnknownOption;
+  gp::StartupOptions options = gp::parse_command_line(argc, argv);
+  if (!options.problem.empty()) {
+    std::fputs(gp::command_line_problem_text(options.problem).c_str(), stderr);
+    return gp::kExitBadOption;
   }
   if (options.show_help || options.show_version) {
     const std::string text = options.show_help ? gp::usage_text() : gp::version_text();
@@ -37,6 +37,12 @@ int main(int argc, char** argv) {
 
   // A bad thread setting is said once, before the terminal is taken over.
   if (const std::string problem = gp::search_thread_choice().problem; !problem.empty())
+    std::fprintf(stderr, "gridpuck: %s\n", problem.c_str());
+  // So are the environment's settings of the long options that cannot be used.
+  const gp::OptionEnvironment environment{std::getenv("GRIDPUCK_ASSIST"),
+                                          std::getenv("GRIDPUCK_RECORD"),
+                                          std::getenv("GRIDPUCK_THINK_SECONDS")};
+  for (const std::string& problem : gp::apply_option_environment(options, environment))
     std::fprintf(stderr, "gridpuck: %s\n", problem.c_str());
 
   gp::TerminalOptions terminal;

@@ -6,8 +6,9 @@
 // upper-cased; a switch is present when its letter occurs anywhere in it (so "silent" alone
 // turns sound off): M monochrome, C colour (tested after M, so it wins), S silent, D no
 // mouse, A alternative monochrome glyphs. An argument that begins with "-" is an option, never
-// letters: "--help" or "-h", "--version" or "-V"; any other is unknown, so that a long option
-// such as "--no-mouse" is refused rather than read as the switches M, S and D.
+// letters: "--help" or "-h", "--version" or "-V", and the long options of the additions to the
+// game; any other is refused, so that a long option such as "--no-mouse" is never read
+// as the switches M, S and D. After "--" every argument is read for letters.
 #pragma once
 
 #include <functional>
@@ -28,7 +29,17 @@ struct StartupOptions {
   bool alt_mono_glyphs = false;  // A
   bool show_help = false;        // --help, -h
   bool show_version = false;     // --version, -V
-  std::string unknown_option;    // the first argument beginning with "-" that is neither
+  bool assist = false;           // --assist or GRIDPUCK_ASSIST=1: the assisted mode
+  std::string record_file;       // --record FILE or GRIDPUCK_RECORD=FILE: the game record
+  double think_seconds = 0;      // --think SECONDS or GRIDPUCK_THINK_SECONDS: 0 is no limit
+  std::string problem;           // the first fault of the options, one line ("unknown option --x")
+};
+
+// The environment variables that stand in for the long options (getenv's values, may be null).
+struct OptionEnvironment {
+  const char* assist = nullptr;         // GRIDPUCK_ASSIST
+  const char* record = nullptr;         // GRIDPUCK_RECORD
+  const char* think_seconds = nullptr;  // GRIDPUCK_THINK_SECONDS
 };
 
 // The arguments after the program name joined by blanks, leading blanks removed, a..z upper-cased.
@@ -37,6 +48,14 @@ std::string command_tail(int argc, const char* const* argv);
 StartupOptions parse_command_tail(std::string_view tail);
 // The options first, then the tail of the other arguments and its letters.
 StartupOptions parse_command_line(int argc, const char* const* argv);
+// Each environment variable fills its option where the command line did not give it. A value
+// that cannot be used is left out, and named in the returned lines (one a problem) for standard
+// error; the game goes on without it, as it does for a bad GRIDPUCK_THREADS.
+std::vector<std::string> apply_option_environment(StartupOptions& options,
+                                                  const OptionEnvironment& environment);
+
+// The most the computer may be given to think on a move: a day.
+inline constexpr double kMostThinkSeconds = 24 * 60 * 60;
 
 // Colour when the terminal shows at least 8 colours and NO_COLOR is unset or empty
 // (no_color_env is getenv("NO_COLOR"), may be null); then M forces monochrome and C colour.
@@ -45,16 +64,16 @@ bool detect_colour(const StartupOptions& options, int terminal_colours, const ch
 void detect_display_and_sound(const StartupOptions& options, int terminal_colours,
                               const char* no_color_env, bool& colour, bool& sound);
 
-// What --help and --version print on standard output; an unknown option prints its line and
-// the usage on standard error.
+// What --help and --version print on standard output; a fault of the options prints its line
+// and where to find the help on standard error.
 std::string usage_text();
 std::string version_text();
-std::string unknown_option_text(std::string_view option);
+std::string command_line_problem_text(std::string_view problem);
 
 // The exit statuses of the command line: a text that could not be written (a full device, a
-// closed pipe) and an unknown option.
+// closed pipe) and options that cannot be used (unknown, or a missing or bad value).
 inline constexpr int kExitWriteFailed = 1;
-inline constexpr int kExitUnknownOption = 2;
+inline constexpr int kExitBadOption = 2;
 
 // Start-up steps 1 to 10: the screen in a known state (7 on 0, border 0), the random source
 // seeded from the seconds since midnight, the start-up flags, the switches, the display and

@@ -32,6 +32,18 @@ for program in "$work"/moved/{bin,games}/gridpuck; do
   [ -x "$program" ] && break
 done
 test -x "$program"
+# The players' documents are installed and the developers' are not; the manual pages' footer
+# names GRIDPUCK and the version the program gives.
+docs="$work/moved/share/doc/gridpuck"
+grep -q '^## How to play' "$docs/README.md"
+if [ -e "$docs/DEVELOPING.md" ] || grep -qE '^#+ (Benchmarks|Layout|Checks beyond)' "$docs/README.md"; then
+  echo "the developers' documents are installed in $docs" >&2
+  exit 1
+fi
+version=$("$program" --version | sed -n '1s/^gridpuck //p')
+for page in "$work"/moved/share/man/man6/gridpuck.6.gz "$work"/moved/share/man/man1/gridpuck-analyse.1.gz; do
+  zcat "$page" | grep -qxF ".Os GRIDPUCK $version" || { echo "$page: footer is not GRIDPUCK $version" >&2; exit 1; }
+done
 mkdir "$work/empty"
 
 screen() { tmux -L "$socket" capture-pane -p -t e2e:game; }

@@ -53,7 +53,7 @@ TEST(CommandLine, OptionsAreNeverReadAsLetters) {
   struct Case {
     std::vector<const char*> args;
     bool help, version;
-    const char* unknown;
+    const char* problem;
     const char* tail;  // what the letter test reads
   };
   const std::vector<Case> cases{
@@ -61,39 +61,151 @@ TEST(CommandLine, OptionsAreNeverReadAsLetters) {
       {{"-h"}, true, false, "", ""},
       {{"s", "--version"}, false, true, "", "S"},
       {{"-V"}, false, true, "", ""},
-      {{"--no-mouse"}, false, false, "--no-mouse", ""},  // not M, S and D
-      {{"--helpme"}, false, false, "--helpme", ""},
-      {{"-v", "-x"}, false, false, "-v", ""},  // the first unknown one is named
-      {{"-"}, false, false, "-", ""},
-      {{"sd", "-H", "M"}, false, false, "-H", "SD M"},
+      {{"-hV"}, true, true, "", ""},                                    // grouped short options
+      {{"--no-mouse"}, false, false, "unknown option --no-mouse", ""},  // not M, S and D
+      {{"--helpme"}, false, false, "unknown option --helpme", ""},
+      {{"-v", "-x"}, false, false, "unknown option -v", ""},  // the first unknown one is named
+      {{"sd", "-H", "M"}, false, false, "unknown option -H", "SD M"},
+      {{"-s"}, false, false, "unknown option -s", ""},
+      {{"--help=yes"}, false, false, "option --help takes no value", ""},
+      {{"-"}, false, false, "", "-"},  // an operand without letters
+      // "--" ends the options: what follows is read for letters only.
+      {{"m", "--", "-s", "--help"}, false, false, "", "M -S --HELP"},
+      {{"--", "--"}, false, false, "", "--"},
+      {{"--no\x1b]0;x\x07"}, false, false, "unknown option --no?]0;x?", ""},  // no raw escapes
   };
   for (const Case& c : cases) {
     const StartupOptions o = options_for(c.args);
     EXPECT_EQ(o.show_help, c.help) << c.args[0];
     EXPECT_EQ(o.show_version, c.version) << c.args[0];
-    EXPECT_EQ(o.unknown_option, c.unknown) << c.args[0];
-    EXPECT_EQ(o.tail, c.tail) << c.args[0];
+    EXPECT_EQ(o.problem, c.problem) << c.args[0];
+    if (o.problem.empty()) {
+      EXPECT_EQ(o.tail, c.tail) << c.args[0];
+    }
   }
-  EXPECT_TRUE(options_for({"--no-mouse"}).no_mouse == false);
+  EXPECT_FALSE(options_for({"--no-mouse"}).no_mouse);
   EXPECT_TRUE(options_for({"sd"}).no_mouse);
   EXPECT_TRUE(options_for({"M"}).monochrome);
+  EXPECT_TRUE(options_for({"--", "-s"}).silent);
+}
+
+TEST(CommandLine, LongOptionsOfTheAdditionsTakeTheirValues) {
+  struct Case {
+    std::vector<const char*> args;
+    bool assist;
+    const char* record;
+    double think;
+    const char* problem;
+  };
+  const std::vector<Case> cases{
+      {{}, false, "", 0, ""},
+      {{"--assist"}, true, "", 0, ""},
+      {{"--record", "games.txt"}, false, "games.txt", 0, ""},
+      {{"--record=games.txt"}, false, "games.txt", 0, ""},
+      {{"--record", "-s"}, false, "-s", 0, ""},  // a value may begin with "-"
+      {{"--record=a=b"}, false, "a=b", 0, ""},
+      {{"--think", "5"}, false, "", 5, ""},
+      {{"--think=0.25", "--assist", "--record", "r"}, true, "r", 0.25, ""},
+      {{"--think=86400"}, false, "", 86400, ""},
+      {{"--record"}, false, "", 0, "option --record needs a value"},
+      {{"--record="}, false, "", 0, "option --record needs a file name"},
+      {{"--assist=1"}, false, "", 0, "option --assist takes no value"},
+      {{"--think"}, false, "", 0, "option --think needs a value"},
+  };
+  for (const Case& c : cases) {
+    const StartupOptions o = options_for(c.args);
+    const std::string args = c.args.empty() ? "(none)" : c.args[0];
+    EXPECT_EQ(o.problem, c.problem) << args;
+    if (!o.problem.empty()) continue;
+    EXPECT_EQ(o.assist, c.assist) << args;
+    EXPECT_EQ(o.record_file, c.record) << args;
+    EXPECT_EQ(o.think_seconds, c.think) << args;
+  }
+  // The letter switches stay as they are beside the long options.
+  const StartupOptions o = options_for({"--think", "5", "ms"});
+  EXPECT_TRUE(o.monochrome && o.silent);
+  EXPECT_EQ(o.tail, "MS");
+}
+
+TEST(CommandLine, AThinkingTimeThatIsNotAPositiveNumberIsRefused) {
+  for (const char* bad : {"0", "-1", "abc", "5s", " 5", "", "nan", "inf", "1e999", "86401"}) {
+    const std::string arg = std::string("--think=") + bad;
+    const StartupOptions o = options_for({arg.c_str()});
+    EXPECT_EQ(o.problem.rfind("option --think needs a number of seconds above 0", 0), 0u)
+        << bad << ": " << o.problem;
+    EXPECT_EQ(o.problem.find('\n'), std::string::npos) << bad;
+    EXPECT_EQ(o.think_seconds, 0) << bad;
+  }
+}
+
+TEST(OptionEnvironment, AppliesWhereTheOptionIsAbsent) {
+  struct Case {
+    std::vector<const char*> args;
+    OptionEnvironment env;
+    bool assist;
+    const char* record;
+    double think;
+    const char* problem;  // the start of the one line said, if any
+  };
+  const std::vector<Case> cases{
+      {{}, {}, false, "", 0, nullptr},
+      {{}, {"1", "r.txt", "2.5"}, true, "r.txt", 2.5, nullptr},
+      {{}, {"0", "", ""}, false, "", 0, nullptr},  // empty is unset
+      {{"--assist"}, {"0", nullptr, nullptr}, true, "", 0, nullptr},
+      {{"--record=mine", "--think=7"}, {nullptr, "env", "3"}, false, "mine", 7, nullptr},
+      {{}, {"yes", nullptr, nullptr}, false, "", 0, "GRIDPUCK_ASSIST=yes is neither 1 nor 0"},
+      {{}, {nullptr, nullptr, "0"}, false, "", 0, "GRIDPUCK_THINK_SECONDS=0 is not"},
+      {{}, {nullptr, nullptr, "fast"}, false, "", 0, "GRIDPUCK_THINK_SECONDS=fast is not"},
+      {{"--think=4"}, {nullptr, nullptr, "fast"}, false, "", 4, nullptr},  // not even read
+  };
+  for (const Case& c : cases) {
+    StartupOptions o = options_for(c.args);
+    const std::vector<std::string> problems = apply_option_environment(o, c.env);
+    const std::string which = c.args.empty() ? "(none)" : c.args[0];
+    EXPECT_EQ(o.assist, c.assist) << which;
+    EXPECT_EQ(o.record_file, c.record) << which;
+    EXPECT_EQ(o.think_seconds, c.think) << which;
+    if (c.problem == nullptr) {
+      EXPECT_TRUE(problems.empty()) << which << ": " << problems.front();
+    } else {
+      ASSERT_EQ(problems.size(), 1u) << which;
+      EXPECT_EQ(problems[0].rfind(c.problem, 0), 0u) << problems[0];
+    }
+  }
 }
 
 TEST(CommandLine, HelpNamesTheOptionsTheEnvironmentAndTheFiles) {
   const std::string help = usage_text();
-  for (const char* word :
-       {"Usage: gridpuck", "-h, --help", "-V, --version", "NO_COLOR", "GRIDPUCK_DIR",
-        "GRIDPUCK_AUDIO", "GRIDPUCK_WAV", "GRIDPUCK_THREADS", "GRIDPUCK_DEBUG_LOG", "GRIDPUCK.SCR",
-        "GRIDPUCK.SET", "GRIDPUCK.TMP", "GRIDPUCK.DOC", "../share/gridpuck"}) {
+  for (const char* word : {"Usage: gridpuck",
+                           "-h, --help",
+                           "-V, --version",
+                           "--assist",
+                           "--record FILE",
+                           "--think SECONDS",
+                           "--think=5",
+                           "  --  ",
+                           "NO_COLOR",
+                           "GRIDPUCK_DIR",
+                           "GRIDPUCK_AUDIO",
+                           "GRIDPUCK_WAV",
+                           "GRIDPUCK_THREADS",
+                           "GRIDPUCK_DEBUG_LOG",
+                           "GRIDPUCK_ASSIST",
+                           "GRIDPUCK_RECORD",
+                           "GRIDPUCK_THINK_SECONDS",
+                           "GRIDPUCK.SCR",
+                           "GRIDPUCK.SET",
+                           "GRIDPUCK.TMP",
+                           "GRIDPUCK.DOC",
+                           "../share/gridpuck"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
   for (std::size_t start = 0, end = 0; start < help.size(); start = end + 1) {
     end = help.find('\n', start);
     EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
   }
-  EXPECT_EQ(unknown_option_text("--x").rfind("gridpuck: unknown option --x\nUsage: gridpuck", 0),
-            0u);
-  EXPECT_NE(version_text().find("gridpuck "), std::string::npos);
+  EXPECT_EQ(command_line_problem_text("unknown option --x"),
+            "gridpuck: unknown option --x\nTry 'gridpuck -h' for more information.\n");
 }
 
 TEST(DetectColour, TerminalNoColorAndSwitches) {

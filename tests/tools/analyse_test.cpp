@@ -152,7 +152,7 @@ TEST(Analyse, HelpGoesToStandardOutput) {
     const ToolRun help = analyse(args, std::span(&extra, 1));
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.err.empty());
-    for (const char* usage : {"usage: gridpuck-analyse [--seed N] COMMAND", "moves FILE",
+    for (const char* usage : {"Usage: gridpuck-analyse [OPTION]... COMMAND FILE", "moves FILE",
                               "status FILE", "perft FILE DEPTH [--divide]", "count FILE"})
       EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
   }
@@ -167,34 +167,48 @@ TEST(Analyse, ProblemsExitWithTwoAndOneLineOnStandardError) {
       << write_saved_game(f.state.setup, f.state.game).substr(0, 300);
   const std::string missing = gp::test::unique_temp_path("analyse_missing") + ".tmp";
   std::remove(missing.c_str());
-  const std::vector<std::vector<std::string>> bad = {
-      {},
-      {"fly", good},
-      {"moves"},
-      {"moves", good, "extra"},
-      {"status"},
-      {"perft", good},
-      {"perft", good, "0"},
-      {"perft", good, "11"},
-      {"perft", good, "2x"},
-      {"perft", good, "2", "3"},
-      {"moves", missing},
-      {"status", damaged},
-      {"perft", damaged, "1"},
-      {"moves", good, "--divide"},
-      {"--seed"},
-      {"--seed", "-1", "moves", good},
-      {"--seed", "x", "moves", good},
-      {"--bogus", "moves", good},
+  // A fault of the options or of the command's name is told as the game tells its own: one
+  // line and where the help is. A command's wrong arguments or file are one line.
+  struct Case {
+    std::vector<std::string> args;
+    bool points_to_help;
   };
-  for (const auto& args : bad) {
-    const ToolRun run = analyse(args);
+  const std::vector<Case> bad = {
+      {{}, true},
+      {{"fly", good}, true},
+      {{"moves"}, false},
+      {{"moves", good, "extra"}, false},
+      {{"status"}, false},
+      {{"perft", good}, false},
+      {{"perft", good, "0"}, false},
+      {{"perft", good, "11"}, false},
+      {{"perft", good, "2x"}, false},
+      {{"perft", good, "2", "3"}, false},
+      {{"moves", missing}, false},
+      {{"status", damaged}, false},
+      {{"perft", damaged, "1"}, false},
+      {{"moves", good, "--divide"}, true},
+      {{"--seed"}, true},
+      {{"--seed", "-1", "moves", good}, true},
+      {{"--seed=-1", "moves", good}, true},
+      {{"--seed", "x", "moves", good}, true},
+      {{"--seed="}, true},
+      {{"--divide=1", "perft", good, "1"}, true},
+      {{"--bogus", "moves", good}, true},
+      {{"-x", "moves", good}, true},
+  };
+  for (const Case& c : bad) {
+    const ToolRun run = analyse(c.args);
     std::string joined;
-    for (const auto& a : args) joined += a + " ";
+    for (const auto& a : c.args) joined += a + " ";
     EXPECT_EQ(run.status, kUsageError) << joined;
     EXPECT_TRUE(run.out.empty()) << joined;
     EXPECT_EQ(run.err.rfind("gridpuck-analyse: ", 0), 0u) << joined << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << joined << run.err;
+    const std::string help_line = "\nTry 'gridpuck-analyse -h' for more information.\n";
+    const bool points = run.err.ends_with(help_line);
+    EXPECT_EQ(points, c.points_to_help) << joined << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), points ? 2 : 1)
+        << joined << run.err;
   }
   EXPECT_NE(analyse({"moves", missing}).err.find(missing), std::string::npos)
       << "the message names the file";

@@ -68,7 +68,7 @@ TEST(AnalyseTool, CountsListsAndScoresAFileOfTheGame) {
 TEST(AnalyseTool, HelpAndProblems) {
   const Result help = run_tool("--help");
   EXPECT_EQ(help.exit_status, 0);
-  EXPECT_NE(help.out.find("usage: gridpuck-analyse"), std::string::npos);
+  EXPECT_EQ(help.out.rfind("Usage: gridpuck-analyse ", 0), 0u);
   EXPECT_NE(help.out.find("search FILE LEVEL"), std::string::npos);
   EXPECT_TRUE(help.err.empty());
   const std::string file = kickoff_file();
@@ -80,8 +80,38 @@ TEST(AnalyseTool, HelpAndProblems) {
     EXPECT_EQ(r.exit_status, 2) << args;
     EXPECT_TRUE(r.out.empty()) << args;
     EXPECT_EQ(r.err.rfind("gridpuck-analyse: ", 0), 0u) << args;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
+    // One line, and for a wrong option or command the line that says where the help is.
+    std::string problem = r.err;
+    const std::string help_line = "Try 'gridpuck-analyse -h' for more information.\n";
+    if (problem.ends_with(help_line)) problem.resize(problem.size() - help_line.size());
+    EXPECT_EQ(std::count(problem.begin(), problem.end(), '\n'), 1) << args << ": " << r.err;
   }
+}
+
+// Issue: "--seed=3" was refused as an unknown option; only "--seed 3" was read.
+TEST(AnalyseTool, SeedWithAnEqualsSignWasRefused) {
+  const std::string file = kickoff_file();
+  const Result spaced = run_tool("--seed 3 search " + file + " 2 --threads 1");
+  const Result joined = run_tool("--seed=3 search " + file + " 2 --threads=1");
+  EXPECT_EQ(joined.exit_status, 0) << joined.err;
+  EXPECT_EQ(joined.out, spaced.out);
+  EXPECT_NE(run_tool("--seed=4 search " + file + " 2 --threads=1").out, spaced.out);
+  // "--" ends the options: a file named like an option can still be read.
+  EXPECT_EQ(run_tool("--seed=3 search --threads=1 -- " + file + " 2").out, spaced.out);
+}
+
+// Issue: the first iteration's move is null, and neither the help nor the manual said why.
+TEST(AnalyseTool, HelpDidNotSayWhyTheFirstIterationsMoveIsNull) {
+  const Result search = run_tool("search " + kickoff_file() + " 1 --threads 1");
+  EXPECT_NE(search.out.find("{\"depth\": 1, \"value\": "), std::string::npos) << search.out;
+  EXPECT_NE(search.out.find(", \"move\": null, "), std::string::npos) << search.out;
+  const Result help = run_tool("--help");
+  for (const char* why : {"first iteration (depth 1) sees none of the opponent's replies",
+                          "taken only when it wins at once"})
+    EXPECT_NE(help.out.find(why), std::string::npos) << why;
+  const std::string manual =
+      gp::test::read_text(std::string(GRIDPUCK_SOURCE_DIR) + "/man/gridpuck-analyse.1");
+  EXPECT_NE(manual.find("sees none of the opponent's replies"), std::string::npos);
 }
 
 TEST(AnalyseTool, ReadsStandardInputForADash) {
@@ -99,7 +129,7 @@ TEST(AnalyseTool, VersionAndHelpSayHowRowsAndSidesAreCounted) {
   for (const char* option : {"--version", "-V"}) {
     const Result version = run_tool(option);
     EXPECT_EQ(version.exit_status, 0);
-    EXPECT_EQ(version.out, std::string("gridpuck-analyse ") + GRIDPUCK_VERSION + "\n");
+    EXPECT_EQ(version.out.rfind(std::string("gridpuck-analyse ") + GRIDPUCK_VERSION + "\n", 0), 0u);
   }
   const Result help = run_tool("-h");
   EXPECT_NE(help.out.find("row 1 is White's home row"), std::string::npos) << help.out;

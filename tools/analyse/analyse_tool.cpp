@@ -1,20 +1,18 @@
 #include "tools/analyse/analyse_tool.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <iostream>
 #include <optional>
 #include <ostream>
 #include <sstream>
 
+#include "platform/command_line.h"
 #include "platform/file_read.h"
 #include "rules/analyse.h"
 #include "rules/saved_game.h"
 #include "tools/analyse/search_command.h"
-
-#ifndef GRIDPUCK_VERSION
-#define GRIDPUCK_VERSION "0"
-#endif
 
 namespace gp {
 
@@ -49,33 +47,61 @@ std::optional<T> parse_number(const std::string& text) {
   return value;
 }
 
-// The options may stand anywhere; --seed is meant to come before the command. The result is
-// the problem with the command line, empty when there is none.
-std::string parse_command_line(int argc, const char* const argv[], CommandLine& cl) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
+// The tool's options; the order is that of the enumeration below.
+enum ToolOption : std::size_t { kHelp, kVersion, kSeed, kDivide, kPlain, kThreads };
+constexpr std::array<OptionSpec, 6> kToolOptions{{
+    {"help", 'h', false},
+    {"version", 'V', false},
+    {"seed", 0, true},
+    {"divide", 0, false},
+    {"plain", 0, false},
+    {"threads", 0, true},
+}};
+
+// Sets the option that was given; the result is its fault, empty when there is none.
+std::string take_option(CommandLine& cl, const GivenOption& given) {
+  switch (given.spec) {
+    case kHelp:
       cl.help = true;
-    } else if (arg == "--version" || arg == "-V") {
+      break;
+    case kVersion:
       cl.version = true;
-    } else if (arg == "--divide") {
+      break;
+    case kSeed:
+      if (const auto n = parse_number<std::uint64_t>(given.value)) {
+        cl.seed = *n;
+      } else {
+        return "--seed needs a whole number of 0 or more";
+      }
+      break;
+    case kDivide:
       cl.divide = true;
-    } else if (arg == "--seed") {
-      const auto n = i + 1 < argc ? parse_number<std::uint64_t>(argv[++i]) : std::nullopt;
-      if (!n) return "--seed needs a whole number of 0 or more";
-      cl.seed = *n;
-    } else if (arg == "--plain") {
+      break;
+    case kPlain:
       cl.plain = true;
-    } else if (arg == "--threads") {
-      const auto n = i + 1 < argc ? parse_number<int>(argv[++i]) : std::nullopt;
-      if (!n || *n < 1 || *n > 64) return "--threads needs a whole number from 1 to 64";
-      cl.threads = *n;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return "unknown option " + arg;
-    } else {
-      cl.words.push_back(arg);
-    }
+      break;
+    case kThreads:
+      if (const auto n = parse_number<int>(given.value); n && *n >= 1 && *n <= 64) {
+        cl.threads = *n;
+      } else {
+        return "--threads needs a whole number from 1 to 64";
+      }
+      break;
+    default:
+      break;
   }
+  return "";
+}
+
+// The options may stand anywhere, as "--seed 3" or "--seed=3"; --seed is meant to come before
+// the command. The result is the problem with the command line, empty when there is none.
+std::string parse_command_line(int argc, const char* const argv[], CommandLine& cl) {
+  const ParsedCommandLine parsed = parse_options(argc, argv, kToolOptions);
+  if (!parsed.problem.empty()) return parsed.problem;
+  for (const GivenOption& given : parsed.options) {
+    if (std::string problem = take_option(cl, given); !problem.empty()) return problem;
+  }
+  cl.words = parsed.operands;
   if (cl.help || cl.version) return "";
   if (cl.words.empty()) return "no command given";
   if (cl.divide && cl.words.front() != "perft") return "--divide belongs to perft";
@@ -101,7 +127,7 @@ FileRead read_bounded_stream(std::istream& in) {
 }
 
 int wrong_arguments(std::ostream& err, const std::string& usage) {
-  return report_problem(err, "usage: " + std::string(kProgram) + " " + usage);
+  return report_wrong_arguments(err, "wrong arguments", usage);
 }
 
 // ---- Built-in commands ----
@@ -173,14 +199,15 @@ std::vector<AnalyseCommand> built_in_commands() {
 }
 
 void print_help(std::ostream& out, std::span<const AnalyseCommand> commands) {
-  out << "usage: " << kProgram << " [--seed N] COMMAND FILE [ARGUMENTS]\n"
-      << "FILE is a saved game (GRIDPUCK.TMP), - for standard input; each command\n"
+  out << "Usage: " << kProgram << " [OPTION]... COMMAND FILE [ARGUMENT]...\n"
+      << "Moves, status, move-tree counts and searches of a saved GRIDPUCK game.\n"
+         "FILE is a saved game (GRIDPUCK.TMP), - for standard input; each command\n"
          "prints one JSON object.\n\n"
          "Squares are [row, column] of the board: row 1 is White's home row, row 8\n"
          "Black's, whichever way the game drew the board; column 1 is the left one.\n"
          "A move is [fr,fc,tr,tc,pr,pc]: from, to and, for a shot, the puck's square\n"
          "(else 0,0). Side 1 is White, side 2 Black; pairs are White first.\n\n"
-      << "commands:\n";
+      << "Commands:\n";
   for (const AnalyseCommand& c : commands) out << "  " << kProgram << " " << c.usage << "\n";
   out << "\n"
          "  moves   {\"side\": S, \"count\": N, \"moves\": [[fr,fc,tr,tc,pr,pc], ...]}:\n"
@@ -193,10 +220,11 @@ void print_help(std::ostream& out, std::span<const AnalyseCommand> commands) {
       << ") plies; --divide adds \"divide\": [[fr,fc,tr,tc,pr,pc,n], ...],\n"
          "          one entry per first move\n";
   for (const AnalyseCommand& c : commands) out << c.help;
-  out << "\noptions:\n"
+  out << "\nOptions (anywhere on the line; a value as --seed 3 or --seed=3):\n"
          "  --seed N       seed of the random move orders (default 1)\n"
-         "  -h, --help     this text\n"
-         "  -V, --version  the version\n"
+         "  -h, --help     show this text and exit\n"
+         "  -V, --version  show the version and exit\n"
+         "  --             end of the options: what follows is a command or a file\n"
          "\nWrong arguments or a missing or damaged file: a message on standard error,\n"
          "exit 2; output that cannot be written: exit 1.\n";
 }
@@ -206,6 +234,11 @@ void print_help(std::ostream& out, std::span<const AnalyseCommand> commands) {
 int report_problem(std::ostream& err, const std::string& problem) {
   err << kProgram << ": " << problem << "\n";
   return kUsageError;
+}
+
+int report_wrong_arguments(std::ostream& err, const std::string& problem,
+                           const std::string& usage) {
+  return report_problem(err, problem + " (Usage: " + kProgram + " " + usage + ")");
 }
 
 bool load_analysed_game(AnalyseSession& session, const std::string& file, std::ostream& err) {
@@ -238,20 +271,24 @@ int run_analyse(int argc, const char* const argv[], std::istream& in, std::ostre
   commands.insert(commands.end(), extra_commands.begin(), extra_commands.end());
 
   CommandLine cl;
-  if (const std::string problem = parse_command_line(argc, argv, cl); !problem.empty())
-    return report_problem(err, problem + " (try --help)");
+  if (const std::string problem = parse_command_line(argc, argv, cl); !problem.empty()) {
+    err << try_help_text(kProgram, problem);
+    return kUsageError;
+  }
   if (cl.help) {
     print_help(out, commands);
     return 0;
   }
   if (cl.version) {
-    out << kProgram << " " << GRIDPUCK_VERSION << "\n";
+    out << program_version_text(kProgram);
     return 0;
   }
   const auto command = std::find_if(commands.begin(), commands.end(),
                                     [&](const AnalyseCommand& c) { return c.name == cl.words[0]; });
-  if (command == commands.end())
-    return report_problem(err, "unknown command " + cl.words[0] + " (try --help)");
+  if (command == commands.end()) {
+    err << try_help_text(kProgram, "unknown command " + printable_argument(cl.words[0]));
+    return kUsageError;
+  }
 
   AnalyseSession session;
   session.random.reseed(cl.seed);

@@ -47,7 +47,8 @@ struct AnalyseCommand {
 
 // Runs the tool: argv[0] is the program name; FILE "-" is read from `in`. Returns the exit
 // status: 0, or kUsageError for wrong arguments or a missing or damaged file, in which case one
-// line on err names the problem and nothing is written to out.
+// line on err names the problem (for wrong options or no such command, a second says where the
+// help is) and nothing is written to out.
 int run_analyse(int argc, const char* const argv[], std::ostream& out, std::ostream& err,
                 std::span<const AnalyseCommand> extra_commands = {});
 int run_analyse(int argc, const char* const argv[], std::istream& in, std::ostream& out,
@@ -60,6 +61,8 @@ bool load_analysed_game(AnalyseSession& session, const std::string& file, std::o
 
 // One message line on err, "gridpuck-analyse: problem"; gives kUsageError.
 int report_problem(std::ostream& err, const std::string& problem);
+// The same for a command's wrong arguments, with the command's usage line ("perft FILE DEPTH").
+int report_wrong_arguments(std::ostream& err, const std::string& problem, const std::string& usage);
 
 // A move's six square fields as JSON numbers: fr,fc,tr,tc,pr,pc.
 template <typename M>

@@ -45,16 +45,14 @@ void print_json(std::ostream& out, int level, const std::vector<SearchIteration>
   out << "]}\n";
 }
 
-int usage_error(std::ostream& err, const std::string& message) {
-  return report_problem(err, message + " (usage: gridpuck-analyse " + kUsage + ")");
-}
-
 }  // namespace
 
 int run_search_command(AnalyseSession& session, std::ostream& out, std::ostream& err) {
-  if (session.args.size() != 2) return usage_error(err, "search needs FILE and LEVEL");
+  if (session.args.size() != 2)
+    return report_wrong_arguments(err, "search needs FILE and LEVEL", kUsage);
   const auto level = parse_level(session.args[1]);
-  if (!level) return usage_error(err, "LEVEL must be a whole number from 1 to 9");
+  if (!level)
+    return report_wrong_arguments(err, "LEVEL must be a whole number from 1 to 9", kUsage);
   if (!load_analysed_game(session, session.args[0], err)) return kUsageError;
   // Without --threads the search takes the game's thread count; a bad setting is named, as
   // the game names it, and the run goes on with the default.
@@ -74,7 +72,13 @@ AnalyseCommand search_command() {
       "          \"move\": [...] or null, \"evals\": n}, ...]}: the game's search for\n"
       "          the side to move, values for that side; --plain: the plain reference\n"
       "          search; --threads N (1..64): threads of the accelerated one\n"
-      "          (default: as the game, GRIDPUCK_THREADS)\n"};
+      "          (default: as the game, GRIDPUCK_THREADS)\n"
+      "          The move is the one the computer would play if stopped there. The\n"
+      "          first iteration (depth 1) sees none of the opponent's replies, so its\n"
+      "          best move is taken only when it wins at once (value 32767, which\n"
+      "          also ends the search): otherwise its move is null and the choice\n"
+      "          begins at depth 2. A null move at the end means that no move was\n"
+      "          found: the side has none, or every one loses by force (-32767).\n"};
 }
 
 }  // namespace gp
