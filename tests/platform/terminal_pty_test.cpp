@@ -10,12 +10,16 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/terminal_platform.h"
 #include "platform/terminfo_query.h"
 #include "platform/text_screen.h"
+#include "temp_path.h"
 
 namespace gp {
 namespace {
@@ -310,16 +314,21 @@ TEST(TerminalPlatform, MonochromeRunDrawsPlainWhiteInTheTerminalsOwnColours) {
   EXPECT_EQ(plain.find("\x1b[37m"), std::string::npos) << "no foreground colour of ours";
 }
 
-TEST(TerminalFamily, BaseEntryOfAVariantByItsName) {
+TEST(TerminalFamily, EntriesToTryForAVariantByItsName) {
+  const std::vector<std::string> xterm_alike = {"xterm-256color", "xterm"};
   struct Case {
     const char* term;
-    const char* base;
+    std::vector<std::string> entries;
   };
-  for (const Case& c : {Case{"xterm-direct", "xterm"}, Case{"xterm-kitty", "xterm"},
-                        Case{"screen.xterm-256color", "screen"}, Case{"tmux-direct", "tmux"},
-                        Case{"rxvt-unicode-256color", "rxvt"}, Case{"xterm", ""},
-                        Case{"xtermish", ""}, Case{"no-such-terminal", ""}, Case{"", ""}}) {
-    EXPECT_EQ(terminal_family_base(c.term), c.base) << c.term;
+  for (const Case& c :
+       {Case{"xterm-direct", {"xterm"}}, Case{"screen.xterm-256color", {"screen"}},
+        Case{"tmux-direct", {"tmux"}}, Case{"rxvt-unicode-256color", {"rxvt"}},
+        Case{"foot", xterm_alike}, Case{"foot-direct", xterm_alike}, Case{"alacritty", xterm_alike},
+        Case{"st-256color", xterm_alike}, Case{"st", xterm_alike}, Case{"wezterm", xterm_alike},
+        Case{"xterm-kitty", xterm_alike}, Case{"ghostty", xterm_alike},
+        Case{"xterm-ghostty", xterm_alike}, Case{"xterm", {}}, Case{"xtermish", {}},
+        Case{"stterm", {}}, Case{"footpad", {}}, Case{"no-such-terminal", {}}, Case{"", {}}}) {
+    EXPECT_EQ(terminal_fallbacks(c.term), c.entries) << c.term;
   }
 }
 
@@ -353,6 +362,84 @@ TEST(TerminalPlatform, UnknownTermIsRefused) {
   EXPECT_NE(error.find("cursor"), std::string::npos);
   ::close(slave);
   ::close(master);
+}
+
+TEST(TerminalPlatform, UnknownTermIsEchoedSafelyWithAHint) {
+  OwnPty pty;
+  std::string error;
+  // Escape bytes that would set the terminal's title, and a TERM of 100 KB.
+  pty.options.term =
+      "x\x1b]0;pwned\x07\x9b"
+      "2J";
+  EXPECT_EQ(open_terminal_platform(error, pty.options), nullptr);
+  EXPECT_NE(error.find("'x\\x1b]0;pwned\\x07\\x9b2J'"), std::string::npos) << error;
+  EXPECT_NE(error.find("install ncurses-term, or run with TERM=xterm-256color"), std::string::npos)
+      << error;
+  pty.options.term = std::string(100'000, 'v');
+  EXPECT_EQ(open_terminal_platform(error, pty.options), nullptr);
+  EXPECT_LT(error.size(), 200u) << error.substr(0, 300);
+  EXPECT_NE(error.find("vvv...'"), std::string::npos) << error.substr(0, 300);
+  for (const std::string term : {"no-such-terminal", "dumb"}) {
+    pty.options.term = term;
+    EXPECT_EQ(open_terminal_platform(error, pty.options), nullptr);
+    EXPECT_NE(error.find("TERM=xterm-256color"), std::string::npos) << error;
+  }
+}
+
+// A terminfo search path with only xterm's entries, as on a machine without ncurses-term.
+class OnlyXtermEntries {
+ public:
+  OnlyXtermEntries() : dir_(test::unique_temp_path("terminfo")) {
+    for (const char* name : {"xterm-256color", "xterm"}) {
+      for (const char* system : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) {
+        const std::filesystem::path entry = std::filesystem::path(system) / "x" / name;
+        if (!std::filesystem::exists(entry)) continue;
+        std::filesystem::create_directories(dir_ / "x");
+        std::filesystem::copy_file(entry, dir_ / "x" / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+        ++copied_;
+        break;
+      }
+    }
+    keep("TERMINFO_DIRS", saved_dirs_);
+    keep("TERMINFO", saved_terminfo_);
+    ::setenv("TERMINFO_DIRS", dir_.c_str(), 1);
+    ::unsetenv("TERMINFO");
+  }
+  ~OnlyXtermEntries() {
+    restore("TERMINFO_DIRS", saved_dirs_);
+    restore("TERMINFO", saved_terminfo_);
+    std::filesystem::remove_all(dir_);
+  }
+  bool ready() const { return copied_ == 2; }
+
+ private:
+  static void keep(const char* name, std::optional<std::string>& saved) {
+    if (const char* value = std::getenv(name)) saved = value;
+  }
+  static void restore(const char* name, const std::optional<std::string>& saved) {
+    if (saved)
+      ::setenv(name, saved->c_str(), 1);
+    else
+      ::unsetenv(name);
+  }
+  std::filesystem::path dir_;
+  int copied_ = 0;
+  std::optional<std::string> saved_dirs_, saved_terminfo_;
+};
+
+TEST(TerminalPlatform, XtermAlikesWithoutTheirOwnEntryRunAsXterm256color) {
+  OnlyXtermEntries entries;
+  if (!entries.ready()) GTEST_SKIP() << "no xterm-256color entry on this machine";
+  for (const char* term :
+       {"foot", "alacritty", "st-256color", "wezterm", "xterm-kitty", "ghostty", "xterm-direct"}) {
+    OwnPty pty;
+    pty.options.term = term;
+    std::string error;
+    auto platform = open_terminal_platform(error, pty.options);
+    ASSERT_NE(platform, nullptr) << term << ": " << error;
+    platform->end();
+  }
 }
 
 // A platform with its signal handlers on a fresh pseudo-terminal.
