@@ -487,10 +487,11 @@ bool CursesTerminalPlatform::start(std::string& error) {
     ::start_color();
     colours_ = COLORS;
   }
-  const bool default_colours =
-      options_.white_on_black_as_default && colours_ >= 8 && ::use_default_colors() == OK;
-  presenter_ = std::make_unique<CursesPresenter>(log_, colours_, capability("blink") != nullptr,
-                                                 default_colours);
+  // A monochrome run sends no colour: pair 0 is the terminal's own colours.
+  const bool monochrome = options_.white_on_black_as_default;
+  if (monochrome && colours_ >= 8) ::use_default_colors();
+  presenter_ =
+      std::make_unique<CursesPresenter>(log_, colours_, capability("blink") != nullptr, monochrome);
   glyphs_ = make_glyph_table(utf8_);
   add_terminal_sequences();
   check_size();

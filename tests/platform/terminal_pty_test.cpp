@@ -314,6 +314,55 @@ TEST(TerminalPlatform, MonochromeRunDrawsPlainWhiteInTheTerminalsOwnColours) {
   EXPECT_EQ(plain.find("\x1b[37m"), std::string::npos) << "no foreground colour of ours";
 }
 
+// The parameters of every SGR sequence ("\x1b[0;7m" -> 0 and 7) in what the terminal was sent.
+std::vector<int> sgr_parameters(const std::string& out) {
+  std::vector<int> params;
+  for (std::size_t at = out.find("\x1b["); at != std::string::npos;
+       at = out.find("\x1b[", at + 1)) {
+    const std::size_t end = out.find_first_not_of("0123456789;", at + 2);
+    if (end == std::string::npos || out[end] != 'm') continue;
+    const std::string body = out.substr(at + 2, end - at - 2);
+    std::size_t from = 0;
+    while (from <= body.size()) {
+      const std::size_t semicolon = std::min(body.find(';', from), body.size());
+      params.push_back(std::atoi(body.substr(from, semicolon - from).c_str()));
+      from = semicolon + 1;
+    }
+  }
+  return params;
+}
+
+TEST(TerminalPlatform, MonochromeBoardSendsNoColourSoItsSquaresShowOnALightTerminal) {
+  OwnPty pty;
+  pty.options.term = "xterm-256color";
+  pty.options.white_on_black_as_default = true;
+  std::string error;
+  auto platform = open_terminal_platform(error, pty.options);
+  ASSERT_NE(platform, nullptr) << error;
+  TextScreen screen;
+  screen.color(7, 0);
+  screen.clear();
+  for (int square = 0; square < 8; ++square) {  // light and dark squares, as the board has them
+    screen.color(square % 2 == 0 ? 7 : 0, square % 2 == 0 ? 0 : 7);
+    screen.print(std::string(5, '\xdb'));  // the full block
+  }
+  screen.color(0, 7);
+  screen.print("ON WHITE");
+  std::string out;
+  for (int i = 0; i < 200 && out.find("WHITE") == std::string::npos; ++i) {
+    platform->idle(screen);
+    out += pty.drain();
+  }
+  platform->end();
+  ASSERT_NE(out.find("WHITE"), std::string::npos);
+  const std::vector<int> params = sgr_parameters(out);
+  for (int p : params) {
+    const bool colour = (p >= 30 && p <= 38) || (p >= 40 && p <= 48) || (p >= 90 && p <= 107);
+    EXPECT_FALSE(colour) << "an explicit colour was sent: " << p;
+  }
+  EXPECT_NE(std::find(params.begin(), params.end(), 7), params.end()) << "reverse video";
+}
+
 TEST(TerminalFamily, EntriesToTryForAVariantByItsName) {
   const std::vector<std::string> xterm_alike = {"xterm-256color", "xterm"};
   struct Case {
