@@ -269,6 +269,16 @@ class OwnPty {
     ::close(master);
   }
   std::string drain() { return drain_terminal(master); }
+  // Idles the platform until the terminal has been sent text (at most about a second).
+  std::string idle_until_sent(TerminalPlatform& platform, const TextScreen& screen,
+                              const std::string& text) {
+    std::string out;
+    for (int i = 0; i < 200 && out.find(text) == std::string::npos; ++i) {
+      platform.idle(screen);
+      out += drain();
+    }
+    return out;
+  }
   int master = -1;
   int slave = -1;
   TerminalOptions options;
@@ -297,11 +307,7 @@ TEST(TerminalPlatform, MonochromeRunDrawsPlainWhiteInTheTerminalsOwnColours) {
     screen.color(7, 0);
     screen.clear();
     screen.print("PLAIN");
-    std::string out;
-    for (int i = 0; i < 200 && out.find("PLAIN") == std::string::npos; ++i) {
-      platform->idle(screen);
-      out += pty.drain();
-    }
+    const std::string out = pty.idle_until_sent(*platform, screen, "PLAIN");
     platform->end();
     return out;
   };
@@ -348,11 +354,7 @@ TEST(TerminalPlatform, MonochromeBoardSendsNoColourSoItsSquaresShowOnALightTermi
   }
   screen.color(0, 7);
   screen.print("ON WHITE");
-  std::string out;
-  for (int i = 0; i < 200 && out.find("WHITE") == std::string::npos; ++i) {
-    platform->idle(screen);
-    out += pty.drain();
-  }
+  const std::string out = pty.idle_until_sent(*platform, screen, "WHITE");
   platform->end();
   ASSERT_NE(out.find("WHITE"), std::string::npos);
   const std::vector<int> params = sgr_parameters(out);
