@@ -280,26 +280,23 @@ std::optional<InputEvent> InputDecoder::plain_character(double now, bool& wait) 
 InputDecoder::EscapeScan InputDecoder::scan_escape(double now) const {
   using Kind = EscapeScan::Kind;
   const double start = bytes_.front().time;
-  // The two bytes after the Esc come with it, in one write of the terminal's: a person who
-  // types Esc and then a key makes no sequence.
-  auto came_with_esc = [&](std::size_t i) {
-    return i < bytes_.size() && bytes_[i].time - start <= kEscDelay;
-  };
-  auto may_still_come = [&](std::size_t i) {
-    return i >= bytes_.size() && now - start < kEscDelay;
-  };
-  if (!came_with_esc(1)) return {may_still_come(1) ? Kind::kWait : Kind::kNoSequence};
+  const bool may_still_come = now - start < kEscDelay;
+  // The byte after the Esc comes with it, in one write of the terminal's: a person who types
+  // Esc and then a key makes no sequence.
+  if (bytes_.size() < 2) return {may_still_come ? Kind::kWait : Kind::kNoSequence};
+  if (bytes_[1].time - start > kEscDelay) return {Kind::kNoSequence};
   const unsigned char kind = bytes_[1].value;
   const bool control_sequence = kind == '[' || kind == 'O';
   if (!control_sequence && !starts_control_string(kind)) return {Kind::kNoSequence};
-  // "\x1b[" and nothing more is Alt+[; so with the other openers.
-  if (!came_with_esc(2)) return {may_still_come(2) ? Kind::kWait : Kind::kNoSequence};
+  // "\x1b[" and nothing more within the delay is Alt+[, and so with the other openers; what
+  // follows in the bytes read by then belongs to the sequence, however the reads split it.
+  if (bytes_.size() < 3) return {may_still_come ? Kind::kWait : Kind::kNoSequence};
   if (!control_sequence) return {Kind::kControlString, 2};
   if (kind == '[' && bytes_[2].value == 'M')  // X10 mouse: each of three bytes a value plus 32
     return scan_fixed_length(
         6, [](unsigned char b) { return b >= 0x20; }, now);
   if (kind == '[' && bytes_[2].value == '[') return scan_fixed_length(4, is_final_byte, now);
-  // Once begun, the sequence runs to its final byte, however the reads split it.
+  // Once begun, the sequence runs to its final byte.
   for (std::size_t i = 2; i < bytes_.size(); ++i) {
     const unsigned char b = bytes_[i].value;
     if (is_final_byte(b)) return {Kind::kSequence, i + 1};

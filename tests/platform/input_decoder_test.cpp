@@ -145,6 +145,9 @@ TEST(InputDecoder, MalformedOrOverLongSequencesBecomeNoKeys) {
       {"a sequence cut off by a control", esc + "[12\r", {"Enter"}},
       {"a sequence cut off at the end", esc + "[1;5", {}},
       {"a string never ended", esc + "]0;" + repeated("x", 600), {}},
+      {"a CSI split by the reads right after its opener",
+       repeated("x", 254) + esc + "[" + repeated("1;", 100) + "1A",
+       std::vector<std::string>(254, "'x'")},
   };
   for (const HostileCase& c : cases) {
     EXPECT_EQ(keys_of(c.bytes), c.keys) << c.what;
