@@ -45,7 +45,8 @@ class InputDecoder {
   static constexpr double kEscDelay = 0.05;
   // No key or mouse report of any terminal is longer; a longer sequence is skipped whole.
   static constexpr std::size_t kLongestSequence = 32;
-  // A sequence or string cut off by the terminal is given up after this long without more.
+  // The rest of a sequence, a string or a UTF-8 character is waited for this long after its last
+  // byte came; then what came is given up.
   static constexpr double kSequenceTimeout = 0.2;
 
   // A sequence from the terminal's description (e.g. terminfo kf1) and the PC key it stands for.
