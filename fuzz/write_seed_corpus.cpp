@@ -159,6 +159,27 @@ void add_key_scripts(CorpusWriter& out) {
         {50, std::string("\x1b[M") + char(35) + char(33 + 40) + char(33 + 12)}}},
       {"utf8-and-control",
        {{0, "\xc3\xa9\xe2\x96\x88"}, {10, "\x03\x7f\n"}, {10, "\xf0\x9f"}, {300, "x"}}},
+      // What no key is: strings, over-long and broken sequences, each whole or in pieces.
+      {"osc-dcs-apc-strings",
+       {{0, "\x1b]0;title\x07"},
+        {10, "\x1b]52;c;aGk=\x1b\\"},
+        {10, "\x1bP1$r0m\x1b"},
+        {70, "\\x"},
+        {10, "\x1b_Gi=1\x1b\\\x1b]2;cut"},
+        {250, "y"}}},
+      {"over-long-sequences",
+       {{0, "\x1b[" + std::string(250, '1')},
+        {60, std::string(200, ';') + "A"},
+        {10, "\x1b[<0;" + std::string(240, '9') + ";5M6"},
+        {10, "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20R"},
+        {10, "\x1b[1;5555555555P\x1bO5555555555Pz"}}},
+      {"broken-sequences",
+       {{0, "\x1b[1;5\x1b[A"},
+        {10, "\x1b[12\r"},
+        {10, "\x1b[?5R\x1b[ A"},
+        {10, "\x1b[1;5"},
+        {300, "\x1b]"},
+        {100, "x"}}},
   };
   for (const auto& [name, bursts] : scripts)
     out.add("input_decoder", name, write_key_script(bursts));

@@ -15,12 +15,20 @@ constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  CO
 
 }  // namespace
 
-CursesPresenter::CursesPresenter(DebugLog& log, int colours, bool can_blink,
-                                 bool white_on_black_as_default)
-    : log_(log),
-      colours_(colours),
-      can_blink_(can_blink),
-      white_on_black_as_default_(white_on_black_as_default) {}
+MonochromeCell monochrome_cell(const PresentedCell& cell) {
+  constexpr char32_t kFullBlock = U'\u2588';
+  MonochromeCell out;
+  int background = cell.bg;
+  out.ch = cell.ch;
+  if (out.ch == kFullBlock) background = cell.fg;
+  if (cell.fg == background) out.ch = U' ';
+  out.reverse = background != 0;
+  out.bold = (cell.fg & 8) != 0;
+  return out;
+}
+
+CursesPresenter::CursesPresenter(DebugLog& log, int colours, bool can_blink, bool monochrome)
+    : log_(log), colours_(colours), can_blink_(can_blink), monochrome_(monochrome) {}
 
 void CursesPresenter::invalidate() {
   valid_ = false;
@@ -36,20 +44,15 @@ short CursesPresenter::pair_for(int fg, int bg) {
   return static_cast<short>(pair);
 }
 
-void CursesPresenter::style_of(const PresentedCell& cell, std::uint32_t& attrs, short& pair) {
-  attrs = A_NORMAL;
-  pair = 0;
-  if (cell.blink && can_blink_) attrs |= A_BLINK;
-  if (colours_ < 8) {
-    // Monochrome: a light background shows as reverse video, bright as bold.
-    if (cell.bg != 0) attrs |= A_REVERSE;
-    if (cell.fg & 8) attrs |= A_BOLD;
-    return;
-  }
-  if (white_on_black_as_default_ && cell.bg == 0 && (cell.fg & 7) == 7) {
-    if (cell.fg & 8) attrs |= A_BOLD;
-    pair = pair_for(-1, -1);
-    return;
+CursesPresenter::Look CursesPresenter::look_of(const PresentedCell& cell) {
+  Look look{cell.ch, A_NORMAL, 0};
+  if (cell.blink && can_blink_) look.attrs |= A_BLINK;
+  if (monochrome_ || colours_ < 8) {
+    const MonochromeCell mono = monochrome_cell(cell);
+    look.ch = mono.ch;
+    if (mono.reverse) look.attrs |= A_REVERSE;
+    if (mono.bold) look.attrs |= A_BOLD;
+    return look;
   }
   const bool sixteen = colours_ >= 16;
   int fg = kCursesColour[cell.fg & 7];
@@ -58,10 +61,11 @@ void CursesPresenter::style_of(const PresentedCell& cell, std::uint32_t& attrs, 
     if (sixteen)
       fg += 8;
     else
-      attrs |= A_BOLD;  // eight-colour terminals show bright as bold
+      look.attrs |= A_BOLD;  // eight-colour terminals show bright as bold
   }
   if ((cell.bg & 8) && sixteen) bg += 8;
-  pair = pair_for(fg, bg);
+  look.pair = pair_for(fg, bg);
+  return look;
 }
 
 void CursesPresenter::show(const Frame& frame) {
@@ -71,12 +75,10 @@ void CursesPresenter::show(const Frame& frame) {
     for (int c = 0; c < frame.cols; ++c) {
       const PresentedCell& cell = frame.at(r, c);
       if (!whole && cell == shown_.at(r, c)) continue;
-      std::uint32_t attrs = 0;
-      short pair = 0;
-      style_of(cell, attrs, pair);
-      const wchar_t text[2] = {static_cast<wchar_t>(cell.ch), L'\0'};
+      const Look look = look_of(cell);
+      const wchar_t text[2] = {static_cast<wchar_t>(look.ch), L'\0'};
       cchar_t cc;
-      ::setcchar(&cc, text, attrs, pair, nullptr);
+      ::setcchar(&cc, text, look.attrs, look.pair, nullptr);
       // The last cell of the screen reports an error (the cursor cannot move past it) but is
       // drawn all the same.
       ::mvwadd_wch(stdscr, r, c, &cc);

@@ -26,6 +26,7 @@
 #include "platform/system_clock.h"
 #include "platform/terminfo_query.h"
 #include "platform/text_screen.h"
+#include "platform/visible_text.h"
 
 #define NCURSES_NOMACROS
 #include <ncursesw/curses.h>
@@ -186,6 +187,22 @@ const char* capability(const char* name) { return terminal_string(name); }
 // has it; others keep to presses), SGR coordinates.
 constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
+
+// Loads the description of term, or of its family when this machine has none for it (foot,
+// xterm-direct): then term names the entry used. False with the reason and a hint in error.
+bool load_description_or_family(std::string& term, int fd, DebugLog& log, std::string& error) {
+  if (load_terminal_description(term.c_str(), fd)) return true;
+  for (const std::string& entry : terminal_fallbacks(term)) {
+    if (!load_terminal_description(entry.c_str(), fd)) continue;
+    log.write("terminal",
+              "TERM=" + visible_text(term) + " has no terminfo entry here; using " + entry);
+    term = entry;
+    return true;
+  }
+  error = "cannot use this terminal: unknown terminal type '" + visible_text(term) + "'; " +
+          kTerminalTypeHint;
+  return false;
+}
 
 bool terminal_reports_mouse(const std::string& term) {
   if (capability("kmous") != nullptr) return true;
@@ -413,18 +430,10 @@ bool CursesTerminalPlatform::start(std::string& error) {
     error = "needs a terminal: TERM is not set";
     return false;
   }
-  if (!load_terminal_description(term_.c_str(), options_.output_fd)) {
-    // A variant this machine has no entry for (xterm-direct, say) still runs as its family.
-    const std::string base = terminal_family_base(term_);
-    if (base.empty() || !load_terminal_description(base.c_str(), options_.output_fd)) {
-      error = "cannot use this terminal: unknown terminal type '" + term_ + "'";
-      return false;
-    }
-    log_.write("terminal", "TERM=" + term_ + " has no terminfo entry here; using " + base);
-    term_ = base;
-  }
+  if (!load_description_or_family(term_, options_.output_fd, log_, error)) return false;
   if (capability("cup") == nullptr) {
-    error = "cannot use this terminal: type '" + term_ + "' cannot place the cursor";
+    error = "cannot use this terminal: type '" + visible_text(term_) +
+            "' cannot place the cursor; " + kTerminalTypeHint;
     release_terminal_description();
     return false;
   }
@@ -457,7 +466,8 @@ bool CursesTerminalPlatform::start(std::string& error) {
   if (out_file_ != nullptr && in_file_ != nullptr)
     screen_ = ::newterm(term_.c_str(), out_file_, in_file_);
   if (screen_ == nullptr) {
-    error = "cannot use this terminal: ncurses could not start on '" + term_ + "'";
+    error = "cannot use this terminal: ncurses could not start on '" + visible_text(term_) + "'; " +
+            kTerminalTypeHint;
     end();
     return false;
   }
@@ -472,10 +482,11 @@ bool CursesTerminalPlatform::start(std::string& error) {
     ::start_color();
     colours_ = COLORS;
   }
-  const bool default_colours =
-      options_.white_on_black_as_default && colours_ >= 8 && ::use_default_colors() == OK;
-  presenter_ = std::make_unique<CursesPresenter>(log_, colours_, capability("blink") != nullptr,
-                                                 default_colours);
+  // A monochrome run sends no colour: pair 0 is the terminal's own colours.
+  const bool monochrome = options_.white_on_black_as_default;
+  if (monochrome && colours_ >= 8) ::use_default_colors();
+  presenter_ =
+      std::make_unique<CursesPresenter>(log_, colours_, capability("blink") != nullptr, monochrome);
   glyphs_ = make_glyph_table(utf8_);
   add_terminal_sequences();
   check_size();

@@ -33,8 +33,9 @@ struct TerminalOptions {
   bool install_signal_handlers = true;
   bool quiet_stderr = true;  // keep standard error off the screen while the terminal is ours
   bool audio = true;         // false: silence without asking the environment
-  // A monochrome run (NO_COLOR, switch M): plain white on black is drawn in the terminal's own
-  // default colours, so a light terminal stays light.
+  // A monochrome run (NO_COLOR, switch M): no colour is sent. Plain white on black is the
+  // terminal's own colours, a light background reverse video, so a light terminal stays light
+  // and the board's squares stay apart on it.
   bool white_on_black_as_default = false;
   std::string state_directory;  // empty: $GRIDPUCK_DIR, else the current directory
   // The state files, already opened (and locked) by the caller; null: state_directory's.

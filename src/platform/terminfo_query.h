@@ -4,13 +4,20 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gp {
 
-// The base entry of the family a terminal type belongs to by its name ("xterm" for
-// "xterm-direct", "screen" for "screen.xterm-256color"), for a type this machine has no entry
-// for; empty when the name is no known family's.
-std::string terminal_family_base(std::string_view term);
+// The entries to try, best first, for a terminal type this machine has no entry for, by the
+// family its name belongs to: the family's base entry ("xterm" for "xterm-direct", "screen" for
+// "screen.xterm-256color"), or for the terminals that speak xterm's language under a name of
+// their own (foot, alacritty, st, wezterm, kitty, ghostty) xterm-256color and then xterm. Empty
+// when the name is no known family's.
+std::vector<std::string> terminal_fallbacks(std::string_view term);
+
+// What to do about a terminal type that cannot be used.
+inline constexpr const char* kTerminalTypeHint =
+    "install ncurses-term, or run with TERM=xterm-256color";
 
 // Loads the description of term for output fd; false when the type is unknown.
 bool load_terminal_description(const char* term, int fd);

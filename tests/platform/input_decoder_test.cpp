@@ -8,18 +8,43 @@
 namespace gp {
 namespace {
 
-// All keys the bytes give once every delay has passed.
-std::vector<std::string> keys_of(std::string_view bytes) {
-  InputDecoder decoder;
-  decoder.feed(bytes, 0.0);
-  std::vector<std::string> keys;
-  while (auto event = decoder.next(1.0)) {
+void take_events(InputDecoder& decoder, double now, std::vector<std::string>& keys) {
+  while (auto event = decoder.next(now)) {
     if (!event->key.empty())
       keys.push_back(describe_key(event->key));
     else
       keys.push_back("mouse");
   }
+}
+
+// All keys the bytes give once every delay has passed.
+std::vector<std::string> keys_of(std::string_view bytes) {
+  InputDecoder decoder;
+  decoder.feed(bytes, 0.0);
+  std::vector<std::string> keys;
+  take_events(decoder, 1.0, keys);
   return keys;
+}
+
+// The same when a busy program reads the bytes 256 at a time, 0.06 s apart (longer than the
+// Esc delay), and decodes after each read.
+std::vector<std::string> keys_of_slow_reads(std::string_view bytes) {
+  InputDecoder decoder;
+  std::vector<std::string> keys;
+  double now = 0;
+  for (std::size_t at = 0; at < bytes.size(); at += 256, now += 0.06) {
+    decoder.feed(bytes.substr(at, 256), now);
+    take_events(decoder, now, keys);
+  }
+  take_events(decoder, now + 1.0, keys);
+  EXPECT_TRUE(decoder.empty());
+  return keys;
+}
+
+std::string repeated(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
 }
 
 struct KeyCase {
@@ -87,6 +112,70 @@ TEST(InputDecoder, UnknownSequencesAndTheWheelAreDroppedMotionIsAMouseReport) {
     ASSERT_TRUE(report) << move;
     EXPECT_EQ(*report, (MouseReport{-1, false, 5, 10, true})) << move;
   }
+}
+
+struct HostileCase {
+  std::string what;
+  std::string bytes;
+  std::vector<std::string> keys;
+};
+
+// What a hostile program writing to the terminal, or a confused one, can make the terminal
+// send: only the ordinary keys around it come through, read at once or in slow pieces.
+TEST(InputDecoder, MalformedOrOverLongSequencesBecomeNoKeys) {
+  const std::string esc = "\x1b";
+  const std::vector<HostileCase> cases = {
+      {"a CSI with 3,000 parameters", esc + "[" + repeated("1;", 3000) + "1A" + "x", {"'x'"}},
+      {"a 5,000-digit mouse report", esc + "[<0;" + repeated("7", 5000) + ";5M" + "6", {"'6'"}},
+      {"an OSC title ended by BEL", esc + "]0;pwned\x07" + "x", {"'x'"}},
+      {"an OSC ended by ST", esc + "]52;c;aGVsbG8=" + esc + "\\" + "x", {"'x'"}},
+      {"a long OSC", esc + "]2;" + repeated("title ", 1000) + "\x07" + "x", {"'x'"}},
+      {"a DCS", esc + "P1$r0;1m" + esc + "\\" + "x", {"'x'"}},
+      {"an APC, a PM and an SOS",
+       esc + "_Gi=1;AAAA" + esc + "\\" + esc + "^note" + esc + "\\" + esc + "Xsos" + esc + "\\",
+       {}},
+      {"F3 with twenty parameters",
+       esc + "[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20R",
+       {}},
+      {"F1 with a ten-digit modifier", esc + "[1;5555555555P", {}},
+      {"SS3 F1 with a ten-digit modifier", esc + "O5555555555P", {}},
+      {"a private marker", esc + "[?5R" + esc + "[>1;2A", {}},
+      {"an intermediate byte", esc + "[ A" + esc + "[1 ~", {}},
+      {"a sequence cut off by the next", esc + "[1;5" + esc + "[A", {"Up"}},
+      {"a sequence cut off by a control", esc + "[12\r", {"Enter"}},
+      {"a sequence cut off at the end", esc + "[1;5", {}},
+      {"a string never ended", esc + "]0;" + repeated("x", 600), {}},
+      {"a CSI split by the reads right after its opener",
+       repeated("x", 254) + esc + "[" + repeated("1;", 100) + "1A",
+       std::vector<std::string>(254, "'x'")},
+  };
+  for (const HostileCase& c : cases) {
+    EXPECT_EQ(keys_of(c.bytes), c.keys) << c.what;
+    EXPECT_EQ(keys_of_slow_reads(c.bytes), c.keys) << c.what << ", read in slow pieces";
+  }
+}
+
+TEST(InputDecoder, AnOpenerAloneIsEscAndItsKey) {
+  // Alt+[, Alt+O, Alt+] and Alt+P send Esc and the key and nothing after them.
+  for (std::string_view alt : {"[", "O", "]", "P"}) {
+    EXPECT_EQ(keys_of("\x1b" + std::string(alt)),
+              (std::vector<std::string>{"Esc", "'" + std::string(alt) + "'"}))
+        << alt;
+  }
+}
+
+TEST(InputDecoder, AStringCutOffHoldsNoKeyTypedLater) {
+  InputDecoder d;
+  d.feed("\x1b]0;half a tit", 5.0);
+  EXPECT_FALSE(d.next(5.1));
+  d.feed("le\x07z", 5.15);  // the rest, in a later read
+  EXPECT_EQ(d.next(5.15)->key, Key('z'));
+  d.feed("\x1b]0;cut off", 6.0);
+  EXPECT_FALSE(d.next(6.1));
+  EXPECT_FALSE(d.next(6.3));  // given up: nothing more came
+  EXPECT_TRUE(d.empty());
+  d.feed("6", 9.0);
+  EXPECT_EQ(d.next(9.0)->key, Key('6'));
 }
 
 TEST(InputDecoder, EscWaitsForItsDelayThenComesAlone) {

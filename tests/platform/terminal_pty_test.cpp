@@ -10,12 +10,16 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/terminal_platform.h"
 #include "platform/terminfo_query.h"
 #include "platform/text_screen.h"
+#include "temp_path.h"
 
 namespace gp {
 namespace {
@@ -265,6 +269,16 @@ class OwnPty {
     ::close(master);
   }
   std::string drain() { return drain_terminal(master); }
+  // Idles the platform until the terminal has been sent text (at most about a second).
+  std::string idle_until_sent(TerminalPlatform& platform, const TextScreen& screen,
+                              const std::string& text) {
+    std::string out;
+    for (int i = 0; i < 200 && out.find(text) == std::string::npos; ++i) {
+      platform.idle(screen);
+      out += drain();
+    }
+    return out;
+  }
   int master = -1;
   int slave = -1;
   TerminalOptions options;
@@ -293,11 +307,7 @@ TEST(TerminalPlatform, MonochromeRunDrawsPlainWhiteInTheTerminalsOwnColours) {
     screen.color(7, 0);
     screen.clear();
     screen.print("PLAIN");
-    std::string out;
-    for (int i = 0; i < 200 && out.find("PLAIN") == std::string::npos; ++i) {
-      platform->idle(screen);
-      out += pty.drain();
-    }
+    const std::string out = pty.idle_until_sent(*platform, screen, "PLAIN");
     platform->end();
     return out;
   };
@@ -310,16 +320,66 @@ TEST(TerminalPlatform, MonochromeRunDrawsPlainWhiteInTheTerminalsOwnColours) {
   EXPECT_EQ(plain.find("\x1b[37m"), std::string::npos) << "no foreground colour of ours";
 }
 
-TEST(TerminalFamily, BaseEntryOfAVariantByItsName) {
+// The parameters of every SGR sequence ("\x1b[0;7m" -> 0 and 7) in what the terminal was sent.
+std::vector<int> sgr_parameters(const std::string& out) {
+  std::vector<int> params;
+  for (std::size_t at = out.find("\x1b["); at != std::string::npos;
+       at = out.find("\x1b[", at + 1)) {
+    const std::size_t end = out.find_first_not_of("0123456789;", at + 2);
+    if (end == std::string::npos || out[end] != 'm') continue;
+    const std::string body = out.substr(at + 2, end - at - 2);
+    std::size_t from = 0;
+    while (from <= body.size()) {
+      const std::size_t semicolon = std::min(body.find(';', from), body.size());
+      params.push_back(std::atoi(body.substr(from, semicolon - from).c_str()));
+      from = semicolon + 1;
+    }
+  }
+  return params;
+}
+
+TEST(TerminalPlatform, MonochromeBoardSendsNoColourSoItsSquaresShowOnALightTerminal) {
+  OwnPty pty;
+  pty.options.term = "xterm-256color";
+  pty.options.white_on_black_as_default = true;
+  std::string error;
+  auto platform = open_terminal_platform(error, pty.options);
+  ASSERT_NE(platform, nullptr) << error;
+  TextScreen screen;
+  screen.color(7, 0);
+  screen.clear();
+  for (int square = 0; square < 8; ++square) {  // light and dark squares, as the board has them
+    screen.color(square % 2 == 0 ? 7 : 0, square % 2 == 0 ? 0 : 7);
+    screen.print(std::string(5, '\xdb'));  // the full block
+  }
+  screen.color(0, 7);
+  screen.print("ON WHITE");
+  const std::string out = pty.idle_until_sent(*platform, screen, "WHITE");
+  platform->end();
+  ASSERT_NE(out.find("WHITE"), std::string::npos);
+  const std::vector<int> params = sgr_parameters(out);
+  for (int p : params) {
+    const bool colour = (p >= 30 && p <= 38) || (p >= 40 && p <= 48) || (p >= 90 && p <= 107);
+    EXPECT_FALSE(colour) << "an explicit colour was sent: " << p;
+  }
+  EXPECT_NE(std::find(params.begin(), params.end(), 7), params.end()) << "reverse video";
+}
+
+TEST(TerminalFamily, EntriesToTryForAVariantByItsName) {
+  const std::vector<std::string> xterm_alike = {"xterm-256color", "xterm"};
   struct Case {
     const char* term;
-    const char* base;
+    std::vector<std::string> entries;
   };
-  for (const Case& c : {Case{"xterm-direct", "xterm"}, Case{"xterm-kitty", "xterm"},
-                        Case{"screen.xterm-256color", "screen"}, Case{"tmux-direct", "tmux"},
-                        Case{"rxvt-unicode-256color", "rxvt"}, Case{"xterm", ""},
-                        Case{"xtermish", ""}, Case{"no-such-terminal", ""}, Case{"", ""}}) {
-    EXPECT_EQ(terminal_family_base(c.term), c.base) << c.term;
+  for (const Case& c :
+       {Case{"xterm-direct", {"xterm"}}, Case{"screen.xterm-256color", {"screen"}},
+        Case{"tmux-direct", {"tmux"}}, Case{"rxvt-unicode-256color", {"rxvt"}},
+        Case{"foot", xterm_alike}, Case{"foot-direct", xterm_alike}, Case{"alacritty", xterm_alike},
+        Case{"st-256color", xterm_alike}, Case{"st", xterm_alike}, Case{"wezterm", xterm_alike},
+        Case{"xterm-kitty", xterm_alike}, Case{"ghostty", xterm_alike},
+        Case{"xterm-ghostty", xterm_alike}, Case{"xterm", {}}, Case{"xtermish", {}},
+        Case{"stterm", {}}, Case{"footpad", {}}, Case{"no-such-terminal", {}}, Case{"", {}}}) {
+    EXPECT_EQ(terminal_fallbacks(c.term), c.entries) << c.term;
   }
 }
 
@@ -353,6 +413,84 @@ TEST(TerminalPlatform, UnknownTermIsRefused) {
   EXPECT_NE(error.find("cursor"), std::string::npos);
   ::close(slave);
   ::close(master);
+}
+
+TEST(TerminalPlatform, UnknownTermIsEchoedSafelyWithAHint) {
+  OwnPty pty;
+  std::string error;
+  // Escape bytes that would set the terminal's title, and a TERM of 100 KB.
+  pty.options.term =
+      "x\x1b]0;pwned\x07\x9b"
+      "2J";
+  EXPECT_EQ(open_terminal_platform(error, pty.options), nullptr);
+  EXPECT_NE(error.find("'x\\x1b]0;pwned\\x07\\x9b2J'"), std::string::npos) << error;
+  EXPECT_NE(error.find("install ncurses-term, or run with TERM=xterm-256color"), std::string::npos)
+      << error;
+  pty.options.term = std::string(100'000, 'v');
+  EXPECT_EQ(open_terminal_platform(error, pty.options), nullptr);
+  EXPECT_LT(error.size(), 200u) << error.substr(0, 300);
+  EXPECT_NE(error.find("vvv...'"), std::string::npos) << error.substr(0, 300);
+  for (const std::string term : {"no-such-terminal", "dumb"}) {
+    pty.options.term = term;
+    EXPECT_EQ(open_terminal_platform(error, pty.options), nullptr);
+    EXPECT_NE(error.find("TERM=xterm-256color"), std::string::npos) << error;
+  }
+}
+
+// A terminfo search path with only xterm's entries, as on a machine without ncurses-term.
+class OnlyXtermEntries {
+ public:
+  OnlyXtermEntries() : dir_(test::unique_temp_path("terminfo")) {
+    for (const char* name : {"xterm-256color", "xterm"}) {
+      for (const char* system : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) {
+        const std::filesystem::path entry = std::filesystem::path(system) / "x" / name;
+        if (!std::filesystem::exists(entry)) continue;
+        std::filesystem::create_directories(dir_ / "x");
+        std::filesystem::copy_file(entry, dir_ / "x" / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+        ++copied_;
+        break;
+      }
+    }
+    keep("TERMINFO_DIRS", saved_dirs_);
+    keep("TERMINFO", saved_terminfo_);
+    ::setenv("TERMINFO_DIRS", dir_.c_str(), 1);
+    ::unsetenv("TERMINFO");
+  }
+  ~OnlyXtermEntries() {
+    restore("TERMINFO_DIRS", saved_dirs_);
+    restore("TERMINFO", saved_terminfo_);
+    std::filesystem::remove_all(dir_);
+  }
+  bool ready() const { return copied_ == 2; }
+
+ private:
+  static void keep(const char* name, std::optional<std::string>& saved) {
+    if (const char* value = std::getenv(name)) saved = value;
+  }
+  static void restore(const char* name, const std::optional<std::string>& saved) {
+    if (saved)
+      ::setenv(name, saved->c_str(), 1);
+    else
+      ::unsetenv(name);
+  }
+  std::filesystem::path dir_;
+  int copied_ = 0;
+  std::optional<std::string> saved_dirs_, saved_terminfo_;
+};
+
+TEST(TerminalPlatform, XtermAlikesWithoutTheirOwnEntryRunAsXterm256color) {
+  OnlyXtermEntries entries;
+  if (!entries.ready()) GTEST_SKIP() << "no xterm-256color entry on this machine";
+  for (const char* term :
+       {"foot", "alacritty", "st-256color", "wezterm", "xterm-kitty", "ghostty", "xterm-direct"}) {
+    OwnPty pty;
+    pty.options.term = term;
+    std::string error;
+    auto platform = open_terminal_platform(error, pty.options);
+    ASSERT_NE(platform, nullptr) << term << ": " << error;
+    platform->end();
+  }
 }
 
 // A platform with its signal handlers on a fresh pseudo-terminal.
