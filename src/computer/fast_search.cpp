@@ -58,7 +58,7 @@ Move move_of(const PackedMove& p) {
 // The best root move of an iteration so far, shared by the threads. A root move improves on
 // it when its value is higher, or equal and the move was generated earlier: so the result is
 // the first generated of the best moves, as in the plain search. A move that loses at once
-// never counts.
+// never counts. With it goes the line the best-move list shows below it.
 class RootBest {
  public:
   // A value above the result improves on the best for the move generated at `index`.
@@ -66,12 +66,14 @@ class RootBest {
     std::lock_guard<std::mutex> lock(mutex_);
     return threshold_locked(index);
   }
-  // An exact value of the root move generated at `index`; true when it became the best.
-  bool offer(int index, int value) {
+  // An exact value of the root move generated at `index`, and the moves last found best
+  // below it; true when it became the best.
+  bool offer(int index, int value, const PlyMoves& line) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (value <= threshold_locked(index)) return false;
     value_ = value;
     index_ = index;
+    line_ = line;
     ++version_;
     return true;
   }
@@ -85,10 +87,11 @@ class RootBest {
     int value;
     int index;
     int version;
+    PlyMoves line;
   };
   Snapshot snapshot() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return {value_, index_, version_};
+    return {value_, index_, version_, line_};
   }
 
  private:
@@ -99,6 +102,7 @@ class RootBest {
   int value_ = -WIN_SCORE;
   int index_ = kNoIndex;
   int version_ = 0;
+  PlyMoves line_{};
 };
 
 // One search: the tables and threads it owns, the iterations and the root.
@@ -138,7 +142,7 @@ class SearchRun final : private SearchPollHook {
   bool poll_before(const RootMove& root_move);
   void poll() override;
   void adopt_new_best();
-  void fill_best_line(const RootMove& root_move);
+  void fill_best_line(const PlyMoves& line);
   std::uint64_t total_evaluations() const;
   void show_progress();
   bool stop_requested() const { return turn_.special_exit; }
@@ -175,6 +179,7 @@ class SearchRun final : private SearchPollHook {
   std::mutex split_mutex_;
   int split_best_ = -WIN_SCORE;
   PackedMove split_best_move_;
+  PlyMoves split_best_line_{};  // the best reply at ply 2, what its searcher found below it
 };
 
 SearchRun::SearchRun(Rules& rules, ComputerTurn& turn, SearchDisplay& display,
@@ -318,7 +323,7 @@ void SearchRun::search_root_move(FastSearchWorker& worker, const RootMove& root_
   const BitPosition child = apply_move(root_, root_side_, root_move.move);
   const int value = value_above(worker, child, opponent(root_side_), 2, depth_ - 1, threshold,
                                 [&] { return best_.threshold(root_move.index); });
-  if (!worker.stopped()) best_.offer(root_move.index, value);
+  if (!worker.stopped()) best_.offer(root_move.index, value, worker.last_best_moves());
 }
 
 // The value of a root move or of a shared-out reply, for the side that makes it, when it is
@@ -348,7 +353,7 @@ void SearchRun::search_first_root_move(const RootMove& root_move) {
   if (child_depth <= 0 || evaluation_.goal_scored(split_position_)) {
     const int value =
         -worker.child_value(split_position_, opp, 2, child_depth, -WIN_SCORE, WIN_SCORE);
-    if (!worker.stopped()) best_.offer(root_move.index, value);
+    if (!worker.stopped()) best_.offer(root_move.index, value, worker.last_best_moves());
     return;
   }
   PositionKey key;
@@ -357,6 +362,7 @@ void SearchRun::search_first_root_move(const RootMove& root_move) {
   worker.order_moves(split_position_, opp, 2, table_move, split_replies_);
   split_best_ = -WIN_SCORE;
   split_best_move_ = PackedMove{};
+  split_best_line_ = worker.last_best_moves();
   if (split_replies_.count > 0) {
     work_->start(split_replies_.count, true);
     splitting_ = true;
@@ -367,7 +373,7 @@ void SearchRun::search_first_root_move(const RootMove& root_move) {
   }
   if (stop_.load()) return;
   if (keyed) table_.store(key, child_depth, split_best_, Bound::kExact, split_best_move_);
-  best_.offer(root_move.index, -split_best_);
+  best_.offer(root_move.index, -split_best_, split_best_line_);
 }
 
 void SearchRun::search_split_replies(int w) {
@@ -395,6 +401,8 @@ void SearchRun::search_split_reply(FastSearchWorker& worker, const SearchMove& r
   if (value > split_best_) {
     split_best_ = value;
     split_best_move_ = reply.packed();
+    split_best_line_ = worker.last_best_moves();
+    split_best_line_[2] = split_best_move_;
   }
 }
 
@@ -439,27 +447,16 @@ void SearchRun::adopt_new_best() {
   chosen.value = static_cast<std::int16_t>(best.value);
   report.search_depth = depth_;
   report.root_score = best.value;
-  fill_best_line(*found);
+  fill_best_line(best.line);
   display_.show_best_line(report, root_side_);
 }
 
-// The lines after the first show the moves the table holds along the expected line.
-void SearchRun::fill_best_line(const RootMove& root_move) {
-  BitPosition b = apply_move(root_, root_side_, root_move.move);
-  int side = opponent(root_side_);
+// The lines after the first show, as the plain search does, the move last found best at each
+// ply when the root move was valued.
+void SearchRun::fill_best_line(const PlyMoves& line) {
   for (int p = 2; p < depth_ && p < kSearchPlies; ++p) {
-    PositionKey key;
-    if (evaluation_.goal_scored(b) || !make_position_key(b, side, key)) return;
-    const TableProbe probe = table_.probe(key, depth_ + 1 - p);
-    if (probe.move.is_none()) return;
-    SearchMoveList list;
-    list_moves(evaluation_.moves(), b, side, list);
-    const auto legal = std::find_if(list.move.begin(), list.move.begin() + list.count,
-                                    [&](const SearchMove& m) { return m.packed() == probe.move; });
-    if (legal == list.move.begin() + list.count) return;
-    search_.report.best_line[p] = move_of(probe.move);
-    b = apply_move(b, side, *legal);
-    side = opponent(side);
+    const PackedMove& move = line[static_cast<std::size_t>(p)];
+    search_.report.best_line[p] = move.is_none() ? Move{} : move_of(move);
   }
 }
 

@@ -5,7 +5,7 @@
 // order the generator delivered them, of those with the best value). It also keeps the plain
 // search's interfaces: the interrupt poll, the EVALS counter (counting the leaves actually
 // examined, also those settled by bounds without counting their moves) and the best-move
-// list, whose lines after the first follow the table's moves.
+// list, whose lines after the first show the move last found best at each ply.
 //
 // The root moves come from the rules' generator, so the choice among equal moves stays as
 // varied as in the plain search. Below the root the search runs on bitboards with move

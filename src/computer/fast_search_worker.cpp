@@ -114,7 +114,10 @@ int FastSearchWorker::search(const BitPosition& b, int side, int ply, int depth,
   TableProbe probe;
   if (keyed) {
     probe = table.probe(key, depth);
-    if (decides(probe, alpha, beta)) return probe.value;
+    if (decides(probe, alpha, beta)) {
+      note_best_move(ply, depth, probe.move);
+      return probe.value;
+    }
   }
   Node node{b, side, ply, depth, alpha, beta};
   if (depth == 1) {
@@ -125,6 +128,7 @@ int FastSearchWorker::search(const BitPosition& b, int side, int ply, int depth,
   }
   if (stopped()) return 0;
   if (keyed) store(table, key, node);
+  note_best_move(ply, depth, node.best_move);
   return node.best;
 }
 

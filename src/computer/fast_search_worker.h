@@ -17,6 +17,7 @@
 
 #include "computer/fast_evaluation.h"
 #include "computer/move_ordering.h"
+#include "computer/search.h"
 #include "computer/transposition_table.h"
 #include "rules/bitboard.h"
 
@@ -45,6 +46,9 @@ GP_ALWAYS_INLINE inline bool stay_legal_together(const SearchMove& move, const S
   const bool move_blocked = move.kind != kGoalie && lies_between(reply_fills, move.from, move.to);
   return !reply_blocked && !move_blocked;
 }
+
+// By ply: the move last found best at a node of that ply, none where there was none yet.
+using PlyMoves = std::array<PackedMove, kSearchPlies>;
 
 // Called by the main thread's worker every so many nodes: the place to poll for a stop and
 // to show progress.
@@ -87,6 +91,11 @@ class alignas(64) FastSearchWorker {
   // The legal moves of `side` in `b` at `ply`, in the order a search of that node tries them.
   void order_moves(const BitPosition& b, int side, int ply, PackedMove table_move,
                    SearchMoveList& list) const;
+
+  // What the best-move list shows below the root, as the plain search records it: at every
+  // ply, the best move of the node of that ply this worker finished last (or found decided
+  // in the table), over nodes with two plies or more left, the plies the list shows.
+  const PlyMoves& last_best_moves() const { return last_best_moves_; }
 
   // Leaf evaluations and nodes done by this worker so far.
   std::uint64_t evaluations() const { return evaluations_; }
@@ -133,6 +142,9 @@ class alignas(64) FastSearchWorker {
   GP_POPCOUNT_CLONES void look_for_common_reply(const Node& node, CommonReply& common) const;
 
   bool try_move(Node& node, const SearchMove& move, bool first);
+  void note_best_move(int ply, int depth, PackedMove move) {
+    if (depth >= 2 && !move.is_none()) last_best_moves_[static_cast<std::size_t>(ply)] = move;
+  }
   void store(TranspositionTable& table, const PositionKey& key, const Node& node);
   void count_node();
 
@@ -149,6 +161,7 @@ class alignas(64) FastSearchWorker {
   MoveOrdering ordering_;
   std::uint64_t evaluations_ = 0;
   std::uint64_t nodes_ = 0;
+  PlyMoves last_best_moves_{};
 };
 
 template <typename AlphaNow>

@@ -19,6 +19,8 @@ constexpr int kTraceWindowColumn = 28;
 constexpr int kTraceStatusRow = 2;
 constexpr int kNoMoveRow = 4;
 constexpr int kLastColumn = TextScreen::kCols;
+// The last column of the widest EVALS count: "EVALS:%" and the twenty digits of a 64-bit count.
+constexpr int kWidestEvalCountEnd = 6 + 1 + 20;
 
 // Blanks from the cursor to the end of its row, in the current colours.
 void blank_rest_of_row(TextScreen& screen) {
@@ -90,7 +92,9 @@ void ScreenSearchDisplay::show_best_line(const SearchReport& report, int side) {
 }
 
 // The count goes on past what a single-precision counter could hold (2^24): the deep levels
-// evaluate billions of positions. A count wider than nine columns comes after a percent sign.
+// evaluate billions of positions. A count wider than nine columns comes after a percent sign,
+// so the field grows to the right, at most to kWidestEvalCountEnd; the side's messages start
+// further right.
 void ScreenSearchDisplay::show_eval_count(const SearchReport& report) {
   // Called after every evaluation: write the cells directly, the platform flushes them later.
   TextScreen& screen = console_.screen();
@@ -98,6 +102,11 @@ void ScreenSearchDisplay::show_eval_count(const SearchReport& report) {
   screen.locate(row, 1);
   select_normal_colour(console_);
   print_using(console_, "EVALS:#########", {static_cast<double>(report.evaluations)});
+  // A wider count of an earlier search leaves digits after this one, which would read as
+  // part of it: blank them.
+  const int end = screen.cursor_col();
+  if (end <= kWidestEvalCountEnd && screen.cell(row, end).ch != ' ')
+    screen.print(std::string(static_cast<std::size_t>(kWidestEvalCountEnd + 1 - end), ' '));
 }
 
 void ScreenSearchDisplay::trace_draw_ply(const Position& board) {

@@ -1,7 +1,9 @@
 #include "shell/status_lines.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "screen/palette.h"
 #include "screen/screen_layer.h"
@@ -99,6 +101,20 @@ bool reset_colours_if_monochrome(ShellConsole& console) {
   return true;
 }
 
+// A side's wins on the match line: two blanks, the label and the count in four columns. A
+// count too wide for them takes the blanks before the label, so the field keeps its twelve
+// columns and the next field its place: every count a tally holds is shown whole.
+std::string win_tally_field(std::string_view label, int count) {
+  constexpr std::size_t kFieldWidth = 12;
+  constexpr std::size_t kCountWidth = 4;
+  const std::string number = std::to_string(count);
+  const std::size_t count_width = std::max(number.size(), kCountWidth);
+  const std::size_t used = label.size() + count_width;
+  const std::size_t lead = used < kFieldWidth ? kFieldWidth - used : 0;
+  return std::string(lead, ' ') + std::string(label) +
+         std::string(count_width - number.size(), ' ') + number;
+}
+
 }  // namespace
 
 void paint_status_frame(ShellConsole& console) {
@@ -189,9 +205,9 @@ void paint_match_line(ShellConsole& console) {
   colour_on_background(console, s.display.tie_colour);
   print_using_at(console, 24, 10, "TIE:######", s.match.match_score[0]);
   colour_on_background(console, s.display.white_side_colour);
-  print_using_at(console, 24, 20, "  WHITE:####", s.match.match_score[1]);
+  print_at(console, 24, 20, win_tally_field("WHITE:", s.match.match_score[1]));
   colour_on_background(console, s.display.black_side_colour);
-  print_using_at(console, 24, 32, "  BLACK:####", s.match.match_score[2]);
+  print_at(console, 24, 32, win_tally_field("BLACK:", s.match.match_score[2]));
   select_normal_colour(console);
 }
 

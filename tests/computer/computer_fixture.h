@@ -79,11 +79,13 @@ struct RecordingDisplay final : SearchDisplay {
   int waits = 0;
   std::uint64_t last_evaluations = 0;
   std::vector<int> best_line_depths;
+  std::vector<SearchReport> best_line_reports;
 
   void clear_best_move_area(int) override { ++clears; }
   void show_best_line(const SearchReport& r, int) override {
     ++best_lines;
     best_line_depths.push_back(r.search_depth);
+    best_line_reports.push_back(r);
   }
   void show_eval_count(const SearchReport& r) override {
     ++eval_shows;

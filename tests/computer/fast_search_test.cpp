@@ -188,6 +188,31 @@ TEST(FastSearch, SameValuesAndMovesAroundGoals) {
   }
 }
 
+// Issue: the list was filled from the table's expected line, which stopped at the first ply
+// the table had no move for, so its deepest line nearly always read "0,0->0,0 [". Now, as in
+// the plain search, every ply shows the move last found best there.
+TEST(FastSearch, TheBestMoveListShowsAMoveAtEveryPly) {
+  const auto is_a_move = [](const Move& m) {
+    return m.tag > 0 && m.from_row >= 1 && m.to_row >= 1 && m.from_col >= 1 && m.to_col >= 1 &&
+           !(m.from_row == m.to_row && m.from_col == m.to_col);
+  };
+  for (int cols : {5, 8}) {
+    for (int threads : kThreadCounts) {
+      Runner r;
+      r.set_kickoff(cols);
+      r.fast(4, threads);
+      const std::string where =
+          std::to_string(cols) + " columns, threads " + std::to_string(threads);
+      ASSERT_FALSE(r.display.best_line_reports.empty()) << where;
+      for (const SearchReport& report : r.display.best_line_reports) {
+        for (int p = 1; p < report.search_depth; ++p)
+          EXPECT_TRUE(is_a_move(report.best_line[p]))
+              << where << ", depth " << report.search_depth << ", ply " << p;
+      }
+    }
+  }
+}
+
 TEST(FastSearch, AWinInOneIsAdoptedAtDepthOneAndEndsTheSearch) {
   Runner r;
   r.set_board("G..../...../..*../..a../...../A..../...../....g");

@@ -229,6 +229,22 @@ TEST_F(SearchDisplayTest, TheCountGoesOnPastWhatAFloatHoldsAndOverflowsItsFieldW
   }
 }
 
+// Issue: after a level-9 search had shown "%1053995614", the level-5 searches that followed
+// showed 65 M evaluations and more: their counts of some 650 000 with the old count's last two
+// digits still standing after them.
+TEST_F(SearchDisplayTest, ANarrowerCountLeavesNoDigitsOfAnEarlierWiderOne) {
+  screen.locate(21, 29);
+  screen.print("BEST MOVE");
+  for (const std::uint64_t wide :
+       {std::uint64_t{1053995614}, std::uint64_t{18446744073709551615u}}) {
+    search.evaluations = wide;
+    display.show_eval_count(search);
+    search.evaluations = 650123;
+    display.show_eval_count(search);
+    EXPECT_EQ(text_at(21, 1, 37), "EVALS:   650123" + std::string(13, ' ') + "BEST MOVE") << wide;
+  }
+}
+
 TEST_F(SearchDisplayTest, TraceLinesAndTheirDimming) {
   display.trace_show_move(7, kBlack, 12, 134, Move{1, 2, 3, 4, 5, 0, 0}, true);
   EXPECT_EQ(text_at(11, 1, 28), "B 7 12/%134 2 3 -> 4 5 [0 0]");

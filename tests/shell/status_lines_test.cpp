@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <utility>
+
 #include "screen/mouse.h"
 #include "shell_fixture.h"
 
@@ -62,10 +66,24 @@ TEST_F(StatusLinesTest, PauseShowsOneDecimal) {
   }
 }
 
-TEST_F(StatusLinesTest, TallyTooWideForItsFieldIsShownInFullAfterAPercentSign) {
-  state.match.match_score = {0, 0, 10000};
-  paint_match_line(console);
-  EXPECT_EQ(text_at(24, 32, 14), "  BLACK:%10000");
+// Issue: "%10000" at White's field was cut to "%100" by Black's field painted at its fixed
+// column, and a wide count of Black's ran into "F6=". A count too wide for its four columns
+// now takes the blanks before its label; counts that fit keep the row as it was.
+TEST_F(StatusLinesTest, TallyOfTenThousandOrMoreIsNotOverwrittenByTheNextField) {
+  const std::string keys = " F6=@ F9=o F3:WHITE=KBD F4:BLACK=KBD ";
+  const std::pair<std::array<int, 3>, std::string> cases[] = {
+      {{0, 10000, 32767}, "MATCHES: TIE:     0 WHITE:10000 BLACK:32767"},
+      {{32767, 9999, 10000}, "MATCHES: TIE: 32767  WHITE:9999 BLACK:10000"},
+      {{-32768, -999, -1000}, "MATCHES: TIE:-32768  WHITE:-999 BLACK:-1000"},
+      {{0, -32768, -10000}, "MATCHES: TIE:     0WHITE:-32768BLACK:-10000"},
+  };
+  for (const auto& [tally, shown] : cases) {
+    state.match.match_score = tally;
+    paint_status_frame(console);
+    EXPECT_EQ(row_text(24), shown + keys) << shown;
+    EXPECT_EQ(fg_at(24, 31), 7) << "White's last digit in White's colour";
+    EXPECT_EQ(fg_at(24, 32), 4) << "Black's field starts where it always did";
+  }
 }
 
 TEST_F(StatusLinesTest, FaceInTheBackgroundColourIsDrawnOnBlack) {
