@@ -24,7 +24,8 @@ bool print_all(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const gp::StartupOptions options = gp::parse_command_line(argc, argv);
+  gp::StartupOptions options = gp::parse_command_line(argc, argv);
+  if (gp::assist_from_environment(std::getenv(gp::kAssistVariable))) options.assist = true;
   if (!options.unknown_option.empty()) {
     std::fputs(gp::unknown_option_text(options.unknown_option).c_str(), stderr);
     return gp::kExitUnknownOption;

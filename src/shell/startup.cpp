@@ -87,6 +87,10 @@ StartupOptions parse_command_line(int argc, const char* const* argv) {
   return options;
 }
 
+bool assist_from_environment(const char* value) {
+  return value != nullptr && std::string_view(value) == "1";
+}
+
 bool detect_colour(const StartupOptions& options, int terminal_colours, const char* no_color_env) {
   const bool no_color = no_color_env != nullptr && no_color_env[0] != '\0';
   bool colour = terminal_colours >= 8 && !no_color;

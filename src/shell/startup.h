@@ -28,6 +28,7 @@ struct StartupOptions {
   bool alt_mono_glyphs = false;  // A
   bool show_help = false;        // --help, -h
   bool show_version = false;     // --version, -V
+  bool assist = false;           // --assist or GRIDPUCK_ASSIST=1: the assisted mode
   std::string unknown_option;    // the first argument beginning with "-" that is neither
 };
 
@@ -37,6 +38,10 @@ std::string command_tail(int argc, const char* const* argv);
 StartupOptions parse_command_tail(std::string_view tail);
 // The options first, then the tail of the other arguments and its letters.
 StartupOptions parse_command_line(int argc, const char* const* argv);
+
+// Whether the environment asks for the assisted mode: GRIDPUCK_ASSIST=1 (value may be null).
+inline constexpr const char* kAssistVariable = "GRIDPUCK_ASSIST";
+bool assist_from_environment(const char* value);
 
 // Colour when the terminal shows at least 8 colours and NO_COLOR is unset or empty
 // (no_color_env is getenv("NO_COLOR"), may be null); then M forces monochrome and C colour.
