@@ -30,13 +30,14 @@ MoveRefusal piece_refusal(const Rules& rules, int ply, int side, int fr, int fc)
 
 MoveRefusal destination_refusal(const Rules& rules, int ply, int side, int fr, int fc, int tr,
                                 int tc) {
-  if (const MoveRefusal piece = piece_refusal(rules, ply, side, fr, fc); piece != MoveRefusal::kNone)
+  if (const MoveRefusal piece = piece_refusal(rules, ply, side, fr, fc);
+      piece != MoveRefusal::kNone)
     return piece;
   if (!rules.on_board(tr, tc)) return MoveRefusal::kCannotReach;
   if (is_puck_square(rules.ply_board(ply), tr, tc))
     return any_shot(rules, ply, side, fr, fc, tr, tc) ? MoveRefusal::kNone : MoveRefusal::kNoShot;
   return rules.is_legal_move(ply, side, fr, fc, tr, tc, 0, 0) ? MoveRefusal::kNone
-                                                               : MoveRefusal::kCannotReach;
+                                                              : MoveRefusal::kCannotReach;
 }
 
 MoveRefusal move_refusal(const Rules& rules, int ply, int side, int fr, int fc, int tr, int tc,

@@ -10,12 +10,12 @@
 namespace gp {
 
 enum class MoveRefusal {
-  kNone,           // the move (or the part given so far) is acceptable
-  kEmptySquare,    // the first square holds no piece
-  kNotYourPiece,   // it holds the opponent's piece or the puck
-  kCannotReach,    // the piece cannot get there: blocked, or not on one of its lines
-  kNoShot,         // the destination is the puck, but no shot is possible from there
-  kPuckCannotGo,   // a shot is possible, but not to the puck's destination given
+  kNone,          // the move (or the part given so far) is acceptable
+  kEmptySquare,   // the first square holds no piece
+  kNotYourPiece,  // it holds the opponent's piece or the puck
+  kCannotReach,   // the piece cannot get there: blocked, or not on one of its lines
+  kNoShot,        // the destination is the puck, but no shot is possible from there
+  kPuckCannotGo,  // a shot is possible, but not to the puck's destination given
 };
 
 // The first square alone: the side's own piece, or why not.

@@ -100,9 +100,8 @@ class MoveEntry {
         chosen.to_col = static_cast<std::int16_t>(read.col);
         // Assisted, a destination that no puck square can make legal is refused at once.
         if (assisted()) {
-          const MoveRefusal early = destination_refusal(rules_, 1, side(), chosen.from_row,
-                                                        chosen.from_col, chosen.to_row,
-                                                        chosen.to_col);
+          const MoveRefusal early = destination_refusal(
+              rules_, 1, side(), chosen.from_row, chosen.from_col, chosen.to_row, chosen.to_col);
           if (early != MoveRefusal::kNone) {
             chosen.valid = 0;
             refuse(early);
@@ -171,7 +170,7 @@ class MoveEntry {
   void give_hint() {
     show_side_message(console_, side(), "HINT: THINKING (ESC STOPS)", 1);
     const std::optional<ChosenMove> hint = search_hint(console_, game_);
-    hint_ = hint ? "HINT: " + typed_move_text(console_, *hint) : "NO HINT";
+    hint_ = hint ? "HINT: " + typed_move_text(console_, *hint) : "HINT STOPPED";
     if (console_.narrating()) console_.narrate(side_name(side()) + " " + hint_);
   }
 

@@ -20,8 +20,8 @@ std::string move_squares_text(const Console& console, int fr, int fc, int tr, in
 }
 
 std::string typed_move_text(const Console& console, const ChosenMove& m) {
-  std::string text = square_text(console, m.from_row, m.from_col) + "-" +
-                     square_text(console, m.to_row, m.to_col);
+  std::string text =
+      square_text(console, m.from_row, m.from_col) + "-" + square_text(console, m.to_row, m.to_col);
   if (m.puck_row > 0 && m.puck_col > 0)
     text += " PUCK: " + square_text(console, m.puck_row, m.puck_col);
   return text;

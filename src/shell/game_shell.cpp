@@ -353,6 +353,7 @@ void GameShell::end_game() {
   }
   console_.screen().locate(prompt_row, centre_column(kNextGamePrompt));
   console_.screen().print(kNextGamePrompt);
+  console_.narrate(kNextGamePrompt);
   note_shown_ = false;
   pause_or_key(console_, s.players.both_computer() ? 60.0f : 600.0f);
 }

@@ -10,8 +10,7 @@ namespace {
 
 // Black to move. White: goalie 1,3, attacker 2,2, defenders 3,2 3,3 3,4; Black: defender 5,2,
 // attacker 5,4, defender 6,1, goalie 8,3; the puck on 4,3 with its forward diagonals covered.
-constexpr const char* kBoard =
-    "..G../.A.../.DDD./..*../.d.a./d..../...../..g..";
+constexpr const char* kBoard = "..G../.A.../.DDD./..*../.d.a./d..../...../..g..";
 
 struct RefusalCase {
   const char* name;
