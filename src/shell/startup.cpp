@@ -129,6 +129,8 @@ std::string usage_text() {
          "  GRIDPUCK_WAV        file: write all sound to this WAV file instead\n"
          "  GRIDPUCK_THREADS    1..64: threads of the computer's search\n"
          "  GRIDPUCK_DEBUG_LOG  file: append a time-stamped log of the run\n"
+         "  GRIDPUCK_ASSIST     1: the assisted mode (reasons, marks, takeback U, hint H)\n"
+         "  GRIDPUCK_NARRATE    file or fd:N: one line per event for a screen reader\n"
          "\n"
          "Files, in the state directory:\n"
          "  GRIDPUCK.SCR  the match tally\n"

@@ -83,8 +83,9 @@ TEST(CommandLine, HelpNamesTheOptionsTheEnvironmentAndTheFiles) {
   const std::string help = usage_text();
   for (const char* word :
        {"Usage: gridpuck", "-h, --help", "-V, --version", "NO_COLOR", "GRIDPUCK_DIR",
-        "GRIDPUCK_AUDIO", "GRIDPUCK_WAV", "GRIDPUCK_THREADS", "GRIDPUCK_DEBUG_LOG", "GRIDPUCK.SCR",
-        "GRIDPUCK.SET", "GRIDPUCK.TMP", "GRIDPUCK.DOC", "../share/gridpuck"}) {
+        "GRIDPUCK_AUDIO", "GRIDPUCK_WAV", "GRIDPUCK_THREADS", "GRIDPUCK_DEBUG_LOG",
+        "GRIDPUCK_ASSIST", "GRIDPUCK_NARRATE", "GRIDPUCK.SCR", "GRIDPUCK.SET", "GRIDPUCK.TMP",
+        "GRIDPUCK.DOC", "../share/gridpuck"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
   for (std::size_t start = 0, end = 0; start < help.size(); start = end + 1) {
