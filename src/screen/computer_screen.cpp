@@ -36,12 +36,16 @@ int shown_col(int col) { return col > 0 ? col : 0; }
 // A number without a leading blank, "-" before the digits when negative.
 std::string signed_text(int value) { return std::to_string(value); }
 
-// The hint's search answers Esc and keeps the function keys working, and nothing else.
+// The hint's search answers Esc and a confirmed quit, and keeps the function keys working.
 class HintControl final : public SearchControl {
  public:
   HintControl(Console& console, ComputerTurn& turn) : console_(console), turn_(turn) {}
 
   void poll_interrupt() override {
+    if (console_.turn().quit_req) {  // F1 confirmed meanwhile: the entry ends next
+      turn_.special_exit = true;
+      return;
+    }
     const auto now = std::chrono::steady_clock::now();
     if (now < next_poll_) return;
     next_poll_ = now + ConsoleComputerUi::kDefaultPollInterval;

@@ -97,6 +97,12 @@ TEST(CommandLine, HelpNamesTheOptionsTheEnvironmentAndTheFiles) {
   EXPECT_NE(version_text().find("gridpuck "), std::string::npos);
 }
 
+TEST(AssistFromEnvironment, OnlyOneTurnsItOn) {
+  EXPECT_TRUE(assist_from_environment("1"));
+  for (const char* other : {static_cast<const char*>(nullptr), "", "0", "yes", "11", " 1"})
+    EXPECT_FALSE(assist_from_environment(other)) << (other ? other : "null");
+}
+
 TEST(DetectColour, TerminalNoColorAndSwitches) {
   const StartupOptions none = parse_command_tail("");
   EXPECT_TRUE(detect_colour(none, 256, nullptr));
