@@ -170,6 +170,7 @@ TEST_F(AssistTest, TakebackBetweenHumansGoesBackOneMoveAtATimeToTheStart) {
 
 TEST_F(AssistTest, TakebackAgainstTheComputerTakesBackItsReplyToo) {
   GameRecord at_start;
+  platform.enable_narration();
   leave_title_screen();
   answer_first_game_questions();
   check("start", move_prompt_shown, [&](const TextScreen&) { at_start = live_state().game; });
@@ -186,6 +187,69 @@ TEST_F(AssistTest, TakebackAgainstTheComputerTakesBackItsReplyToo) {
         return row_has(s, kNoteRow, "MOVE TAKEN BACK") && move_prompt_shown(s);
       },
       [&](const TextScreen&) { expect_same_game(live_state().game, at_start); });
+  quit_at_move();
+  EXPECT_EQ(run(), 0);
+  const std::vector<std::string>& lines = platform.narration_lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("WHITE MOVES ", 0) == 0;
+  })) << "the computer's move is narrated too";
+}
+
+// A refused draw offer starts the countdown; taking back the move before it was made takes the
+// countdown back too, and a later takeback keeps it.
+TEST_F(AssistTest, TakebackGivesBackTheDrawCountdownAsItWas) {
+  leave_title_screen();
+  answer_first_game_questions();
+  move("D");
+  answer("OFFER A DRAW (Y/N)? ", "Y");
+  answer("ACCEPT A DRAW (Y/N)? ", "N");
+  move("8381");
+  move("1311");
+  move("U");
+  check(
+      "White's move taken back, the countdown kept",
+      [](const TextScreen& s) { return row_has(s, kNoteRow, "MOVE TAKEN BACK"); },
+      [this](const TextScreen& s) {
+        EXPECT_TRUE(live_state().game.draw_pending);
+        EXPECT_EQ(row_of(s, 13).substr(54, 7), "DRAW IN");
+      });
+  move("U");
+  check(
+      "back before the offer",
+      [](const TextScreen& s) { return row_has(s, 1, "PLAYER: BLACK") && move_prompt_shown(s); },
+      [this](const TextScreen& s) {
+        EXPECT_FALSE(live_state().game.draw_pending);
+        EXPECT_EQ(live_state().game.draw_round, 0);
+        EXPECT_EQ(row_of(s, 13).find("DRAW IN"), std::string::npos) << row_of(s, 13);
+      });
+  quit_at_move();
+  EXPECT_EQ(run(), 0);
+}
+
+// The first turn of a resumed game is not counted again when the game comes back to it.
+TEST_F(AssistTest, TakebackInAResumedGameKeepsItsCounters) {
+  platform.fake_files().put(kSavedGameFileName, saved_game([](SharedState& s) {
+                              s.game.round_no = 4;
+                              s.game.move_no = 7;
+                            }));
+  leave_title_screen();
+  answer("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N");
+  answer("OF SCREEN? ", "2");
+  answer("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", "1");
+  move("645355");
+  move("1311");
+  move("U");
+  move("U");
+  check(
+      "back at the resumed position",
+      [](const TextScreen& s) { return row_has(s, 1, "PLAYER: BLACK") && move_prompt_shown(s); },
+      [](const TextScreen& s) {
+        EXPECT_EQ(row_of(s, 1).substr(0, 50), "GAME:    1  ROUND:    4  MOVE:    7  PLAYER: BLACK");
+      });
+  move("645355");
+  check("counted once more", move_prompt_shown, [](const TextScreen& s) {
+    EXPECT_EQ(row_of(s, 1).substr(0, 50), "GAME:    1  ROUND:    4  MOVE:    8  PLAYER: WHITE");
+  });
   quit_at_move();
   EXPECT_EQ(run(), 0);
 }

@@ -24,7 +24,8 @@ void expect_same_position(const std::string& got_text, const std::string& want_t
 }
 
 TEST_F(TmuxTest, AssistedModeExplainsMarksTakesBackAndHints) {
-  environment_ = "GRIDPUCK_ASSIST=1";
+  environment_ =
+      "GRIDPUCK_ASSIST=1 GRIDPUCK_NARRATE=" + shell_quoted((dir_ / "narration").string());
   start();
   begin_first_game();
 
@@ -77,6 +78,12 @@ TEST_F(TmuxTest, AssistedModeExplainsMarksTakesBackAndHints) {
   ASSERT_TRUE(wait_for("PLAYER: BLACK")) << "the hinted move " << hint << " is played\n"
                                          << screen();
   quit_with("F1");
+  // The narration heard all three runs.
+  const std::string narration = read_text(dir_ / "narration");
+  for (const char* line :
+       {"BLACK MOVE REFUSED: THAT SQUARE IS EMPTY\n", "BLACK MOVES 6,4->5,3 [5,5] (",
+        "GAME RESUMED FROM THE SAVED GAME\n", "MOVE TAKEN BACK\n", "WHITE HINT: "})
+    EXPECT_NE(narration.find(line), std::string::npos) << line << "\n" << narration;
 }
 
 }  // namespace
