@@ -415,7 +415,9 @@ TEST_F(SessionTest, NarrationFollowsTheGameWithoutTouchingTheScreen) {
     return std::any_of(lines.begin(), lines.end(),
                        [&](const std::string& l) { return l.find(text) != std::string::npos; });
   };
+  EXPECT_TRUE(has("PRESS SPACE BAR TO BEGIN"));
   EXPECT_TRUE(has("NO. OF BOARD COLS (5,6,7,8)?"));
+  EXPECT_TRUE(has("QUIT?"));
   EXPECT_TRUE(has("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)?"));
   EXPECT_TRUE(has("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN?"));
   EXPECT_TRUE(has("BLACK: YOUR MOVE?"));
