@@ -111,6 +111,17 @@ void mark_square(Console& console, int board_row, int col, std::uint8_t mark, in
   }
 }
 
+// The playing area is the game board's (the header's counts may not be recounted yet).
+bool is_game_position(const Console& console, const Position& position) {
+  const Position& game = console.game().game_board;
+  for (int r = 1; r <= console.setup().board_rows && r < kGridSize; ++r) {
+    for (int c = 1; c <= console.setup().board_cols && c < kGridSize; ++c) {
+      if (position.cell[r][c] != game.cell[r][c]) return false;
+    }
+  }
+  return true;
+}
+
 void mark_last_moves(Console& console) {
   const MoveMarks& marks = console.assist().marks;
   const int newer = marks.newest_side == kWhite ? kWhite : kBlack;
@@ -158,7 +169,8 @@ void draw_board(Console& console, Position& position) {
   for (int r = 1; r <= console.setup().board_rows; ++r) {
     for (int c = 1; c <= console.setup().board_cols; ++c) draw_square(console, position, r, c);
   }
-  if (console.assist().on) mark_last_moves(console);
+  // Only the game's own position carries the marks, not a board that a search trace shows.
+  if (console.assist().on && is_game_position(console, position)) mark_last_moves(console);
   set_side_colour(console, kWhite, 0);
   screen.locate(square_screen_row(1), 26);
   print_using(console, "##", {static_cast<double>(position.cell[0][1])});
