@@ -51,6 +51,46 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"OntoOwnPiece", 6, 1, 5, 2, 0, 0, MoveRefusal::kCannotReach}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
+// The same board with White to move, and with Black's backward shots allowed.
+struct VariantCase {
+  const char* name;
+  int side;
+  bool backward_shots_ok;
+  int fr, fc, tr, tc, pr, pc;
+  MoveRefusal expected;
+};
+
+class MoveRefusalVariantTest : public ::testing::TestWithParam<VariantCase> {};
+
+TEST_P(MoveRefusalVariantTest, NamesWhatIsWrongAndAgreesWithTheLegalityTest) {
+  const VariantCase& c = GetParam();
+  RulesFixture f;
+  f.state.setup.backward_shots_ok = c.backward_shots_ok;
+  f.set_board(kBoard, c.side);
+  const MoveRefusal got = move_refusal(f.rules, 1, c.side, c.fr, c.fc, c.tr, c.tc, c.pr, c.pc);
+  EXPECT_EQ(got, c.expected) << refusal_text(got);
+  EXPECT_EQ(got == MoveRefusal::kNone, f.legal(c.fr, c.fc, c.tr, c.tc, c.pr, c.pc));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, MoveRefusalVariantTest,
+    ::testing::Values(
+        VariantCase{"BlacksAttackerForWhite", kWhite, false, 5, 4, 4, 4, 0, 0,
+                    MoveRefusal::kNotYourPiece},
+        VariantCase{"WhiteDefenderWithBothForwardDiagonalsCovered", kWhite, false, 3, 3, 4, 3, 5, 2,
+                    MoveRefusal::kNoShot},
+        VariantCase{"WhiteGoalieCannotLeaveItsRow", kWhite, false, 1, 3, 2, 3, 0, 0,
+                    MoveRefusal::kCannotReach},
+        VariantCase{"WhiteAttackerBehindItsDefender", kWhite, false, 2, 2, 4, 2, 0, 0,
+                    MoveRefusal::kCannotReach},
+        VariantCase{"WhiteGoalieAlongItsRow", kWhite, false, 1, 3, 1, 5, 0, 0, MoveRefusal::kNone},
+        VariantCase{"BackwardShotWhenAllowed", kBlack, true, 5, 4, 4, 3, 6, 3, MoveRefusal::kNone},
+        VariantCase{"BackwardShotOneSquareWhenAllowed", kBlack, true, 5, 4, 4, 3, 5, 3,
+                    MoveRefusal::kNone},
+        VariantCase{"BackwardShotIntoOwnGoalie", kBlack, true, 5, 4, 4, 3, 8, 3,
+                    MoveRefusal::kPuckCannotGo}),
+    [](const ::testing::TestParamInfo<VariantCase>& info) { return std::string(info.param.name); });
+
 // Before " PUCK: " is asked: a step onto the puck with no shot is refused at once, one with a
 // shot is not.
 TEST(DestinationRefusal, DecidesAStepOntoThePuckBeforeThePuckIsAsked) {
