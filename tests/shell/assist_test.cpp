@@ -357,11 +357,11 @@ FaithfulRun play_scripted_game(bool narrate, bool assist_keys) {
   auto shot = [&](const TextScreen& s) { out.screens.push_back(screen_bytes(s)); };
   t.leave_title_screen();
   t.answer_first_game_questions();
-  // The assisted keys, which the faithful game ignores.
-  if (assist_keys) t.move("UH");
+  // The assisted keys go in before each move's digits: the faithful game ignores them.
+  const std::string before = assist_keys ? "UH" : "";
   for (const std::string& m : kBlackScoresIn3Rounds) {
     t.check("screen", SessionTest::move_prompt_shown, shot);
-    t.move(m);
+    t.move(before + m);
   }
   t.check(
       "result", [](const TextScreen& s) { return row_has(s, 21, "PRESS ANY KEY"); }, shot);
@@ -390,12 +390,12 @@ TEST(FaithfulGame, ScreensAndFilesAreTheSameWithTheNewPathsAtWork) {
   const FaithfulRun plain = play_scripted_game(false, false);
   const FaithfulRun narrated = play_scripted_game(true, false);
   const FaithfulRun keyed = play_scripted_game(false, true);
-  ASSERT_EQ(plain.screens.size(), narrated.screens.size());
-  for (std::size_t i = 0; i < plain.screens.size(); ++i)
-    EXPECT_EQ(plain.screens[i], narrated.screens[i]) << "screen " << i;
-  EXPECT_EQ(plain.files, narrated.files);
-  EXPECT_EQ(plain.screens.back(), keyed.screens.back());
-  EXPECT_EQ(plain.files, keyed.files);
+  for (const FaithfulRun* other : {&narrated, &keyed}) {
+    ASSERT_EQ(plain.screens.size(), other->screens.size());
+    for (std::size_t i = 0; i < plain.screens.size(); ++i)
+      EXPECT_EQ(plain.screens[i], other->screens[i]) << "screen " << i;
+    EXPECT_EQ(plain.files, other->files);
+  }
   EXPECT_TRUE(plain.files[0].has_value()) << "the quit game was saved";
 }
 
