@@ -147,11 +147,8 @@ class Platform {
   virtual bool screen_visible() = 0;
   // A stop asked for from outside (SIGTERM, SIGINT sent to the process, SIGHUP).
   virtual OutsideStop outside_stop() = 0;
-  // The lines for a screen reader (platform/narration.h); silent unless the platform has one.
-  virtual Narration& narration() { return silent_narration_; }
-
- private:
-  SilentNarration silent_narration_;
+  // The lines for a screen reader (platform/narration.h); silent unless asked for.
+  virtual Narration& narration() = 0;
 };
 
 }  // namespace gp
