@@ -110,6 +110,7 @@ class FakePlatform : public Platform {
     return terminal_rows_ >= TextScreen::kRows && terminal_cols_ >= TextScreen::kCols;
   }
   OutsideStop outside_stop() override { return outside_stop_; }
+  Narration& narration() override { return narration_; }
 
   // --- Keys. Each key is one read_key() result.
   // Keys come out in the order pushed; a key due later holds back the keys behind it.
@@ -144,6 +145,10 @@ class FakePlatform : public Platform {
   // with none due later) before idle() throws FakePlatformStuck (default 500000).
   void set_idle_limit(long idles) { idle_limit_ = idles; }
   long idle_count() const { return idle_count_; }
+
+  // --- Narration: silent until switched on, then every line is kept.
+  void enable_narration() { narration_.on = true; }
+  const std::vector<std::string>& narration_lines() const { return narration_.lines; }
 
   // --- Sound.
   const std::vector<FakeSoundEvent>& sound_log() const { return sound_.events; }
@@ -231,7 +236,18 @@ class FakePlatform : public Platform {
   bool mouse_enabled() const { return mouse_.reset_called && mouse_.buttons_reported > 0; }
   void note_script_progress() { idles_without_script_ = 0; }
 
+  class FakeNarration final : public Narration {
+   public:
+    bool active() const override { return on; }
+    void say(std::string_view line) override {
+      if (on) lines.emplace_back(line);
+    }
+    bool on = false;
+    std::vector<std::string> lines;
+  };
+
   DebugLog log_;
+  FakeNarration narration_;
   FakeKeyboard keyboard_{*this};
   FakeMouse mouse_{*this};
   FakeClock clock_{*this};

@@ -13,6 +13,7 @@
 #include "platform/debug_log.h"
 #include "platform/file_read.h"
 #include "platform/keys.h"
+#include "platform/narration.h"
 #include "platform/text_screen.h"
 
 namespace gp {
@@ -149,6 +150,8 @@ class Platform {
   virtual bool screen_visible() = 0;
   // A stop asked for from outside (SIGTERM, SIGINT sent to the process, SIGHUP).
   virtual OutsideStop outside_stop() = 0;
+  // The lines for a screen reader (platform/narration.h); silent unless asked for.
+  virtual Narration& narration() = 0;
 };
 
 }  // namespace gp

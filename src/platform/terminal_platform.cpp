@@ -270,6 +270,7 @@ class CursesTerminalPlatform : public TerminalPlatform {
   FileSystem& files() override { return *files_; }
   FileSystem& current_directory() override { return current_directory_; }
   DebugLog& log() override { return log_; }
+  Narration& narration() override { return *narration_; }
 
   void present(const TextScreen& screen) override {
     const double now = steady_seconds();
@@ -369,6 +370,7 @@ class CursesTerminalPlatform : public TerminalPlatform {
   DebugLog log_;
   SystemClock clock_;
   AudioChoice audio_;
+  std::unique_ptr<Narration> narration_ = std::make_unique<SilentNarration>();
   SoundModel sound_{[this] { return clock_.monotonic_seconds(); }, log_};
   std::shared_ptr<DiskFileSystem> files_;
   DiskFileSystem current_directory_{"."};
@@ -506,6 +508,9 @@ bool CursesTerminalPlatform::start(std::string& error) {
       ::close(target);
     }
   }
+  std::string narration_problem;
+  narration_ = open_narration(std::getenv(kNarrationVariable), narration_problem);
+  if (!narration_problem.empty()) log_.write("narration", narration_problem);
   if (options_.audio) {
     audio_ = choose_audio_output(log_);
     sound_.set_sink(audio_.sink.get());

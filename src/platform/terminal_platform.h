@@ -13,7 +13,8 @@
 // Environment: GRIDPUCK_DEBUG_LOG=file switches the debug log on; GRIDPUCK_WAV=file writes the
 // sound to a WAV file; GRIDPUCK_AUDIO=off|on forces silence or the sound device (the default
 // over SSH is silence); GRIDPUCK_DIR=directory keeps the three state files (and the single-copy
-// lock) there instead of in the current directory; it is made when missing.
+// lock) there instead of in the current directory; it is made when missing. GRIDPUCK_NARRATE=FILE
+// or fd:N writes the lines for a screen reader (platform/narration.h).
 #pragma once
 
 #include <memory>

@@ -89,6 +89,54 @@ void count_pieces_into_header(const Console& console, Position& position) {
   position.cell[0][2] = static_cast<std::int16_t>(black);
 }
 
+// The assisted mode's marks of a side's last move: the edges of its from square, its to square
+// and the puck's destination become dots, diamonds and rings in the side's bright colour.
+constexpr std::uint8_t kFromMark = 250;
+constexpr std::uint8_t kToMark = 4;
+constexpr std::uint8_t kPuckMark = 9;
+
+void mark_square(Console& console, int board_row, int col, std::uint8_t mark, int colour) {
+  if (board_row < 1 || board_row > console.setup().board_rows || col < 1 ||
+      col > console.setup().board_cols)
+    return;
+  TextScreen& screen = console.screen();
+  const int top = square_screen_row(display_row(console, board_row));
+  const int left = square_screen_col(col);
+  screen.color(colour, 0);
+  for (int line = 0; line < 2; ++line) {
+    screen.locate(top + line, left);
+    screen.put_char(mark);
+    screen.locate(top + line, left + 4);
+    screen.put_char(mark);
+  }
+}
+
+// The playing area is the game board's (the header's counts may not be recounted yet).
+bool is_game_position(const Console& console, const Position& position) {
+  const Position& game = console.game().game_board;
+  for (int r = 1; r <= console.setup().board_rows && r < kGridSize; ++r) {
+    for (int c = 1; c <= console.setup().board_cols && c < kGridSize; ++c) {
+      if (position.cell[r][c] != game.cell[r][c]) return false;
+    }
+  }
+  return true;
+}
+
+void mark_last_moves(Console& console) {
+  const MoveMarks& marks = console.assist().marks;
+  const int newer = marks.newest_side == kWhite ? kWhite : kBlack;
+  for (int side : {opponent(newer), newer}) {
+    const ChosenMove& m = marks.last_move[side];
+    if (m.valid <= 0) continue;
+    const DisplaySettings& d = console.display();
+    const int colour =
+        d.colour_display ? (side == kWhite ? d.white_side_colour : d.black_side_colour) + 8 : 15;
+    mark_square(console, m.from_row, m.from_col, kFromMark, colour);
+    mark_square(console, m.to_row, m.to_col, kToMark, colour);
+    mark_square(console, m.puck_row, m.puck_col, kPuckMark, colour);
+  }
+}
+
 }  // namespace
 
 void draw_square(Console& console, const Position& position, int board_row, int col) {
@@ -121,6 +169,8 @@ void draw_board(Console& console, Position& position) {
   for (int r = 1; r <= console.setup().board_rows; ++r) {
     for (int c = 1; c <= console.setup().board_cols; ++c) draw_square(console, position, r, c);
   }
+  // Only the game's own position carries the marks, not a board that a search trace shows.
+  if (console.assist().on && is_game_position(console, position)) mark_last_moves(console);
   set_side_colour(console, kWhite, 0);
   screen.locate(square_screen_row(1), 26);
   print_using(console, "##", {static_cast<double>(position.cell[0][1])});
@@ -140,6 +190,7 @@ void ask_board_orientation(Console& console) {
   screen.locate(kRow, 1);
   screen.print("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ");
   const ScreenPos answer_at{screen.cursor_row(), screen.cursor_col()};
+  narrate_question(console);
   console.discard_keys();
   Key answer;
   while (!answer.is_digit_between(1, 2)) {

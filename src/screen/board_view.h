@@ -19,7 +19,10 @@ constexpr int square_screen_col(int col) { return 5 * (col - 1) + 29; }
 // Draws one square with its piece; the colour is left at whatever the last character used.
 void draw_square(Console& console, const Position& position, int board_row, int col);
 // Recounts the pieces into the header, draws every square, prints White's count at (5, 26)
-// and Black's at (2 x board_rows + 2, 26), then selects white on back_colour.
+// and Black's at (2 x board_rows + 2, 26), then selects white on back_colour. In the assisted
+// mode the game board also shows each side's last move: the left and right edges of the
+// square it left, the square it went to and the puck's destination become dots (250),
+// diamonds (4) and rings (9) in the side's bright colour on black, the newer move on top.
 void draw_board(Console& console, Position& position);
 // Asks "WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? " on row 6 and sets
 // white_home_at_bottom; answered by key or by a click on the 1 or 2 of the prompt.

@@ -1,6 +1,7 @@
 #include "screen/computer_screen.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "computer/thinking_driver.h"
 #include "screen/board_view.h"
@@ -36,6 +37,31 @@ int shown_col(int col) { return col > 0 ? col : 0; }
 
 // A number without a leading blank, "-" before the digits when negative.
 std::string signed_text(int value) { return std::to_string(value); }
+
+// The hint's search answers Esc and a confirmed quit, and keeps the function keys working.
+class HintControl final : public SearchControl {
+ public:
+  HintControl(Console& console, ComputerTurn& turn) : console_(console), turn_(turn) {}
+
+  void poll_interrupt() override {
+    if (console_.turn().quit_req) {  // F1 confirmed meanwhile: the entry ends next
+      turn_.special_exit = true;
+      return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next_poll_) return;
+    next_poll_ = now + ConsoleComputerUi::kDefaultPollInterval;
+    if (console_.poll_key() == key::kEsc) {
+      turn_.special_exit = true;
+      turn_.special_code = StopCode::kRestartTurn;
+    }
+  }
+
+ private:
+  Console& console_;
+  ComputerTurn& turn_;
+  std::chrono::steady_clock::time_point next_poll_ = std::chrono::steady_clock::time_point::min();
+};
 
 }  // namespace
 
@@ -243,6 +269,22 @@ bool computer_turn(Console& console, Game& game) {
 void draw_offer(Console& console, Game& game) {
   ConsoleComputerUi ui(console);
   DrawOffers(game, console.turn(), console.players(), ui).draw_offer();
+}
+
+std::optional<ChosenMove> search_hint(Console& console, const Game& game) {
+  GameSetup setup = game.rules().setup();
+  Random random(1);
+  const auto rules = std::make_unique<Rules>(setup, random);
+  ComputerTurn turn;
+  turn.level = console.turn().level;
+  NullSearchDisplay display;
+  HintControl control(console, turn);
+  GameSearch search(*rules, turn, display, control);
+  rules->load_position(game.record().game_board, game.record().side_to_move);
+  search.reset_results();
+  search.search_best_move();
+  if (turn.special_exit || turn.chosen_move.valid <= 0) return std::nullopt;
+  return turn.chosen_move;
 }
 
 void ask_allow_draw_offers(Console& console, Game& game) {

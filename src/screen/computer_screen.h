@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -88,5 +89,9 @@ bool computer_turn(Console& console, Game& game);
 void draw_offer(Console& console, Game& game);
 // The start-of-game question whether the computer may offer draws.
 void ask_allow_draw_offers(Console& console, Game& game);
+// The computer's choice for side_to_move on the game board at the current level, searched on
+// rules and random numbers of its own, so the game's are left as they were. Esc stops the
+// search: the result is then none, as it is when no move is found.
+std::optional<ChosenMove> search_hint(Console& console, const Game& game);
 
 }  // namespace gp

@@ -20,6 +20,7 @@
 #include "rules/game_record.h"
 #include "rules/game_setup.h"
 #include "rules/random.h"
+#include "screen/assist.h"
 #include "screen/display_settings.h"
 #include "screen/events.h"
 #include "screen/mouse.h"
@@ -42,6 +43,7 @@ struct ScreenRecords {
   ComputerTurn& turn;
   PlayerSettings& players;
   DisplaySettings& display;
+  AssistState& assist;
 };
 
 class Console {
@@ -56,11 +58,13 @@ class Console {
   ComputerTurn& turn() { return records_.turn; }
   PlayerSettings& players() { return records_.players; }
   DisplaySettings& display() { return records_.display; }
+  AssistState& assist() { return records_.assist; }
   const GameSetup& setup() const { return records_.setup; }
   const GameRecord& game() const { return records_.game; }
   const ComputerTurn& turn() const { return records_.turn; }
   const PlayerSettings& players() const { return records_.players; }
   const DisplaySettings& display() const { return records_.display; }
+  const AssistState& assist() const { return records_.assist; }
   Random& random() { return random_; }
   Events& events() { return events_; }
   Palette& palette() { return palette_; }
@@ -96,6 +100,10 @@ class Console {
 
   // Time of day in seconds since midnight, at clock-tick resolution.
   double time_of_day();
+
+  // One line for a screen reader (platform/narration.h); nothing changes on the screen.
+  void narrate(std::string_view line) { platform_.narration().say(line); }
+  bool narrating() { return platform_.narration().active(); }
 
  private:
   Platform& platform_;

@@ -8,10 +8,17 @@
 namespace gp {
 
 void GameScreenView::announce_move(int side, const ChosenMove& m, int value) {
-  show_side_message(console_, side,
-                    move_text(console_, m.from_row, m.from_col, m.to_row, m.to_col, m.puck_row,
-                              m.puck_col, value),
-                    1);
+  const std::string text = move_text(console_, m.from_row, m.from_col, m.to_row, m.to_col,
+                                     m.puck_row, m.puck_col, value);
+  show_side_message(console_, side, text, 1);
+  if (console_.narrating()) console_.narrate(side_name(side) + " MOVES" + text);
+  if (console_.assist().on) {
+    // Marked from the redraw that follows until the side moves again.
+    MoveMarks& marks = console_.assist().marks;
+    marks.last_move[side] = m;
+    marks.last_move[side].valid = 1;
+    marks.newest_side = side;
+  }
 }
 
 void GameScreenView::pause_after_computer_move() {

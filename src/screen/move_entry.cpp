@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "rules/move_refusal.h"
+#include "screen/computer_screen.h"
 #include "screen/mouse.h"
 #include "screen/notation.h"
 #include "screen/prompts.h"
@@ -14,12 +16,14 @@ namespace {
 
 constexpr int kEchoColour = 15;  // bright white on back_colour
 constexpr std::string_view kAbortTune = "MBMLT255L64O3G#GF#FEDC";
+constexpr float kRefusalSeconds = 1.5f;  // how long the assisted mode shows why
 
 // How the reading of one square ended.
 enum class ReadEnd {
   kSquare,     // a square (board row, column), possibly (0, 0) or (-1, -1)
   kStop,       // the side is no longer a keyboard side, or a quit was requested
   kAbortGame,  // "!" answered with "Y": leave at once
+  kTakeBack,   // U in the assisted mode: the shell takes moves back
 };
 
 struct SquareRead {
@@ -79,18 +83,31 @@ class MoveEntry {
       stage_start_col_ = echo_col_;
 
       const SquareRead read = read_square();
-      if (read.end == ReadEnd::kStop || read.end == ReadEnd::kAbortGame) return Attempt::kAbandoned;
+      if (read.end != ReadEnd::kSquare) return Attempt::kAbandoned;
       if (record_.game_over) return Attempt::kGameOver;
       if (!rules_.on_board(read.row, read.col)) return Attempt::kRestart;  // Esc or a dialogue
 
       if (stage == 1) {
-        if (!own_piece_at(rules_, 1, side(), read.row, read.col)) return Attempt::kRestart;
+        if (!own_piece_at(rules_, 1, side(), read.row, read.col)) {
+          refuse(piece_refusal(rules_, 1, side(), read.row, read.col));
+          return Attempt::kRestart;
+        }
         chosen.valid = 1;
         chosen.from_row = static_cast<std::int16_t>(read.row);
         chosen.from_col = static_cast<std::int16_t>(read.col);
       } else if (stage == 2) {
         chosen.to_row = static_cast<std::int16_t>(read.row);
         chosen.to_col = static_cast<std::int16_t>(read.col);
+        // Assisted, a destination that no puck square can make legal is refused at once.
+        if (assisted()) {
+          const MoveRefusal early = destination_refusal(
+              rules_, 1, side(), chosen.from_row, chosen.from_col, chosen.to_row, chosen.to_col);
+          if (early != MoveRefusal::kNone) {
+            chosen.valid = 0;
+            refuse(early);
+            return Attempt::kRestart;
+          }
+        }
         if (!shot_possible(chosen)) {
           last_stage = 2;
           chosen.puck_row = 0;
@@ -105,6 +122,8 @@ class MoveEntry {
     if (!rules_.is_legal_move(1, side(), chosen.from_row, chosen.from_col, chosen.to_row,
                               chosen.to_col, chosen.puck_row, chosen.puck_col)) {
       chosen.valid = 0;
+      refuse(move_refusal(rules_, 1, side(), chosen.from_row, chosen.from_col, chosen.to_row,
+                          chosen.to_col, chosen.puck_row, chosen.puck_col));
       return Attempt::kRestart;
     }
     console_.beep(console_.random().random_int(4) * 8 + 49, 0.5);
@@ -124,7 +143,35 @@ class MoveEntry {
     echo_col_ = screen_.cursor_col();
     select_normal_colour(console_);
     screen_.print(std::string(static_cast<std::size_t>(81 - echo_col_), ' '));
+    if (!hint_.empty()) {
+      // At the end of the line, clear of the longest move typed.
+      screen_.locate(prompt_row_, 81 - static_cast<int>(hint_.size()));
+      set_side_colour(console_, side(), 0);
+      screen_.print(hint_);
+      select_normal_colour(console_);
+    }
     screen_.locate(prompt_row_, echo_col_);  // the terminal's cursor shows where typing goes
+    if (console_.narrating()) console_.narrate(side_name(side()) + ": YOUR MOVE?");
+  }
+
+  bool assisted() const { return console_.assist().on; }
+
+  // Why the move was refused: narrated always, and in the assisted mode shown on the side's
+  // line for a moment before the prompt comes back.
+  void refuse(MoveRefusal refusal) {
+    const std::string text(refusal_text(refusal));
+    if (console_.narrating()) console_.narrate(side_name(side()) + " MOVE REFUSED: " + text);
+    if (!assisted()) return;
+    show_side_message(console_, side(), text, 1);
+    pause_or_key(console_, kRefusalSeconds);
+  }
+
+  // H: the computer's move at the current level, kept at the end of the prompt line.
+  void give_hint() {
+    show_side_message(console_, side(), "HINT: THINKING (ESC STOPS)", 1);
+    const std::optional<ChosenMove> hint = search_hint(console_, game_);
+    hint_ = hint ? "HINT: " + typed_move_text(console_, *hint) : "HINT STOPPED";
+    if (console_.narrating()) console_.narrate(side_name(side()) + " " + hint_);
   }
 
   // Prints at the echo column in bright white and moves the echo column on.
@@ -187,6 +234,14 @@ class MoveEntry {
   std::optional<SquareRead> handle_key(Key key) {
     mouse_hide(console_);
     if (key == key::kEsc) return SquareRead{ReadEnd::kSquare, -1, -1};
+    if (assisted() && key.is('U')) {
+      console_.assist().takeback_requested = true;
+      return SquareRead{ReadEnd::kTakeBack};
+    }
+    if (assisted() && key.is('H')) {
+      give_hint();
+      return SquareRead{};
+    }
     if (key.is('D')) {
       if (record_.draw_pending || record_.offer_draw_now) return std::nullopt;
       ask_offer_draw(console_);
@@ -244,6 +299,7 @@ class MoveEntry {
   int stage_start_col_ = 0;  // where this square's input starts
   int echo_col_ = 0;         // where the next echoed character goes
   std::string typed_;        // digits typed so far for this square
+  std::string hint_;         // the assisted mode's last hint in this turn
 };
 
 }  // namespace

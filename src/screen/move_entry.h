@@ -4,6 +4,12 @@
 // abort and resign dialogues instead. Only the digit ranges and the ownership of the first
 // square are checked while typing; the whole move is then put to the legality test, and an
 // illegal move simply starts the entry again after the prompt tone.
+//
+// In the assisted mode a refused move also says why (rules/move_refusal.h) for a moment, a step
+// onto the puck without a shot is refused before " PUCK: " is asked, H shows the computer's
+// move as a hint at the end of the line, and U asks the shell to take moves back (the entry
+// then ends with false and takeback_requested set). Narration, when on, gets every prompt and
+// every refusal whatever the mode.
 #pragma once
 
 #include <functional>

@@ -19,6 +19,14 @@ std::string move_squares_text(const Console& console, int fr, int fc, int tr, in
   return text;
 }
 
+std::string typed_move_text(const Console& console, const ChosenMove& m) {
+  std::string text =
+      square_text(console, m.from_row, m.from_col) + "-" + square_text(console, m.to_row, m.to_col);
+  if (m.puck_row > 0 && m.puck_col > 0)
+    text += " PUCK: " + square_text(console, m.puck_row, m.puck_col);
+  return text;
+}
+
 std::string move_squares_text(const Console& console, const Move& move) {
   return move_squares_text(console, move.from_row, move.from_col, move.to_row, move.to_col,
                            move.puck_row, move.puck_col);

@@ -25,4 +25,8 @@ std::string move_squares_text(const Console& console, const Move& move);
 std::string move_text(const Console& console, int fr, int fc, int tr, int tc, int pr, int pc,
                       int value);
 
+// The move as the player types it at "YOUR MOVE? " and sees it echoed: "6,4-5,3", plus
+// " PUCK: 5,5" for a shot.
+std::string typed_move_text(const Console& console, const ChosenMove& move);
+
 }  // namespace gp

@@ -41,6 +41,7 @@ void pick_prompt_char(Console& console, Key& answer, int prompt_row, int answer_
 char read_yes_no(Console& console) {
   TextScreen& screen = console.screen();
   const ScreenPos answer_at{screen.cursor_row(), screen.cursor_col()};
+  narrate_question(console);
   console.discard_keys();
   for (;;) {
     Key answer;
@@ -99,6 +100,7 @@ int ask_digit(Console& console, std::string_view prompt, int row, int low, int h
   screen.locate(row, 1);
   screen.print(prompt);
   const ScreenPos answer_at{screen.cursor_row(), screen.cursor_col()};
+  narrate_question(console);
   console.discard_keys();
   Key answer;
   while (!answer.is_digit_between(low, high)) {

@@ -54,6 +54,20 @@ void show_side_message(Console& console, int side, std::string_view text, int st
   screen.locate(line.row, after);
 }
 
+std::string side_name(int side) { return side == kWhite ? "WHITE" : "BLACK"; }
+
+void narrate_question(Console& console) {
+  if (!console.narrating()) return;
+  const TextScreen& screen = console.screen();
+  std::string text;
+  for (int col = 1; col < screen.cursor_col(); ++col)
+    text += static_cast<char>(screen.cell(screen.cursor_row(), col).ch);
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return;
+  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  console.narrate(text);
+}
+
 void clear_side_message(Console& console, int side) {
   const ScreenPos line = side_line_position(console, side);
   show_side_message(console, side, std::string(static_cast<std::size_t>(81 - line.col), ' '), 0);

@@ -42,6 +42,12 @@ void place_side_detail(Console& console, int offset, int side);
 // White on back_colour, then 80 blanks on the row.
 void clear_row(Console& console, int row);
 
+// "WHITE" or "BLACK", for the narration.
+std::string side_name(int side);
+// Narrates the question that ends just before the cursor: the text of the cursor's row up to
+// it, blanks trimmed (nothing when narration is off).
+void narrate_question(Console& console);
+
 // Pushes the cursor position and current colours; restore pops and applies the latest one.
 // Restoring with nothing saved does nothing.
 void save_cursor_state(Console& console);

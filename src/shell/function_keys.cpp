@@ -118,6 +118,7 @@ void FunctionKeys::confirm_quit() {
   }
   screen.print("QUIT?  ");
   screen.locate(screen.cursor_row(), screen.cursor_col() - 1);
+  console_.narrate("QUIT?");
 
   Key key = wait_for_quit_answer();
   if (key == key::kCtrlD) {

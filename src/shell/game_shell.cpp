@@ -21,6 +21,10 @@ namespace {
 
 constexpr std::string_view kEndOfGameTune = "MBMLT255L64O3C>C<C>C<C>C<C>C<C";
 constexpr std::string_view kNextGamePrompt = "PRESS ANY KEY FOR NEXT GAME";
+// The assisted mode's notes go on the free row between the title and the board, so that the
+// deciding move stays readable on its side's line.
+constexpr int kAssistNoteRow = 3;
+constexpr int kNormalPromptRow = 21;
 
 // A number as the result line shows it: a leading blank (or minus sign), no trailing blank.
 std::string str_text(std::string number) {
@@ -118,6 +122,12 @@ void GameShell::start_game() {
   events.enable_key(Events::kF7);
 
   show_game_header();
+  turns_.clear();
+  s.assist.marks = MoveMarks{};
+  if (s.run.resumed_game) {
+    console_.narrate("GAME RESUMED FROM THE SAVED GAME");
+    if (s.assist.on) show_assist_note("THIS GAME WAS RESUMED FROM THE SAVED GAME");
+  }
   s.turn.special_exit = false;
   if (!s.run.resumed_game) reset_new_game();
   paint_game_clock(console_);
@@ -143,11 +153,66 @@ void GameShell::reset_new_game() {
 
 void GameShell::play_game() {
   SharedState& s = console_.state();
-  while (!play_turn()) s.game.side_to_move = opponent(s.game.side_to_move);
+  while (!play_turn()) {
+    if (s.assist.takeback_requested) {
+      take_back();
+      continue;
+    }
+    s.game.side_to_move = opponent(s.game.side_to_move);
+  }
+}
+
+void GameShell::remember_turn() {
+  const SharedState& s = console_.state();
+  turns_.push_back({s.game, s.assist.marks, s.run.resumed_game});
+}
+
+void GameShell::take_back() {
+  SharedState& s = console_.state();
+  s.assist.takeback_requested = false;
+  if (turns_.empty()) return;
+  // The current turn is the last one kept; the one to go back to is the latest before it that
+  // a keyboard side plays, else the current one again.
+  std::size_t target = turns_.size() - 1;
+  for (std::size_t i = target; i-- > 0;) {
+    if (!s.players.played_by_computer(turns_[i].game.side_to_move)) {
+      target = i;
+      break;
+    }
+  }
+  const bool moved_back = target + 1 < turns_.size();
+  const TurnStart start = turns_[target];
+  turns_.erase(turns_.begin() + static_cast<std::ptrdiff_t>(target), turns_.end());
+
+  const double game_seconds = s.game.game_seconds;
+  const std::array<double, 3> side_seconds = s.game.side_seconds;
+  s.game = start.game;
+  s.game.game_seconds = game_seconds;
+  s.game.side_seconds = side_seconds;
+  s.assist.marks = start.marks;
+  s.run.resumed_game = start.resumed;
+
+  clear_side_message(console_, kWhite);
+  clear_side_message(console_, kBlack);
+  draw_board(console_, s.game.game_board);
+  const std::string_view note = moved_back ? "MOVE TAKEN BACK" : "NO MOVE TO TAKE BACK";
+  console_.narrate(note);
+  show_assist_note(note);
+}
+
+void GameShell::show_assist_note(std::string_view text) {
+  clear_row(console_, kAssistNoteRow);
+  const Palette& p = console_.palette();
+  console_.screen().color(p.yellow, console_.state().display.back_colour);
+  console_.screen().locate(kAssistNoteRow, centre_column(text));
+  console_.screen().print(text);
+  select_normal_colour(console_);
+  note_shown_ = true;
 }
 
 bool GameShell::play_turn() {
   SharedState& s = console_.state();
+  if (s.assist.on) remember_turn();
   if (!s.run.resumed_game) game_.count_turn();
   if (s.turn.quit_req) request_shutdown();
   paint_game_line(console_);
@@ -173,6 +238,11 @@ bool GameShell::play_turn() {
   s.match.move_seconds[s.game.side_to_move] = 0;
   s.game.offer_draw_now = false;
   const bool quit_now = take_turn();
+  if (s.assist.takeback_requested) return false;
+  if (note_shown_) {
+    clear_row(console_, kAssistNoteRow);
+    note_shown_ = false;
+  }
   game_.position_status(view_);
   if (s.game.side_status[s.game.side_to_move] == WIN_SCORE) {
     s.game.game_over = true;
@@ -208,6 +278,7 @@ bool GameShell::take_turn() {
     bool quit_now = false;
     if (!s.players.played_by_computer(s.game.side_to_move)) {
       moved = human_move_entry(console_, game_, view_, [this] { draw_offer(console_, game_); });
+      if (s.assist.takeback_requested) return false;
       if (s.game.game_over) return false;
       if (s.turn.quit_req) return !moved;
       if (s.turn.special_exit) return false;
@@ -271,15 +342,19 @@ void GameShell::end_game() {
   events.enable_key(Events::kF1);
   keys_.act_on_pending_quit();
 
-  clear_row(console_, 21);
+  // Assisted, the prompt leaves the deciding move's line alone.
+  const int prompt_row = s.assist.on ? kAssistNoteRow : kNormalPromptRow;
+  clear_row(console_, prompt_row);
   const Palette& p = console_.palette();
   if (s.display.colour_display) {
     console_.screen().color(p.blue, p.white);
   } else {
     console_.screen().color(0, 7);
   }
-  console_.screen().locate(21, centre_column(kNextGamePrompt));
+  console_.screen().locate(prompt_row, centre_column(kNextGamePrompt));
   console_.screen().print(kNextGamePrompt);
+  console_.narrate(kNextGamePrompt);
+  note_shown_ = false;
   pause_or_key(console_, s.players.both_computer() ? 60.0f : 600.0f);
 }
 
@@ -291,6 +366,7 @@ void GameShell::announce_result() {
   if (s.game.winner > 0) set_side_colour(console_, s.game.winner, 2);
   console_.screen().locate(22, centre_column(text));
   console_.screen().print(text);
+  console_.narrate(text);
 }
 
 void GameShell::shut_down() {

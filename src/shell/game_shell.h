@@ -7,6 +7,8 @@
 // ShutdownRequest, shuts down and returns the exit status to main.
 #pragma once
 
+#include <vector>
+
 #include "rules/game.h"
 #include "screen/game_screen_view.h"
 #include "shell/function_keys.h"
@@ -29,6 +31,12 @@ class GameShell {
   void show_game_header();
   // Saves an unfinished game, the tally and the settings, and shows the closing screen.
   void shut_down();
+  // The assisted mode's U, asked for at the move prompt: the game goes back to the latest
+  // earlier turn of a side played from the keyboard (against the computer that takes back the
+  // computer's reply as well), or stays at this turn when there is none. Board, side to move,
+  // counters, position history, draw state and marks are as they were then; the clocks keep
+  // what was spent. The one place where moves are taken back, for anything that follows them.
+  void take_back();
 
  private:
   void start_game();
@@ -41,12 +49,23 @@ class GameShell {
   void end_game();
   void announce_result();
   void tick_sound();
+  // Assisted: the game as it stands at the start of a turn, for take_back.
+  void remember_turn();
+  void show_assist_note(std::string_view text);
+
+  struct TurnStart {
+    GameRecord game;
+    MoveMarks marks;
+    bool resumed = false;  // the first turn of a resumed game, which is not counted again
+  };
 
   ShellConsole& console_;
   Game& game_;
   GameScreenView view_;
   StateFiles& files_;
   FunctionKeys& keys_;
+  std::vector<TurnStart> turns_;  // this game's turns so far, the current one last
+  bool note_shown_ = false;       // an assisted note is on its row until the next move
 };
 
 // The result line of an ended game, e.g. "BLACK WINS GAME NUMBER 3 IN 12 ROUNDS (TIME: 345 SEC)".

@@ -41,6 +41,7 @@ Key read_level_answer(ShellConsole& console) {
   screen.print("DIFFICULTY LEVEL (" + number_list_text(1, s.run.max_level) + ")? ");
   const int answer_row = screen.cursor_row();
   const int answer_col = screen.cursor_col();
+  narrate_question(console);
   console.wait_tunes();
   console.discard_keys();
 

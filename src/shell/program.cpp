@@ -92,6 +92,7 @@ int Program::run(const StartupOptions& options, const char* no_color_env) {
   }
 
   set_default_settings(state_, console_.palette());
+  state_.assist.on = options.assist;
   files_.load_settings();
   files_.load_saved_game();
   state_.match.match_score = {0, 0, 0};

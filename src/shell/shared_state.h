@@ -10,6 +10,7 @@
 #include "computer/computer_turn.h"
 #include "rules/game_record.h"
 #include "rules/game_setup.h"
+#include "screen/assist.h"
 #include "screen/display_settings.h"
 
 namespace gp {
@@ -39,6 +40,7 @@ struct SharedState {
   DisplaySettings display;
   RunFlags run;
   MatchRecord match;
+  AssistState assist;
 };
 
 }  // namespace gp

@@ -8,7 +8,8 @@
 namespace gp {
 
 inline ScreenRecords screen_records(SharedState& state) {
-  return ScreenRecords{state.setup, state.game, state.turn, state.players, state.display};
+  return ScreenRecords{state.setup,   state.game,    state.turn,
+                       state.players, state.display, state.assist};
 }
 
 class ShellConsole : public Console {

@@ -201,6 +201,7 @@ std::string usage_text() {
          "  GRIDPUCK_ASSIST         1: as --assist\n"
          "  GRIDPUCK_RECORD         file: as --record, when it is not given\n"
          "  GRIDPUCK_THINK_SECONDS  seconds: as --think, when it is not given\n"
+         "  GRIDPUCK_NARRATE        file or fd:N: one line per event for a screen reader\n"
          "\n"
          "Files, in the state directory:\n"
          "  GRIDPUCK.SCR  the match tally\n"

@@ -88,6 +88,7 @@ void show_title_screen(ShellConsole& console, bool colour_display, bool sound_on
   wait_one_second(console);
   screen.newline();
   screen.print("PRESS SPACE BAR TO BEGIN-");
+  console.narrate("PRESS SPACE BAR TO BEGIN");
   Spinner spinner(console, colour_display);
   spinner.step();
   if (sound_on) console.beep(50, 0.1);

@@ -174,6 +174,40 @@ TEST_F(BoardViewTest, CountsOfTenOrMoreFillBothColumns) {
   EXPECT_EQ(text_at(18, 26, 2), " 1");
 }
 
+// The assisted mode marks the last moves on the game board, the newer move over the older,
+// and never on another board (a search trace's).
+TEST_F(BoardViewTest, AssistedModeMarksTheLastMovesOnTheGameBoardOnly) {
+  Position p = sample_position();
+  state.game.game_board = p;
+  state.assist.on = true;
+  state.assist.marks.last_move[kBlack] = ChosenMove{1, 7, 2, 6, 2, 0, 0, 0};
+  state.assist.marks.last_move[kWhite] = ChosenMove{1, 1, 4, 6, 2, 8, 2, 0};
+  state.assist.marks.newest_side = kWhite;
+  draw_board(console, p);
+  auto edges = [&](int board_row, int col) {
+    const int row = square_screen_row(display_row(console, board_row));
+    const int left = square_screen_col(col);
+    return raw_text(row, left, 1) + raw_text(row, left + 4, 1) + raw_text(row + 1, left, 1) +
+           raw_text(row + 1, left + 4, 1);
+  };
+  EXPECT_EQ(edges(7, 2), std::string(4, '\xfa'));
+  EXPECT_EQ(edges(1, 4), std::string(4, '\xfa'));
+  EXPECT_EQ(edges(6, 2), std::string(4, '\x04')) << "both went there: the newer is on top";
+  EXPECT_EQ(edges(8, 2), std::string(4, '\x09'));
+  EXPECT_EQ(attr_foreground(screen.cell(square_screen_row(6), square_screen_col(2)).attr),
+            state.display.white_side_colour + 8);
+  EXPECT_EQ(attr_background(screen.cell(square_screen_row(6), square_screen_col(2)).attr), 0);
+
+  Position trace = p;
+  trace.cell[4][1] = trace.cell[4][1] == kEmpty ? kBlocked : kEmpty;
+  draw_board(console, trace);
+  EXPECT_EQ(edges(7, 2), std::string(4, '\xdb')) << "a board other than the game's is plain";
+
+  state.assist.on = false;
+  draw_board(console, p);
+  EXPECT_EQ(edges(6, 2), std::string(4, '\xdb')) << "off, the faithful board";
+}
+
 TEST_F(BoardViewTest, UnknownCodeLeavesTheMiddleUnchanged) {
   screen.locate(5, 30);
   screen.print("abc");

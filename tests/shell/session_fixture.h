@@ -170,7 +170,9 @@ class SessionTest : public ::testing::Test {
     current = &program;
     int status = -1;
     try {
-      status = program.run(parse_command_tail(tail), nullptr);
+      StartupOptions options = parse_command_tail(tail);
+      options.assist = assist;
+      status = program.run(options, nullptr);
     } catch (const FakePlatformStuck& stuck) {
       ADD_FAILURE() << "stuck before step \"" << platform.next_step() << "\" with the cursor at "
                     << program.screen().cursor_row() << "," << program.screen().cursor_col() << ": "
@@ -191,6 +193,7 @@ class SessionTest : public ::testing::Test {
   SharedState& live_state() { return current->state(); }
 
   ScriptedPlatform platform;
+  bool assist = false;  // the assisted mode, as --assist turns it on
   Program* current = nullptr;
   SharedState final_state;
   TextScreen final_screen;

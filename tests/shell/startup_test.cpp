@@ -193,6 +193,7 @@ TEST(CommandLine, HelpNamesTheOptionsTheEnvironmentAndTheFiles) {
                            "GRIDPUCK_ASSIST",
                            "GRIDPUCK_RECORD",
                            "GRIDPUCK_THINK_SECONDS",
+                           "GRIDPUCK_NARRATE",
                            "GRIDPUCK.SCR",
                            "GRIDPUCK.SET",
                            "GRIDPUCK.TMP",
