@@ -18,11 +18,12 @@ class ComputerPlayer final : private SearchControl {
                  SearchMode mode = {});
 
   // The computer branch of a turn; plays one move for side_to_move on the game board. The
-  // result is quit_now: the player asked to quit during the turn (special_code 3). When Esc
+  // result is quit_now: the player asked to quit during the turn (StopCode::kQuit). When Esc
   // stopped the search without a move and the side is still played by the computer, the
   // turn is taken again here; when the side was meanwhile handed to the keyboard, the result
-  // is false with special_exit set and special_code 1, and the caller starts the turn again.
-  // An aborted game returns with game_over set, winner 0 and special_exit set (code 2).
+  // is false with special_exit set and special_code kRestartTurn, and the caller starts the
+  // turn again. An aborted game returns with game_over set, winner 0 and special_exit set
+  // (kAbortGame).
   bool computer_turn();
   // Thinks and, when a move is found, plays it with commit_move. The outcome is in the game
   // record and the turn's stop request.

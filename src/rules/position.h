@@ -51,7 +51,9 @@ struct MoveList {
 
 // The move about to be played: written by the search or by move entry, played by commit_move.
 struct ChosenMove {
-  std::int16_t valid = 0;  // above 0 when it holds a complete move
+  // Above 0 while a move is held: the search's adopted move (its tag), or move entry's from its
+  // first square on, before the rest is read and checked; 0 again when the move is refused.
+  std::int16_t valid = 0;
   std::int16_t from_row = 0, from_col = 0;
   std::int16_t to_row = 0, to_col = 0;
   std::int16_t puck_row = 0, puck_col = 0;

@@ -10,6 +10,10 @@ namespace gp {
 
 namespace {
 
+// The integer types of the fields other than bool, which is read as a flag.
+template <typename T>
+concept FieldInteger = std::is_integral_v<T> && !std::is_same_v<T, bool>;
+
 // Reads values in file order; the first failure sticks, so a whole record can be read and
 // checked once at the end.
 class FieldReader {
@@ -19,8 +23,8 @@ class FieldReader {
   void fail() { ok_ = false; }
 
   // Integer fields hold 16-bit values whatever type keeps them.
-  template <typename Int>
-  requires std::is_integral_v<Int> &&(!std::is_same_v<Int, bool>)void read(Int& to) {
+  template <FieldInteger Int>
+  void read(Int& to) {
     const auto v = ok_ ? reader_.next_int16() : std::nullopt;
     if (v)
       to = *v;

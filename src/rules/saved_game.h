@@ -23,11 +23,12 @@ std::string write_saved_game(const GameSetup& setup, const GameRecord& game);
 // more than 7 pieces of one side, a history position outside 0..10.
 // Taken as they are: the cells outside the playing area and the history slots; any non-zero
 // flag is true. The header's piece counts are recounted from the board.
-// Mended: a clock is held to whole seconds in 0..kClockLimit (a negative one becomes 0, a
-// fraction is rounded, a huge one is held at the limit; the writer holds them the same way, so
-// what it writes reads back as written); a side_to_move or round_side other than 1 or 2 becomes 1;
-// a move_no or round_no below 1 becomes 1; a game_mode other than 1 or 2 becomes 1 (hockey); an
-// attacker or defender count other than 2 or 3 becomes 2.
+// Mended: a clock is held to 0..kClockLimit with the decimals a print zone holds (held_clock: a
+// negative one becomes 0, a huge one is held at the limit, a fraction is rounded only where its
+// digits do not fit; the writer holds them the same way, so what it writes reads back as
+// written); a side_to_move or round_side other than 1 or 2 becomes 1; a move_no or round_no below
+// 1 becomes 1; a game_mode other than 1 or 2 becomes 1 (hockey); an attacker or defender count
+// other than 2 or 3 becomes 2.
 bool read_saved_game(std::string_view text, GameSetup& setup, GameRecord& game);
 
 }  // namespace gp

@@ -222,33 +222,33 @@ void start_up(ShellConsole& console, const StartupOptions& options, const char* 
               const std::vector<std::string>& file_notices) {
   SharedState& s = console.state();
   TextScreen& screen = console.screen();
-  // 1. A known screen; no event is handled yet.
+  // A known screen; no event is handled yet.
   console.events().disable_all();
   screen.color(7, 0);
   screen.set_border(0);
   screen.clear();
-  // 2. One random source for the run, seeded from the time of day.
+  // One random source for the run, seeded from the time of day.
   console.random().reseed(static_cast<std::uint64_t>(std::llround(console.time_of_day() * 1000)));
-  // 3. Start-up flags.
+  // Start-up flags.
   s.turn.debug_level = 0;
   s.run.clock_running = false;
   s.turn.quit_req = false;
   s.run.max_level = 9;
-  // 4. Switches D and A.
+  // Switches D and A.
   s.display.mouse_disabled = options.no_mouse;
   s.display.alt_mono_glyphs = options.alt_mono_glyphs;
-  // 5. Display and sound.
+  // Display and sound.
   detect_display_and_sound(options, console.platform().colour_count(), no_color_env,
                            s.display.colour_display, s.display.sound_on);
-  // 6, 7. The title screen, then the short title for the game header.
+  // The title screen, then the short title for the game header.
   show_title_screen(console, s.display.colour_display, s.display.sound_on, kLongTitle,
                     file_notices);
   s.run.title_text = std::string(kShortTitle);
-  // 8. The mouse.
+  // The mouse.
   mouse_init(console);
-  // 9. The palette for this display.
+  // The palette for this display.
   console.palette() = Palette::for_display(s.display.colour_display);
-  // 10. The shell binds its handlers; they stay disabled until the first game starts.
+  // The shell binds its handlers; they stay disabled until the first game starts.
   if (install_handlers) install_handlers(console);
 }
 

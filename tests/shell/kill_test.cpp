@@ -1,11 +1,16 @@
 // Crash safety of the real program: the computer plays itself in a real terminal and the
-// program is killed with SIGKILL at random moments, while it plays and while it quits (when it
-// writes its three files). After every kill each state file that exists must be whole, the old
-// one or the new one exactly as the game writes it, and the next start must be clean: no "already
-// running", the leftover temporaries cleared, a saved game resumed.
+// program is killed with SIGKILL at a random moment, while it plays (odd trials) or while it quits
+// (even trials, when it writes its three files). Each trial is a test case of its own, so ctest
+// runs them side by side: a first run quits in order and leaves all three files, the second is
+// killed, and after the kill each state file that exists must be whole, the old one or the new one
+// exactly as the game writes it; the third start must be clean (no "already running", the
+// leftover temporaries cleared, the saved game resumed) and quit in order.
 //
-//   GRIDPUCK_KILL_TRIALS   kills (default 24)
-//   GRIDPUCK_KILL_SEED     seed of the moments chosen (default 1)
+//   GRIDPUCK_KILL_TRIALS   trials that run (default 24); the cases past it are skipped. ctest
+//                          knows the cases that test_shell had when it was built, at least 24:
+//                          for more, run test_shell --gtest_filter='*KillTest*' with the variable.
+//   GRIDPUCK_KILL_SEED     seed of the moments chosen (default 1), with the trial's number
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <map>
@@ -23,7 +28,9 @@ long env_number(const char* name, long fallback) {
   return text != nullptr && *text != '\0' ? std::strtol(text, nullptr, 10) : fallback;
 }
 
-class KillTest : public TmuxTest {
+long kill_trials() { return env_number("GRIDPUCK_KILL_TRIALS", 24); }
+
+class KillTest : public TmuxTest, public ::testing::WithParamInterface<long> {
  protected:
   // Both sides played by the computer at level 1 with the shortest pause, so that games run
   // and end by themselves.
@@ -36,8 +43,8 @@ class KillTest : public TmuxTest {
   }
 
   // From the title screen to a game under way, answering the questions as they come.
-  bool reach_play() {
-    leave_title();
+  bool reach_play(const std::string& window = "game") {
+    leave_title(window);
     if (::testing::Test::HasFatalFailure()) return false;
     const std::map<std::string, std::string> answers = {{"ALLOW COMPUTER TO OFFER DRAWS", "n"},
                                                         {"OF SCREEN?", "2"},
@@ -49,18 +56,27 @@ class KillTest : public TmuxTest {
                                                         {"PRESS ANY KEY", "Space"}};
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < until) {
-      const std::string now = screen();
+      const std::string now = screen(window);
       if (now.find("THINKING") != std::string::npos || now.find("->") != std::string::npos)
         return true;
       for (const auto& [prompt, key] : answers)
         if (now.find(prompt) != std::string::npos) {
-          keys(key);
+          keys(key, window);
           break;
         }
       std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
-    ADD_FAILURE() << "no game under way\n" << screen();
+    ADD_FAILURE() << "no game under way\n" << screen(window);
     return false;
+  }
+
+  // F1, yes, the closing screen, and the program ends by itself.
+  void quit_in_order(const std::string& window) {
+    keys("F1", window);
+    ASSERT_TRUE(wait_for("QUIT?", window)) << screen(window);
+    keys("y", window);
+    if (wait_for("THANK YOU FOR PLAYING", window, 3)) keys("Space", window);
+    ASSERT_TRUE(wait_for("EXIT=0", window)) << screen(window);
   }
 
   void kill_program(int pid) {
@@ -107,59 +123,62 @@ class KillTest : public TmuxTest {
   int saved_games_left = 0;
 };
 
-TEST_F(KillTest, KilledAtAnyMomentTheStateFilesStayWholeAndTheNextStartIsClean) {
-  const long trials = env_number("GRIDPUCK_KILL_TRIALS", 24);
-  std::mt19937 random(static_cast<unsigned>(env_number("GRIDPUCK_KILL_SEED", 1)));
+TEST_P(KillTest, KilledAtAnyMomentTheStateFilesStayWholeAndTheNextStartIsClean) {
+  const long trial = GetParam();
+  if (trial > kill_trials()) GTEST_SKIP() << "GRIDPUCK_KILL_TRIALS is " << kill_trials();
+  std::seed_seq seed{env_number("GRIDPUCK_KILL_SEED", 1), trial};
+  std::mt19937 random(seed);
   auto between = [&](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
   };
   write_computer_settings();
-  int killed_playing = 0, killed_quitting = 0, temporaries_cleared = 0;
-  int left_behind = 0;  // temporaries the last kill left
-  for (long trial = 1; trial <= trials; ++trial) {
-    if (trial == 1)
-      start();
-    else
-      restart();
-    if (!reach_play()) break;
-    EXPECT_EQ(screen().find("already running"), std::string::npos) << "trial " << trial;
-    EXPECT_EQ(temporaries(), 0) << "trial " << trial << ": temporaries left by the last kill";
-    if (left_behind > 0) ++temporaries_cleared;
-    const int pid = program_pid();
-    if (trial % 2 == 1) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(between(0, 1500)));
-      ++killed_playing;
-    } else {
-      // The quit writes the saved game, the tally and the settings: kill somewhere in there.
-      std::this_thread::sleep_for(std::chrono::milliseconds(between(0, 800)));
-      keys("F1");
-      if (!wait_for("QUIT?")) {
-        ADD_FAILURE() << "trial " << trial << ": no quit box\n" << screen();
-        break;
-      }
-      keys("y");
-      std::this_thread::sleep_for(std::chrono::microseconds(between(0, 40000)));
-      ++killed_quitting;
-    }
-    kill_program(pid);
-    check_files_whole(static_cast<int>(trial));
-    left_behind = temporaries();
+  // A game quit in order in a window of its own: the killed run has a saved game to resume and
+  // an old copy of each file to replace.
+  start("before");
+  ASSERT_TRUE(reach_play("before"));
+  quit_in_order("before");
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+
+  start();
+  ASSERT_TRUE(reach_play());
+  const int pid = program_pid();
+  const bool while_quitting = trial % 2 == 0;
+  if (!while_quitting) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(between(0, 1500)));
+  } else {
+    // The quit writes the saved game, the tally and the settings: kill somewhere in there.
+    std::this_thread::sleep_for(std::chrono::milliseconds(between(0, 800)));
+    keys("F1");
+    ASSERT_TRUE(wait_for("QUIT?")) << "no quit box\n" << screen();
+    keys("y");
+    std::this_thread::sleep_for(std::chrono::microseconds(between(0, 40000)));
   }
-  // A last start after the last kill is as clean as the others and quits in order.
+  kill_program(pid);
+  check_files_whole(static_cast<int>(trial));
+  const int left_behind = temporaries();
+  const int saved_games_after_kill = saved_games_left;
+
+  // The next start after the kill is clean and quits in order.
   restart();
   ASSERT_TRUE(reach_play());
-  EXPECT_EQ(temporaries(), 0);
-  keys("F1");
-  ASSERT_TRUE(wait_for("QUIT?")) << screen();
-  keys("y");
-  leave_closing_screen();
-  EXPECT_TRUE(wait_for("EXIT=0")) << screen();
-  check_files_whole(static_cast<int>(trials) + 1);
+  EXPECT_EQ(screen().find("already running"), std::string::npos);
+  EXPECT_EQ(temporaries(), 0) << "temporaries left by the kill";
+  quit_in_order("game");
+  check_files_whole(static_cast<int>(trial));
   std::printf(
-      "kill: %ld trials, %d killed while playing, %d while quitting, %d saved games left "
-      "whole, %d starts cleared a temporary\n",
-      trials, killed_playing, killed_quitting, saved_games_left, temporaries_cleared);
+      "kill: trial %ld of %ld killed while %s, %s, the next start cleared %d "
+      "temporar%s\n",
+      trial, kill_trials(), while_quitting ? "quitting" : "playing",
+      saved_games_after_kill > 0 ? "the saved game left whole" : "no saved game left", left_behind,
+      left_behind == 1 ? "y" : "ies");
 }
+
+// At least the default number of cases, so that ctest has them all whatever the variable says
+// when test_shell is built.
+INSTANTIATE_TEST_SUITE_P(Trials, KillTest, ::testing::Range(1L, std::max(kill_trials(), 24L) + 1),
+                         [](const ::testing::TestParamInfo<long>& info) {
+                           return std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace gp::testing
