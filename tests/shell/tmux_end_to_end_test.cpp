@@ -67,10 +67,19 @@ TEST_P(TmuxSignalTest, SignalDuringAGameSavesItAndGivesTheTerminalBack) {
     EXPECT_NE(entry.path().filename().string().rfind(".gridpuck-", 0), 0u) << "no temporary left";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, TmuxSignalTest, ::testing::Values(SIGTERM, SIGQUIT, SIGUSR1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return std::string("SIG") + sigabbrev_np(info.param);
-                         });
+// The real-time signals' numbers are known only at run time: named from SIGRTMIN and SIGRTMAX.
+std::string signal_test_name(const ::testing::TestParamInfo<int>& info) {
+  if (info.param == SIGRTMAX) return "SIGRTMAX";
+  if (info.param >= SIGRTMIN)
+    return "SIGRTMIN" +
+           (info.param > SIGRTMIN ? "plus" + std::to_string(info.param - SIGRTMIN) : std::string());
+  return std::string("SIG") + sigabbrev_np(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TmuxSignalTest,
+                         ::testing::Values(SIGTERM, SIGQUIT, SIGUSR1, SIGRTMIN, SIGRTMIN + 5,
+                                           SIGRTMAX),
+                         signal_test_name);
 
 // Keys typed blind at the too-small notice reach nothing: neither the space bar nor the F1
 // and "y" of a quit leave the title screen once the terminal is large enough again.
