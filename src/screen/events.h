@@ -69,6 +69,8 @@ class Events {
   // outside (SIGTERM, SIGINT, SIGHUP, ...), or when Ctrl+C counts as one. The shell turns it
   // into a confirmed quit.
   void set_outside_stop_handler(OutsideStopHandler handler);
+  // Whether that stop has come (it stays so).
+  bool outside_stop_noticed() const { return outside_stop_noticed_; }
   // Whether Ctrl+C while F1 is disabled counts as a stop from outside (off at first).
   void set_ctrl_c_stops(bool stops) { ctrl_c_stops_ = stops; }
   // The table that turns a click into a key (none at first: every click is a click).

@@ -81,6 +81,39 @@ INSTANTIATE_TEST_SUITE_P(Signals, TmuxSignalTest,
                                            SIGRTMAX),
                          signal_test_name);
 
+// The trace's pause after each move of the search (debug level 2: Ctrl+D twice at the quit
+// box) slept for good after a hang-up or SIGTERM, keeping the directory locked. Now the
+// program saves the game with the computer still to move and ends.
+class TmuxTracePauseTest : public TmuxTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TmuxTracePauseTest, SignalDuringTheTracePauseSavesTheGameAndEnds) {
+  const std::string game = saved_game();  // Black to move
+  write_file("GRIDPUCK.TMP", game);
+  write_file("GRIDPUCK.SET", " 2  1  1  1 \r\n 7  4  2 \r\n");  // White is the computer
+  start();
+  resume_game();
+  for (int press = 0; press < 2; ++press) {
+    ASSERT_TRUE(wait_for("YOUR MOVE?")) << screen();
+    keys("F1");
+    answer("QUIT?", "C-d");
+  }
+  keys("6 4 5 3 5 5");
+  ASSERT_TRUE(wait_for("W 1  1/")) << "the trace stops after White's first move\n" << screen();
+  const int pid = program_pid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, GetParam()), 0);
+  if (GetParam() != SIGHUP) leave_closing_screen();  // nothing is shown after a hang-up
+  ASSERT_TRUE(wait_for("EXIT=0")) << screen();
+  GameSetup setup;
+  GameRecord record;
+  ASSERT_TRUE(read_saved_game(read_text(dir_ / "GRIDPUCK.TMP"), setup, record));
+  EXPECT_EQ(record.side_to_move, kWhite) << "saved with the computer to move";
+  EXPECT_EQ(record.move_no, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TmuxTracePauseTest, ::testing::Values(SIGHUP, SIGTERM),
+                         signal_test_name);
+
 // Keys typed blind at the too-small notice reach nothing: neither the space bar nor the F1
 // and "y" of a quit leave the title screen once the terminal is large enough again.
 TEST_F(TmuxTest, KeysTypedWhileTheTerminalIsTooSmallAreThrownAway) {
