@@ -5,8 +5,9 @@
 //     changes; it knows nothing of the game's screen.
 //  2. pump() reads every waiting key and mouse change. While the terminal is too small to show
 //     the screen, keys and clicks are thrown away unread (nobody can see what they would
-//     answer); only F1 and Ctrl+C are kept, once, to open the quit box when the screen is
-//     back (if F1 is enabled then), and Ctrl+C that counts as a stop (below) acts at once.
+//     answer); only F1 is kept, once, to open the quit box when the screen is back (if F1 is
+//     enabled then), and Ctrl+C, which the notice offers as the way out, is a stop from
+//     outside at once (a game under way is saved, as on a quit).
 //  3. A button press on a cell that the click-key table names (the shell's function-key
 //     legend) becomes that key, and its release is swallowed; other changes are kept for
 //     mouse_state().
@@ -126,7 +127,7 @@ class Events {
   bool outside_stop_noticed_ = false;
   bool ctrl_c_stops_ = false;
   bool ctrl_c_stop_pending_ = false;
-  bool quit_key_held_ = false;  // F1 or Ctrl+C pressed while the screen was hidden
+  bool quit_key_held_ = false;  // F1 pressed while the screen was hidden
   ClickKeys click_keys_;
   MouseState device_mouse_ = MouseDevice::kResetPosition;  // as the device last reported it
   MouseState mouse_ = MouseDevice::kResetPosition;         // as the program sees it

@@ -157,6 +157,26 @@ TEST_F(StopTest, KeysTypedWhileTheTerminalIsTooSmallAreThrownAway) {
   EXPECT_EQ(final_state.game.move_no, 1);
 }
 
+// Behind the too-small notice F1 and Ctrl+C were held silently: Ctrl+C, which the notice
+// offers, saves the game under way and quits from there.
+TEST_F(StopTest, CtrlCAtTheTooSmallNoticeSavesTheGameAndQuits) {
+  leave_title_screen();
+  answer_first_game_questions();
+  move(
+      "6453"
+      "55");
+  check("shrink to 80 x 24 at White's move", move_prompt_shown, [this](const TextScreen&) {
+    platform.set_terminal_size(24, 80);
+    platform.push_key(key::kCtrlC);
+  });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(file(kSavedGameFileName).has_value());
+  EXPECT_EQ(final_state.game.side_to_move, kWhite);
+  EXPECT_EQ(final_state.game.move_no, 2);
+  EXPECT_TRUE(file(kScoreFileName).has_value());
+  EXPECT_TRUE(file(kSettingsFileName).has_value());
+}
+
 TEST_F(StopTest, SecondCopyInTheSameDirectoryLeavesEverythingAlone) {
   platform.fake_files().set_lock_held_elsewhere(true);
   platform.fake_files().put(kScoreFileName, "1 2 3\r\n");

@@ -133,6 +133,25 @@ TEST_F(TmuxTest, KeysTypedWhileTheTerminalIsTooSmallAreThrownAway) {
   EXPECT_FALSE(fs::exists(dir_ / "GRIDPUCK.TMP"));
 }
 
+// At xterm's default 80 x 24 mid-game the notice gave no way out and held Ctrl+C silently.
+TEST_F(TmuxTest, CtrlCAtTheTooSmallNoticeSavesTheGameAndQuits) {
+  start();
+  begin_first_game();
+  keys("6 4 5 3 5 5");
+  ASSERT_TRUE(wait_for("PLAYER: WHITE")) << screen();
+  resize(80, 24);
+  ASSERT_TRUE(wait_for("(this terminal is 80x24):")) << screen();
+  EXPECT_NE(screen().find("resize to 80x25, or press Ctrl+C to save and quit"), std::string::npos)
+      << screen();
+  keys("C-c");
+  ASSERT_TRUE(wait_for("EXIT=0")) << screen();
+  GameSetup setup;
+  GameRecord record;
+  ASSERT_TRUE(read_saved_game(read_text(dir_ / "GRIDPUCK.TMP"), setup, record));
+  EXPECT_EQ(record.side_to_move, kWhite);
+  EXPECT_EQ(record.move_no, 2);
+}
+
 // The real path of a legend click: the terminal reports a plain click, the shell's legend
 // table makes it the key of the label under it.
 TEST_F(TmuxTest, ClickOnALegendLabelIsItsKey) {
