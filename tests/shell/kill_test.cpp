@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -88,6 +89,11 @@ class KillTest : public TmuxTest {
     }
     if (fs::exists(dir_ / kSavedGameFileName)) {
       const std::string text = read_text(dir_ / kSavedGameFileName);
+      // Killed while a finished game's result was counted, it holds the record of that.
+      if (const std::optional<FinishedGame> finished = read_finished_game(text)) {
+        EXPECT_EQ(finished_game_text(*finished), text) << "trial " << trial;
+        return;
+      }
       GameSetup setup;
       GameRecord game;
       EXPECT_TRUE(read_saved_game(text, setup, game) && write_saved_game(setup, game) == text)

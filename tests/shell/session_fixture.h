@@ -40,6 +40,8 @@ class ScriptedPlatform : public FakePlatform {
   }
 
   bool script_done() const { return steps_.empty(); }
+  // Drops the steps not reached (the program died before them).
+  void forget_steps() { steps_.clear(); }
   std::string next_step() const { return steps_.empty() ? "" : steps_.front().what; }
   std::vector<std::string> done_steps() const { return done_; }
 
