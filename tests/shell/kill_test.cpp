@@ -154,16 +154,7 @@ class TallyKillTest : public KillTest, public ::testing::WithParamInterface<int>
 
 TEST_P(TallyKillTest, KilledAsTheTallyIsWrittenTheResultIsCountedOnce) {
   write_computer_settings();
-  // Black's attacker beside the puck has an open column to White's home row: Black wins at
-  // its first move.
-  write_file(kSavedGameFileName, saved_game([](SharedState& s) {
-               s.game.game_board.cell[6][4] = kEmpty;
-               s.game.game_board.cell[5][4] = kAttacker;
-               s.game.game_board.cell[5][3] = kEmpty;
-               s.game.game_board.cell[4][5] = kPuck;
-               s.game.game_board.cell[0][3] = 4;
-               s.game.game_board.cell[0][4] = 5;
-             }));
+  write_file(kSavedGameFileName, saved_game_black_scores_at_once());
   const int watch_fd = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   ASSERT_GE(watch_fd, 0);
   ASSERT_GE(::inotify_add_watch(watch_fd, dir_.c_str(), IN_MOVED_TO), 0);

@@ -238,15 +238,7 @@ TEST_F(StopTest, SideHandedToTheComputerDuringMoveEntryIsPlayedByIt) {
 
 TEST_F(StopTest, ComputerAgainstComputerAsksOnlyInTheFirstGame) {
   platform.fake_files().put(kSettingsFileName, " 2  2  .1  1 \r\n 7  4  2 \r\n");
-  // Black's attacker beside the puck has an open column to White's home row.
-  platform.fake_files().put(kSavedGameFileName, saved_game([](SharedState& s) {
-                              s.game.game_board.cell[6][4] = kEmpty;
-                              s.game.game_board.cell[5][4] = kAttacker;
-                              s.game.game_board.cell[5][3] = kEmpty;
-                              s.game.game_board.cell[4][5] = kPuck;
-                              s.game.game_board.cell[0][3] = 4;
-                              s.game.game_board.cell[0][4] = 5;
-                            }));
+  platform.fake_files().put(kSavedGameFileName, saved_game_black_scores_at_once());
   leave_title_screen();
   answer("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N");
   answer("OF SCREEN? ", "2");
