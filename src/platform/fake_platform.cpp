@@ -45,7 +45,13 @@ std::optional<std::string> FakeFileSystem::get(const std::string& name) const {
   return it->second;
 }
 
+void FakeFileSystem::count_change(const std::string& name) {
+  if (changes_before_crash_ == 0) throw FakeCrash("crashed before changing " + name);
+  if (changes_before_crash_ > 0) --changes_before_crash_;
+}
+
 FileOutcome FakeFileSystem::write_file(const std::string& name, std::string_view content) {
+  count_change(name);
   switch (fault_for(name)) {
     case FileFault::kCannotCreate:
       if (!files_.count(name)) return FileOutcome::failure("Permission denied");
@@ -65,6 +71,7 @@ FileOutcome FakeFileSystem::write_file(const std::string& name, std::string_view
 }
 
 FileOutcome FakeFileSystem::remove_file(const std::string& name) {
+  count_change(name);
   if (fault_for(name) == FileFault::kNotWritable || fault_for(name) == FileFault::kHardLinked)
     return FileOutcome::failure("Read-only file system");
   if (files_.erase(name) == 0) return FileOutcome::failure("No such file or directory");

@@ -28,6 +28,13 @@ class FakePlatformStuck : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Thrown by a change to the fake files once the changes let through before a crash are used
+// up: the process died there, with every change before it made and none after.
+class FakeCrash : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // The kinds of file failure a test can inject.
 enum class FileFault {
   kNone,
@@ -70,9 +77,13 @@ class FakeFileSystem : public FileSystem {
   int stale_cleanups() const { return stale_cleanups_; }
   // Names of the successful writes, in order.
   const std::vector<std::string>& writes() const { return writes_; }
+  // Lets this many more changes (writes and removals) through; the next one throws FakeCrash
+  // without being made. Negative: no crash (the default).
+  void crash_after_changes(int changes) { changes_before_crash_ = changes; }
 
  private:
   FileFault fault_for(const std::string& name) const;
+  void count_change(const std::string& name);
   std::map<std::string, std::string> files_;
   std::map<std::string, FileFault> faults_;
   std::vector<std::string> writes_;
@@ -81,6 +92,7 @@ class FakeFileSystem : public FileSystem {
   LockStatus lock_failure_status_ = LockStatus::kFailed;
   bool lock_held_ = false;
   int stale_cleanups_ = 0;
+  int changes_before_crash_ = -1;
 };
 
 // One tone or tune as the program queued it.

@@ -49,16 +49,14 @@ PresentedCell model_cell(const Cell& cell, const GlyphTable& glyphs, const Frame
   return out;
 }
 
-// The notice, broken into lines that fit the width, centred in the terminal.
-void write_notice(Frame& frame) {
-  std::vector<std::string> lines;
+// The words broken into lines that fit the width (a word wider than it is cut when shown).
+void wrap_words(std::string_view words, int width, std::vector<std::string>& lines) {
   std::string line;
-  std::string_view words = kTooSmallNotice;
   while (!words.empty()) {
     const std::size_t end = words.find(' ');
     const std::string_view word = words.substr(0, end);
     words = end == std::string_view::npos ? std::string_view{} : words.substr(end + 1);
-    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > frame.cols) {
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
       lines.push_back(line);
       line.clear();
     }
@@ -66,6 +64,17 @@ void write_notice(Frame& frame) {
     line += word;
   }
   if (!line.empty()) lines.push_back(line);
+}
+
+// The notice, the terminal's size and the ways on, each broken into lines that fit the width,
+// centred in the terminal.
+void write_notice(Frame& frame) {
+  std::vector<std::string> lines;
+  wrap_words(kTooSmallNotice, frame.cols, lines);
+  wrap_words(
+      "(this terminal is " + std::to_string(frame.cols) + "x" + std::to_string(frame.rows) + "):",
+      frame.cols, lines);
+  wrap_words(kTooSmallWaysOn, frame.cols, lines);
   const int top = std::max(0, (frame.rows - static_cast<int>(lines.size())) / 2);
   for (int i = 0; i < static_cast<int>(lines.size()) && top + i < frame.rows; ++i) {
     const int width = std::min(static_cast<int>(lines[i].size()), frame.cols);

@@ -53,8 +53,10 @@ struct Frame {
   std::u32string row_text(int row) const;
 };
 
-// The notice shown while the terminal is smaller than 80 x 25.
+// The notice shown while the terminal is smaller than 80 x 25, with the terminal's size between
+// it and the ways on. Ctrl+C there saves a game under way and quits (see Events::pump).
 constexpr const char* kTooSmallNotice = "GRIDPUCK needs at least 80 columns and 25 rows";
+constexpr const char* kTooSmallWaysOn = "resize to 80x25, or press Ctrl+C to save and quit";
 
 // The model drawn at the top-left corner of a terminal of rows x cols; any margin in the
 // border colour; the mouse cursor (diamond, bright white on the cell's background) over the

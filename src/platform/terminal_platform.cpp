@@ -131,10 +131,27 @@ void on_fatal_signal(int sig) {
 
 void restore_terminal_at_exit() { restore_terminal_now(); }
 
+// Every signal that ends the program in order: the fixed list, then each real-time signal,
+// whose numbers the C library knows only at run time.
+template <typename Visit>
+void for_each_ending_signal(Visit visit) {
+  for (int sig : kEndingSignals) visit(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) visit(sig);
+}
+
+// The signal's short name for the log: "TERM", "RTMIN+5".
+std::string signal_name(int sig) {
+  if (sig == SIGRTMIN) return "RTMIN";
+  if (sig == SIGRTMAX) return "RTMAX";
+  if (sig > SIGRTMIN && sig < SIGRTMAX) return "RTMIN+" + std::to_string(sig - SIGRTMIN);
+  const char* name = ::sigabbrev_np(sig);
+  return name != nullptr ? name : std::to_string(sig);
+}
+
 struct SavedHandlers {
   struct sigaction stop[std::size(kStopSignals)];
-  struct sigaction ending[std::size(kEndingSignals)];
-  bool ending_taken[std::size(kEndingSignals)];
+  struct sigaction ending[NSIG];  // by signal number
+  bool ending_taken[NSIG];
   struct sigaction broken_pipe;
   struct sigaction fatal[std::size(kFatalSignals)];
 };
@@ -153,10 +170,10 @@ void install_handlers(SavedHandlers& saved) {
   for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
     ::sigaction(kStopSignals[i], &action, &saved.stop[i]);
   action.sa_handler = on_ending_signal;
-  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-    saved.ending_taken[i] = at_default(kEndingSignals[i]);
-    if (saved.ending_taken[i]) ::sigaction(kEndingSignals[i], &action, &saved.ending[i]);
-  }
+  for_each_ending_signal([&](int sig) {
+    saved.ending_taken[sig] = at_default(sig);
+    if (saved.ending_taken[sig]) ::sigaction(sig, &action, &saved.ending[sig]);
+  });
   // A write to a pipe whose reader has gone (a debug log, a sound server) fails with EPIPE
   // where it is made; it is no reason to end the game.
   action.sa_handler = SIG_IGN;
@@ -172,8 +189,9 @@ void install_handlers(SavedHandlers& saved) {
 void restore_handlers(const SavedHandlers& saved) {
   for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
     ::sigaction(kStopSignals[i], &saved.stop[i], nullptr);
-  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
-    if (saved.ending_taken[i]) ::sigaction(kEndingSignals[i], &saved.ending[i], nullptr);
+  for_each_ending_signal([&](int sig) {
+    if (saved.ending_taken[sig]) ::sigaction(sig, &saved.ending[sig], nullptr);
+  });
   ::sigaction(SIGPIPE, &saved.broken_pipe, nullptr);
   for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
     ::sigaction(kFatalSignals[i], &saved.fatal[i], nullptr);
@@ -560,8 +578,7 @@ void CursesTerminalPlatform::check_size() {
 void CursesTerminalPlatform::service_signals() {
   if (g_signals.terminate && !stop_logged_) {
     stop_logged_ = true;
-    const char* name = ::sigabbrev_np(g_signals.stop_signal);
-    log_.write("terminal", std::string("stop asked for by SIG") + (name != nullptr ? name : "?"));
+    log_.write("terminal", "stop asked for by SIG" + signal_name(g_signals.stop_signal));
   }
   if (g_signals.hang_up && !hung_up_) {
     hung_up_ = true;

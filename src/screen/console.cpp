@@ -41,7 +41,7 @@ void Console::play(std::string_view music) {
 void Console::wait_tunes() {
   for (;;) {
     events_.dispatch_events();
-    if (platform_.sound().queue_length() <= 0) return;
+    if (platform_.sound().queue_length() <= 0 || quitting()) return;
     idle();
   }
 }

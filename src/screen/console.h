@@ -6,7 +6,9 @@
 //
 // Waiting loops follow one pattern: each pass calls poll_key() (which runs the pending event
 // handlers first) or dispatch(), and calls idle() when the pass found nothing, so the real
-// program sleeps instead of spinning and the fake platform's virtual clock moves on.
+// program sleeps instead of spinning and the fake platform's virtual clock moves on. A loop
+// ends when quitting() says so (a wait before a game has begun ends instead by the
+// ShutdownRequest that the quit raises from inside its poll).
 #pragma once
 
 #include <string>
@@ -81,6 +83,10 @@ class Console {
   void dispatch();
   // Throws away the ordinary keys that are waiting.
   void discard_keys();
+  // Whether a wait should end at once: a quit was confirmed, or asked for from outside (a
+  // signal, a hang-up). Nobody may be left to answer, and the program acts on the quit as soon
+  // as the wait gives way. Every loop that waits for a key, a click or the clock checks it.
+  bool quitting() const { return records_.turn.quit_req || records_.display.hung_up; }
   // Called when a pass of a waiting loop found nothing: flushes the screen and waits a little.
   void idle();
   // Copies the screen to the terminal (throttled by the platform).

@@ -15,8 +15,6 @@ constexpr int kPixelsPerCell = 8;
 
 bool is_key_event(int event) { return event >= 1 && event <= Events::kKeyEventCount; }
 
-bool is_quit_key(Key key) { return key == key::kF1 || key == key::kCtrlC; }
-
 }  // namespace
 
 Events::Events(Platform& platform, const TextScreen& screen)
@@ -94,9 +92,9 @@ void Events::pump_keys() {
     if (key.empty()) return;
     if (platform_.screen_visible()) {
       take_key(key);
-    } else if (key == key::kCtrlC && ctrl_c_stops_ && !slots_[kF1].enabled) {
-      ctrl_c_stop_pending_ = true;  // an interrupt, as the signal would be
-    } else if (is_quit_key(key)) {
+    } else if (key == key::kCtrlC) {
+      ctrl_c_stop_pending_ = true;  // the notice's way out: an interrupt, as the signal would be
+    } else if (key == key::kF1) {
       quit_key_held_ = true;  // the quit box opens once it can be seen
     }
   }

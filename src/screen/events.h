@@ -5,8 +5,9 @@
 //     changes; it knows nothing of the game's screen.
 //  2. pump() reads every waiting key and mouse change. While the terminal is too small to show
 //     the screen, keys and clicks are thrown away unread (nobody can see what they would
-//     answer); only F1 and Ctrl+C are kept, once, to open the quit box when the screen is
-//     back (if F1 is enabled then), and Ctrl+C that counts as a stop (below) acts at once.
+//     answer); only F1 is kept, once, to open the quit box when the screen is back (if F1 is
+//     enabled then), and Ctrl+C, which the notice offers as the way out, is a stop from
+//     outside at once (a game under way is saved, as on a quit).
 //  3. A button press on a cell that the click-key table names (the shell's function-key
 //     legend) becomes that key, and its release is swallowed; other changes are kept for
 //     mouse_state().
@@ -69,6 +70,8 @@ class Events {
   // outside (SIGTERM, SIGINT, SIGHUP, ...), or when Ctrl+C counts as one. The shell turns it
   // into a confirmed quit.
   void set_outside_stop_handler(OutsideStopHandler handler);
+  // Whether that stop has come (it stays so).
+  bool outside_stop_noticed() const { return outside_stop_noticed_; }
   // Whether Ctrl+C while F1 is disabled counts as a stop from outside (off at first).
   void set_ctrl_c_stops(bool stops) { ctrl_c_stops_ = stops; }
   // The table that turns a click into a key (none at first: every click is a click).
@@ -124,7 +127,7 @@ class Events {
   bool outside_stop_noticed_ = false;
   bool ctrl_c_stops_ = false;
   bool ctrl_c_stop_pending_ = false;
-  bool quit_key_held_ = false;  // F1 or Ctrl+C pressed while the screen was hidden
+  bool quit_key_held_ = false;  // F1 pressed while the screen was hidden
   ClickKeys click_keys_;
   MouseState device_mouse_ = MouseDevice::kResetPosition;  // as the device last reported it
   MouseState mouse_ = MouseDevice::kResetPosition;         // as the program sees it

@@ -57,7 +57,8 @@ void mouse_hide(Console& console) {
 }
 
 void mouse_wait_release(Console& console) {
-  while (console.mouse().mouse_buttons != 0) {
+  // After a hang-up the release never comes.
+  while (console.mouse().mouse_buttons != 0 && !console.quitting()) {
     console.dispatch();
     mouse_poll(console);
     if (console.mouse().mouse_buttons != 0) console.idle();

@@ -47,6 +47,7 @@ char read_yes_no(Console& console) {
     Key answer;
     while (answer.empty()) {
       answer = console.poll_key().upper_case();
+      if (console.quitting()) return 'N';  // every question of a game is safe to deny
       if (clicked(console)) {
         pick_yes_no(console, answer, answer_at.row, answer_at.col);
       } else if (answer.empty()) {
@@ -140,7 +141,7 @@ void pause_or_key(Console& console, float seconds) {
   }
   const double t0 = console.time_of_day();
   while (std::fabs(console.time_of_day() - t0) < static_cast<double>(seconds)) {
-    if (!console.poll_key().empty()) return;
+    if (!console.poll_key().empty() || console.quitting()) return;
     if (console.mouse().mouse_shown) {
       mouse_poll(console);
       if (console.mouse().mouse_buttons != 0) {
@@ -154,7 +155,7 @@ void pause_or_key(Console& console, float seconds) {
 
 void wait_any_key(Console& console) {
   console.discard_keys();
-  while (console.poll_key().empty()) console.idle();
+  while (console.poll_key().empty() && !console.quitting()) console.idle();
 }
 
 char ask_abort_game(Console& console) {

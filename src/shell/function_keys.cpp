@@ -141,13 +141,11 @@ void FunctionKeys::confirm_quit() {
 Key FunctionKeys::wait_for_quit_answer() {
   console_.discard_keys();
   quit_box_open_ = true;
-  bool stopped_from_outside = false;
   Key key;
   for (;;) {
-    const bool stop_seen_before = outside_stop_seen_;
     key = console_.poll_key();
-    if (outside_stop_seen_ && !stop_seen_before) stopped_from_outside = true;
-    if (stopped_from_outside) {
+    // A stop from outside is the box's "Y", as is a quit already under way: nobody need answer.
+    if (console_.quitting()) {
       key = Key('Y');
       break;
     }
@@ -179,7 +177,6 @@ void FunctionKeys::act_on_pending_quit() {
 
 void FunctionKeys::on_outside_stop(OutsideStop stop) {
   SharedState& s = console_.state();
-  outside_stop_seen_ = true;
   s.turn.quit_req = true;
   if (stop == OutsideStop::kHangUp) s.display.hung_up = true;
   console_.platform().log().write(

@@ -60,7 +60,7 @@ class FunctionKeys {
   void on_outside_stop(OutsideStop stop);
 
  private:
-  // The quit box's one key; a stop from outside while it waits counts as "Y".
+  // The quit box's one key; a stop from outside (or a quit already under way) counts as "Y".
   Key wait_for_quit_answer();
   void show_quit_label();
   void quit_now_if_no_game();
@@ -69,7 +69,6 @@ class FunctionKeys {
   Viewer viewer_;
   bool match_started_ = false;
   bool quit_box_open_ = false;
-  bool outside_stop_seen_ = false;
   bool computer_turn_ = false;
 };
 

@@ -332,12 +332,12 @@ void GameShell::end_game() {
   announce_result();
   pause_or_key(console_, s.players.pause_secs);
 
+  const Tally before = s.match.match_score;
   s.match.match_score[s.game.winner] = counter_plus(s.match.match_score[s.game.winner]);
   paint_match_line(console_);
   console_.beep(whole_hertz(console_.random().next() * 300 + 1555), 0.2);
-  files_.save_scores();
   events.disable_key(Events::kF5);
-  files_.delete_saved_game();
+  files_.save_result(before);
   events.enable_key(Events::kF5);
   events.enable_key(Events::kF1);
   keys_.act_on_pending_quit();

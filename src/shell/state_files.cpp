@@ -24,21 +24,50 @@ int colour_or_default(int colour, int fallback) {
 
 }  // namespace
 
-std::string scores_text(const SharedState& state) {
+std::string tally_text(const Tally& tally) {
   return NumberLine()
-      .zone(number_text(state.match.match_score[0]))
-      .zone(number_text(state.match.match_score[1]))
-      .zone(number_text(state.match.match_score[2]))
+      .zone(number_text(tally[0]))
+      .zone(number_text(tally[1]))
+      .zone(number_text(tally[2]))
       .finish();
 }
 
+std::string scores_text(const SharedState& state) { return tally_text(state.match.match_score); }
+
+namespace {
+
+// Reads counts into the tally until one is missing or bad; true when all three were read.
+bool read_tally(NumberReader& reader, Tally& tally) {
+  for (int& count : tally) {
+    const std::optional<std::int16_t> value = reader.next_int16();
+    if (!value) return false;
+    count = *value;
+  }
+  return true;
+}
+
+}  // namespace
+
 void read_scores(std::string_view text, SharedState& state) {
   NumberReader reader(text);
-  for (int& tally : state.match.match_score) {
-    const std::optional<std::int16_t> value = reader.next_int16();
-    if (!value) return;
-    tally = *value;
-  }
+  read_tally(reader, state.match.match_score);
+}
+
+std::string finished_game_text(const FinishedGame& finished) {
+  return std::string(kFinishedGameLine) + "\r\n" + tally_text(finished.before) +
+         tally_text(finished.after);
+}
+
+std::optional<FinishedGame> read_finished_game(std::string_view text) {
+  const std::string_view first = kFinishedGameLine;
+  if (!text.starts_with(first)) return std::nullopt;
+  text.remove_prefix(first.size());
+  if (!text.starts_with("\r\n") && !text.starts_with("\n")) return std::nullopt;
+  NumberReader reader(text);
+  FinishedGame finished;
+  if (!read_tally(reader, finished.before) || !read_tally(reader, finished.after))
+    return std::nullopt;
+  return finished;
 }
 
 std::string settings_text(const SharedState& state) {
@@ -203,7 +232,10 @@ void StateFiles::save_settings() { write(kSettingsFileName, settings_text(state_
 void StateFiles::load_saved_game() {
   const std::optional<std::string> text = take_text(kSavedGameFileName);
   if (!text) return;
-  if (read_saved_game(*text, state_.setup, state_.game)) {
+  if (finished_game_ = read_finished_game(*text); finished_game_) {
+    log_.write("files", std::string(kSavedGameFileName) +
+                            " holds a finished game whose result was being counted");
+  } else if (read_saved_game(*text, state_.setup, state_.game)) {
     state_.run.resumed_game = true;
   } else {
     log_.write("files", std::string(kSavedGameFileName) + " is damaged; a new game starts");
@@ -225,9 +257,44 @@ void StateFiles::delete_saved_game() {
 void StateFiles::load_scores() {
   const std::optional<std::string> text = take_text(kScoreFileName);
   if (text) read_scores(*text, state_);
+  if (finished_game_) settle_finished_game(*finished_game_);
+  finished_game_.reset();
+}
+
+void StateFiles::settle_finished_game(const FinishedGame& finished) {
+  Tally& tally = state_.match.match_score;
+  if (tally == finished.before) {
+    tally = finished.after;
+    save_scores();
+    if (kept(kScoreFileName).not_saved) return;  // the record stays for a later start
+    log_.write("files", "the result of the game that ended last time is counted now");
+  } else if (tally != finished.after) {
+    log_.write("files", "the tally has changed since the last game ended; it is kept as it is");
+  }
+  delete_saved_game();
 }
 
 void StateFiles::save_scores() { write(kScoreFileName, scores_text(state_)); }
+
+void StateFiles::save_result(const Tally& before) {
+  Kept& saved = kept(kSavedGameFileName);
+  bool marked = false;
+  if (!saved.left_alone) {
+    const FileOutcome written = files_.write_file(
+        kSavedGameFileName, finished_game_text({before, state_.match.match_score}));
+    marked = written.ok;
+    if (!marked) {
+      log_.write("files", std::string("could not mark the game in ") + kSavedGameFileName +
+                              " as finished (" + written.reason + ")");
+    }
+  }
+  if (!marked) delete_saved_game();
+  save_scores();
+  // A tally not written stays in memory for the quit; the record keeps the result for a start
+  // after a quit that could not write it either.
+  if (marked && kept(kScoreFileName).not_saved) return;
+  delete_saved_game();
+}
 
 void StateFiles::write(const char* name, const std::string& content) {
   Kept& file = kept(name);

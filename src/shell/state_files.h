@@ -33,8 +33,11 @@ inline constexpr const char* kScoreFileName = "GRIDPUCK.SCR";
 inline constexpr const char* kSettingsFileName = "GRIDPUCK.SET";
 inline constexpr const char* kSavedGameFileName = "GRIDPUCK.TMP";
 
+using Tally = std::array<int, 3>;  // ties, White wins, Black wins
+
 // The tally as one line of three number texts in print zones: ties, White wins, Black wins.
 std::string scores_text(const SharedState& state);
+std::string tally_text(const Tally& tally);
 // Reads up to three tallies; the values read before a missing or bad one are kept.
 void read_scores(std::string_view text, SharedState& state);
 
@@ -47,6 +50,20 @@ std::string settings_text(const SharedState& state);
 // 1..max_level; on a colour display a colour outside 1..7 takes its default, and on a
 // monochrome display all three colours take their defaults whatever the file says.
 void read_settings(std::string_view text, SharedState& state, const Palette& palette);
+
+// What stands in the saved game's place while the result of a finished game is counted: the
+// tally before and after the result, so that a start after the program died in between can
+// tell whether the tally holds it. Its first line is no number, so that no reader takes it for
+// a game to resume.
+struct FinishedGame {
+  Tally before{};
+  Tally after{};
+  bool operator==(const FinishedGame&) const = default;
+};
+inline constexpr const char* kFinishedGameLine = "FINISHED GAME";
+std::string finished_game_text(const FinishedGame& finished);
+// The record when the text is one, whole; nothing otherwise.
+std::optional<FinishedGame> read_finished_game(std::string_view text);
 
 // The file operations, run at start-up, at the end of every game and at shut-down.
 class StateFiles {
@@ -74,8 +91,18 @@ class StateFiles {
   void load_saved_game();
   void save_game();
   void delete_saved_game();
+  // Reads the tally. When the saved game read before it was the record of a finished game,
+  // what the program that died left undone is finished here: the tally still without the result
+  // gets it, one that has it (or was changed since) is kept, and the record goes.
   void load_scores();
   void save_scores();
+  // Counts the result of the game that has just ended: the state's tally holds it, before is
+  // the tally without it. Whatever moment the program dies at, the result is counted once: the
+  // saved game (which a start would resume, and count again) is first replaced by the record of
+  // the finished game, then the tally is written, then the record removed. Where the record
+  // cannot be written, the saved game is removed before the tally is written: a result lost is
+  // better than one counted twice.
+  void save_result(const Tally& before);
 
  private:
   struct Kept {
@@ -92,6 +119,7 @@ class StateFiles {
   std::optional<std::string> take_text(const char* name);
   void note_read(Kept& file, const FileRead& read);
   void write(const char* name, const std::string& content);
+  void settle_finished_game(const FinishedGame& finished);
 
   FileSystem& files_;
   DebugLog& log_;
@@ -99,6 +127,7 @@ class StateFiles {
   const Palette& palette_;
   std::array<Kept, 3> kept_;
   std::string directory_problem_;  // why the directory cannot be written, when it cannot
+  std::optional<FinishedGame> finished_game_;  // found in place of the saved game at start
 };
 
 }  // namespace gp

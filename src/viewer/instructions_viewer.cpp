@@ -61,15 +61,16 @@ void show_page(TextScreen& screen, const ViewerColours& colours,
 
 enum class PageKey { kNext, kLeave };
 
-// Waits for one key. A quit asked for while the window is open (the quit box, or a stop from
-// outside) closes the window too, so that the program can act on it: nobody may be left at the
-// terminal to press Esc.
+// Waits for one key. A quit asked for while the window is open (the quit box), or a stop from
+// outside at any time, closes the window too, so that the program can act on it: nobody may be
+// left at the terminal to press Esc.
 PageKey wait_page_key(Console& console, bool quit_was_requested) {
   console.screen().color(7, 0);
   console.discard_keys();
   for (;;) {
     const Key key = console.poll_key();
-    if (console.display().hung_up || (console.turn().quit_req && !quit_was_requested))
+    if (console.display().hung_up || console.events().outside_stop_noticed() ||
+        (console.turn().quit_req && !quit_was_requested))
       return PageKey::kLeave;
     if (key.empty()) {
       console.idle();

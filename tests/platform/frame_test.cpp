@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/text_screen.h"
@@ -57,6 +59,25 @@ TEST_F(FrameTest, LargerTerminalGetsTheBorderColourOnTheMargins) {
   EXPECT_EQ(f.at(0, 80).bg, 4);
   EXPECT_EQ(f.at(29, 0).bg, 4);
   EXPECT_EQ(f.at(24, 79).bg, 1);
+}
+
+// The notice at xterm's default size gave no way out: it says the size and how to go on.
+TEST_F(FrameTest, TooSmallNoticeSaysTheSizeAndTheWayOut) {
+  const Frame small = compose_frame(screen, 24, 80, utf8, {});
+  std::vector<std::u32string> shown;
+  for (int r = 0; r < small.rows; ++r)
+    if (small.row_text(r) != std::u32string(80, U' ')) shown.push_back(small.row_text(r));
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_NE(shown[0].find(U"GRIDPUCK needs at least 80 columns and 25 rows"), std::u32string::npos);
+  EXPECT_NE(shown[1].find(U"(this terminal is 80x24):"), std::u32string::npos);
+  EXPECT_NE(shown[2].find(U"resize to 80x25, or press Ctrl+C to save and quit"),
+            std::u32string::npos);
+  // Narrow: every word is there, wrapped.
+  const Frame narrow = compose_frame(screen, 12, 20, utf8, {});
+  std::u32string all;
+  for (int r = 0; r < narrow.rows; ++r) all += narrow.row_text(r);
+  for (const char32_t* word : {U"20x12", U"Ctrl+C", U"quit"})
+    EXPECT_NE(all.find(word), std::u32string::npos) << all.size();
 }
 
 TEST_F(FrameTest, TooSmallShowsTheNoticeAndBigEnoughShowsTheModelAgain) {

@@ -536,6 +536,17 @@ TEST(TerminalSignals, EverySignalThatWouldEndTheProgramIsAStopFromOutside) {
   }
 }
 
+// Their default would end the program unsaved with the terminal left raw.
+TEST(TerminalSignals, RealTimeSignalsAreStopsFromOutside) {
+  for (int sig : {SIGRTMIN, SIGRTMIN + 5, SIGRTMAX}) {
+    SignalledTerminal terminal;
+    EXPECT_EQ(terminal.stop_after(sig), OutsideStop::kTerminate) << "SIGRTMIN+" << sig - SIGRTMIN;
+  }
+  struct sigaction after {};
+  ::sigaction(SIGRTMIN + 5, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, SIG_DFL) << "the default is back after end()";
+}
+
 TEST(TerminalSignals, BrokenPipeIsNoStop) {
   SignalledTerminal terminal;
   EXPECT_EQ(terminal.stop_after(SIGPIPE), OutsideStop::kNone);
@@ -554,9 +565,12 @@ TEST(TerminalSignals, SignalIgnoredOrHandledAtTheStartIsLeftAlone) {
   count.sa_handler = count_profiler_tick;
   ::sigaction(SIGUSR2, &ignore, &before_ignore);
   ::sigaction(SIGPROF, &count, &before_count);
+  struct sigaction before_real_time {};
+  ::sigaction(SIGRTMIN + 2, &ignore, &before_real_time);
   {
     SignalledTerminal terminal;
     EXPECT_EQ(terminal.stop_after(SIGUSR2), OutsideStop::kNone);
+    EXPECT_EQ(terminal.stop_after(SIGRTMIN + 2), OutsideStop::kNone);
     EXPECT_EQ(terminal.stop_after(SIGPROF), OutsideStop::kNone);
     EXPECT_EQ(g_profiler_ticks, 1);
   }
@@ -564,6 +578,9 @@ TEST(TerminalSignals, SignalIgnoredOrHandledAtTheStartIsLeftAlone) {
   struct sigaction after_count {};
   ::sigaction(SIGUSR2, &before_ignore, &after_ignore);
   ::sigaction(SIGPROF, &before_count, &after_count);
+  struct sigaction after_real_time {};
+  ::sigaction(SIGRTMIN + 2, &before_real_time, &after_real_time);
+  EXPECT_EQ(after_real_time.sa_handler, SIG_IGN);
   EXPECT_EQ(after_ignore.sa_handler, SIG_IGN) << "the handlers of before are back after end()";
   EXPECT_EQ(after_count.sa_handler, &count_profiler_tick);
 }

@@ -164,6 +164,24 @@ TEST_F(PromptsTest, WaitAnyKeyDiscardsEarlierKeysAndIgnoresTheMouse) {
   EXPECT_EQ(platform.keys_waiting(), 0u);
 }
 
+// Once a quit is under way nobody may be there to answer: a question is denied and every wait
+// gives way at once, so the program gets to saving the game. Each of these waited for good
+// after a hang-up, or for its whole time.
+TEST_F(PromptsTest, EveryWaitEndsAtOnceWhileAQuitIsUnderWay) {
+  for (bool hang_up : {false, true}) {
+    SCOPED_TRACE(hang_up ? "hang-up" : "quit confirmed or asked for by a signal");
+    state.turn.quit_req = !hang_up;
+    state.display.hung_up = hang_up;
+    const double start = platform.now();
+    EXPECT_EQ(read_yes_no(console), 'N');
+    wait_any_key(console);
+    pause_or_key(console, 600);
+    console.play("MBT32L1CCCC");  // eight seconds
+    console.wait_tunes();
+    EXPECT_LT(platform.now() - start, 0.5);
+  }
+}
+
 TEST_F(PromptsTest, ResignNeedsTwoYeses) {
   state.game.side_to_move = kWhite;
   platform.push_key_at(kAfterBeep, Key('y'));

@@ -10,10 +10,14 @@
 //                          knows the cases that test_shell had when it was built, at least 24:
 //                          for more, run test_shell --gtest_filter='*KillTest*' with the variable.
 //   GRIDPUCK_KILL_SEED     seed of the moments chosen (default 1), with the trial's number
+#include <poll.h>
+#include <sys/inotify.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -30,7 +34,7 @@ long env_number(const char* name, long fallback) {
 
 long kill_trials() { return env_number("GRIDPUCK_KILL_TRIALS", 24); }
 
-class KillTest : public TmuxTest, public ::testing::WithParamInterface<long> {
+class KillFixture : public TmuxTest {
  protected:
   // Both sides played by the computer at level 1 with the shortest pause, so that games run
   // and end by themselves.
@@ -104,6 +108,11 @@ class KillTest : public TmuxTest, public ::testing::WithParamInterface<long> {
     }
     if (fs::exists(dir_ / kSavedGameFileName)) {
       const std::string text = read_text(dir_ / kSavedGameFileName);
+      // Killed while a finished game's result was counted, it holds the record of that.
+      if (const std::optional<FinishedGame> finished = read_finished_game(text)) {
+        EXPECT_EQ(finished_game_text(*finished), text) << "trial " << trial;
+        return;
+      }
       GameSetup setup;
       GameRecord game;
       EXPECT_TRUE(read_saved_game(text, setup, game) && write_saved_game(setup, game) == text)
@@ -122,6 +131,80 @@ class KillTest : public TmuxTest, public ::testing::WithParamInterface<long> {
 
   int saved_games_left = 0;
 };
+
+class KillTest : public KillFixture, public ::testing::WithParamInterface<long> {};
+
+// Issue: killed between the tally's rename and the saved game's removal at the end of a game,
+// the next start resumed the finished game and counted its result again. The kill comes as
+// the tally is renamed into place (seen through inotify), at once and a little later; after it
+// the win is in the tally or still to be played in a saved game, never both, and the next
+// start leaves it so.
+class TallyKillTest : public KillFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  int black_wins() {
+    SharedState s;
+    read_scores(read_text(dir_ / kScoreFileName), s);
+    return s.match.match_score[kBlack];
+  }
+  bool game_to_resume() {
+    GameSetup setup;
+    GameRecord game;
+    return fs::exists(dir_ / kSavedGameFileName) &&
+           read_saved_game(read_text(dir_ / kSavedGameFileName), setup, game);
+  }
+  // Waits until the tally is renamed into place; false after the time.
+  static bool wait_for_tally_rename(int watch_fd, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    alignas(inotify_event) char buffer[4096];
+    while (std::chrono::steady_clock::now() < until) {
+      pollfd fd{watch_fd, POLLIN, 0};
+      if (::poll(&fd, 1, 20) <= 0) continue;
+      const ssize_t n = ::read(watch_fd, buffer, sizeof buffer);
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->len > 0 && std::string(event->name) == kScoreFileName) return true;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return false;
+  }
+};
+
+TEST_P(TallyKillTest, KilledAsTheTallyIsWrittenTheResultIsCountedOnce) {
+  write_computer_settings();
+  write_file(kSavedGameFileName, saved_game_black_scores_at_once());
+  const int watch_fd = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  ASSERT_GE(watch_fd, 0);
+  ASSERT_GE(::inotify_add_watch(watch_fd, dir_.c_str(), IN_MOVED_TO), 0);
+  start();
+  leave_title();
+  const int pid = program_pid();
+  answer("ALLOW COMPUTER TO OFFER DRAWS", "n");
+  answer("OF SCREEN?", "2");
+  keys("1");  // the level: Black moves and wins at once
+  const bool renamed = wait_for_tally_rename(watch_fd, 20);
+  std::this_thread::sleep_for(std::chrono::microseconds(GetParam()));
+  kill_program(pid);
+  ::close(watch_fd);
+  ASSERT_TRUE(renamed) << screen();
+  EXPECT_EQ(black_wins() + (game_to_resume() ? 1 : 0), 1) << "killed after " << GetParam();
+  check_files_whole(1);
+
+  // The next start, left at its first question.
+  restart();
+  leave_title();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!wait_for("ALLOW COMPUTER TO OFFER DRAWS", "game", 0.05) &&
+         !wait_for("NO. OF BOARD COLS", "game", 0.05) && std::chrono::steady_clock::now() < until) {
+  }
+  quit_with("F1");
+  EXPECT_EQ(black_wins() + (game_to_resume() ? 1 : 0), 1) << "killed after " << GetParam();
+  EXPECT_FALSE(fs::exists(dir_ / kSavedGameFileName) && !game_to_resume())
+      << "the record of the finished game is settled";
+}
+
+INSTANTIATE_TEST_SUITE_P(MicrosecondsAfterTheRename, TallyKillTest,
+                         ::testing::Values(0, 300, 3000));
 
 TEST_P(KillTest, KilledAtAnyMomentTheStateFilesStayWholeAndTheNextStartIsClean) {
   const long trial = GetParam();

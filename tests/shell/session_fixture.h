@@ -40,6 +40,8 @@ class ScriptedPlatform : public FakePlatform {
   }
 
   bool script_done() const { return steps_.empty(); }
+  // Drops the steps not reached (the program died before them).
+  void forget_steps() { steps_.clear(); }
   std::string next_step() const { return steps_.empty() ? "" : steps_.front().what; }
   std::vector<std::string> done_steps() const { return done_; }
 
@@ -218,6 +220,19 @@ inline std::string saved_game(const std::function<void(SharedState&)>& change = 
   s.game.move_no = 1;
   if (change) change(s);
   return write_saved_game(s.setup, s.game);
+}
+
+// A saved game in which Black's attacker beside the puck has an open column to White's home
+// row: Black wins at its first move.
+inline std::string saved_game_black_scores_at_once() {
+  return saved_game([](SharedState& s) {
+    s.game.game_board.cell[6][4] = kEmpty;
+    s.game.game_board.cell[5][4] = kAttacker;
+    s.game.game_board.cell[5][3] = kEmpty;
+    s.game.game_board.cell[4][5] = kPuck;
+    s.game.game_board.cell[0][3] = 4;
+    s.game.game_board.cell[0][4] = 5;
+  });
 }
 
 // A short hockey game on 8 x 5 with three attackers a side: Black shoots the puck out to the

@@ -157,6 +157,26 @@ TEST_F(StopTest, KeysTypedWhileTheTerminalIsTooSmallAreThrownAway) {
   EXPECT_EQ(final_state.game.move_no, 1);
 }
 
+// Behind the too-small notice F1 and Ctrl+C were held silently: Ctrl+C, which the notice
+// offers, saves the game under way and quits from there.
+TEST_F(StopTest, CtrlCAtTheTooSmallNoticeSavesTheGameAndQuits) {
+  leave_title_screen();
+  answer_first_game_questions();
+  move(
+      "6453"
+      "55");
+  check("shrink to 80 x 24 at White's move", move_prompt_shown, [this](const TextScreen&) {
+    platform.set_terminal_size(24, 80);
+    platform.push_key(key::kCtrlC);
+  });
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(file(kSavedGameFileName).has_value());
+  EXPECT_EQ(final_state.game.side_to_move, kWhite);
+  EXPECT_EQ(final_state.game.move_no, 2);
+  EXPECT_TRUE(file(kScoreFileName).has_value());
+  EXPECT_TRUE(file(kSettingsFileName).has_value());
+}
+
 TEST_F(StopTest, SecondCopyInTheSameDirectoryLeavesEverythingAlone) {
   platform.fake_files().set_lock_held_elsewhere(true);
   platform.fake_files().put(kScoreFileName, "1 2 3\r\n");
@@ -220,15 +240,7 @@ TEST_F(StopTest, SideHandedToTheComputerDuringMoveEntryIsPlayedByIt) {
 
 TEST_F(StopTest, ComputerAgainstComputerAsksOnlyInTheFirstGame) {
   platform.fake_files().put(kSettingsFileName, " 2  2  .1  1 \r\n 7  4  2 \r\n");
-  // Black's attacker beside the puck has an open column to White's home row.
-  platform.fake_files().put(kSavedGameFileName, saved_game([](SharedState& s) {
-                              s.game.game_board.cell[6][4] = kEmpty;
-                              s.game.game_board.cell[5][4] = kAttacker;
-                              s.game.game_board.cell[5][3] = kEmpty;
-                              s.game.game_board.cell[4][5] = kPuck;
-                              s.game.game_board.cell[0][3] = 4;
-                              s.game.game_board.cell[0][4] = 5;
-                            }));
+  platform.fake_files().put(kSavedGameFileName, saved_game_black_scores_at_once());
   leave_title_screen();
   answer("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N");
   answer("OF SCREEN? ", "2");
@@ -250,6 +262,61 @@ TEST_F(StopTest, ComputerAgainstComputerAsksOnlyInTheFirstGame) {
   for (const std::string& step : platform.done_steps())
     EXPECT_EQ(step.find("NO. OF BOARD"), std::string::npos);
 }
+
+// The trace's pause after each move of the search (debug level 2, set by Ctrl+D twice at the
+// quit box) waited for a key that nobody could give: a hang-up, a stop signal and a confirmed
+// quit each end it, and the game is saved with the computer still to move.
+enum class PauseEnd { kHangUp, kStopSignal, kConfirmedQuit };
+
+class TracePauseTest : public StopTest, public ::testing::WithParamInterface<PauseEnd> {};
+
+TEST_P(TracePauseTest, TracePauseEndsAndTheGameIsSaved) {
+  platform.fake_files().put(kSettingsFileName, " 2  1  1  1 \r\n 7  4  2 \r\n");
+  leave_title_screen();
+  answer("NO. OF BOARD COLS (5,6,7,8)? ", "5");
+  answer("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N");
+  answer("OF SCREEN? ", "2");
+  answer("HOCKEY MODE [ELSE SOCCER] (Y/N)? ", "Y");
+  answer("BLACK: 3 ATTACKERS [ELSE 3 DEFENDERS] (Y/N)? ", "Y");  // White's is the computer's
+  answer("BACKWARD SLAPS OK FOR ATTACKERS (Y/N)? ", "N");
+  answer("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", "1");
+  for (int press = 0; press < 2; ++press) {
+    key_when("quit box for the debug level", move_prompt_shown, key::kF1);
+    answer("QUIT? ", "\x04");
+  }
+  move(
+      "6453"
+      "55");
+  const auto paused = [](const TextScreen& s) {
+    return row_has(s, 1, "PLAYER: WHITE") && row_of(s, 6).rfind("W 1  1/", 0) == 0;  // ply 1
+  };
+  switch (GetParam()) {
+    case PauseEnd::kHangUp:
+      stop_when("trace pause", paused, OutsideStop::kHangUp);
+      break;
+    case PauseEnd::kStopSignal:
+      stop_when("trace pause", paused, OutsideStop::kTerminate);
+      break;
+    case PauseEnd::kConfirmedQuit:
+      quit_when("trace pause", paused);
+      break;
+  }
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(final_state.turn.debug_level, 2);
+  ASSERT_TRUE(file(kSavedGameFileName).has_value());
+  EXPECT_EQ(final_state.game.side_to_move, kWhite) << "the computer's move is not made";
+  EXPECT_EQ(final_state.game.move_no, 2);
+}
+
+std::string pause_end_name(const ::testing::TestParamInfo<PauseEnd>& info) {
+  constexpr const char* kNames[] = {"HangUp", "StopSignal", "ConfirmedQuit"};
+  return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, TracePauseTest,
+                         ::testing::Values(PauseEnd::kHangUp, PauseEnd::kStopSignal,
+                                           PauseEnd::kConfirmedQuit),
+                         pause_end_name);
 
 }  // namespace
 }  // namespace gp::testing

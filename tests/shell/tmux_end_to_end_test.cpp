@@ -68,10 +68,52 @@ TEST_P(TmuxSignalTest, SignalDuringAGameSavesItAndGivesTheTerminalBack) {
     EXPECT_NE(entry.path().filename().string().rfind(".gridpuck-", 0), 0u) << "no temporary left";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, TmuxSignalTest, ::testing::Values(SIGTERM, SIGQUIT, SIGUSR1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return std::string("SIG") + sigabbrev_np(info.param);
-                         });
+// The real-time signals' numbers are known only at run time: named from SIGRTMIN and SIGRTMAX.
+std::string signal_test_name(const ::testing::TestParamInfo<int>& info) {
+  if (info.param == SIGRTMAX) return "SIGRTMAX";
+  if (info.param >= SIGRTMIN)
+    return "SIGRTMIN" +
+           (info.param > SIGRTMIN ? "plus" + std::to_string(info.param - SIGRTMIN) : std::string());
+  return std::string("SIG") + sigabbrev_np(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TmuxSignalTest,
+                         ::testing::Values(SIGTERM, SIGQUIT, SIGUSR1, SIGRTMIN, SIGRTMIN + 5,
+                                           SIGRTMAX),
+                         signal_test_name);
+
+// The trace's pause after each move of the search (debug level 2: Ctrl+D twice at the quit
+// box) slept for good after a hang-up or SIGTERM, keeping the directory locked. Now the
+// program saves the game with the computer still to move and ends.
+class TmuxTracePauseTest : public TmuxTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TmuxTracePauseTest, SignalDuringTheTracePauseSavesTheGameAndEnds) {
+  const std::string game = saved_game();  // Black to move
+  write_file("GRIDPUCK.TMP", game);
+  write_file("GRIDPUCK.SET", " 2  1  1  1 \r\n 7  4  2 \r\n");  // White is the computer
+  start();
+  resume_game();
+  for (int press = 0; press < 2; ++press) {
+    ASSERT_TRUE(wait_for("YOUR MOVE?")) << screen();
+    keys("F1");
+    answer("QUIT?", "C-d");
+  }
+  keys("6 4 5 3 5 5");
+  ASSERT_TRUE(wait_for("W 1  1/")) << "the trace stops after White's first move\n" << screen();
+  const int pid = program_pid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, GetParam()), 0);
+  if (GetParam() != SIGHUP) leave_closing_screen();  // nothing is shown after a hang-up
+  ASSERT_TRUE(wait_for("EXIT=0")) << screen();
+  GameSetup setup;
+  GameRecord record;
+  ASSERT_TRUE(read_saved_game(read_text(dir_ / "GRIDPUCK.TMP"), setup, record));
+  EXPECT_EQ(record.side_to_move, kWhite) << "saved with the computer to move";
+  EXPECT_EQ(record.move_no, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TmuxTracePauseTest, ::testing::Values(SIGHUP, SIGTERM),
+                         signal_test_name);
 
 // Keys typed blind at the too-small notice reach nothing: neither the space bar nor the F1
 // and "y" of a quit leave the title screen once the terminal is large enough again.
@@ -90,6 +132,25 @@ TEST_F(TmuxTest, KeysTypedWhileTheTerminalIsTooSmallAreThrownAway) {
   answer("NO. OF BOARD COLS (5,6,7,8)?", "5");
   quit_with("F1");  // during the questions: no saved game
   EXPECT_FALSE(fs::exists(dir_ / "GRIDPUCK.TMP"));
+}
+
+// At xterm's default 80 x 24 mid-game the notice gave no way out and held Ctrl+C silently.
+TEST_F(TmuxTest, CtrlCAtTheTooSmallNoticeSavesTheGameAndQuits) {
+  start();
+  begin_first_game();
+  keys("6 4 5 3 5 5");
+  ASSERT_TRUE(wait_for("PLAYER: WHITE")) << screen();
+  resize(80, 24);
+  ASSERT_TRUE(wait_for("(this terminal is 80x24):")) << screen();
+  EXPECT_NE(screen().find("resize to 80x25, or press Ctrl+C to save and quit"), std::string::npos)
+      << screen();
+  keys("C-c");
+  ASSERT_TRUE(wait_for("EXIT=0")) << screen();
+  GameSetup setup;
+  GameRecord record;
+  ASSERT_TRUE(read_saved_game(read_text(dir_ / "GRIDPUCK.TMP"), setup, record));
+  EXPECT_EQ(record.side_to_move, kWhite);
+  EXPECT_EQ(record.move_no, 2);
 }
 
 // The real path of a legend click: the terminal reports a plain click, the shell's legend
