@@ -24,7 +24,9 @@ bool print_all(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const gp::StartupOptions options = gp::parse_command_line(argc, argv);
+  gp::StartupOptions options = gp::parse_command_line(argc, argv);
+  if (const char* record = std::getenv("GRIDPUCK_RECORD"); options.record_file.empty() && record)
+    options.record_file = record;
   if (!options.unknown_option.empty()) {
     std::fputs(gp::unknown_option_text(options.unknown_option).c_str(), stderr);
     return gp::kExitUnknownOption;

@@ -56,11 +56,14 @@ int Program::run(const StartupOptions& options, const char* no_color_env) {
   // Read before the title screen, which tells what cannot be kept; loaded in order below.
   files_.read_ahead();
 
+  std::vector<std::string> notices = files_.notices();
+  if (const std::string problem = shell_.record_to(options.record_file); !problem.empty())
+    notices.push_back(problem);
   keys_.watch_outside_stop();
   try {
     start_up(
         console_, options, no_color_env, [this](ShellConsole&) { keys_.install_handlers(); },
-        files_.notices());
+        notices);
   } catch (const ShutdownRequest&) {
     // Left on the title screen: nothing has been loaded, so nothing is written.
     screen_.color(7, 0);

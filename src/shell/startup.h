@@ -29,6 +29,7 @@ struct StartupOptions {
   bool show_help = false;        // --help, -h
   bool show_version = false;     // --version, -V
   std::string unknown_option;    // the first argument beginning with "-" that is neither
+  std::string record_file;       // --record FILE or GRIDPUCK_RECORD=FILE: the game record
 };
 
 // The arguments after the program name joined by blanks, leading blanks removed, a..z upper-cased.

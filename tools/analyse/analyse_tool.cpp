@@ -10,6 +10,9 @@
 #include "platform/file_read.h"
 #include "rules/analyse.h"
 #include "rules/saved_game.h"
+#include "tools/analyse/command_options.h"
+#include "tools/analyse/match_command.h"
+#include "tools/analyse/record_commands.h"
 #include "tools/analyse/search_command.h"
 
 #ifndef GRIDPUCK_VERSION
@@ -54,6 +57,10 @@ std::optional<T> parse_number(const std::string& text) {
 std::string parse_command_line(int argc, const char* const argv[], CommandLine& cl) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (!cl.words.empty() && takes_own_options(cl.words.front())) {
+      cl.words.push_back(arg);
+      continue;
+    }
     if (arg == "--help" || arg == "-h") {
       cl.help = true;
     } else if (arg == "--version" || arg == "-V") {
@@ -166,10 +173,13 @@ int run_perft(AnalyseSession& s, std::ostream& out, std::ostream& err) {
 }
 
 std::vector<AnalyseCommand> built_in_commands() {
-  return {{"moves", kMovesUsage, run_moves},
-          {"status", kStatusUsage, run_status},
-          {"perft", kPerftUsage, run_perft},
-          search_command()};
+  std::vector<AnalyseCommand> commands{{"moves", kMovesUsage, run_moves},
+                                       {"status", kStatusUsage, run_status},
+                                       {"perft", kPerftUsage, run_perft},
+                                       search_command()};
+  for (AnalyseCommand& c : record_commands()) commands.push_back(std::move(c));
+  commands.push_back(match_command());
+  return commands;
 }
 
 void print_help(std::ostream& out, std::span<const AnalyseCommand> commands) {
