@@ -165,12 +165,13 @@ class SessionTest : public ::testing::Test {
   void quit_at_move() { quit_when("quit at the move prompt", move_prompt_shown); }
 
   // Runs the program to its end; the script must have been used up.
-  int run(std::string tail = "") {
+  int run(std::string tail = "") { return run_with(parse_command_tail(tail)); }
+  int run_with(const StartupOptions& options) {
     Program program(platform);
     current = &program;
     int status = -1;
     try {
-      status = program.run(parse_command_tail(tail), nullptr);
+      status = program.run(options, nullptr);
     } catch (const FakePlatformStuck& stuck) {
       ADD_FAILURE() << "stuck before step \"" << platform.next_step() << "\" with the cursor at "
                     << program.screen().cursor_row() << "," << program.screen().cursor_col() << ": "
