@@ -144,11 +144,14 @@ int value_for_mover(ReplayBoard& board, int level, int threads, int mover) {
   return board.record.side_to_move == mover ? value : -value;
 }
 
-// The moves that lost most: the three largest losses, when they lost something.
+// A loss below this is the search's own unevenness from one depth to the next, not a mistake.
+constexpr int kTurningPointLoss = 100;
+
+// The moves that lost most: the three largest losses of kTurningPointLoss or more.
 void flag_turning_points(std::vector<ReviewedMove>& moves) {
   std::vector<ReviewedMove*> order;
   for (ReviewedMove& m : moves)
-    if (m.lost > 0) order.push_back(&m);
+    if (m.lost >= kTurningPointLoss) order.push_back(&m);
   std::stable_sort(order.begin(), order.end(),
                    [](const ReviewedMove* a, const ReviewedMove* b) { return a->lost > b->lost; });
   for (std::size_t i = 0; i < order.size() && i < 3; ++i) order[i]->turning_point = true;
@@ -194,6 +197,7 @@ int run_review(AnalyseSession& s, std::ostream& out, std::ostream& err) {
   ReplayBoard start;
   replay_game(*game, 0, start, problem);
   const BoardOrientation board = start.orientation(white_at_bottom(*game));
+  const BoardOrientation board_rows = start.orientation(false);
   if (options.has("--text")) {
     out << "game " << number << " (" << game->tag("White") << " against " << game->tag("Black")
         << ", " << game->tag("Board") << ", " << game->tag("Mode") << "), reviewed at level "
@@ -201,7 +205,8 @@ int run_review(AnalyseSession& s, std::ostream& out, std::ostream& err) {
     for (const ReviewedMove& r : reviewed) {
       out << (r.turning_point ? "! " : "  ") << r.played->move_no << ". "
           << (r.played->side == kWhite ? "W " : "B ") << move_notation(board, r.played->move)
-          << "  value " << r.value_before << " -> " << r.value_after;
+          << " (board " << move_notation(board_rows, r.played->move) << ")  value "
+          << r.value_before << " -> " << r.value_after;
       if (r.best && !(same_squares(squares_of(*r.best), r.played->move)))
         out << ", best " << move_notation(board, squares_of(*r.best));
       if (r.lost > 0) out << ", lost " << r.lost;
