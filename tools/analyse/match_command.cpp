@@ -15,10 +15,7 @@ namespace gp {
 
 namespace {
 
-constexpr const char* kUsage =
-    "match --white L --black L [--games N] [--cols C] [--mode hockey|soccer]\n"
-    "          [--white-three attackers|defenders] [--black-three ...] [--backward]\n"
-    "          [--rounds R] [--alternate] [--threads N] [--seed S] [--record FILE] [--text]";
+constexpr const char* kUsage = "match --white L --black L [MATCH OPTIONS] [--text]";
 
 // The levels of the game: White's and Black's as asked, or the other way round for every
 // second game of an alternating match.
@@ -213,8 +210,12 @@ AnalyseCommand match_command() {
       "  match   {\"games\": [{\"white_level\", \"black_level\", \"winner\", \"rounds\",\n"
       "          \"moves\", \"adjudicated\"}], \"levels\": [{\"level\", \"wins\", \"losses\",\n"
       "          \"draws\"}]}: the computer against itself (defaults: 2 games, 8 x 5,\n"
-      "          hockey, three attackers, forward shots, 60 rounds, 1 thread, seed 1);\n"
-      "          --record FILE appends the games to a game record\n"};
+      "          hockey, three attackers, forward shots, 60 rounds, 1 thread, seed 1),\n"
+      "          no draw offers. MATCH OPTIONS: --games N, --cols 5..8, --mode\n"
+      "          hockey|soccer, --white-three attackers|defenders, --black-three\n"
+      "          ..., --backward (backward shots), --rounds R (a draw after them),\n"
+      "          --alternate (the levels change sides every game), --threads N,\n"
+      "          --seed S, --record FILE (the games appended to a game record)\n"};
 }
 
 }  // namespace gp
