@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "host_io.h"
@@ -113,6 +114,65 @@ TEST_F(GameRecordTest, ResumedGameContinuesItsRecordToTheResult) {
   int winner = 0;
   EXPECT_TRUE(board.over(winner));
   EXPECT_EQ(winner, kBlack);
+}
+
+// The same scripted game against the computer with and without a record: the screens, the
+// tones and the state files are the same, so the record changes nothing of the game.
+TEST(GameRecordScreens, RecordingLeavesTheGameAsItIs) {
+  struct Run {
+    std::vector<std::string> screen;
+    std::vector<double> tones;
+    std::map<std::string, std::string> files;
+    std::string record;
+  };
+  auto play = [](bool record) {
+    struct Session : GameRecordTest {
+      void TestBody() override {}
+      // White's goalie steps to and fro until the computer's Black has won.
+      void goalie_until_the_end(bool left) {
+        platform.when(
+            "White's goalie or the result",
+            [](const TextScreen& s) {
+              return move_prompt_shown(s) || row_has(s, 21, "PRESS ANY KEY FOR NEXT GAME");
+            },
+            [this, left](const TextScreen& s) {
+              if (row_has(s, 21, "PRESS ANY KEY FOR NEXT GAME")) {
+                platform.push_key(Key(' '));
+                quit_when("quit at the next board size", [](const TextScreen& t) {
+                  return cursor_after(t, "NO. OF BOARD COLS (5,6,7,8)? ");
+                });
+                return;
+              }
+              platform.push_keys(left ? "1413" : "1314");
+              goalie_until_the_end(!left);
+            });
+      }
+    } t;
+    t.leave_title_screen();
+    t.answer_first_game_questions('6', true, '1');
+    t.key_when("Black to the computer", GameRecordTest::move_prompt_shown, key::function(4));
+    t.goalie_until_the_end(true);
+    StartupOptions options = parse_command_tail("");
+    if (record) options.record_file = kRecord;
+    EXPECT_EQ(t.run_with(options), 0);
+    Run run{screen_rows(t.final_screen), t.platform.tone_frequencies(),
+            t.platform.fake_files().all(), ""};
+    if (const auto it = run.files.find(kRecord); it != run.files.end()) {
+      run.record = it->second;
+      run.files.erase(it);
+    }
+    return run;
+  };
+  const Run plain = play(false);
+  const Run recorded = play(true);
+  EXPECT_EQ(recorded.screen, plain.screen);
+  EXPECT_EQ(recorded.tones, plain.tones);
+  EXPECT_EQ(recorded.files, plain.files);
+  EXPECT_TRUE(plain.record.empty());
+  const RecordContents contents = read_record(recorded.record);
+  ASSERT_EQ(contents.games.size(), 1u) << recorded.record;
+  EXPECT_EQ(contents.games[0].winner, kBlack);
+  EXPECT_EQ(contents.games[0].tag("Black"), "keyboard") << "as it stood when the game began";
 }
 
 TEST_F(GameRecordTest, NoRecordAskedForWritesNoRecord) {
