@@ -1,5 +1,6 @@
 // The game record file read back: whole games, lines of two copies mixed, a line torn by a
 // crash, the notation in both orientations and a resumed part without its earlier run.
+#include "rules/move_squares.h"
 #include "rules/record_file.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +11,6 @@
 
 namespace gp {
 namespace {
-
-Move squares(int fr, int fc, int tr, int tc, int pr = 0, int pc = 0) {
-  Move m;
-  m.from_row = static_cast<std::int16_t>(fr);
-  m.from_col = static_cast<std::int16_t>(fc);
-  m.to_row = static_cast<std::int16_t>(tr);
-  m.to_col = static_cast<std::int16_t>(tc);
-  m.puck_row = static_cast<std::int16_t>(pr);
-  m.puck_col = static_cast<std::int16_t>(pc);
-  return m;
-}
 
 // The record lines of a game on 8 x 5 from the kick-off, the moves played as the match loop
 // plays them; each entry of the result is one append.

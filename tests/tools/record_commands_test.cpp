@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/move_squares.h"
 #include "rules/record_file.h"
 #include "rules/saved_game.h"
 #include "temp_path.h"
@@ -34,17 +35,6 @@ std::string temp_file(const std::string& stem, const std::string& text) {
   const std::string path = unique_temp_path(stem);
   std::ofstream(path, std::ios::binary) << text;
   return path;
-}
-
-Move squares(int fr, int fc, int tr, int tc, int pr = 0, int pc = 0) {
-  Move m;
-  m.from_row = static_cast<std::int16_t>(fr);
-  m.from_col = static_cast<std::int16_t>(fc);
-  m.to_row = static_cast<std::int16_t>(tr);
-  m.to_col = static_cast<std::int16_t>(tc);
-  m.puck_row = static_cast<std::int16_t>(pr);
-  m.puck_col = static_cast<std::int16_t>(pc);
-  return m;
 }
 
 // A short hockey game on 8 x 5 drawn with White at the bottom: Black shoots the puck out to
@@ -116,7 +106,8 @@ TEST(RecordCommands, ReviewMeasuresEveryMoveAndFlagsTheTurningPoints) {
 
   const ToolRun text = analyse({"review", record, "--level", "2", "--text"});
   ASSERT_EQ(text.status, 0) << text.err;
-  EXPECT_NE(text.out.find("\n! 4. W 8,1->8,2 (board 1,1->1,2)  value "), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("\n! 4. W 8,1->8,2 (board 1,1->1,2)  value "), std::string::npos)
+      << text.out;
   EXPECT_NE(text.out.find("result: 0-1 BLACK WINS GAME NUMBER 1 IN 3 ROUNDS\n"), std::string::npos);
   EXPECT_EQ(analyse({"review", record}).status, kUsageError);
   EXPECT_EQ(analyse({"review", record, "--level", "10"}).status, kUsageError);
