@@ -234,12 +234,26 @@ bool read_squares(RecordedPart& part) {
   return true;
 }
 
-// The state that the game's saved game holds after all of its moves so far.
+// A state with its clocks at 0: a resumed game's clock may have run on for a moment before its
+// header was written, and that must not part it from the game it continues.
+std::string without_clocks(GameSetup setup, GameRecord game) {
+  game.game_seconds = 0;
+  game.side_seconds = {0, 0, 0};
+  return state_text(setup, game);
+}
+
+// The state that the game's saved game holds after all of its moves so far, clocks at 0.
 std::string end_state(const RecordedGame& game) {
   ReplayBoard board;
   std::string problem;
   if (!replay_game(game, game.move_count(), board, problem)) return "";
-  return state_text(board.setup, board.record);
+  return without_clocks(board.setup, board.record);
+}
+
+std::string start_state(const RecordedPart& part) {
+  ReplayBoard board;
+  if (!board.load_state(part.state)) return "";
+  return without_clocks(board.setup, board.record);
 }
 
 }  // namespace
@@ -325,8 +339,9 @@ RecordContents read_record(std::string_view text) {
     }
     int joined = -1;
     if (part.tags.count("Resumed") > 0) {
+      const std::string start = start_state(part);
       for (int g = static_cast<int>(contents.games.size()) - 1; g >= 0 && joined < 0; --g)
-        if (!finished[g] && end_state(contents.games[g]) == part.state) joined = g;
+        if (!finished[g] && end_state(contents.games[g]) == start) joined = g;
     }
     if (joined < 0) {
       contents.games.push_back(RecordedGame{});

@@ -1,12 +1,12 @@
 // The game record file read back: whole games, lines of two copies mixed, a line torn by a
 // crash, the notation in both orientations and a resumed part without its earlier run.
-#include "rules/move_squares.h"
 #include "rules/record_file.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "rules/move_squares.h"
 #include "rules/saved_game.h"
 
 namespace gp {
@@ -125,6 +125,7 @@ TEST(RecordFile, ResumedPartWithoutItsEarlierRunIsAGameOfItsOwn) {
   ASSERT_TRUE(replay_game(read_record(joined(first)).games[0], 3, board, problem));
   RecordPlayers players;
   players.resumed = true;
+  board.record.game_seconds += 1;  // the clock ran on before the resumed game's first turn
   const std::string resumed = record_header("b.1", players, board.setup, board.record);
   const RecordContents alone = read_record(resumed);
   ASSERT_EQ(alone.games.size(), 1u);
