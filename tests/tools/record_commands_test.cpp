@@ -136,6 +136,13 @@ TEST(RecordCommands, HintGivesALegalMoveInBothOrientations) {
   EXPECT_NE(hint.out.find("\"typed\": \"" + typed_move({8, 5, true}, m) + "\"}}"),
             std::string::npos);
   EXPECT_EQ(analyse({"hint", saved, "0"}).status, kUsageError);
+
+  // After Black's goal there is nothing to hint at: the game is over.
+  const std::string record = temp_file("record_hint_end", short_game_record());
+  const std::string end = temp_file("record_hint_end_saved", analyse({"replay", record}).out);
+  EXPECT_EQ(analyse({"hint", end, "2"}).out,
+            "{\"level\": 2, \"side\": 1, \"over\": true, \"winner\": 2, \"move\": null}\n");
+  EXPECT_EQ(analyse({"hint", end, "2", "--text"}).out, "the game is over: BLACK has won\n");
 }
 
 TEST(RecordCommands, MatchOfLevelOneAgainstThreeCountsAndRecordsItsGames) {

@@ -31,7 +31,8 @@ const char* side_name(int side) { return side == kWhite ? "WHITE" : "BLACK"; }
 const RecordedGame* chosen_game(const RecordContents& contents, const CommandOptions& options,
                                 int& number, std::ostream& err) {
   if (contents.games.empty()) {
-    report_problem(err, "the record holds no game");
+    report_problem(err, "the record holds no game (" + std::to_string(contents.skipped_lines) +
+                            " lines did not read)");
     return nullptr;
   }
   std::string problem;
@@ -94,8 +95,17 @@ int run_hint(AnalyseSession& s, std::ostream& out, std::ostream& err) {
   if (!board.load_state(state_text(s.setup, s.record)))
     return report_problem(err, options.words[0] + " is not a sound saved game");
   board.game.compute_position_status();
-  const SearchVerdict verdict = search_verdict(board, *level, *threads);
   const int side = board.record.side_to_move;
+  int winner = 0;
+  if (board.over(winner)) {
+    if (options.has("--text"))
+      out << "the game is over: " << side_name(winner) << " has won\n";
+    else
+      out << "{\"level\": " << *level << ", \"side\": " << side
+          << ", \"over\": true, \"winner\": " << winner << ", \"move\": null}\n";
+    return 0;
+  }
+  const SearchVerdict verdict = search_verdict(board, *level, *threads);
   const BoardOrientation top = board.orientation(false);
   const BoardOrientation bottom = board.orientation(true);
   if (options.has("--text")) {
@@ -110,7 +120,8 @@ int run_hint(AnalyseSession& s, std::ostream& out, std::ostream& err) {
         << ") with White at the bottom; value " << verdict.value << "\n";
     return 0;
   }
-  out << "{\"level\": " << *level << ", \"side\": " << side << ", \"value\": " << verdict.value;
+  out << "{\"level\": " << *level << ", \"side\": " << side << ", \"over\": false"
+      << ", \"value\": " << verdict.value;
   if (!verdict.move) {
     out << ", \"move\": null}\n";
     return 0;
@@ -310,8 +321,10 @@ std::vector<AnalyseCommand> record_commands() {
        "          \"turning_points\": [...]}: every move measured by the search, values\n"
        "          for the side that moved; --text: one line a move, ! at a turning point\n"},
       {"hint", kHintUsage, run_hint,
-       "  hint    {\"level\": L, \"side\": S, \"value\": v, \"move\": [...], \"white_at_top\":\n"
-       "          {\"shown\", \"typed\"}, \"white_at_bottom\": {...}}: the computer's move\n"},
+       "  hint    {\"level\": L, \"side\": S, \"over\": false, \"value\": v, \"move\": [...],\n"
+       "          \"white_at_top\": {\"shown\", \"typed\"}, \"white_at_bottom\": {...}}: the\n"
+       "          computer's move; {..., \"over\": true, \"winner\": W, \"move\": null}\n"
+       "          when the game is already won\n"},
   };
 }
 
