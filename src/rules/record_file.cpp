@@ -389,6 +389,14 @@ void ReplayBoard::start_new_game() {
 }
 
 bool ReplayBoard::play(const Move& m) {
+  // The legality test looks at the puck's square only for a move onto the puck, while making
+  // the move places the puck wherever it is given: a puck square on any other move would leave
+  // a second puck on the board.
+  const bool on_board = m.to_row >= 1 && m.to_row <= setup.board_rows && m.to_col >= 1 &&
+                        m.to_col <= setup.board_cols;
+  if (!on_board) return false;
+  const int target = record.game_board.cell[m.to_row][m.to_col];
+  if (target != kPuck && target != -kPuck && (m.puck_row != 0 || m.puck_col != 0)) return false;
   ChosenMove chosen;
   chosen.valid = 1;
   chosen.from_row = m.from_row;

@@ -148,5 +148,20 @@ TEST(RecordFile, IllegalRecordedMoveStopsTheReplayWithItsReason) {
   EXPECT_NE(problem.find("recorded move 2 (1,3->5,5)"), std::string::npos) << problem;
 }
 
+// Found by fuzzing: a recorded move that is not a shot but names a puck square passed the
+// legality test, and playing it left a second puck on the board, so the replayed position was
+// no sound saved game.
+TEST(RecordFile, MoveWithAPuckSquareThatIsNoShotIsRefused) {
+  auto lines = recorded("a.1", kOpening, false);
+  lines[2] = "a.1 2. W 1,3->1,1 [4,3] {clock 0 0 0 draw 0 0 0 0 0}\n";
+  const RecordContents contents = read_record(joined(lines));
+  ASSERT_EQ(contents.games.size(), 1u);
+  ReplayBoard board;
+  std::string problem;
+  EXPECT_FALSE(replay_game(contents.games[0], 2, board, problem));
+  EXPECT_NE(problem.find("recorded move 2 (1,3->1,1 [4,3]) cannot be played"), std::string::npos)
+      << problem;
+}
+
 }  // namespace
 }  // namespace gp
