@@ -136,31 +136,24 @@ TEST(RecordFile, ResumedPartWithoutItsEarlierRunIsAGameOfItsOwn) {
   EXPECT_EQ(joined_up.games[0].parts.size(), 2u);
 }
 
-TEST(RecordFile, IllegalRecordedMoveStopsTheReplayWithItsReason) {
-  auto lines = recorded("a.1", kOpening, false);
-  lines[2] = "a.1 2. W 1,3->5,5 {clock 0 0 0 draw 0 0 0 0 0}\n";
-  const RecordContents contents = read_record(joined(lines));
-  ASSERT_EQ(contents.games.size(), 1u);
-  ReplayBoard board;
-  std::string problem;
-  EXPECT_TRUE(replay_game(contents.games[0], 1, board, problem));
-  EXPECT_FALSE(replay_game(contents.games[0], 3, board, problem));
-  EXPECT_NE(problem.find("recorded move 2 (1,3->5,5)"), std::string::npos) << problem;
-}
-
-// Found by fuzzing: a recorded move that is not a shot but names a puck square passed the
-// legality test, and playing it left a second puck on the board, so the replayed position was
-// no sound saved game.
-TEST(RecordFile, MoveWithAPuckSquareThatIsNoShotIsRefused) {
-  auto lines = recorded("a.1", kOpening, false);
-  lines[2] = "a.1 2. W 1,3->1,1 [4,3] {clock 0 0 0 draw 0 0 0 0 0}\n";
-  const RecordContents contents = read_record(joined(lines));
-  ASSERT_EQ(contents.games.size(), 1u);
-  ReplayBoard board;
-  std::string problem;
-  EXPECT_FALSE(replay_game(contents.games[0], 2, board, problem));
-  EXPECT_NE(problem.find("recorded move 2 (1,3->1,1 [4,3]) cannot be played"), std::string::npos)
-      << problem;
+// White's second move replaced by one that cannot be played there: the replay plays up to it
+// and stops at it with its reason. The move that names a puck square without being a shot was
+// found by fuzzing: it passed the legality test, and playing it left a second puck on the
+// board, so the replayed position was no sound saved game.
+TEST(RecordFile, MoveThatCannotBePlayedStopsTheReplayWithItsReason) {
+  for (const char* move : {"1,3->5,5", "1,3->1,1 [4,3]"}) {
+    auto lines = recorded("a.1", kOpening, false);
+    lines[2] = std::string("a.1 2. W ") + move + " {clock 0 0 0 draw 0 0 0 0 0}\n";
+    const RecordContents contents = read_record(joined(lines));
+    ASSERT_EQ(contents.games.size(), 1u);
+    ReplayBoard board;
+    std::string problem;
+    EXPECT_TRUE(replay_game(contents.games[0], 1, board, problem));
+    EXPECT_FALSE(replay_game(contents.games[0], 2, board, problem)) << move;
+    EXPECT_NE(problem.find("recorded move 2 (" + std::string(move) + ") cannot be played"),
+              std::string::npos)
+        << problem;
+  }
 }
 
 }  // namespace
