@@ -148,7 +148,9 @@ class RecordReader {
       open_[id] = parts.size() - 1;
     }
     RecordedPart* part = open_part(id);
-    if (part == nullptr || !part->moves.empty()) return false;
+    // Between moves only a side's player can change.
+    const bool player = name == "White" || name == "Black";
+    if (part == nullptr || (!part->moves.empty() && !player)) return false;
     if (name == "State")
       part->state = value;
     else
@@ -300,6 +302,10 @@ std::string record_move_line(std::string_view id, const BoardOrientation& board,
                              int side, const Move& move, const GameRecord& after) {
   return std::string(id) + " " + std::to_string(move_no) + ". " + (side == kWhite ? "W " : "B ") +
          move_notation(board, move) + " " + note_text(after) + "\n";
+}
+
+std::string record_player_line(std::string_view id, int side, std::string_view player) {
+  return tag_line(id, side == kWhite ? "White" : "Black", player);
 }
 
 std::string record_saved_line(std::string_view id, const GameRecord& game) {

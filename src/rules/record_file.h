@@ -7,6 +7,8 @@
 //   ...Orientation, Resumed (only for a resumed game), Position and State
 //   3f2a-676c4a1b.1 1. B 7,3->6,3 {clock 4 0 4 draw 0 0 0 0 0}
 //   3f2a-676c4a1b.1 2. W 2,2->3,3 [4,3] {clock 9 5 4 draw 0 0 0 0 0}
+//   3f2a-676c4a1b.1 [White "computer level 2"]
+//   3f2a-676c4a1b.1 3. B 6,3->5,3 {clock 12 7 5 draw 0 0 0 0 0}
 //   3f2a-676c4a1b.1 saved {clock 15 8 7 draw 0 0 0 0 0}
 //   3f2a-676c4a1b.1 result 0-1 "BLACK WINS GAME NUMBER 1 IN 3 ROUNDS (TIME: 15 SEC)"
 //
@@ -17,9 +19,10 @@
 // both side clocks after the move, and the draw state (pending, refusing side, its round, the two
 // saved counts). "saved" is the note when the program left with the game unfinished and saved;
 // a later run that resumes the saved game writes a new header with Resumed "yes", and the reader
-// joins it to the game it continues. The State tag is the game as its saved game holds it when
-// the recording starts (the saved game's numbers, one blank apart), so that any position can be
-// played again exactly.
+// joins it to the game it continues. A White or Black tag between moves says that the side's
+// player changed there; the tags keep the last one. The State tag is the game as its saved game
+// holds it when the recording starts (the saved game's numbers, one blank apart), so that any
+// position can be played again exactly.
 //
 // A line counts only when it is whole: ended by a line end, and its tag closed by "] or its note
 // by }. So a line torn by a crash, or any other line that does not read, is skipped.
@@ -58,6 +61,9 @@ std::string record_header(std::string_view id, const RecordPlayers& players, con
 // One move of `side`, numbered with the game's move counter, with the note after it.
 std::string record_move_line(std::string_view id, const BoardOrientation& board, int move_no,
                              int side, const Move& move, const GameRecord& after);
+// The side's player from the next move on, when it changed during the game (a side handed to
+// the computer or back, or the level changed): its White or Black tag again.
+std::string record_player_line(std::string_view id, int side, std::string_view player);
 // The game left unfinished and saved, with the note of what was saved.
 std::string record_saved_line(std::string_view id, const GameRecord& game);
 // The end: winner 0 (a draw), 1 or 2, and the game's result text.

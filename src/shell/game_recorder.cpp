@@ -21,16 +21,19 @@ std::string GameRecorder::id() const {
   return copy_tag_ + "." + std::to_string(state_.match.game_no);
 }
 
+std::string GameRecorder::player(int side) const {
+  return state_.players.played_by_computer(side)
+             ? "computer level " + std::to_string(state_.turn.level)
+             : "keyboard";
+}
+
 void GameRecorder::turn_started(bool resumed) {
   if (!file_ || header_for_game_ == state_.match.game_no) return;
   header_for_game_ = state_.match.game_no;
   RecordPlayers players;
   players.game_no = state_.match.game_no;
   players.date = platform_.date_time_text();
-  for (int side : {kWhite, kBlack})
-    players.player[side] = state_.players.played_by_computer(side)
-                               ? "computer level " + std::to_string(state_.turn.level)
-                               : "keyboard";
+  for (int side : {kWhite, kBlack}) players.player[side] = players_written_[side] = player(side);
   players.white_home_at_bottom = state_.display.white_home_at_bottom;
   players.resumed = resumed;
   append(record_header(id(), players, state_.setup, state_.game));
@@ -40,7 +43,13 @@ void GameRecorder::move_played(int side, const Move& move) {
   if (!file_ || header_for_game_ != state_.match.game_no) return;
   const BoardOrientation board{state_.setup.board_rows, state_.setup.board_cols,
                                state_.display.white_home_at_bottom};
-  append(record_move_line(id(), board, state_.game.move_no, side, move, state_.game));
+  std::string lines;
+  for (int s : {kWhite, kBlack}) {
+    if (player(s) == players_written_[s]) continue;
+    players_written_[s] = player(s);
+    lines += record_player_line(id(), s, players_written_[s]);
+  }
+  append(lines + record_move_line(id(), board, state_.game.move_no, side, move, state_.game));
 }
 
 void GameRecorder::game_saved() {

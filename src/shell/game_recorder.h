@@ -4,6 +4,7 @@
 // it does nothing at all, so the game's screens, keys and files are as they always were.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,8 @@ class GameRecorder {
 
  private:
   std::string id() const;
+  // "keyboard", or "computer level N", for the side as it is played now.
+  std::string player(int side) const;
   void append(const std::string& lines);
 
   Platform& platform_;
@@ -35,6 +38,7 @@ class GameRecorder {
   std::unique_ptr<AppendFile> file_;
   std::string copy_tag_;
   int header_for_game_ = 0;  // the game number whose header is written, 0 for none
+  std::array<std::string, 3> players_written_;  // each side's player as the record last said
   bool failure_logged_ = false;
 };
 

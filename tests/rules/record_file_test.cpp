@@ -90,10 +90,15 @@ TEST(RecordFile, TornOrDamagedLinesAreSkippedAndTheRestIsKept) {
   }
   // A torn line closed by the next append's line end, and lines that are not the record's.
   const std::string torn = whole.substr(0, whole.size() - 12) + "\n";
-  const RecordContents contents = read_record(torn + "a.1 9. B 1,1->1,2\nnonsense\n\x01 x\n");
+  // Between moves only a player may change, not the set-up.
+  const RecordContents contents = read_record(torn +
+                                              "a.1 9. B 1,1->1,2\nnonsense\n\x01 x\na.1 [Mode "
+                                              "\"soccer\"]\na.1 [White \"computer level 4\"]\n");
   ASSERT_EQ(contents.games.size(), 1u);
   EXPECT_EQ(contents.games[0].move_count(), 2);
-  EXPECT_EQ(contents.skipped_lines, 4);
+  EXPECT_EQ(contents.games[0].tag("Mode"), "hockey");
+  EXPECT_EQ(contents.games[0].tag("White"), "computer level 4");
+  EXPECT_EQ(contents.skipped_lines, 5);
 }
 
 TEST(RecordFile, ReplayGivesEveryPositionOfTheGame) {

@@ -170,9 +170,14 @@ TEST(GameRecordScreens, RecordingLeavesTheGameAsItIs) {
   EXPECT_EQ(recorded.files, plain.files);
   EXPECT_TRUE(plain.record.empty());
   const RecordContents contents = read_record(recorded.record);
+  EXPECT_EQ(contents.skipped_lines, 0);
   ASSERT_EQ(contents.games.size(), 1u) << recorded.record;
   EXPECT_EQ(contents.games[0].winner, kBlack);
-  EXPECT_EQ(contents.games[0].tag("Black"), "keyboard") << "as it stood when the game began";
+  // Black was handed to the computer at its first move: the record says so before that move.
+  EXPECT_EQ(contents.games[0].tag("Black"), "computer level 1");
+  EXPECT_NE(recorded.record.find("1.1 [Black \"keyboard\"]\n"), std::string::npos);
+  EXPECT_NE(recorded.record.find("1.1 [Black \"computer level 1\"]\n1.1 1. B "), std::string::npos)
+      << recorded.record;
 }
 
 TEST_F(GameRecordTest, NoRecordAskedForWritesNoRecord) {
