@@ -157,6 +157,13 @@ TEST(RecordCommands, MatchOfLevelOneAgainstThreeCountsAndRecordsItsGames) {
       << json.out;
   EXPECT_NE(json.out.find("{\"white_level\": 3, \"black_level\": 1, "), std::string::npos);
   EXPECT_EQ(analyse(args).out, json.out) << "the same seed plays the same games";
+  const std::vector<std::string> short_match = {"match",  "--white", "1",       "--black", "2",
+                                                "--cols", "6",       "--games", "2"};
+  std::vector<std::string> seed_before = short_match;
+  seed_before.insert(seed_before.begin(), {"--seed", "5"});
+  std::vector<std::string> seed_after = short_match;
+  seed_after.insert(seed_after.end(), {"--seed", "5"});
+  EXPECT_EQ(analyse(seed_before).out, analyse(seed_after).out);
 
   std::ifstream in(record, std::ios::binary);
   std::ostringstream text;

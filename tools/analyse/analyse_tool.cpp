@@ -265,6 +265,7 @@ int run_analyse(int argc, const char* const argv[], std::istream& in, std::ostre
 
   AnalyseSession session;
   session.random.reseed(cl.seed);
+  session.seed = cl.seed;
   session.divide = cl.divide;
   session.plain = cl.plain;
   session.threads = cl.threads;

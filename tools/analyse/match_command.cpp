@@ -96,7 +96,9 @@ int run_match(AnalyseSession& s, std::ostream& out, std::ostream& err) {
   const auto games = options.number("--games", 1, 10000, 2, problem);
   const auto rounds = options.number("--rounds", 1, 10000, 60, problem);
   const auto threads = options.number("--threads", 1, 64, 1, problem);
-  const auto seed = options.number("--seed", 0, 2147483647, 1, problem);
+  // The tool's --seed before the command, unless the match is given its own.
+  const auto seed =
+      options.number("--seed", 0, 2147483647, static_cast<int>(s.seed % 2147483648u), problem);
   if (problem.empty()) read_setup(options, m, problem);
   if (problem.empty() && (options.values.count("--white") == 0 ||
                           options.values.count("--black") == 0 || !options.words.empty()))
@@ -210,7 +212,8 @@ AnalyseCommand match_command() {
       "  match   {\"games\": [{\"white_level\", \"black_level\", \"winner\", \"rounds\",\n"
       "          \"moves\", \"adjudicated\"}], \"levels\": [{\"level\", \"wins\", \"losses\",\n"
       "          \"draws\"}]}: the computer against itself (defaults: 2 games, 8 x 5,\n"
-      "          hockey, three attackers, forward shots, 60 rounds, 1 thread, seed 1),\n"
+      "          hockey, three attackers, forward shots, 60 rounds, 1 thread, the\n"
+      "          tool's --seed),\n"
       "          no draw offers. MATCH OPTIONS: --games N, --cols 5..8, --mode\n"
       "          hockey|soccer, --white-three attackers|defenders, --black-three\n"
       "          ..., --backward (backward shots), --rounds R (a draw after them),\n"

@@ -46,6 +46,13 @@ const RecordedGame* chosen_game(const RecordContents& contents, const CommandOpt
   return &contents.games[static_cast<std::size_t>(*n - 1)];
 }
 
+// A --seed after the command reseeds the random move orders as one before it does.
+void apply_seed(const CommandOptions& options, AnalyseSession& s, std::string& problem) {
+  if (options.values.count("--seed") == 0) return;
+  const auto seed = options.number("--seed", 0, 2147483647, 1, problem);
+  if (seed) s.random.reseed(static_cast<std::uint64_t>(*seed));
+}
+
 // ---- replay ----
 
 int run_replay(AnalyseSession& s, std::ostream& out, std::ostream& err) {
@@ -79,8 +86,10 @@ int run_replay(AnalyseSession& s, std::ostream& out, std::ostream& err) {
 
 int run_hint(AnalyseSession& s, std::ostream& out, std::ostream& err) {
   std::string problem;
-  const CommandOptions options = parse_command_options(s.args, {"--threads"}, {"--text"}, problem);
+  const CommandOptions options =
+      parse_command_options(s.args, {"--threads", "--seed"}, {"--text"}, problem);
   const auto threads = options.number("--threads", 1, 64, 1, problem);
+  apply_seed(options, s, problem);
   if (!problem.empty() || options.words.size() != 2)
     return report_problem(
         err, (problem.empty() ? "" : problem + "; ") + "usage: gridpuck-analyse " + kHintUsage);
@@ -170,10 +179,11 @@ void flag_turning_points(std::vector<ReviewedMove>& moves) {
 
 int run_review(AnalyseSession& s, std::ostream& out, std::ostream& err) {
   std::string problem;
-  const CommandOptions options =
-      parse_command_options(s.args, {"--game", "--level", "--threads"}, {"--text"}, problem);
+  const CommandOptions options = parse_command_options(
+      s.args, {"--game", "--level", "--threads", "--seed"}, {"--text"}, problem);
   const auto level = options.number("--level", kLowestSearchLevel, kHighestSearchLevel, 0, problem);
   const auto threads = options.number("--threads", 1, 64, 1, problem);
+  apply_seed(options, s, problem);
   if (!problem.empty() || options.words.size() != 1 || options.values.count("--level") == 0)
     return report_problem(
         err, (problem.empty() ? "" : problem + "; ") + "usage: gridpuck-analyse " + kReviewUsage);
