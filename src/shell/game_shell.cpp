@@ -72,7 +72,14 @@ std::string result_text(const SharedState& s) {
 }
 
 GameShell::GameShell(ShellConsole& console, Game& game, StateFiles& files, FunctionKeys& keys)
-    : console_(console), game_(game), view_(console), files_(files), keys_(keys) {}
+    : console_(console),
+      game_(game),
+      view_(console),
+      files_(files),
+      keys_(keys),
+      recorder_(console.platform(), console.state()) {
+  game_.observe_moves([this](int side, const Move& move) { recorder_.move_played(side, move); });
+}
 
 int GameShell::run_match() {
   keys_.set_match_started();
@@ -213,7 +220,8 @@ void GameShell::show_assist_note(std::string_view text) {
 bool GameShell::play_turn() {
   SharedState& s = console_.state();
   if (s.assist.on) remember_turn();
-  if (!s.run.resumed_game) game_.count_turn();
+  const bool resumed = s.run.resumed_game;
+  if (!resumed) game_.count_turn();
   if (s.turn.quit_req) request_shutdown();
   paint_game_line(console_);
   show_shot_rule(console_);
@@ -222,6 +230,7 @@ bool GameShell::play_turn() {
   tick_sound();
 
   game_.position_status(view_);
+  recorder_.turn_started(resumed);
   for (int side : {kWhite, kBlack}) {
     if (s.game.side_status[side] == WIN_SCORE) {
       s.game.game_over = true;
@@ -328,6 +337,7 @@ void GameShell::end_game() {
   Events& events = console_.events();
   events.disable_key(Events::kF1);
   s.run.clock_running = false;
+  recorder_.game_ended(result_text(s));
   console_.play(kEndOfGameTune);
   announce_result();
   pause_or_key(console_, s.players.pause_secs);
@@ -375,7 +385,10 @@ void GameShell::shut_down() {
   mouse_hide(console_);
   events.disable_all();
   console_.wait_tunes();
-  if (s.run.clock_running) files_.save_game();
+  if (s.run.clock_running) {
+    files_.save_game();
+    recorder_.game_saved();
+  }
   files_.save_scores();
   files_.save_settings();
   mouse_hide(console_);

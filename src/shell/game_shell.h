@@ -12,6 +12,7 @@
 #include "rules/game.h"
 #include "screen/game_screen_view.h"
 #include "shell/function_keys.h"
+#include "shell/game_recorder.h"
 #include "shell/shell_console.h"
 #include "shell/state_files.h"
 
@@ -20,6 +21,10 @@ namespace gp {
 class GameShell {
  public:
   GameShell(ShellConsole& console, Game& game, StateFiles& files, FunctionKeys& keys);
+
+  // Records the games to the record file at path (none when empty); the title screen's line
+  // when it cannot be written, else empty.
+  std::string record_to(const std::string& path) { return recorder_.record_to(path); }
 
   // Plays games until the program is to end, then shuts down. The result is the exit status.
   int run_match();
@@ -66,6 +71,7 @@ class GameShell {
   FunctionKeys& keys_;
   std::vector<TurnStart> turns_;  // this game's turns so far, the current one last
   bool note_shown_ = false;       // an assisted note is on its row until the next move
+  GameRecorder recorder_;
 };
 
 // The result line of an ended game, e.g. "BLACK WINS GAME NUMBER 3 IN 12 ROUNDS (TIME: 345 SEC)".

@@ -168,12 +168,15 @@ class SessionTest : public ::testing::Test {
 
   // Runs the program to its end; the script must have been used up.
   int run(std::string tail = "") {
+    StartupOptions options = parse_command_tail(tail);
+    options.assist = assist;
+    return run_with(options);
+  }
+  int run_with(const StartupOptions& options) {
     Program program(platform);
     current = &program;
     int status = -1;
     try {
-      StartupOptions options = parse_command_tail(tail);
-      options.assist = assist;
       status = program.run(options, nullptr);
     } catch (const FakePlatformStuck& stuck) {
       ADD_FAILURE() << "stuck before step \"" << platform.next_step() << "\" with the cursor at "
