@@ -39,12 +39,14 @@ struct TranspositionTable::Content {
   int depth = 0;
   Bound bound = Bound::kNone;
   PackedMove move;
+  std::uint8_t generation = 0;
 
   std::uint64_t pack() const {
     return static_cast<std::uint16_t>(value) |
            static_cast<std::uint64_t>(static_cast<std::uint8_t>(depth)) << 16 |
            static_cast<std::uint64_t>(bound) << 24 | static_cast<std::uint64_t>(move.from) << 32 |
-           static_cast<std::uint64_t>(move.to) << 40 | static_cast<std::uint64_t>(move.puck) << 48;
+           static_cast<std::uint64_t>(move.to) << 40 | static_cast<std::uint64_t>(move.puck) << 48 |
+           static_cast<std::uint64_t>(generation) << 56;
   }
   static Content unpack(std::uint64_t d) {
     Content c;
@@ -53,6 +55,7 @@ struct TranspositionTable::Content {
     c.bound = static_cast<Bound>((d >> 24) & 0xFF);
     c.move = PackedMove{static_cast<std::uint8_t>(d >> 32), static_cast<std::uint8_t>(d >> 40),
                         static_cast<std::uint8_t>(d >> 48)};
+    c.generation = static_cast<std::uint8_t>(d >> 56);
     return c;
   }
 };
@@ -143,9 +146,10 @@ TableProbe TranspositionTable::probe(const PositionKey& key, int depth) const {
 void TranspositionTable::store(const PositionKey& key, int depth, int value, Bound bound,
                                PackedMove move) {
   Bucket& bucket = bucket_for(key.hash);
-  Content fresh{value, depth, bound, move};
+  Content fresh{value, depth, bound, move, generation_};
   // The same position at the same depth is overwritten where it stands; otherwise the first
-  // slot takes results at least as deep as its own, and the second slot takes the rest.
+  // slot takes results at least as deep as its own or any result when its own is from an
+  // earlier search, and the second slot takes the rest.
   for (Slot& slot : bucket.slot) {
     Content c;
     if (read_slot(slot, key, c) && c.depth == depth) {
@@ -160,7 +164,7 @@ void TranspositionTable::store(const PositionKey& key, int depth, int value, Bou
     first = Content::unpack(d);
     return first.bound != Bound::kNone;
   }();
-  if (!first_used || depth >= first.depth)
+  if (!first_used || depth >= first.depth || first.generation != generation_)
     write_slot(bucket.slot[0], key, fresh);
   else
     write_slot(bucket.slot[1], key, fresh);

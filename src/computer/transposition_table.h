@@ -8,6 +8,12 @@
 // therefore belongs to one search (one board and one set of options), which also fixes every
 // rule option the values depend on.
 //
+// The table may outlive one search: the searches of one game share it (SearchMemory in
+// fast_search.h). A value stays true from one search to the next, since it depends only on the
+// position, the side to move and the remaining depth; what changes is which entries are worth
+// keeping, so each entry carries the number of the search that wrote it (its generation), and
+// a deep entry of an earlier search gives way to any entry of the current one.
+//
 // Each slot is guarded by a sequence counter, so a reader never takes half of one entry and
 // half of another written at the same time by another thread; a write that finds the slot
 // busy is dropped.
@@ -92,6 +98,10 @@ class TranspositionTable {
   TableProbe probe(const PositionKey& key, int depth) const;
   void store(const PositionKey& key, int depth, int value, Bound bound, PackedMove move);
 
+  // Called between searches, while no thread uses the table: the entries written from now on
+  // belong to a new generation.
+  void begin_new_search() { ++generation_; }
+
  private:
   // One slot: a sequence counter (odd while a write is under way) and three words.
   struct Slot {
@@ -117,6 +127,7 @@ class TranspositionTable {
   std::unique_ptr<Bucket[]> buckets_;
   std::uint64_t bucket_mask_ = 0;
   bool shared_ = true;
+  std::uint8_t generation_ = 0;
 };
 
 }  // namespace gp

@@ -98,6 +98,7 @@ void GameShell::start_game() {
   events.enable_clock();
   keys_.act_on_pending_quit();
 
+  forget_search_memory();  // a new game, or a resumed one
   if (!s.run.resumed_game) choose_board_size(console_, game_.rules());
   game_.rules().set_goal_rows();
   const bool ask = s.match.game_no == 1 || !s.players.both_computer();
@@ -215,7 +216,8 @@ bool GameShell::take_turn() {
     if (moved) return false;
     {
       const ComputerTurnMark mark(keys_);
-      quit_now = computer_turn(console_, game_);
+      quit_now =
+          computer_turn(console_, game_, SearchMode{.memory = &search_memory_}, think_seconds_);
     }
     // Esc stopped the computer and the side was handed to the keyboard meanwhile: the turn
     // starts again with the player type read afresh.

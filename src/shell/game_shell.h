@@ -7,6 +7,7 @@
 // ShutdownRequest, shuts down and returns the exit status to main.
 #pragma once
 
+#include "computer/fast_search.h"
 #include "rules/game.h"
 #include "screen/game_screen_view.h"
 #include "shell/function_keys.h"
@@ -29,6 +30,11 @@ class GameShell {
   void show_game_header();
   // Saves an unfinished game, the tally and the settings, and shows the closing screen.
   void shut_down();
+  // The computer's thinking limit in seconds (0: none), from the command line.
+  void set_think_seconds(double seconds) { think_seconds_ = seconds; }
+  // Forgets what the computer's searches learned in this game: for a game started afresh,
+  // resumed or taken back.
+  void forget_search_memory() { search_memory_.clear(); }
 
  private:
   void start_game();
@@ -47,6 +53,8 @@ class GameShell {
   GameScreenView view_;
   StateFiles& files_;
   FunctionKeys& keys_;
+  SearchMemory search_memory_;  // kept from one computer move to the next within a game
+  double think_seconds_ = 0;
 };
 
 // The result line of an ended game, e.g. "BLACK WINS GAME NUMBER 3 IN 12 ROUNDS (TIME: 345 SEC)".

@@ -57,6 +57,7 @@ int Program::run(const StartupOptions& options, const char* no_color_env) {
   files_.read_ahead();
 
   keys_.watch_outside_stop();
+  shell_.set_think_seconds(options.think_seconds);
   try {
     start_up(
         console_, options, no_color_env, [this](ShellConsole&) { keys_.install_handlers(); },

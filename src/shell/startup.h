@@ -29,6 +29,7 @@ struct StartupOptions {
   bool show_help = false;        // --help, -h
   bool show_version = false;     // --version, -V
   std::string unknown_option;    // the first argument beginning with "-" that is neither
+  double think_seconds = 0;      // --think SECONDS or GRIDPUCK_THINK_SECONDS: 0 is no limit
 };
 
 // The arguments after the program name joined by blanks, leading blanks removed, a..z upper-cased.
