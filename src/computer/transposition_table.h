@@ -19,6 +19,7 @@
 // busy is dropped.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +50,20 @@ inline std::uint64_t position_hash(const BitPosition& b, int side) {
   h ^= h >> 29;
   return h * 0xBF58476D1CE4E5B9ULL;
 }
+
+// What a key describes: the occupied squares but the blocked ones, and three bit planes whose
+// bits on a square make its code (0..6: White attacker, defender, goalie, Black attacker,
+// defender, goalie, puck).
+struct KeyPlanes {
+  Bitboard occupied = 0;
+  std::array<Bitboard, 3> plane{};
+};
+KeyPlanes key_planes(const BitPosition& b);
+// The codes of a key: one code for each occupied square, at most 21 (false beyond). By the
+// loop, square by square; or gathered plane by plane where the processor does that fast (else
+// by the loop). The two lay the codes out differently, each one to one; a process uses one.
+bool key_codes_by_loop(const KeyPlanes& planes, std::uint64_t& codes);
+bool key_codes_by_gathering(const KeyPlanes& planes, std::uint64_t& codes);
 
 // The key of a position with `side` to move; false when the position holds more pieces than
 // a key can describe (no position of a line-up does). `hash` is the position's position_hash.
