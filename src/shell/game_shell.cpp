@@ -109,6 +109,7 @@ void GameShell::start_game() {
   events.enable_clock();
   keys_.act_on_pending_quit();
 
+  forget_search_memory();  // a new game, or a resumed one
   if (!s.run.resumed_game) choose_board_size(console_, game_.rules());
   game_.rules().set_goal_rows();
   const bool ask = s.match.game_no == 1 || !s.players.both_computer();
@@ -198,6 +199,7 @@ void GameShell::take_back() {
   s.game.side_seconds = side_seconds;
   s.assist.marks = start.marks;
   s.run.resumed_game = start.resumed;
+  if (moved_back) forget_search_memory();
 
   clear_side_message(console_, kWhite);
   clear_side_message(console_, kBlack);
@@ -295,7 +297,8 @@ bool GameShell::take_turn() {
     if (moved) return false;
     {
       const ComputerTurnMark mark(keys_);
-      quit_now = computer_turn(console_, game_);
+      quit_now =
+          computer_turn(console_, game_, SearchMode{.memory = &search_memory_}, think_seconds_);
     }
     // Esc stopped the computer and the side was handed to the keyboard meanwhile: the turn
     // starts again with the player type read afresh.

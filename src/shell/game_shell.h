@@ -7,6 +7,7 @@
 // ShutdownRequest, shuts down and returns the exit status to main.
 #pragma once
 
+#include "computer/fast_search.h"
 #include <vector>
 
 #include "rules/game.h"
@@ -42,6 +43,11 @@ class GameShell {
   // counters, position history, draw state and marks are as they were then; the clocks keep
   // what was spent. The one place where moves are taken back, for anything that follows them.
   void take_back();
+  // The computer's thinking limit in seconds (0: none), from the command line.
+  void set_think_seconds(double seconds) { think_seconds_ = seconds; }
+  // Forgets what the computer's searches learned in this game: for a game started afresh,
+  // resumed or taken back.
+  void forget_search_memory() { search_memory_.clear(); }
 
  private:
   void start_game();
@@ -72,6 +78,8 @@ class GameShell {
   std::vector<TurnStart> turns_;  // this game's turns so far, the current one last
   bool note_shown_ = false;       // an assisted note is on its row until the next move
   GameRecorder recorder_;
+  SearchMemory search_memory_;  // kept from one computer move to the next within a game
+  double think_seconds_ = 0;
 };
 
 // The result line of an ended game, e.g. "BLACK WINS GAME NUMBER 3 IN 12 ROUNDS (TIME: 345 SEC)".

@@ -81,6 +81,7 @@ int Program::run(const StartupOptions& options, const char* no_color_env) {
   if (const std::string problem = shell_.record_to(options.record_file); !problem.empty())
     notices.push_back(problem);
   keys_.watch_outside_stop();
+  shell_.set_think_seconds(options.think_seconds);
   try {
     start_up(
         console_, options, no_color_env, [this](ShellConsole&) { keys_.install_handlers(); },
