@@ -7,9 +7,9 @@
 // ShutdownRequest, shuts down and returns the exit status to main.
 #pragma once
 
-#include "computer/fast_search.h"
 #include <vector>
 
+#include "computer/fast_search.h"
 #include "rules/game.h"
 #include "screen/game_screen_view.h"
 #include "shell/function_keys.h"
