@@ -121,16 +121,10 @@ TEST_F(GameRecordTest, TakebackAgainstTheComputerLeavesTheRecordTrue) {
   answer_first_game_questions();
   key_when("White to the computer", move_prompt_shown, Key(key::kF3));
   move("645355");
-  check(
-      "the computer replied",
-      [](const TextScreen& s) { return move_prompt_shown(s) && row_has(s, 1, "MOVE:    3"); },
-      [](const TextScreen&) {});
+  await_the_computers_reply("the computer replied");
   move("U");  // Black's move and White's reply
   move("645455");
-  check(
-      "the computer replied again",
-      [](const TextScreen& s) { return move_prompt_shown(s) && row_has(s, 1, "MOVE:    3"); },
-      [](const TextScreen&) {});
+  await_the_computers_reply("the computer replied again");
   quit_at_move();
   ASSERT_EQ(run_with(recording()), 0);
   EXPECT_NE(file(kRecord).value_or("").find(" takeback 0 {clock "), std::string::npos);
