@@ -15,6 +15,7 @@
 #include <cstring>
 #include <deque>
 
+#include "platform/append_file.h"
 #include "platform/audio_output.h"
 #include "platform/curses_presenter.h"
 #include "platform/disk_file_system.h"
@@ -118,6 +119,12 @@ class CursesTerminalPlatform : public TerminalPlatform {
   FileSystem& current_directory() override { return current_directory_; }
   DebugLog& log() override { return log_; }
   Narration& narration() override { return *narration_; }
+  std::unique_ptr<AppendFile> open_append_file(const std::string& path,
+                                               std::string& reason) override {
+    return open_disk_append_file(path, reason);
+  }
+  std::string copy_tag() override { return process_tag(); }
+  std::string date_time_text() override { return local_date_time_text(); }
 
   void present(const TextScreen& screen) override {
     const double now = steady_seconds();

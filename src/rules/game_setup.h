@@ -19,6 +19,7 @@ struct GameSetup {
   int start_row = 0;  // the puck's kick-off square
   int start_col = 0;
   std::array<int, 3> goal_row{0, 0, 0};  // goal_row[1] = board_rows, goal_row[2] = 1
+  bool operator==(const GameSetup&) const = default;
 };
 
 }  // namespace gp
