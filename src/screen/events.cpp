@@ -7,56 +7,63 @@ namespace gp {
 
 namespace {
 
-constexpr std::array<Key, Events::kKeyEventCount + 1> kEventKeys{
-    key::kNone, key::kF1, key::kF2,  key::kF3, key::kF4,   key::kF5,    key::kF6,  key::kF7,
-    key::kF8,   key::kF9, key::kF10, key::kUp, key::kLeft, key::kRight, key::kDown};
-
 constexpr int kPixelsPerCell = 8;
-
-bool is_key_event(int event) { return event >= 1 && event <= Events::kKeyEventCount; }
 
 }  // namespace
 
 Events::Events(Platform& platform, const TextScreen& screen)
     : platform_(platform), screen_(screen) {}
 
-void Events::set_handler(int event, Handler handler) {
-  if (event < 1 || event > kClockEvent) return;
-  slots_[event].handler = std::move(handler);
+std::size_t Events::index_of(Key key) {
+  return static_cast<std::size_t>(std::ranges::find(kEventKeys, key) - kEventKeys.begin());
 }
 
-void Events::enable_key(int event) {
-  if (is_key_event(event)) slots_[event].enabled = true;
+bool Events::is_event_key(Key key) { return index_of(key) < kEventKeys.size(); }
+
+Events::Slot* Events::slot_of(Key key) {
+  return is_event_key(key) ? &slots_[index_of(key)] : nullptr;
 }
 
-void Events::disable_key(int event) {
-  if (is_key_event(event)) slots_[event].enabled = false;
+void Events::set_handler(Key key, Handler handler) {
+  if (Slot* slot = slot_of(key)) slot->handler = std::move(handler);
 }
 
-bool Events::key_enabled(int event) const { return is_key_event(event) && slots_[event].enabled; }
+void Events::set_clock_handler(Handler handler) { slots_[kClockSlot].handler = std::move(handler); }
+
+void Events::enable_key(Key key) {
+  if (Slot* slot = slot_of(key)) slot->enabled = true;
+}
+
+void Events::disable_key(Key key) {
+  if (Slot* slot = slot_of(key)) slot->enabled = false;
+}
+
+bool Events::key_enabled(Key key) const {
+  return is_event_key(key) && slots_[index_of(key)].enabled;
+}
 
 void Events::enable_clock() {
-  if (slots_[kClockEvent].enabled) return;
-  slots_[kClockEvent].enabled = true;
+  if (slots_[kClockSlot].enabled) return;
+  slots_[kClockSlot].enabled = true;
   next_clock_due_ = platform_.clock().monotonic_seconds() + 1.0;
 }
 
 void Events::disable_clock() {
-  slots_[kClockEvent].enabled = false;
+  slots_[kClockSlot].enabled = false;
   // A tick that came due while enabled but was not run yet is dropped: time spent with the
   // clock disabled is not counted.
-  slots_[kClockEvent].pending = 0;
+  slots_[kClockSlot].pending = 0;
 }
 
-bool Events::clock_enabled() const { return slots_[kClockEvent].enabled; }
+bool Events::clock_enabled() const { return slots_[kClockSlot].enabled; }
 
 void Events::disable_all() {
-  for (int e = 1; e <= kKeyEventCount; ++e) disable_key(e);
+  for (const Key key : kEventKeys) disable_key(key);
   disable_clock();
 }
 
 void Events::enable_all() {
-  for (int e = 1; e <= kKeyEventCount; ++e) enable_key(e);
+  for (const Key key : kEventKeys) enable_key(key);
   enable_clock();
 }
 
@@ -64,23 +71,10 @@ void Events::set_outside_stop_handler(OutsideStopHandler handler) {
   outside_stop_handler_ = std::move(handler);
 }
 
-Key Events::key_of_event(int event) {
-  if (!is_key_event(event)) return key::kNone;
-  return kEventKeys[event];
-}
-
-int Events::event_of_key(Key key) {
-  if (!key.is_extended()) return 0;
-  for (int e = 1; e <= kKeyEventCount; ++e) {
-    if (kEventKeys[e] == key) return e;
-  }
-  return 0;
-}
-
 void Events::pump() {
   if (quit_key_held_ && platform_.screen_visible()) {
     quit_key_held_ = false;
-    if (slots_[kF1].enabled) take_key(key::kF1);
+    if (key_enabled(key::kF1)) take_key(key::kF1);
   }
   pump_keys();
   pump_mouse();
@@ -102,18 +96,17 @@ void Events::pump_keys() {
 
 void Events::take_key(Key key) {
   if (key == key::kCtrlC) {
-    if (slots_[kF1].enabled) {
+    if (key_enabled(key::kF1)) {
       key = key::kF1;
     } else if (ctrl_c_stops_) {
       ctrl_c_stop_pending_ = true;
       return;
     }
   }
-  const int event = event_of_key(key);
-  if (event != 0 && slots_[event].enabled) {
+  if (Slot* event = slot_of(key); event != nullptr && event->enabled) {
     // Every press counts, except that repeats arriving while the handler runs are
     // remembered once.
-    Slot& slot = slots_[event];
+    Slot& slot = *event;
     slot.pending = slot.running ? std::max(slot.pending, 1) : slot.pending + 1;
   } else {
     buffer_.push_back(key);
@@ -176,7 +169,7 @@ void Events::reset_mouse(MouseState position) {
 }
 
 void Events::raise_clock_event() {
-  Slot& clock = slots_[kClockEvent];
+  Slot& clock = slots_[kClockSlot];
   if (!clock.enabled) return;
   const double now = platform_.clock().monotonic_seconds();
   if (now < next_clock_due_) return;
@@ -198,7 +191,7 @@ void Events::check_outside_stop() {
 // Runs one pending handler that is enabled and not running; true when one ran. Handlers may
 // dispatch again inside, so the state is read afresh after every call.
 bool Events::run_pending_handlers() {
-  for (int e = 1; e <= kClockEvent; ++e) {
+  for (std::size_t e = 0; e <= kClockSlot; ++e) {
     Slot& slot = slots_[e];
     if (slot.pending == 0 || !slot.enabled || slot.running) continue;
     --slot.pending;

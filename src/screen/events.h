@@ -14,8 +14,8 @@
 //  4. Ctrl+C is a second F1: while F1 is enabled it is the F1 event. While F1 is disabled it
 //     is ordinary input, unless set_ctrl_c_stops() asked for it to count as a stop from
 //     outside (before the match, where the quit box is not open yet).
-//  5. A key whose event (1..14) is enabled becomes a pending event; every other key is kept,
-//     in order, as ordinary input for next_key().
+//  5. An event key (kEventKeys) that is enabled becomes a pending event; every other key is
+//     kept, in order, as ordinary input for next_key().
 //  6. dispatch_events(), which the program calls between any two steps of its own code
 //     (every polling loop calls it through Console::poll_key or Console::dispatch), first
 //     hands a stop from outside (a signal) to its handler, then raises the clock event when a
@@ -43,27 +43,28 @@ class Events {
   // The key a click on the screen cell (row, col) stands for, or none.
   using ClickKeys = std::function<Key(int row, int col)>;
 
-  static constexpr int kKeyEventCount = 14;
-  static constexpr int kClockEvent = 15;
-  // Key event numbers.
-  static constexpr int kF1 = 1, kF2 = 2, kF3 = 3, kF4 = 4, kF5 = 5, kF6 = 6, kF7 = 7, kF8 = 8,
-                       kF9 = 9, kF10 = 10, kUp = 11, kLeft = 12, kRight = 13, kDown = 14;
+  // The keys that can be events, in the order their pending handlers run (the clock's last).
+  static constexpr std::array<Key, 14> kEventKeys{
+      key::kF1, key::kF2, key::kF3,  key::kF4, key::kF5,   key::kF6,    key::kF7,
+      key::kF8, key::kF9, key::kF10, key::kUp, key::kLeft, key::kRight, key::kDown};
 
   Events(Platform& platform, const TextScreen& screen);
 
-  // Binds a handler to event 1..15 (15 = the clock). An enabled event without a handler still
-  // swallows its key (the Left and Right arrows have none). Binding leaves the enabled state.
-  void set_handler(int event, Handler handler);
-  void set_clock_handler(Handler handler) { set_handler(kClockEvent, std::move(handler)); }
+  // Binds a handler to an event key (any other key is ignored). An enabled event without a
+  // handler still swallows its key (the Left and Right arrows have none). Binding leaves the
+  // enabled state.
+  void set_handler(Key key, Handler handler);
+  void set_clock_handler(Handler handler);
 
-  void enable_key(int event);   // 1..14
-  void disable_key(int event);  // 1..14; the key is ordinary input while disabled
-  bool key_enabled(int event) const;
+  // For event keys only; a disabled event key is ordinary input.
+  void enable_key(Key key);
+  void disable_key(Key key);
+  bool key_enabled(Key key) const;
   // The clock event fires once a second, counted from the moment it is enabled.
   void enable_clock();
   void disable_clock();
   bool clock_enabled() const;
-  void disable_all();  // all 14 keys and the clock
+  void disable_all();  // all the event keys and the clock
   void enable_all();
 
   // Called once from dispatch_events when the platform first reports a stop asked for from
@@ -98,10 +99,8 @@ class Events {
   // Forgets the mouse changes waiting; the mouse is at the position given (after a reset).
   void reset_mouse(MouseState position);
 
-  // The key of key event 1..14 (none for others), and the event a key belongs to (0 when
-  // none).
-  static Key key_of_event(int event);
-  static int event_of_key(Key key);
+  // Whether the key is one of kEventKeys.
+  static bool is_event_key(Key key);
 
  private:
   struct Slot {
@@ -110,6 +109,11 @@ class Events {
     int pending = 0;  // presses still to handle
     bool running = false;
   };
+  static constexpr std::size_t kClockSlot = kEventKeys.size();
+  // The place of a key in kEventKeys (its size for any other key), and its slot (nullptr for
+  // any other key).
+  static std::size_t index_of(Key key);
+  Slot* slot_of(Key key);
   void pump_keys();
   void pump_mouse();
   void take_key(Key key);
@@ -120,7 +124,7 @@ class Events {
 
   Platform& platform_;
   const TextScreen& screen_;
-  std::array<Slot, kClockEvent + 1> slots_{};  // slot 0 unused
+  std::array<Slot, kClockSlot + 1> slots_{};  // one per event key, then the clock's
   std::deque<Key> buffer_;
   double next_clock_due_ = 0;
   OutsideStopHandler outside_stop_handler_;

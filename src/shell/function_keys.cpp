@@ -71,18 +71,18 @@ void FunctionKeys::set_match_started() {
 
 void FunctionKeys::install_handlers() {
   Events& events = console_.events();
-  events.set_handler(Events::kF1, [this] { confirm_quit(); });
-  events.set_handler(Events::kF2, [this] { toggle_sound(); });
-  events.set_handler(Events::kF3, [this] { toggle_player(kWhite); });
-  events.set_handler(Events::kF4, [this] { toggle_player(kBlack); });
-  events.set_handler(Events::kF5, [this] { open_instructions(); });
-  events.set_handler(Events::kF6, [this] { next_side_colour(kWhite); });
-  events.set_handler(Events::kF7, [this] { change_level(-1); });
-  events.set_handler(Events::kF8, [this] { change_level(+1); });
-  events.set_handler(Events::kF9, [this] { next_side_colour(kBlack); });
-  events.set_handler(Events::kF10, [this] { next_border_colour(); });
-  events.set_handler(Events::kUp, [this] { change_pause(+0.1f); });
-  events.set_handler(Events::kDown, [this] { change_pause(-0.1f); });
+  events.set_handler(key::kF1, [this] { confirm_quit(); });
+  events.set_handler(key::kF2, [this] { toggle_sound(); });
+  events.set_handler(key::kF3, [this] { toggle_player(kWhite); });
+  events.set_handler(key::kF4, [this] { toggle_player(kBlack); });
+  events.set_handler(key::kF5, [this] { open_instructions(); });
+  events.set_handler(key::kF6, [this] { next_side_colour(kWhite); });
+  events.set_handler(key::kF7, [this] { change_level(-1); });
+  events.set_handler(key::kF8, [this] { change_level(+1); });
+  events.set_handler(key::kF9, [this] { next_side_colour(kBlack); });
+  events.set_handler(key::kF10, [this] { next_border_colour(); });
+  events.set_handler(key::kUp, [this] { change_pause(+0.1f); });
+  events.set_handler(key::kDown, [this] { change_pause(-0.1f); });
   // Left and Right have no handler: while enabled they are swallowed.
   events.set_clock_handler([this] { clock_tick(); });
 }
@@ -97,7 +97,7 @@ void FunctionKeys::confirm_quit() {
   Events& events = console_.events();
   TextScreen& screen = console_.screen();
   SharedState& s = console_.state();
-  events.disable_key(Events::kF1);
+  events.disable_key(key::kF1);
   console_.beep(1900, 1);
   save_cursor_state(console_);
 
@@ -135,7 +135,7 @@ void FunctionKeys::confirm_quit() {
   }
   restore_box(screen, under_box);
   restore_cursor_state(console_);
-  events.enable_key(Events::kF1);
+  events.enable_key(key::kF1);
 }
 
 Key FunctionKeys::wait_for_quit_answer() {
@@ -186,7 +186,7 @@ void FunctionKeys::on_outside_stop(OutsideStop stop) {
   if (!s.display.hung_up) paint_kept(console_, [this] { show_quit_label(); });
   // While F1 is disabled (the end of a game until its saved game is gone, the start of a game
   // before the questions, shut-down) the quit waits for act_on_pending_quit.
-  if (!console_.events().key_enabled(Events::kF1)) return;
+  if (!console_.events().key_enabled(key::kF1)) return;
   quit_now_if_no_game();
 }
 
@@ -205,21 +205,21 @@ void FunctionKeys::toggle_player(int side) {
 
 void FunctionKeys::open_instructions() {
   Events& events = console_.events();
-  events.disable_key(Events::kF5);
+  events.disable_key(key::kF5);
   const bool mouse_was_shown = console_.mouse().mouse_shown;
   mouse_hide(console_);
   save_cursor_state(console_);
   if (viewer_) viewer_(console_, console_.state().run.viewer_ready);
   restore_cursor_state(console_);
   if (mouse_was_shown) mouse_show(console_);
-  events.enable_key(Events::kF5);
+  events.enable_key(key::kF5);
 }
 
 void FunctionKeys::next_side_colour(int side) {
   SharedState& s = console_.state();
   if (!s.display.colour_display) return;
   Events& events = console_.events();
-  for (int e : {Events::kF6, Events::kF9, Events::kF3, Events::kF4}) events.disable_key(e);
+  for (const Key e : {key::kF6, key::kF9, key::kF3, key::kF4}) events.disable_key(e);
   int& own = side == kWhite ? s.display.white_side_colour : s.display.black_side_colour;
   const int other = side == kWhite ? s.display.black_side_colour : s.display.white_side_colour;
   own = next_colour(own, other);
@@ -236,7 +236,7 @@ void FunctionKeys::next_side_colour(int side) {
     paint_match_line(console_);
     paint_player_keys(console_);
   });
-  for (int e : {Events::kF4, Events::kF3, Events::kF9, Events::kF6}) events.enable_key(e);
+  for (const Key e : {key::kF4, key::kF3, key::kF9, key::kF6}) events.enable_key(e);
 }
 
 void FunctionKeys::change_level(int delta) {

@@ -104,7 +104,7 @@ void GameShell::start_game() {
   ++s.match.game_no;
   s.run.clock_running = false;
   paint_status_frame(console_);
-  for (int e = 1; e <= Events::kKeyEventCount; ++e) events.enable_key(e);
+  for (const Key key : Events::kEventKeys) events.enable_key(key);
   paint_time_of_day(console_);
   events.enable_clock();
   keys_.act_on_pending_quit();
@@ -122,12 +122,12 @@ void GameShell::start_game() {
   if (!s.run.resumed_game) game_.rules().setup_kickoff(s.game.game_board);
   draw_board(console_, s.game.game_board);
 
-  events.disable_key(Events::kF7);
-  events.disable_key(Events::kF8);
+  events.disable_key(key::kF7);
+  events.disable_key(key::kF8);
   if (ask) ask_level(console_);
   paint_level_key(console_);
-  events.enable_key(Events::kF8);
-  events.enable_key(Events::kF7);
+  events.enable_key(key::kF8);
+  events.enable_key(key::kF7);
 
   show_game_header();
   turns_.clear();
@@ -343,7 +343,7 @@ void GameShell::show_game_header() {
 void GameShell::end_game() {
   SharedState& s = console_.state();
   Events& events = console_.events();
-  events.disable_key(Events::kF1);
+  events.disable_key(key::kF1);
   s.run.clock_running = false;
   recorder_.game_ended(result_text(s));
   console_.play(kEndOfGameTune);
@@ -354,10 +354,10 @@ void GameShell::end_game() {
   s.match.match_score[s.game.winner] = counter_plus(s.match.match_score[s.game.winner]);
   paint_match_line(console_);
   console_.beep(whole_hertz(console_.random().next() * 300 + 1555), 0.2);
-  events.disable_key(Events::kF5);
+  events.disable_key(key::kF5);
   files_.save_result(before);
-  events.enable_key(Events::kF5);
-  events.enable_key(Events::kF1);
+  events.enable_key(key::kF5);
+  events.enable_key(key::kF1);
   keys_.act_on_pending_quit();
 
   // Assisted, the prompt leaves the deciding move's line alone.

@@ -239,11 +239,11 @@ TEST_F(OrientationQuestionTest, WrongDigitIsIgnoredAndOneMeansWhiteAtBottom) {
 TEST_F(OrientationQuestionTest, AnswerIsEchoedInYellowAndStaysForHalfASecond) {
   std::string shown;
   std::uint8_t echo_attr = 0;
-  events.set_handler(Events::kF2, [&] {
+  events.set_handler(key::kF2, [&] {
     shown = row_text(6).substr(0, 53);
     echo_attr = screen.cell(6, 52).attr;
   });
-  events.enable_key(Events::kF2);
+  events.enable_key(key::kF2);
   platform.push_key_at(0.05, Key('2'));
   platform.push_key_at(0.3, key::function(2));
   ask_board_orientation(console);

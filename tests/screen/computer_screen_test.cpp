@@ -130,11 +130,11 @@ TEST_F(ComputerScreenTest, TheGamesSearchCanBeStoppedAndPlaysTheHeldMove) {
 TEST_F(ComputerScreenTest, FunctionKeysKeepWorkingWhileTheComputerThinks) {
   state.turn.level = 3;
   int level_seen_by_handler = 0;
-  events.set_handler(Events::kF8, [&] {
+  events.set_handler(key::kF8, [&] {
     ++state.turn.level;
     level_seen_by_handler = player.search().state().search_depth;
   });
-  events.enable_key(Events::kF8);
+  events.enable_key(key::kF8);
   bool pressed = false;
   ui.on_poll = [&] {
     if (pressed || player.search().state().search_depth < 2) return;

@@ -12,8 +12,8 @@ class EventsTest : public ScreenTest {};
 
 TEST_F(EventsTest, EnabledKeyGoesToItsHandlerAndNeverToInput) {
   int runs = 0;
-  events.set_handler(Events::kF2, [&] { ++runs; });
-  events.enable_key(Events::kF2);
+  events.set_handler(key::kF2, [&] { ++runs; });
+  events.enable_key(key::kF2);
   platform.push_function_key(2);
   platform.push_key(Key('x'));
   EXPECT_EQ(console.poll_key(), Key('x'));
@@ -23,8 +23,8 @@ TEST_F(EventsTest, EnabledKeyGoesToItsHandlerAndNeverToInput) {
 
 TEST_F(EventsTest, PressesArrivingTogetherAreEachHandled) {
   int runs = 0;
-  events.set_handler(Events::kUp, [&] { ++runs; });
-  events.enable_key(Events::kUp);
+  events.set_handler(key::kUp, [&] { ++runs; });
+  events.enable_key(key::kUp);
   platform.push_key(key::kUp);
   platform.push_key(key::kUp);
   platform.push_key(key::kUp);
@@ -34,28 +34,40 @@ TEST_F(EventsTest, PressesArrivingTogetherAreEachHandled) {
 
 TEST_F(EventsTest, DisabledKeyIsOrdinaryInput) {
   int runs = 0;
-  events.set_handler(Events::kF2, [&] { ++runs; });
+  events.set_handler(key::kF2, [&] { ++runs; });
   platform.push_function_key(2);
   EXPECT_EQ(console.poll_key(), key::function(2));
   EXPECT_EQ(runs, 0);
 }
 
 TEST_F(EventsTest, EnabledKeyWithoutHandlerIsSwallowed) {
-  events.enable_key(Events::kLeft);
+  events.enable_key(key::kLeft);
   platform.push_key(key::kLeft);
   platform.push_key(key::kRight);
   EXPECT_EQ(console.poll_key(), key::kRight);
   EXPECT_EQ(console.poll_key(), key::kNone);
 }
 
-TEST_F(EventsTest, EveryKeyEventHasItsPcKey) {
+TEST_F(EventsTest, TheEventKeysAreTheFunctionKeysAndTheArrows) {
   const std::vector<int> scans{59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 72, 75, 77, 80};
-  for (int e = 1; e <= Events::kKeyEventCount; ++e) {
-    EXPECT_EQ(Events::key_of_event(e), Key::extended(scans[e - 1])) << e;
-    EXPECT_EQ(Events::event_of_key(Key::extended(scans[e - 1])), e);
+  ASSERT_EQ(Events::kEventKeys.size(), scans.size());
+  for (std::size_t e = 0; e < scans.size(); ++e) {
+    EXPECT_EQ(Events::kEventKeys[e], Key::extended(scans[e])) << e;
+    EXPECT_TRUE(Events::is_event_key(Key::extended(scans[e]))) << e;
   }
-  EXPECT_EQ(Events::event_of_key(key::kHome), 0);
-  EXPECT_EQ(Events::event_of_key(Key('A')), 0);
+  EXPECT_FALSE(Events::is_event_key(key::kHome));
+  EXPECT_FALSE(Events::is_event_key(Key('A')));
+  EXPECT_FALSE(Events::is_event_key(key::kNone));
+}
+
+TEST_F(EventsTest, AKeyThatIsNoEventCannotBeBoundOrEnabled) {
+  int runs = 0;
+  events.set_handler(key::kHome, [&] { ++runs; });
+  events.enable_key(key::kHome);
+  EXPECT_FALSE(events.key_enabled(key::kHome));
+  platform.push_key(key::kHome);
+  EXPECT_EQ(console.poll_key(), key::kHome);
+  EXPECT_EQ(runs, 0);
 }
 
 // A handler that waits for input runs the events inside; its own key pressed twice meanwhile
@@ -64,7 +76,7 @@ TEST_F(EventsTest, HandlerIsNotReenteredAndOneRepeatIsRememberedOnce) {
   int depth = 0;
   int max_depth = 0;
   int runs = 0;
-  events.set_handler(Events::kF8, [&] {
+  events.set_handler(key::kF8, [&] {
     ++runs;
     max_depth = std::max(max_depth, ++depth);
     if (runs == 1) {
@@ -74,7 +86,7 @@ TEST_F(EventsTest, HandlerIsNotReenteredAndOneRepeatIsRememberedOnce) {
     }
     --depth;
   });
-  events.enable_key(Events::kF8);
+  events.enable_key(key::kF8);
   platform.push_function_key(8);
   console.dispatch();
   EXPECT_EQ(runs, 2);
@@ -84,15 +96,15 @@ TEST_F(EventsTest, HandlerIsNotReenteredAndOneRepeatIsRememberedOnce) {
 
 TEST_F(EventsTest, OtherEventsRunNestedInsideAHandler) {
   std::vector<std::string> order;
-  events.set_handler(Events::kF1, [&] {
+  events.set_handler(key::kF1, [&] {
     order.push_back("F1 start");
     platform.push_function_key(2);
     console.poll_key();
     order.push_back("F1 end");
   });
-  events.set_handler(Events::kF2, [&] { order.push_back("F2"); });
-  events.enable_key(Events::kF1);
-  events.enable_key(Events::kF2);
+  events.set_handler(key::kF2, [&] { order.push_back("F2"); });
+  events.enable_key(key::kF1);
+  events.enable_key(key::kF2);
   platform.push_function_key(1);
   console.dispatch();
   EXPECT_EQ(order, (std::vector<std::string>{"F1 start", "F2", "F1 end"}));
@@ -102,14 +114,14 @@ TEST_F(EventsTest, OtherEventsRunNestedInsideAHandler) {
 TEST_F(EventsTest, HandlerThatDisabledItsOwnEventSeesItsKeyAsInput) {
   Key answer;
   int runs = 0;
-  events.set_handler(Events::kF1, [&] {
+  events.set_handler(key::kF1, [&] {
     ++runs;
-    events.disable_key(Events::kF1);
+    events.disable_key(key::kF1);
     platform.push_function_key(1);
     answer = console.poll_key();
-    events.enable_key(Events::kF1);
+    events.enable_key(key::kF1);
   });
-  events.enable_key(Events::kF1);
+  events.enable_key(key::kF1);
   platform.push_function_key(1);
   console.dispatch();
   EXPECT_EQ(runs, 1);
@@ -148,8 +160,8 @@ TEST_F(EventsTest, LongStepWithoutDispatchGivesOneTickNotABurst) {
 
 TEST_F(EventsTest, DiscardKeepsEventKeysAsEvents) {
   int runs = 0;
-  events.set_handler(Events::kUp, [&] { ++runs; });
-  events.enable_key(Events::kUp);
+  events.set_handler(key::kUp, [&] { ++runs; });
+  events.enable_key(key::kUp);
   platform.push_keys("ab");
   platform.push_key(key::kUp);
   console.discard_keys();
@@ -191,14 +203,14 @@ TEST_F(EventsTest, SoundIsSilentWhileSoundIsOff) {
 TEST_F(EventsTest, CtrlCIsF1WhileF1IsEnabled) {
   int quits = 0;
   std::vector<OutsideStop> stops;
-  events.set_handler(Events::kF1, [&] { ++quits; });
+  events.set_handler(key::kF1, [&] { ++quits; });
   events.set_outside_stop_handler([&](OutsideStop s) { stops.push_back(s); });
-  events.enable_key(Events::kF1);
+  events.enable_key(key::kF1);
   platform.push_key(key::kCtrlC);
   EXPECT_EQ(console.poll_key(), key::kNone);
   EXPECT_EQ(quits, 1);
 
-  events.disable_key(Events::kF1);
+  events.disable_key(key::kF1);
   platform.push_key(key::kCtrlC);
   EXPECT_EQ(console.poll_key(), key::kCtrlC);
 
@@ -214,8 +226,8 @@ TEST_F(EventsTest, CtrlCIsF1WhileF1IsEnabled) {
 TEST_F(EventsTest, KeysAndClicksWhileTheScreenIsHiddenAreThrownAway) {
   start_mouse();
   int quits = 0;
-  events.set_handler(Events::kF1, [&] { ++quits; });
-  events.enable_key(Events::kF1);
+  events.set_handler(key::kF1, [&] { ++quits; });
+  events.enable_key(key::kF1);
   platform.set_terminal_size(24, 60);
   platform.push_keys("y");
   platform.push_function_key(1);
@@ -239,7 +251,7 @@ TEST_F(EventsTest, KeysAndClicksWhileTheScreenIsHiddenAreThrownAway) {
   EXPECT_EQ(console.poll_key(), Key('y'));
 
   // Where F1 opens no quit box, a held F1 is thrown away like the rest.
-  events.disable_key(Events::kF1);
+  events.disable_key(key::kF1);
   platform.set_terminal_size(24, 60);
   platform.push_function_key(1);
   EXPECT_EQ(console.poll_key(), key::kNone);

@@ -131,14 +131,14 @@ TEST_F(MoveEntryTest, ShotAsksForThePuckAndMovesIt) {
 
 TEST_F(MoveEntryTest, PromptInTheSidesBrightColourAndDigitsInBrightWhite) {
   std::string seen;
-  events.set_handler(Events::kF2, [&] {
+  events.set_handler(key::kF2, [&] {
     EXPECT_EQ(screen.cell(kBlackLine, 29).attr, make_attr(state.display.black_side_colour + 8, 1));
     EXPECT_EQ(screen.cell(kBlackLine, 40).ch, '6');
     EXPECT_EQ(screen.cell(kBlackLine, 40).attr, make_attr(15, 1));
     EXPECT_EQ(screen.cell(kBlackLine, 41).attr, make_attr(7, 1));  // the blanked rest
     seen = line(kBlackLine);
   });
-  events.enable_key(Events::kF2);
+  events.enable_key(key::kF2);
   type("6");
   key(key::function(2));
   type("252");
@@ -148,11 +148,11 @@ TEST_F(MoveEntryTest, PromptInTheSidesBrightColourAndDigitsInBrightWhite) {
 
 TEST_F(MoveEntryTest, CursorWaitsWhereTheFirstDigitWillGo) {
   int row = 0, col = 0;
-  events.set_handler(Events::kF2, [&] {
+  events.set_handler(key::kF2, [&] {
     row = screen.cursor_row();
     col = screen.cursor_col();
   });
-  events.enable_key(Events::kF2);
+  events.enable_key(key::kF2);
   key(key::function(2));
   type("6252");
   EXPECT_TRUE(enter());
@@ -383,9 +383,9 @@ TEST_F(MoveEntryTest, BangAnsweredNoGoesOnWhereTheEntryWas) {
 }
 
 TEST_F(MoveEntryTest, FunctionKeyHandingTheSideToTheComputerEndsTheEntryWithFalse) {
-  events.set_handler(Events::kF4,
+  events.set_handler(key::kF4,
                      [this] { state.players.player_type[kBlack] = PlayerType::kComputer; });
-  events.enable_key(Events::kF4);
+  events.enable_key(key::kF4);
   const Position before = state.game.game_board;
   type("6");
   key(key::function(4));
@@ -398,8 +398,8 @@ TEST_F(MoveEntryTest, FunctionKeyHandingTheSideToTheComputerEndsTheEntryWithFals
 }
 
 TEST_F(MoveEntryTest, QuitRequestEndsTheEntryWithFalse) {
-  events.set_handler(Events::kF1, [this] { state.turn.quit_req = true; });
-  events.enable_key(Events::kF1);
+  events.set_handler(key::kF1, [this] { state.turn.quit_req = true; });
+  events.enable_key(key::kF1);
   type("62");
   key(key::kF1);
   EXPECT_FALSE(enter());
@@ -407,9 +407,9 @@ TEST_F(MoveEntryTest, QuitRequestEndsTheEntryWithFalse) {
 }
 
 TEST_F(MoveEntryTest, FunctionKeyForTheOtherSideLeavesTheTypingInPlace) {
-  events.set_handler(Events::kF3,
+  events.set_handler(key::kF3,
                      [this] { state.players.player_type[kWhite] = PlayerType::kComputer; });
-  events.enable_key(Events::kF3);
+  events.enable_key(key::kF3);
   type("6");
   key(key::function(3));
   type("252");

@@ -246,14 +246,14 @@ TEST_F(PromptsTest, OfferDrawSetsTheFlag) {
 // A function key pressed while a question waits runs its handler and is no answer.
 TEST_F(PromptsTest, FunctionKeysKeepWorkingDuringAQuestion) {
   int sound_toggles = 0;
-  events.set_handler(Events::kF2, [&] {
+  events.set_handler(key::kF2, [&] {
     ++sound_toggles;
     save_cursor_state(console);
     screen.locate(25, 9);
     screen.print("F2=SOUND");
     restore_cursor_state(console);
   });
-  events.enable_key(Events::kF2);
+  events.enable_key(key::kF2);
   print_prompt_ending_at(41);
   platform.push_key_at(kLater, key::function(2));
   platform.push_key_at(kLater, Key('y'));

@@ -41,7 +41,7 @@ class FunctionKeysTest : public ShellTest {
   FunctionKeys keys{console, [this](Console& c, bool& ready) {
                       ++viewer_calls;
                       ready = true;
-                      EXPECT_FALSE(c.events().key_enabled(Events::kF5));
+                      EXPECT_FALSE(c.events().key_enabled(key::kF5));
                       EXPECT_FALSE(c.mouse().mouse_shown);
                     }};
 };
@@ -86,8 +86,7 @@ TEST_F(FunctionKeysTest, SideColoursCycleAndNeverMeet) {
   }
   EXPECT_EQ(fg_at(24, 48), state.display.white_side_colour) << "the colour key is repainted";
   EXPECT_EQ(fg_at(24, 55), state.display.white_side_colour) << "and the player keys";
-  for (int e : {Events::kF3, Events::kF4, Events::kF6, Events::kF9})
-    EXPECT_TRUE(events.key_enabled(e));
+  for (const Key e : {key::kF3, key::kF4, key::kF6, key::kF9}) EXPECT_TRUE(events.key_enabled(e));
 }
 
 TEST_F(FunctionKeysTest, BorderColourWrapsAfterSeven) {
@@ -165,7 +164,7 @@ TEST_F(FunctionKeysTest, QuitBoxRestoresWhatItCoveredAndTheCursor) {
   EXPECT_EQ(screen.cursor_row(), 21);
   EXPECT_EQ(screen.cursor_col(), 40);
   EXPECT_EQ(screen.foreground(), 15);
-  EXPECT_TRUE(events.key_enabled(Events::kF1));
+  EXPECT_TRUE(events.key_enabled(key::kF1));
 }
 
 TEST_F(FunctionKeysTest, QuitConfirmedDuringAGameOnlyMarksTheRequest) {
@@ -201,7 +200,7 @@ TEST_F(FunctionKeysTest, QuitBoxShowsItsQuestionWithTheCursorOnTheSecondBlank) {
     EXPECT_EQ(fg_at(12, 37), 31);
     EXPECT_EQ(bg_at(12, 37), 4);
     EXPECT_TRUE(screen.cell(12, 37).attr & 0x80) << "blinking";
-    EXPECT_FALSE(events.key_enabled(Events::kF1));
+    EXPECT_FALSE(events.key_enabled(key::kF1));
   });
   events.enable_clock();
   platform.set_idle_step(0.6);
@@ -245,11 +244,11 @@ TEST_F(FunctionKeysTest, HangUpWhileTheComputerThinksIsLeftToTheSearchsQuitPoll)
 
 TEST_F(FunctionKeysTest, StopWhileF1IsDisabledWaitsForThePendingQuitCheck) {
   state.run.clock_running = false;
-  events.disable_key(Events::kF1);  // the end of a game, before its saved game is deleted
+  events.disable_key(key::kF1);  // the end of a game, before its saved game is deleted
   platform.set_outside_stop(OutsideStop::kTerminate);
   EXPECT_NO_THROW(console.dispatch());
   EXPECT_TRUE(state.turn.quit_req);
-  events.enable_key(Events::kF1);
+  events.enable_key(key::kF1);
   EXPECT_THROW(keys.act_on_pending_quit(), ShutdownRequest);
 }
 
@@ -262,7 +261,7 @@ TEST_F(FunctionKeysTest, StopWhileTheQuitBoxWaitsAnswersIt) {
   EXPECT_TRUE(state.turn.quit_req);
   EXPECT_EQ(text_at(1, 77, 4), "QUIT");
   EXPECT_NE(screen.cell(12, 37).ch, 177) << "the box is closed";
-  EXPECT_TRUE(events.key_enabled(Events::kF1));
+  EXPECT_TRUE(events.key_enabled(key::kF1));
 }
 
 TEST_F(FunctionKeysTest, InstructionsKeyRunsTheViewerWithTheMouseHidden) {
@@ -273,7 +272,7 @@ TEST_F(FunctionKeysTest, InstructionsKeyRunsTheViewerWithTheMouseHidden) {
   EXPECT_EQ(viewer_calls, 1);
   EXPECT_TRUE(state.run.viewer_ready);
   EXPECT_TRUE(console.mouse().mouse_shown) << "shown again afterwards";
-  EXPECT_TRUE(events.key_enabled(Events::kF5));
+  EXPECT_TRUE(events.key_enabled(key::kF5));
   EXPECT_EQ(screen.cursor_row(), 5);
   EXPECT_EQ(screen.cursor_col(), 6);
 }

@@ -343,7 +343,7 @@ TEST_F(TitleScreenTest, StartUpSetsFlagsRunsTheTitleAndInstallsHandlers) {
   EXPECT_FALSE(platform.mouse_was_reset());
   EXPECT_EQ(console.palette().red, 7);
   EXPECT_EQ(console.palette().yellow, 15);
-  for (int e = 1; e <= Events::kKeyEventCount; ++e) EXPECT_FALSE(events.key_enabled(e));
+  for (const Key key : Events::kEventKeys) EXPECT_FALSE(events.key_enabled(key));
   EXPECT_FALSE(events.clock_enabled());
 }
 

@@ -141,8 +141,8 @@ TEST_F(ViewerTest, EmptyFileClosesAfterTheOpeningBeepWithoutAPage) {
 TEST_F(ViewerTest, FileEmptiedWhileShownClosesInsteadOfReopeningForEver) {
   put_doc(numbered_lines(3));
   // The page turn reopens the file, which has been emptied in the meantime.
-  events.set_handler(Events::kF2, [&] { platform.fake_files().put("GRIDPUCK.DOC", ""); });
-  events.enable_key(Events::kF2);
+  events.set_handler(key::kF2, [&] { platform.fake_files().put("GRIDPUCK.DOC", ""); });
+  events.enable_key(key::kF2);
   platform.push_key_at(next_key_time, key::function(2));
   next_key_time += 0.2;
   key(Key(' '));
@@ -174,11 +174,11 @@ TEST_F(ViewerTest, ColourDisplayUsesBlueOnWhiteBarsAndARandomTextBackground) {
   put_doc(numbered_lines(1));
   // A handler reads the colours while the viewer waits for its key.
   int text_attr = -1, bar_attr = -1;
-  events.set_handler(Events::kF2, [&] {
+  events.set_handler(key::kF2, [&] {
     text_attr = screen.cell(2, 1).attr;
     bar_attr = screen.cell(1, 1).attr;
   });
-  events.enable_key(Events::kF2);
+  events.enable_key(key::kF2);
   std::set<int> seen;
   for (int i = 0; i < 40; ++i) {
     platform.push_key_at(next_key_time, key::function(2));
@@ -196,11 +196,11 @@ TEST_F(ViewerTest, MonochromeUsesBlackOnWhiteTextAndWhiteOnBlackBars) {
   state.display.colour_display = false;
   put_doc(numbered_lines(1));
   int text_attr = -1, bar_attr = -1;
-  events.set_handler(Events::kF2, [&] {
+  events.set_handler(key::kF2, [&] {
     text_attr = screen.cell(2, 1).attr;
     bar_attr = screen.cell(22, 80).attr;
   });
-  events.enable_key(Events::kF2);
+  events.enable_key(key::kF2);
   platform.push_key_at(next_key_time, key::function(2));
   next_key_time += 0.2;
   key(key::kEsc);
@@ -213,8 +213,8 @@ TEST_F(ViewerTest, AQuitAskedForWhileOpenClosesTheWindow) {
   fill_with_pattern(screen);
   const TextScreen before = screen;
   put_doc(numbered_lines(45));
-  events.set_handler(Events::kF1, [&] { state.turn.quit_req = true; });
-  events.enable_key(Events::kF1);
+  events.set_handler(key::kF1, [&] { state.turn.quit_req = true; });
+  events.enable_key(key::kF1);
   platform.push_key_at(next_key_time, key::kF1);
   run_viewer();
   EXPECT_EQ(screen.cell(5, 5), before.cell(5, 5));
