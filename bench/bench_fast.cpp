@@ -115,7 +115,7 @@ class TimeLimit final : public SearchControl {
       : turn_(turn), end_(std::chrono::steady_clock::now() + to_duration(seconds)) {}
   void poll_interrupt() override {
     if (std::chrono::steady_clock::now() < end_) return;
-    turn_.special_exit = true;
+    turn_.stop = StopCode::kRestartTurn;
     expired_ = true;
   }
   bool expired() const { return expired_; }
@@ -187,7 +187,7 @@ void game(benchmark::State& bench, int level, int cols, int moves, bool warm) {
     for (int m = 0; m < moves && !k.game.game_over; ++m) {
       played.load_position();
       k.turn.chosen_move = ChosenMove{};
-      k.turn.special_exit = false;
+      k.turn.stop = StopCode::kNone;
       TimeLimit limit(k.turn, time_limit_seconds());
       SearchState state;
       const auto start = std::chrono::steady_clock::now();
@@ -201,7 +201,7 @@ void game(benchmark::State& bench, int level, int cols, int moves, bool warm) {
       line += (m + 1) * (chosen.from_row * 1000 + chosen.from_col * 100 + chosen.to_row * 10 +
                          chosen.to_col + chosen.puck_row * 0.1 + chosen.puck_col * 0.01);
       played.commit_move(chosen, true, view);
-      if (std::abs(chosen.value) == WIN_SCORE) break;
+      if (std::abs(chosen.value) == kWinScore) break;
       k.game.side_to_move = opponent(k.game.side_to_move);
     }
   }

@@ -24,11 +24,12 @@ struct ComputerTurn {
   int level = 0;        // 1..max level once shown; the search goes level + 1 plies deep
   int debug_level = 0;  // 0..2: 1 and 2 trace the search on the screen
   ChosenMove chosen_move{};
-  // A stop request: raised by a key, the quit request or a function key, and answered by the
-  // search, the thinking wait and move entry, which end early.
-  bool special_exit = false;
-  StopCode special_code = StopCode::kNone;
-  bool quit_req = false;  // a confirmed quit is waiting for the turn to end
+  // A stop request (kNone when none): raised by a key, the quit request or a function key, and
+  // answered by the search, the thinking wait and move entry, which end early.
+  StopCode stop = StopCode::kNone;
+  bool quit_requested = false;  // a confirmed quit is waiting for the turn to end
+
+  bool stop_requested() const { return stop != StopCode::kNone; }
 };
 
 // Who plays each side, the pause after (and minimum time of) a computer move, and whether the

@@ -23,9 +23,9 @@ class FastEvaluation {
     const int puck = b.puck_square;
     const int puck_row = row_of(puck);
     const int opp = opponent(side);
-    if (puck_row == geometry().goal_row[side]) return WIN_SCORE;
-    if (puck_row == geometry().goal_row[opp]) return -WIN_SCORE;
-    if (mobility < 1) return -WIN_SCORE;
+    if (puck_row == geometry().goal_row[side]) return kWinScore;
+    if (puck_row == geometry().goal_row[opp]) return -kWinScore;
+    if (mobility < 1) return -kWinScore;
     return mobility + kConstantTerms - distances(b, side) + open_lines(b, side);
   }
 
@@ -36,18 +36,18 @@ class FastEvaluation {
     const int side = side_to_move;
     const int opp = opponent(side);
     const int puck_row = row_of(b.puck_square);
-    if (puck_row == geometry().goal_row[side]) return WIN_SCORE;
-    if (puck_row == geometry().goal_row[opp]) return -WIN_SCORE;
+    if (puck_row == geometry().goal_row[side]) return kWinScore;
+    if (puck_row == geometry().goal_row[opp]) return -kWinScore;
     const int mine = moves_.count_moves(b, side);
-    if (mine < 1) return -WIN_SCORE;
+    if (mine < 1) return -kWinScore;
     const int theirs = moves_.count_moves(b, opp);
-    if (theirs < 1) return WIN_SCORE;
+    if (theirs < 1) return kWinScore;
     return (mine - distances(b, side) + open_lines(b, side)) -
            (theirs - distances(b, opp) + open_lines(b, opp));
   }
 
   // Bounds on leaf_value without counting moves: the distances and open lines exactly, the
-  // difference of the two move counts between 1 - MAX_MOVES and MAX_MOVES - 1. False when a
+  // difference of the two move counts between 1 - kMaxMoves and kMaxMoves - 1. False when a
   // goal stands on the board or a side may have no move: the exact value is needed then.
   GP_ALWAYS_INLINE bool leaf_bounds(const BitPosition& b, int side_to_move, int& lower,
                                     int& upper) const {
@@ -56,8 +56,8 @@ class FastEvaluation {
     if (!surely_mobile(b, side_to_move) || !surely_mobile(b, opp)) return false;
     const int rest = (open_lines(b, side_to_move) - distances(b, side_to_move)) -
                      (open_lines(b, opp) - distances(b, opp));
-    lower = rest - (MAX_MOVES - 1);
-    upper = rest + (MAX_MOVES - 1);
+    lower = rest - (kMaxMoves - 1);
+    upper = rest + (kMaxMoves - 1);
     return true;
   }
 

@@ -30,7 +30,7 @@ class FrontierNode {
 
   // Bounds on the value, for this node's side, of the move's child, without counting moves:
   // the distances and open lines are exact and the difference of the two move counts lies
-  // between 1 - MAX_MOVES and MAX_MOVES - 1 as long as both sides surely have a move. False
+  // between 1 - kMaxMoves and kMaxMoves - 1 as long as both sides surely have a move. False
   // when that is not sure, or when the move scores a goal: the exact value is needed then.
   GP_ALWAYS_INLINE bool value_bounds_after(const SearchMove& move, int& lower, int& upper) const;
 
@@ -42,7 +42,7 @@ class FrontierNode {
 
   // A bound on the value, for this node's side, of every quiet move's child: such a move
   // can only lower the side's open lines against the opponent's, changes only the mover's
-  // distances, and keeps both sides mobile (when that is not sure the bound is WIN_SCORE).
+  // distances, and keeps both sides mobile (when that is not sure the bound is kWinScore).
   GP_ALWAYS_INLINE int quiet_moves_upper_bound() const;
 
  private:
@@ -148,25 +148,25 @@ inline int FrontierNode::quiet_moves_upper_bound() const {
       if (bit_count(geometry_.row_mask[row_of(lowest_square(g))] & empty_) >= 2) return true;
     return false;
   };
-  if (!(roomy_goalie(other) || roomy_sliders(other) >= 1)) return WIN_SCORE;
-  if (!(roomy_goalie(mover) || roomy_sliders(mover) >= 2)) return WIN_SCORE;
+  if (!(roomy_goalie(other) || roomy_sliders(other) >= 1)) return kWinScore;
+  if (!(roomy_goalie(mover) || roomy_sliders(mover) >= 2)) return kWinScore;
   const int puck = b_.puck_square;
   int farthest = 0;  // the largest distance term a moving piece can give up
   for (Bitboard p = b_.side_pieces(mover); p; p &= p - 1)
     farthest = std::max(farthest, evaluation_.distance(puck, lowest_square(p)));
   const int lines = evaluation_.open_lines(b_.occupied, mover, puck) -
                     evaluation_.open_lines(b_.occupied, other, puck);
-  return lines - counts_[mover].distances + farthest + counts_[other].distances + (MAX_MOVES - 1);
+  return lines - counts_[mover].distances + farthest + counts_[other].distances + (kMaxMoves - 1);
 }
 
 inline void FrontierNode::list_moves(SearchMoveList& list, bool touching_only) const {
   list.count = 0;
   // A line-up has far fewer moves than the list holds; keep the generator's rule anyway.
   auto push = [&list](const SearchMove& move) {
-    if (list.count < MAX_MOVES)
+    if (list.count < kMaxMoves)
       list.move[list.count++] = move;
     else
-      list.move[MAX_MOVES - 1] = move;
+      list.move[kMaxMoves - 1] = move;
   };
   const SideCounts& c = counts_[side_];
   const auto puck = static_cast<std::uint8_t>(b_.puck_square);
@@ -219,7 +219,7 @@ inline int FrontierNode::mobility_after(int side, const SearchMove& move, Bitboa
   } else {
     sum += c.shots;
   }
-  return std::min(sum, MAX_MOVES);
+  return std::min(sum, kMaxMoves);
 }
 
 inline int FrontierNode::value_without_counts(const SearchMove& move, Bitboard occupied) const {
@@ -266,8 +266,8 @@ inline bool FrontierNode::value_bounds_after(const SearchMove& move, int& lower,
   if (!surely_mobile_after(kWhite, move, empty) || !surely_mobile_after(kBlack, move, empty))
     return false;
   const int rest = value_without_counts(move, occupied);
-  lower = rest - (MAX_MOVES - 1);
-  upper = rest + (MAX_MOVES - 1);
+  lower = rest - (kMaxMoves - 1);
+  upper = rest + (kMaxMoves - 1);
   return true;
 }
 
@@ -279,14 +279,14 @@ inline int FrontierNode::leaf_value_after(const SearchMove& move) const {
   const Bitboard occupied = occupied_after(move);
   if (shot) {
     const int puck_row = row_of(puck);
-    if (puck_row == geometry_.goal_row[to_move]) return WIN_SCORE;
-    if (puck_row == geometry_.goal_row[mover]) return -WIN_SCORE;
+    if (puck_row == geometry_.goal_row[to_move]) return kWinScore;
+    if (puck_row == geometry_.goal_row[mover]) return -kWinScore;
   }
   const Bitboard changed = b_.occupied ^ occupied;
   const int theirs = mobility_after(to_move, move, occupied, changed, puck);
-  if (theirs < 1) return -WIN_SCORE;
+  if (theirs < 1) return -kWinScore;
   const int mine = mobility_after(mover, move, occupied, changed, puck);
-  if (mine < 1) return WIN_SCORE;
+  if (mine < 1) return kWinScore;
   return theirs - mine - value_without_counts(move, occupied);
 }
 

@@ -20,7 +20,7 @@ namespace gp {
 
 namespace {
 
-constexpr int kNoIndex = MAX_MOVES + 1;  // no best root move yet
+constexpr int kNoIndex = kMaxMoves + 1;  // no best root move yet
 
 }  // namespace
 
@@ -79,7 +79,7 @@ class RootBest {
   }
   void reset() {
     std::lock_guard<std::mutex> lock(mutex_);
-    value_ = -WIN_SCORE;
+    value_ = -kWinScore;
     index_ = kNoIndex;
     ++version_;
   }
@@ -99,7 +99,7 @@ class RootBest {
     return (index_ != kNoIndex && index < index_) ? value_ - 1 : value_;
   }
   mutable std::mutex mutex_;
-  int value_ = -WIN_SCORE;
+  int value_ = -kWinScore;
   int index_ = kNoIndex;
   int version_ = 0;
   PlyMoves line_{};
@@ -157,7 +157,7 @@ class SearchRun final : private SearchPollHook {
   void fill_best_line(const PlyMoves& line);
   std::uint64_t total_evaluations() const;
   void show_progress();
-  bool stop_requested() const { return turn_.special_exit; }
+  bool stop_requested() const { return turn_.stop_requested(); }
 
   Rules& rules_;
   ComputerTurn& turn_;
@@ -190,7 +190,7 @@ class SearchRun final : private SearchPollHook {
   BitPosition split_position_;
   SearchMoveList split_replies_;
   std::mutex split_mutex_;
-  int split_best_ = -WIN_SCORE;
+  int split_best_ = -kWinScore;
   PackedMove split_best_move_;
   PlyMoves split_best_line_{};  // the best reply at ply 2, what its searcher found below it
 };
@@ -233,7 +233,7 @@ void SearchRun::run() {
     show_progress();
     control_.iteration_done(search_);
     // A forced goal or loss is proven; or the player stopped the search.
-    if (std::abs(search_.ply_best[1]) == WIN_SCORE || stop_requested()) break;
+    if (std::abs(search_.ply_best[1]) == kWinScore || stop_requested()) break;
   }
 }
 
@@ -244,11 +244,11 @@ void SearchRun::start_search() {
 
 void SearchRun::run_iteration(int depth) {
   for (Move& m : search_.report.best_line) m.tag = 0;
-  search_.cur_ply = 0;
+  search_.current_ply = 0;
   if (stop_requested()) return;
   prepare_root(depth);
-  search_.ply_best[1] = -WIN_SCORE;
-  search_.ply_value[1] = -WIN_SCORE;
+  search_.ply_best[1] = -kWinScore;
+  search_.ply_value[1] = -kWinScore;
   if (root_moves_.empty()) return;  // no move: the side to move has lost
 
   best_.reset();
@@ -331,7 +331,7 @@ void SearchRun::after_item(int w) {
 // search with the window open above the best when it fails high (null_window_value).
 void SearchRun::search_root_move(FastSearchWorker& worker, const RootMove& root_move) {
   const int threshold = best_.threshold(root_move.index);
-  if (threshold >= WIN_SCORE) return;  // nothing can beat a win generated earlier
+  if (threshold >= kWinScore) return;  // nothing can beat a win generated earlier
   const BitPosition child = apply_move(root_, root_side_, root_move.move);
   const int value = value_above(worker, child, opponent(root_side_), 2, depth_ - 1, threshold,
                                 [&] { return best_.threshold(root_move.index); });
@@ -346,9 +346,9 @@ void SearchRun::search_root_move(FastSearchWorker& worker, const RootMove& root_
 template <typename ThresholdNow>
 int SearchRun::value_above(FastSearchWorker& worker, const BitPosition& child, int child_side,
                            int ply, int depth, int threshold, ThresholdNow threshold_now) {
-  if (threshold == -WIN_SCORE || depth <= 0 || evaluation_.goal_scored(child))
-    return -worker.child_value(child, child_side, ply, depth, -WIN_SCORE, -threshold);
-  return worker.null_window_value(child, child_side, ply, depth, threshold, WIN_SCORE,
+  if (threshold == -kWinScore || depth <= 0 || evaluation_.goal_scored(child))
+    return -worker.child_value(child, child_side, ply, depth, -kWinScore, -threshold);
+  return worker.null_window_value(child, child_side, ply, depth, threshold, kWinScore,
                                   threshold_now);
 }
 
@@ -364,7 +364,7 @@ void SearchRun::search_first_root_move(const RootMove& root_move) {
   const int child_depth = depth_ - 1;
   if (child_depth <= 0 || evaluation_.goal_scored(split_position_)) {
     const int value =
-        -worker.child_value(split_position_, opp, 2, child_depth, -WIN_SCORE, WIN_SCORE);
+        -worker.child_value(split_position_, opp, 2, child_depth, -kWinScore, kWinScore);
     if (!worker.stopped()) best_.offer(root_move.index, value, worker.last_best_moves());
     return;
   }
@@ -372,7 +372,7 @@ void SearchRun::search_first_root_move(const RootMove& root_move) {
   const bool keyed = make_position_key(split_position_, opp, key);
   const PackedMove table_move = keyed ? table_.probe(key, child_depth).move : PackedMove{};
   worker.order_moves(split_position_, opp, 2, table_move, split_replies_);
-  split_best_ = -WIN_SCORE;
+  split_best_ = -kWinScore;
   split_best_move_ = PackedMove{};
   split_best_line_ = worker.last_best_moves();
   if (split_replies_.count > 0) {
@@ -405,7 +405,7 @@ void SearchRun::search_split_reply(FastSearchWorker& worker, const SearchMove& r
     return split_best_;
   };
   const int best = best_so_far();
-  if (best >= WIN_SCORE) return;  // a win for the replying side cannot be beaten
+  if (best >= kWinScore) return;  // a win for the replying side cannot be beaten
   const BitPosition position = apply_move(split_position_, opponent(root_side_), reply);
   const int value = value_above(worker, position, root_side_, 3, depth_ - 2, best, best_so_far);
   if (worker.stopped()) return;
@@ -422,7 +422,7 @@ void SearchRun::search_split_reply(FastSearchWorker& worker, const SearchMove& r
 // first move it tries; deeper down its worker polls every so many moves. False when the search
 // is to stop. A move that cannot beat the best is not searched, and not polled for.
 bool SearchRun::poll_before(const RootMove& root_move) {
-  if (best_.threshold(root_move.index) >= WIN_SCORE) return true;
+  if (best_.threshold(root_move.index) >= kWinScore) return true;
   search_.ply_move_index[1] = root_move.index;
   poll();
   return !stop_.load();
@@ -453,7 +453,7 @@ void SearchRun::adopt_new_best() {
   search_.ply_best[1] = best.value;
   SearchReport& report = search_.report;
   report.best_line[1] = found->generated;
-  if (depth_ == 1 && std::abs(best.value) != WIN_SCORE) return;
+  if (depth_ == 1 && std::abs(best.value) != kWinScore) return;
   ChosenMove& chosen = turn_.chosen_move;
   hold_move(chosen, found->generated);
   chosen.value = static_cast<std::int16_t>(best.value);

@@ -11,13 +11,13 @@ namespace gp {
 namespace {
 
 constexpr int kPollEveryMoves = 1024;        // moves tried between two polls of the main thread
-constexpr int kPassedOver = -WIN_SCORE - 1;  // below every value
+constexpr int kPassedOver = -kWinScore - 1;  // below every value
 
 void add_to(SearchMoveList& list, const SearchMove& move) {
-  if (list.count < MAX_MOVES)
+  if (list.count < kMaxMoves)
     list.move[list.count++] = move;
   else
-    list.move[MAX_MOVES - 1] = move;  // the generator's overflow rule
+    list.move[kMaxMoves - 1] = move;  // the generator's overflow rule
 }
 
 Bound bound_of(int value, int alpha, int beta) {
@@ -123,8 +123,8 @@ int FastSearchWorker::search(const BitPosition& b, int side, int ply, int depth,
   if (depth == 1) {
     search_frontier(node, probe.move);
   } else if (!search_inner(node, probe.move)) {
-    if (keyed) table.store(key, depth, -WIN_SCORE, Bound::kExact, PackedMove{});
-    return -WIN_SCORE;  // no move: the side to move has lost
+    if (keyed) table.store(key, depth, -kWinScore, Bound::kExact, PackedMove{});
+    return -kWinScore;  // no move: the side to move has lost
   }
   if (stopped()) return 0;
   if (keyed) store(table, key, node);
@@ -190,7 +190,7 @@ void FastSearchWorker::order_moves(const BitPosition& b, int side, int ply, Pack
 // gets the lost score.
 GP_POPCOUNT_CLONES void FastSearchWorker::search_frontier(Node& node, PackedMove table_move) {
   FrontMoves front = ordering_.front_moves(node.ply, table_move);
-  int passed_over = -WIN_SCORE;  // the highest bound of the children passed over
+  int passed_over = -kWinScore;  // the highest bound of the children passed over
   SearchMove move{};
   while (ordering_.next_front_move(node.position, node.side, front, move)) {
     const BitPosition child = apply_move(node.position, node.side, move);
@@ -334,7 +334,7 @@ GP_POPCOUNT_CLONES bool FastSearchWorker::settled_by_common_reply(Node& node, Co
     if (bounded && lower > node.alpha) return false;  // the reply does not refute the move
     const int for_opponent = frontier.leaf_value_after(move);
     // With the opponent out of moves the leaf's value depends on whose turn it is: search.
-    if (for_opponent == -WIN_SCORE) return false;
+    if (for_opponent == -kWinScore) return false;
     value = -for_opponent;
     if (value > node.alpha) return false;
   }

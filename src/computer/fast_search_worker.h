@@ -27,7 +27,7 @@ namespace gp {
 BitPosition apply_move(const BitPosition& b, int side, const SearchMove& move);
 
 // Every legal move of `side`, in a fixed order (pieces by square, then destinations by
-// square). Like the generator's list it holds at most MAX_MOVES moves, later ones replacing
+// square). Like the generator's list it holds at most kMaxMoves moves, later ones replacing
 // the last.
 void list_moves(const BitboardMoves& moves, const BitPosition& b, int side, SearchMoveList& list);
 
@@ -119,7 +119,7 @@ class alignas(64) FastSearchWorker {
     int alpha;
     int beta;
     int original_alpha;
-    int best = -WIN_SCORE;
+    int best = -kWinScore;
     PackedMove best_move;
   };
 

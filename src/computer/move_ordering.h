@@ -31,7 +31,7 @@ struct SearchMove {
 // clearing 1 KB each time would cost more than the rest of a last-ply node.
 struct SearchMoveList {
   int count = 0;
-  std::array<SearchMove, MAX_MOVES> move;
+  std::array<SearchMove, kMaxMoves> move;
 };
 
 // The moves a node tries before it lists its own: the table's move and the killer moves.
@@ -140,7 +140,7 @@ class MoveOrdering {
       int index;
     };
     const SearchMoveList& list_;
-    std::array<Ranked, MAX_MOVES> ranked_;
+    std::array<Ranked, kMaxMoves> ranked_;
     int count_ = 0;
   };
 
@@ -152,7 +152,7 @@ class MoveOrdering {
     SearchMove move{};
     while (next_front_move(b, side, front, move)) ordered.move[ordered.count++] = move;
     RankedMoves rest(*this, side, list, front);
-    for (int k = 0; k < rest.count() && ordered.count < MAX_MOVES; ++k)
+    for (int k = 0; k < rest.count() && ordered.count < kMaxMoves; ++k)
       ordered.move[ordered.count++] = rest.next(k);
   }
 

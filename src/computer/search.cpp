@@ -53,7 +53,7 @@ void GameSearch::search_best_move_plain() {
     control_.iteration_done(search_);
     // A forced goal or loss is proven; or the player stopped the search, after which every
     // further iteration would return at once.
-    if (std::abs(search_.ply_best[1]) == WIN_SCORE || stop_requested()) break;
+    if (std::abs(search_.ply_best[1]) == kWinScore || stop_requested()) break;
   }
 }
 
@@ -79,21 +79,21 @@ void GameSearch::start_search() { begin_search(rules_, turn_, search_, display_,
 void GameSearch::run_iteration() {
   for (int p = 0; p < kSearchPlies; ++p) {
     search_.ply_best_move[p].tag = 0;
-    search_.ply_alpha[p] = -WIN_SCORE;
-    search_.ply_beta[p] = WIN_SCORE;
+    search_.ply_alpha[p] = -kWinScore;
+    search_.ply_beta[p] = kWinScore;
   }
-  search_.cur_ply = 0;
+  search_.current_ply = 0;
   search_node();
-  assert(search_.cur_ply == 0);
+  assert(search_.current_ply == 0);
 }
 
-// One node at ply p = cur_ply + 1. Written recursively; the per-ply arrays stay as the display
+// One node at ply p = current_ply + 1. Written recursively; the per-ply arrays stay as the display
 // reads them.
 void GameSearch::search_node() {
   if (stop_requested()) return;
   search_.trace_mode = turn_.debug_level;
-  const int p = search_.cur_ply + 1;
-  search_.cur_ply = p;
+  const int p = search_.current_ply + 1;
+  search_.current_ply = p;
   rules_.copy_position(p);
   if (tracing()) display_.trace_draw_ply(rules_.ply_board(p));
   const int side = rules_.ply_side(p);
@@ -193,7 +193,7 @@ void GameSearch::record_best(int p, int i) {
   search_.ply_best_move[p] = move;
   if (p != 1) return;
   // At depth 1 only a winning root move is adopted; from depth 2 on every new best one.
-  if (search_.search_depth == 1 && std::abs(search_.ply_best[1]) != WIN_SCORE) return;
+  if (search_.search_depth == 1 && std::abs(search_.ply_best[1]) != kWinScore) return;
   ChosenMove& chosen = turn_.chosen_move;
   hold_move(chosen, move);
   chosen.value = static_cast<std::int16_t>(search_.ply_best[1]);
@@ -205,7 +205,7 @@ void GameSearch::record_best(int p, int i) {
 }
 
 void GameSearch::leave_node(int p) {
-  search_.cur_ply = p - 1;
+  search_.current_ply = p - 1;
   if (tracing()) display_.trace_draw_ply(rules_.ply_board(p - 1));
 }
 

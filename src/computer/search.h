@@ -18,7 +18,7 @@ namespace gp {
 
 // Per-ply search arrays cover plies 0..10; ply values go one further, to the leaves at ply 11.
 constexpr int kSearchPlies = 11;
-constexpr int kLostScore = -WIN_SCORE;
+constexpr int kLostScore = -kWinScore;
 
 // chosen_move = the seven fields of the move (its tag becomes the validity flag); the value
 // field is left as it was.
@@ -38,7 +38,7 @@ struct SearchReport {
 struct SearchState {
   int max_depth = 0;     // level + 1
   int search_depth = 0;  // depth of the current iteration
-  int cur_ply = 0;       // ply of the node being searched; 0 between iterations
+  int current_ply = 0;   // ply of the node being searched; 0 between iterations
   std::array<int, kSearchPlies> ply_alpha{};
   std::array<int, kSearchPlies> ply_beta{};
   std::array<int, kSearchPlies> ply_best{};  // ply_best[1] is the root score
@@ -93,7 +93,7 @@ class SearchControl {
   virtual ~SearchControl() = default;
   // At the start of a search: keys typed before it must not interrupt it.
   virtual void discard_keys() {}
-  // At the first move tried and then every seventh; may set special_exit / special_code.
+  // At the first move tried and then every seventh; may raise the turn's stop request.
   virtual void poll_interrupt() {}
   // After every iteration that was run (also an interrupted one).
   virtual void iteration_done(const SearchState&) {}
@@ -140,7 +140,7 @@ class GameSearch {
   void record_best(int p, int i);
   void leave_node(int p);
   bool tracing() const { return search_.trace_mode > 0; }
-  bool stop_requested() const { return turn_.special_exit; }
+  bool stop_requested() const { return turn_.stop_requested(); }
 
   Rules& rules_;
   ComputerTurn& turn_;

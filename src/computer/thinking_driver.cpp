@@ -30,11 +30,11 @@ const char* ComputerPlayer::thinking_text(int round_no) {
 
 bool ComputerPlayer::computer_turn() {
   for (;;) {
-    turn_.special_exit = false;
+    turn_.stop = StopCode::kNone;
     ui_.show_side_message(record_.side_to_move, thinking_text(record_.round_no), 2);
     think_and_move();
-    if (!turn_.special_exit) return false;
-    switch (turn_.special_code) {
+    if (!turn_.stop_requested()) return false;
+    switch (turn_.stop) {
       case StopCode::kRestartTurn:
         // The player type is read afresh: a side handed to the keyboard meanwhile is left to
         // the caller, which starts the turn again; a changed level takes effect here.
@@ -54,7 +54,7 @@ bool ComputerPlayer::computer_turn() {
 }
 
 void ComputerPlayer::think_and_move() {
-  turn_.special_exit = false;
+  turn_.stop = StopCode::kNone;
   search_.reset_results();
   const double think_start = ui_.time_of_day();
   game_.load_position();
@@ -63,13 +63,13 @@ void ComputerPlayer::think_and_move() {
   search_.search_best_move();
   searching_ = false;
   ui_.draw_board(record_.game_board);  // the trace may have drawn search positions over it
-  if (turn_.special_exit && turn_.special_code != StopCode::kPlayCurrent) return;
-  const bool accepted_early = turn_.special_exit;
+  if (turn_.stop_requested() && turn_.stop != StopCode::kPlayCurrent) return;
+  const bool accepted_early = turn_.stop_requested();
 
   wait_minimum_thinking_time(think_start);
   // A stop asked for during the wait counts as one asked for during the search.
-  if (turn_.special_exit && turn_.special_code != StopCode::kPlayCurrent) return;
-  turn_.special_exit = false;
+  if (turn_.stop_requested() && turn_.stop != StopCode::kPlayCurrent) return;
+  turn_.stop = StopCode::kNone;
 
   draw_offers_.consider_draw_offer(score_for_draw_decision(accepted_early));
   if (record_.game_over) return;
@@ -83,9 +83,10 @@ void ComputerPlayer::think_and_move() {
 
 // The wait polls like the search does, so function keys, Esc and "!" keep working.
 void ComputerPlayer::wait_minimum_thinking_time(double think_start) {
-  while (std::fabs(ui_.time_of_day() - think_start) < players_.pause_secs && !turn_.special_exit) {
+  while (std::fabs(ui_.time_of_day() - think_start) < players_.pause_secs &&
+         !turn_.stop_requested()) {
     poll_interrupt();
-    if (!turn_.special_exit) ui_.idle();
+    if (!turn_.stop_requested()) ui_.idle();
   }
 }
 
@@ -119,15 +120,13 @@ void ComputerPlayer::report_no_move() {
 void ComputerPlayer::discard_keys() { ui_.discard_keys(); }
 
 void ComputerPlayer::poll_interrupt() {
-  if (turn_.quit_req) {
-    turn_.special_code = StopCode::kQuit;
-    turn_.special_exit = true;
+  if (turn_.quit_requested) {
+    turn_.stop = StopCode::kQuit;
     return;
   }
   if (!ui_.input_check_due()) return;
   if (thinking_limit_reached()) {
-    turn_.special_code = StopCode::kPlayCurrent;
-    turn_.special_exit = true;
+    turn_.stop = StopCode::kPlayCurrent;
     return;
   }
   const Key key = ui_.poll_key();
@@ -143,17 +142,19 @@ bool ComputerPlayer::thinking_limit_reached() {
   return elapsed >= think_seconds_;
 }
 
+// The stop is raised only once the question is answered and the sounds are over: events run
+// meanwhile see no stop.
 void ComputerPlayer::on_escape() {
-  turn_.special_code = StopCode::kRestartTurn;
+  StopCode stop = StopCode::kRestartTurn;
   if (turn_.chosen_move.valid > 0) {
     const int asked = opponent(record_.side_to_move);
     ui_.show_side_message(asked, "ACCEPT CURRENT BEST MOVE (Y/N)? ", 1);
     sound(1900, 1);
-    if (ui_.read_yes_no() == 'Y') turn_.special_code = StopCode::kPlayCurrent;
+    if (ui_.read_yes_no() == 'Y') stop = StopCode::kPlayCurrent;
     ui_.show_side_message(asked, "", 1);
   }
   sound(1666, 0.5);
-  turn_.special_exit = true;
+  turn_.stop = stop;
 }
 
 void ComputerPlayer::on_abort_key() {
@@ -162,8 +163,7 @@ void ComputerPlayer::on_abort_key() {
     ui_.play(kAbortTune);
     ui_.wait_tunes();
   }
-  turn_.special_code = StopCode::kAbortGame;
-  turn_.special_exit = true;
+  turn_.stop = StopCode::kAbortGame;
 }
 
 void ComputerPlayer::sound(double freq, double ticks) {

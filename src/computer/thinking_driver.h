@@ -24,9 +24,8 @@ class ComputerPlayer final : private SearchControl {
   // result is quit_now: the player asked to quit during the turn (StopCode::kQuit). When Esc
   // stopped the search without a move and the side is still played by the computer, the
   // turn is taken again here; when the side was meanwhile handed to the keyboard, the result
-  // is false with special_exit set and special_code kRestartTurn, and the caller starts the
-  // turn again. An aborted game returns with game_over set, winner 0 and special_exit set
-  // (kAbortGame).
+  // is false with the stop kRestartTurn, and the caller starts the turn again. An aborted
+  // game returns with game_over set, winner 0 and the stop kAbortGame.
   bool computer_turn();
   // Thinks and, when a move is found, plays it with commit_move. The outcome is in the game
   // record and the turn's stop request.

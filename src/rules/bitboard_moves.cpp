@@ -9,8 +9,8 @@ namespace gp {
 namespace {
 
 void add_move(MoveList& list, int from, int to, int puck_row, int puck_col) {
-  // Beyond MAX_MOVES every further move overwrites the last slot.
-  list.count = std::min(list.count + 1, MAX_MOVES);
+  // Beyond kMaxMoves every further move overwrites the last slot.
+  list.count = std::min(list.count + 1, kMaxMoves);
   list.move[list.count] = Move{1,
                                static_cast<std::int16_t>(row_of(from)),
                                static_cast<std::int16_t>(col_of(from)),

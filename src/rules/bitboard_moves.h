@@ -3,7 +3,7 @@
 //
 // The generator gives exactly the list of the plain one (Rules::generate_moves_plain): the same
 // moves in the same order for the same state of the random source, drawing from it the same
-// numbers, and the same overflow rule at MAX_MOVES. It walks the shuffled target rows and
+// numbers, and the same overflow rule at kMaxMoves. It walks the shuffled target rows and
 // columns over a piece's target bitboard, and the shuffled shot rows and columns over its shot
 // bitboard, instead of putting every square to the legality test.
 #pragma once
@@ -53,7 +53,7 @@ class BitboardMoves {
     return attacks_.bishop(puck, blockers) & open & geometry_.defender_shot_rows[side][row];
   }
 
-  // The number of legal moves of `side`, capped at MAX_MOVES as the generator's count is.
+  // The number of legal moves of `side`, capped at kMaxMoves as the generator's count is.
   GP_ALWAYS_INLINE int count_moves(const BitPosition& b, int side) const {
     const Bitboard empty = empty_squares(b);
     const Bitboard blockers = b.occupied | geometry_.off_board;
@@ -66,7 +66,7 @@ class BitboardMoves {
     if (b.puck_square != kNoSquare)
       count += shot_count(side, b.puck_square, b.occupied, b.by_kind[side][kAttacker],
                           b.by_kind[side][kDefender]);
-    return std::min(count, MAX_MOVES);
+    return std::min(count, kMaxMoves);
   }
 
   // The number of shots of `side`'s attackers and defenders next to the puck on `puck`, with

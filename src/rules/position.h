@@ -20,8 +20,8 @@ constexpr std::int16_t kGoalie = 3;
 constexpr std::int16_t kPuck = 4;  // also the ball in soccer mode; always stored as +4
 constexpr std::int16_t kBlocked = 1000;
 
-constexpr std::int16_t WIN_SCORE = 32767;
-constexpr int MAX_MOVES = 256;
+constexpr std::int16_t kWinScore = 32767;
+constexpr int kMaxMoves = 256;
 constexpr int kGridSize = 9;   // rows and columns 0..8 of every Position
 constexpr int kPlyCount = 12;  // ply_board[0..11]
 constexpr int kMaxPieces = 7;  // largest line-up of one side
@@ -46,7 +46,7 @@ struct Move {
 // Moves in slots 1..count (slot 0 unused apart from the count, as the original list kept it).
 struct MoveList {
   int count = 0;
-  std::array<Move, MAX_MOVES + 1> move{};
+  std::array<Move, kMaxMoves + 1> move{};
 };
 
 // The move about to be played: written by the search or by move entry, played by commit_move.

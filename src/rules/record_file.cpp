@@ -501,7 +501,7 @@ bool ReplayBoard::play(const Move& m) {
 
 bool ReplayBoard::over(int& winner) {
   for (int side : {kWhite, kBlack}) {
-    if (record.side_status[side] == WIN_SCORE) {
+    if (record.side_status[side] == kWinScore) {
       winner = side;
       return true;
     }

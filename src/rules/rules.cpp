@@ -285,8 +285,8 @@ bool Rules::defender_shot_ok(int ply, int side, int fr, int fc, int tr, int tc, 
 // ---- Move generation ----
 
 void Rules::add_move(MoveList& list, int fr, int fc, int tr, int tc, int pr, int pc) const {
-  // Beyond MAX_MOVES every further move overwrites the last slot.
-  list.count = std::min(list.count + 1, MAX_MOVES);
+  // Beyond kMaxMoves every further move overwrites the last slot.
+  list.count = std::min(list.count + 1, kMaxMoves);
   list.move[list.count] = Move{1,
                                static_cast<std::int16_t>(fr),
                                static_cast<std::int16_t>(fc),

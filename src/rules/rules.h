@@ -104,7 +104,7 @@ class Rules {
 
   // ---- Move generation ----
   // Fills move_list[ply] with the legal moves of ply_side[ply] in a freshly shuffled order and
-  // returns the count (at most MAX_MOVES). The ply must have been prepared (copy_position or a
+  // returns the count (at most kMaxMoves). The ply must have been prepared (copy_position or a
   // parent's move).
   int generate_moves(int ply);
   // The plain generator that puts every square to is_legal_move; the reference for any faster

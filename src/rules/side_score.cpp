@@ -51,9 +51,9 @@ int side_score_at(const Rules& rules, int ply, int side, const std::array<int, 3
   const int puck_row = board.cell[0][3];
   const int puck_col = board.cell[0][4];
   const int goal = setup.goal_row[side];
-  if (puck_row == goal) return WIN_SCORE;
-  if (puck_row == setup.goal_row[opponent(side)]) return -WIN_SCORE;
-  if (side_mobility[side] < 1) return -WIN_SCORE;
+  if (puck_row == goal) return kWinScore;
+  if (puck_row == setup.goal_row[opponent(side)]) return -kWinScore;
+  if (side_mobility[side] < 1) return -kWinScore;
 
   int score = side_mobility[side];
   score = score - centre_distance(rules, ply, side) + 56;

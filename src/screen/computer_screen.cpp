@@ -44,16 +44,15 @@ class HintControl final : public SearchControl {
   HintControl(Console& console, ComputerTurn& turn) : console_(console), turn_(turn) {}
 
   void poll_interrupt() override {
-    if (console_.turn().quit_req) {  // F1 confirmed meanwhile: the entry ends next
-      turn_.special_exit = true;
+    if (console_.turn().quit_requested) {  // F1 confirmed meanwhile: the entry ends next
+      turn_.stop = StopCode::kQuit;
       return;
     }
     const auto now = std::chrono::steady_clock::now();
     if (now < next_poll_) return;
     next_poll_ = now + ConsoleComputerUi::kDefaultPollInterval;
     if (console_.poll_key() == key::kEsc) {
-      turn_.special_exit = true;
-      turn_.special_code = StopCode::kRestartTurn;
+      turn_.stop = StopCode::kRestartTurn;
     }
   }
 
@@ -283,7 +282,7 @@ std::optional<ChosenMove> search_hint(Console& console, const Game& game) {
   rules->load_position(game.record().game_board, game.record().side_to_move);
   search.reset_results();
   search.search_best_move();
-  if (turn.special_exit || turn.chosen_move.valid <= 0) return std::nullopt;
+  if (turn.stop_requested() || turn.chosen_move.valid <= 0) return std::nullopt;
   return turn.chosen_move;
 }
 

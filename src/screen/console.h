@@ -86,7 +86,7 @@ class Console {
   // Whether a wait should end at once: a quit was confirmed, or asked for from outside (a
   // signal, a hang-up). Nobody may be left to answer, and the program acts on the quit as soon
   // as the wait gives way. Every loop that waits for a key, a click or the clock checks it.
-  bool quitting() const { return records_.turn.quit_req || records_.display.hung_up; }
+  bool quitting() const { return records_.turn.quit_requested || records_.display.hung_up; }
   // Called when a pass of a waiting loop found nothing: flushes the screen and waits a little.
   void idle();
   // Copies the screen to the terminal (throttled by the platform).

@@ -205,7 +205,7 @@ class MoveEntry {
 
   SquareRead poll_for_square() {
     for (;;) {
-      if (console_.players().played_by_computer(side()) || console_.turn().quit_req)
+      if (console_.players().played_by_computer(side()) || console_.turn().quit_requested)
         return {ReadEnd::kStop};
       if (std::optional<SquareRead> clicked = poll_click()) return *clicked;
       const Key key = console_.poll_key().upper_case();

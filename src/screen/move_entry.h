@@ -31,8 +31,8 @@ bool own_piece_at(const Rules& rules, int ply, int side, int row, int col);
 // move was committed, and also when a draw, resign or abort dialogue ended the game. False when
 // the entry was abandoned because the side is no longer played from the keyboard (a function
 // key handed it to the computer) or a quit was requested, and after the "!" dialogue ended the
-// game (game_over set, no winner). The caller then looks at game_over, quit_req and
-// special_exit.
+// game (game_over set, no winner). The caller then looks at game_over, quit_requested and the
+// turn's stop request.
 //
 // The value announced after the move is the formula's value for the position alone: the value
 // field of chosen_move (the last search score) counts as 0 and is left as it was.

@@ -196,7 +196,7 @@ void confirm_resign_or_abort(Console& console, int kind) {
   if (kind == 1) {
     console.game().winner = opponent(side);
   } else {
-    console.turn().special_exit = true;
+    console.turn().stop = StopCode::kAbortGame;
   }
 }
 

@@ -34,7 +34,7 @@ char ask_abort_game(Console& console);
 // "OFFER A DRAW (Y/N)? " on the mover's line; sets offer_draw_now.
 void ask_offer_draw(Console& console);
 // kind 1 "RESIGN (Y/N)? ", kind 2 "ABORT GAME (Y/N)? ", then "ARE YOU SURE (Y/N)? "; two yeses
-// end the game (resign: the opponent wins; abort: special_exit).
+// end the game (resign: the opponent wins; abort: the stop kAbortGame).
 void confirm_resign_or_abort(Console& console, int kind);
 
 // The click rules of the prompts, applied after a button went up at (mouse_row, mouse_col).

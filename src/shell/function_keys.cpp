@@ -128,7 +128,7 @@ void FunctionKeys::confirm_quit() {
   if (key.is('Y') || key.is('Q') || key == key::kEsc) {
     screen.print("Y");
     show_quit_label();
-    s.turn.quit_req = true;
+    s.turn.quit_requested = true;
     quit_now_if_no_game();
   } else {
     screen.print("N");
@@ -172,12 +172,12 @@ void FunctionKeys::quit_now_if_no_game() {
 }
 
 void FunctionKeys::act_on_pending_quit() {
-  if (console_.turn().quit_req) quit_now_if_no_game();
+  if (console_.turn().quit_requested) quit_now_if_no_game();
 }
 
 void FunctionKeys::on_outside_stop(OutsideStop stop) {
   SharedState& s = console_.state();
-  s.turn.quit_req = true;
+  s.turn.quit_requested = true;
   if (stop == OutsideStop::kHangUp) s.display.hung_up = true;
   console_.platform().log().write(
       "shell", stop == OutsideStop::kHangUp ? "hang-up: quitting" : "stop signal: quitting");

@@ -136,7 +136,7 @@ void GameShell::start_game() {
     console_.narrate("GAME RESUMED FROM THE SAVED GAME");
     if (s.assist.on) show_assist_note("THIS GAME WAS RESUMED FROM THE SAVED GAME");
   }
-  s.turn.special_exit = false;
+  s.turn.stop = StopCode::kNone;
   if (!s.run.resumed_game) reset_new_game();
   paint_game_clock(console_);
   paint_side_clocks(console_);
@@ -229,7 +229,7 @@ bool GameShell::play_turn() {
   if (s.assist.on) remember_turn();
   const bool resumed = s.run.resumed_game;
   if (!resumed) game_.count_turn();
-  if (s.turn.quit_req) request_shutdown();
+  if (s.turn.quit_requested) request_shutdown();
   paint_game_line(console_);
   show_shot_rule(console_);
   show_draw_countdown(console_);
@@ -239,7 +239,7 @@ bool GameShell::play_turn() {
   game_.position_status(view_);
   recorder_.turn_started(resumed);
   for (int side : {kWhite, kBlack}) {
-    if (s.game.side_status[side] == WIN_SCORE) {
+    if (s.game.side_status[side] == kWinScore) {
       s.game.game_over = true;
       s.game.winner = side;
     }
@@ -260,16 +260,16 @@ bool GameShell::play_turn() {
     note_shown_ = false;
   }
   game_.position_status(view_);
-  if (s.game.side_status[s.game.side_to_move] == WIN_SCORE) {
+  if (s.game.side_status[s.game.side_to_move] == kWinScore) {
     s.game.game_over = true;
     s.game.winner = s.game.side_to_move;
   }
   if (s.game.game_over) {
-    if (s.turn.special_exit) s.game.winner = 0;  // aborted from the move entry: no winner
+    if (s.turn.stop_requested()) s.game.winner = 0;  // aborted from the move entry: no winner
     return true;
   }
   if (quit_now) request_shutdown();
-  if (s.turn.special_exit || conditional_draw_due()) {
+  if (s.turn.stop_requested() || conditional_draw_due()) {
     s.game.game_over = true;
     s.game.winner = 0;
     return true;
@@ -289,15 +289,15 @@ bool GameShell::conditional_draw_due() const {
 bool GameShell::take_turn() {
   SharedState& s = console_.state();
   for (;;) {
-    s.turn.special_exit = false;
+    s.turn.stop = StopCode::kNone;
     bool moved = false;
     bool quit_now = false;
     if (!s.players.played_by_computer(s.game.side_to_move)) {
       moved = human_move_entry(console_, game_, view_, [this] { draw_offer(console_, game_); });
       if (s.assist.takeback_requested) return false;
       if (s.game.game_over) return false;
-      if (s.turn.quit_req) return !moved;
-      if (s.turn.special_exit) return false;
+      if (s.turn.quit_requested) return !moved;
+      if (s.turn.stop_requested()) return false;
     }
     if (moved) return false;
     {
@@ -307,9 +307,7 @@ bool GameShell::take_turn() {
     }
     // Esc stopped the computer and the side was handed to the keyboard meanwhile: the turn
     // starts again with the player type read afresh.
-    if (s.turn.special_exit && s.turn.special_code == StopCode::kRestartTurn && !s.game.game_over &&
-        !quit_now)
-      continue;
+    if (s.turn.stop == StopCode::kRestartTurn && !s.game.game_over && !quit_now) continue;
     return quit_now;
   }
 }

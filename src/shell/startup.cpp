@@ -232,7 +232,7 @@ void start_up(ShellConsole& console, const StartupOptions& options, const char* 
   // Start-up flags.
   s.turn.debug_level = 0;
   s.run.clock_running = false;
-  s.turn.quit_req = false;
+  s.turn.quit_requested = false;
   s.run.max_level = 9;
   // Switches D and A.
   s.display.mouse_disabled = options.no_mouse;

@@ -70,7 +70,7 @@ PageKey wait_page_key(Console& console, bool quit_was_requested) {
   for (;;) {
     const Key key = console.poll_key();
     if (console.display().hung_up || console.events().outside_stop_noticed() ||
-        (console.turn().quit_req && !quit_was_requested))
+        (console.turn().quit_requested && !quit_was_requested))
       return PageKey::kLeave;
     if (key.empty()) {
       console.idle();
@@ -84,7 +84,7 @@ PageKey wait_page_key(Console& console, bool quit_was_requested) {
 // when the file cannot be read or has nothing to show.
 void page_through(Console& console, const ViewerColours& colours,
                   const std::vector<std::string>& directories) {
-  const bool quit_was_requested = console.turn().quit_req;
+  const bool quit_was_requested = console.turn().quit_requested;
   for (;;) {
     const std::optional<std::string> text =
         read_instructions(console.platform().current_directory(), directories);

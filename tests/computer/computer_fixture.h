@@ -139,9 +139,9 @@ inline int reference_negamax(Rules& rules, int p, int depth, bool goal_ends_line
     mobility[opponent(side)] = rules.generate_moves_as(p, opponent(side));
     return evaluate_leaf(rules, p, mobility);
   }
-  if (count == 0) return -WIN_SCORE;
+  if (count == 0) return -kWinScore;
   const MoveList list = rules.move_list(p);
-  int best = -WIN_SCORE;
+  int best = -kWinScore;
   for (int i = 1; i <= list.count; ++i) {
     rules.make_move(p, side, list.move[i]);
     best = std::max(best, -reference_negamax(rules, p + 1, depth, goal_ends_line));

@@ -136,7 +136,7 @@ TEST_F(DrawOffersTest, APositionBackForTheFourthTimeMakesTheComputerOffer) {
   state.turn.level = 1;  // never at level 1
   ui.log.clear();
   state.game.draw_pending = false;
-  offers.consider_draw_offer(-WIN_SCORE);
+  offers.consider_draw_offer(-kWinScore);
   EXPECT_FALSE(ui.logged("message 2 1 ACCEPT A DRAW (Y/N)? "));
 }
 

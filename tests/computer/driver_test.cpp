@@ -34,7 +34,7 @@ TEST_F(DriverTest, ATurnShowsTheIndicatorThinksWaitsAndPlaysAMove) {
   const Position before = state.game.game_board;
   const double start = ui.now;
   EXPECT_FALSE(take_turn());
-  EXPECT_FALSE(state.turn.special_exit);
+  EXPECT_FALSE(state.turn.stop_requested());
   EXPECT_EQ(ui.log.front(), "message 2 2 THINKING");
   EXPECT_TRUE(board_changed(before));
   EXPECT_EQ(state.game.position_history.index, 1);
@@ -64,7 +64,7 @@ TEST_F(DriverTest, EscapeThenYesPlaysTheHeldMoveAtOnceWithoutTheWait) {
   EXPECT_TRUE(ui.logged("message 1 1 "));
   EXPECT_TRUE(ui.logged("beep 1900 1.000000"));
   EXPECT_TRUE(ui.logged("beep 1666 0.500000"));
-  EXPECT_FALSE(state.turn.special_exit);
+  EXPECT_FALSE(state.turn.stop_requested());
   EXPECT_EQ(ui.display.clears, 1);  // one search only
 }
 
@@ -99,7 +99,7 @@ TEST_F(ThinkingLimitTest, WhenItRunsOutTheHeldMoveIsPlayedAtOnce) {
   const int depth = turn_with_limit(2.0);
   EXPECT_LT(depth, 7);
   EXPECT_TRUE(board_changed(before));
-  EXPECT_FALSE(state.turn.special_exit);
+  EXPECT_FALSE(state.turn.stop_requested());
   EXPECT_FALSE(ui.logged("message 1 1 ACCEPT CURRENT BEST MOVE (Y/N)? "));
   EXPECT_EQ(ui.display.clears, 1);  // one search only
   // Stopped at the first poll past the limit that finds a move held, with no minimum wait.
@@ -152,7 +152,7 @@ TEST_F(DriverTest, EscapeThenNoRestartsTheTurnFromDepthOne) {
   EXPECT_EQ(ui.display.clears, 2);  // a second search from the start
   EXPECT_EQ(ui.count("message 2 2 THINKING"), 2);
   EXPECT_TRUE(board_changed(before));
-  EXPECT_FALSE(state.turn.special_exit);
+  EXPECT_FALSE(state.turn.stop_requested());
 }
 
 TEST_F(DriverTest, EscapeWithoutAHeldMoveAsksNothingAndRestarts) {
@@ -172,8 +172,8 @@ TEST_F(DriverTest, ASideHandedToTheKeyboardDuringTheStopIsLeftToTheCaller) {
   };
   const Position before = state.game.game_board;
   EXPECT_FALSE(take_turn());
-  EXPECT_TRUE(state.turn.special_exit);
-  EXPECT_EQ(state.turn.special_code, StopCode::kRestartTurn);
+  EXPECT_TRUE(state.turn.stop_requested());
+  EXPECT_EQ(state.turn.stop, StopCode::kRestartTurn);
   EXPECT_FALSE(board_changed(before));
   EXPECT_EQ(ui.display.clears, 1);
 }
@@ -201,8 +201,8 @@ TEST_F(DriverTest, ExclamationThenYesAbortsTheGameAsADraw) {
   EXPECT_FALSE(take_turn());
   EXPECT_TRUE(state.game.game_over);
   EXPECT_EQ(state.game.winner, 0);
-  EXPECT_TRUE(state.turn.special_exit);
-  EXPECT_EQ(state.turn.special_code, StopCode::kAbortGame);
+  EXPECT_TRUE(state.turn.stop_requested());
+  EXPECT_EQ(state.turn.stop, StopCode::kAbortGame);
   EXPECT_TRUE(ui.logged("play MBMLT255L64O3G#GF#FEDC"));
   EXPECT_EQ(ui.log.back(), "clear 2");
   EXPECT_FALSE(board_changed(before));
@@ -210,12 +210,12 @@ TEST_F(DriverTest, ExclamationThenYesAbortsTheGameAsADraw) {
 
 TEST_F(DriverTest, AQuitRequestStopsTheTurnWithoutAMove) {
   ui.key_source = [this] {
-    state.turn.quit_req = true;  // the quit box confirmed during the search
+    state.turn.quit_requested = true;  // the quit box confirmed during the search
     return std::string();
   };
   const Position before = state.game.game_board;
   EXPECT_TRUE(take_turn());
-  EXPECT_EQ(state.turn.special_code, StopCode::kQuit);
+  EXPECT_EQ(state.turn.stop, StopCode::kQuit);
   EXPECT_FALSE(board_changed(before));
 }
 

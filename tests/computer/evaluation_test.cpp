@@ -48,20 +48,20 @@ TEST(SideScoreAt, GoalsAndImmobilityDecide) {
   RulesFixture f;
   f.set_board("G......./......../......../......../......../......../......../...*...g", kWhite);
   const std::array<int, 3> mobility{0, 5, 5};
-  EXPECT_EQ(side_score_at(f.rules, 1, kWhite, mobility), WIN_SCORE);
-  EXPECT_EQ(side_score_at(f.rules, 1, kBlack, mobility), -WIN_SCORE);
-  EXPECT_EQ(evaluate_leaf(f.rules, 1, mobility), WIN_SCORE);  // White to move
+  EXPECT_EQ(side_score_at(f.rules, 1, kWhite, mobility), kWinScore);
+  EXPECT_EQ(side_score_at(f.rules, 1, kBlack, mobility), -kWinScore);
+  EXPECT_EQ(evaluate_leaf(f.rules, 1, mobility), kWinScore);  // White to move
   f.rules.copy_position(2);
-  EXPECT_EQ(evaluate_leaf(f.rules, 2, mobility), -WIN_SCORE);  // Black to move at ply 2
-  EXPECT_EQ(side_score_at(f.rules, 1, kWhite, {0, 0, 5}), WIN_SCORE) << "a goal beats immobility";
+  EXPECT_EQ(evaluate_leaf(f.rules, 2, mobility), -kWinScore);  // Black to move at ply 2
+  EXPECT_EQ(side_score_at(f.rules, 1, kWhite, {0, 0, 5}), kWinScore) << "a goal beats immobility";
 }
 
 TEST(EvaluateLeaf, SideToMoveIsTestedFirst) {
   RulesFixture f;
   f.set_board(kOpenBoard, kWhite);
-  EXPECT_EQ(evaluate_leaf(f.rules, 1, {0, 0, 0}), -WIN_SCORE);
-  EXPECT_EQ(evaluate_leaf(f.rules, 1, {0, 0, 7}), -WIN_SCORE);
-  EXPECT_EQ(evaluate_leaf(f.rules, 1, {0, 7, 0}), WIN_SCORE) << "the opponent cannot move";
+  EXPECT_EQ(evaluate_leaf(f.rules, 1, {0, 0, 0}), -kWinScore);
+  EXPECT_EQ(evaluate_leaf(f.rules, 1, {0, 0, 7}), -kWinScore);
+  EXPECT_EQ(evaluate_leaf(f.rules, 1, {0, 7, 0}), kWinScore) << "the opponent cannot move";
 }
 
 TEST(SideScoreAt, CornerPuckHasOnlyOneDiagonalTarget) {

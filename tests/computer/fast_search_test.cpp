@@ -57,7 +57,7 @@ struct ReseedingControl final : SearchControl {
     ++polls;
     if (on_poll) on_poll();
     if (polls == throw_at_poll) throw std::runtime_error("left the program");
-    if (polls == stop_at_poll) state.turn.special_exit = true;
+    if (polls == stop_at_poll) state.turn.stop = StopCode::kRestartTurn;
   }
   void iteration_done(const SearchState& s) override {
     iterations.push_back({s.search_depth, s.ply_best[1], state.turn.chosen_move});
@@ -71,7 +71,7 @@ struct Runner : ComputerFixture {
 
   void prepare(int level) {
     state.turn.level = level;
-    state.turn.special_exit = false;
+    state.turn.stop = StopCode::kNone;
     state.turn.chosen_move = ChosenMove{};
     random.reseed(7000);
     game.load_position();
@@ -266,7 +266,7 @@ TEST(FastSearch, AGameOnTheKeptTableGivesTheValuesOfFreshSearches) {
       r->game.commit_move(chosen, true, view);
       r->state.game.side_to_move = opponent(r->state.game.side_to_move);
     }
-    if (std::abs(chosen.value) == WIN_SCORE) break;
+    if (std::abs(chosen.value) == kWinScore) break;
   }
 }
 
@@ -297,7 +297,7 @@ TEST(FastSearch, AWinInOneIsAdoptedAtDepthOneAndEndsTheSearch) {
   r.set_board("G..../...../..*../..a../...../A..../...../....g");
   const std::vector<Iteration> its = r.fast(5, 1);
   ASSERT_EQ(its.size(), 1u);
-  EXPECT_EQ(its[0].value, WIN_SCORE);
+  EXPECT_EQ(its[0].value, kWinScore);
   EXPECT_EQ(r.state.turn.chosen_move.valid, 1);
   EXPECT_EQ(r.state.turn.chosen_move.puck_row, 1);
   EXPECT_EQ(r.display.best_lines, 1);
@@ -308,7 +308,7 @@ TEST(FastSearch, ASideWithoutMovesHasLostAndNothingIsPolled) {
   r.set_board("G..../...../..*../...../...../...../A..../gADAD");
   const std::vector<Iteration> its = r.fast(3, 2);
   ASSERT_EQ(its.size(), 1u);
-  EXPECT_EQ(its[0].value, -WIN_SCORE);
+  EXPECT_EQ(its[0].value, -kWinScore);
   EXPECT_EQ(r.state.turn.chosen_move.valid, 0);
   EXPECT_EQ(r.control.polls, 0);
 }
@@ -323,16 +323,16 @@ TEST(FastSearch, AStopRequestEndsTheSearchAtAnyPoll) {
       r.control.stop_at_poll = stop_at;
       SearchState s;
       const std::vector<Iteration> its = r.fast(4, threads, &s);
-      EXPECT_EQ(s.cur_ply, 0);
+      EXPECT_EQ(s.current_ply, 0);
       EXPECT_EQ(r.rules.ply_board(1), r.rules.ply_board(0));
-      ASSERT_TRUE(r.state.turn.special_exit) << stop_at;
+      ASSERT_TRUE(r.state.turn.stop_requested()) << stop_at;
       ASSERT_FALSE(its.empty());
       if (its.back().depth == 1) {
         EXPECT_EQ(r.state.turn.chosen_move.valid, 0) << stop_at;
       }
       // The held move is the last adopted: of this iteration, whose score it then carries, or
       // of an earlier one when this one had not finished a root move yet.
-      if (r.state.turn.chosen_move.valid > 0 && s.ply_best[1] != -WIN_SCORE) {
+      if (r.state.turn.chosen_move.valid > 0 && s.ply_best[1] != -kWinScore) {
         EXPECT_EQ(r.state.turn.chosen_move.value, s.ply_best[1]) << stop_at;
       }
     }
@@ -379,7 +379,7 @@ TEST(FastSearch, TheMemoryDoesNotGrowWithTheLevel) {
     r.control.on_poll = [&] {
       const struct mallinfo2 info = mallinfo2();
       held[level] = info.hblkhd + info.uordblks;
-      r.state.turn.special_exit = true;
+      r.state.turn.stop = StopCode::kRestartTurn;
     };
     r.fast(level, 2);
   }

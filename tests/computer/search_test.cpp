@@ -33,7 +33,7 @@ struct SearchRun : ComputerFixture {
 
   void run(int level) {
     state.turn.level = level;
-    state.turn.special_exit = false;
+    state.turn.stop = StopCode::kNone;
     game.load_position();
     search.reset_results();
     search.search_best_move_plain();
@@ -69,7 +69,7 @@ TEST(Search, AmongEqualBestRootMovesTheFirstGeneratedIsChosen) {
     const MoveList roots = t.rules.move_list(1);
     const int depth = t.search.state().search_depth;
     int first_best = 0;
-    int best_value = -WIN_SCORE - 1;
+    int best_value = -kWinScore - 1;
     for (int i = 1; i <= roots.count; ++i) {
       t.game.load_position();
       t.rules.copy_position(1);
@@ -95,10 +95,10 @@ TEST(Search, AGoalInOneIsFoundAndAdoptedAtDepthOne) {
   t.set_board(kBlackScoresInOne);
   t.run(5);
   EXPECT_EQ(t.control.depths, std::vector<int>{1});  // the proven win ends the deepening
-  EXPECT_EQ(t.search.root_score(), WIN_SCORE);
+  EXPECT_EQ(t.search.root_score(), kWinScore);
   const ChosenMove& m = t.state.turn.chosen_move;
   EXPECT_EQ(m.valid, 1);
-  EXPECT_EQ(m.value, WIN_SCORE);
+  EXPECT_EQ(m.value, kWinScore);
   EXPECT_EQ(m.from_row, 4);
   EXPECT_EQ(m.to_row, 3);
   EXPECT_EQ(m.puck_row, 1);
@@ -110,7 +110,7 @@ TEST(Search, AGoalInOneIsFoundAndAdoptedAtDepthOne) {
 TEST(Search, NothingIsAdoptedAtDepthOneWithoutAWin) {
   SearchRun t;
   t.set_board(kSparsePositions[1]);
-  t.control.on_iteration = [&](const SearchState&) { t.state.turn.special_exit = true; };
+  t.control.on_iteration = [&](const SearchState&) { t.state.turn.stop = StopCode::kRestartTurn; };
   t.run(3);
   EXPECT_EQ(t.control.depths, std::vector<int>{1});
   EXPECT_EQ(t.state.turn.chosen_move.valid, 0);
@@ -123,7 +123,7 @@ TEST(Search, EveryRootMoveLosingEndsTheSearchWithoutAMove) {
   t.set_board(kBlackLosesInTwo);
   t.run(4);
   EXPECT_EQ(t.control.depths, (std::vector<int>{1, 2}));
-  EXPECT_EQ(t.search.root_score(), -WIN_SCORE);
+  EXPECT_EQ(t.search.root_score(), -kWinScore);
   EXPECT_EQ(t.state.turn.chosen_move.valid, 0);
 }
 
@@ -132,7 +132,7 @@ TEST(Search, ASideWithoutMovesHasLostAtDepthOne) {
   t.set_board(kBlackCannotMove);
   t.run(3);
   EXPECT_EQ(t.control.depths, std::vector<int>{1});
-  EXPECT_EQ(t.search.root_score(), -WIN_SCORE);
+  EXPECT_EQ(t.search.root_score(), -kWinScore);
   EXPECT_EQ(t.state.turn.chosen_move.valid, 0);
   EXPECT_EQ(t.control.polls, 0);  // no move was ever tried
 }
@@ -203,15 +203,15 @@ TEST(Search, AStopRequestUnwindsTheSearchAtAnyPoll) {
     int iterations_before_stop = 0;
     t.control.on_poll = [&](int poll) {
       if (poll == stop_at) {
-        t.state.turn.special_exit = true;
+        t.state.turn.stop = StopCode::kRestartTurn;
         iterations_before_stop = static_cast<int>(t.control.depths.size());
       }
     };
     t.run(3);
     const SearchState& s = t.search.state();
-    EXPECT_EQ(s.cur_ply, 0) << stop_at;
+    EXPECT_EQ(s.current_ply, 0) << stop_at;
     EXPECT_EQ(t.rules.ply_board(1), t.rules.ply_board(0)) << stop_at;
-    if (!t.state.turn.special_exit) continue;  // the search ended before that poll
+    if (!t.state.turn.stop_requested()) continue;  // the search ended before that poll
     EXPECT_EQ(static_cast<int>(t.control.depths.size()), iterations_before_stop + 1) << stop_at;
     // Only depth 2 and deeper adopt; an interrupted first move of depth 2 leaves nothing.
     if (iterations_before_stop == 0) {
@@ -224,12 +224,13 @@ TEST(Search, AStopBeforeAnyRootMoveOfDepthTwoLeavesNoMove) {
   SearchRun t;
   t.set_board(kSparsePositions[1]);
   t.control.on_iteration = [&](const SearchState& s) {
-    if (s.search_depth == 1) t.control.on_poll = [&](int) { t.state.turn.special_exit = true; };
+    if (s.search_depth == 1)
+      t.control.on_poll = [&](int) { t.state.turn.stop = StopCode::kRestartTurn; };
   };
   t.run(3);
   EXPECT_EQ(t.control.depths, (std::vector<int>{1, 2}));
   EXPECT_EQ(t.state.turn.chosen_move.valid, 0);
-  EXPECT_EQ(t.search.root_score(), -WIN_SCORE);  // the new iteration's start value
+  EXPECT_EQ(t.search.root_score(), -kWinScore);  // the new iteration's start value
 }
 
 TEST(Search, ALevelOutsideItsRangeIsKeptWithinTheArrays) {

@@ -158,12 +158,12 @@ TEST(GenerateMoves, TheCountStaysAtMaxMovesWhenMoreMovesExist) {
   f.set_board("......../......../......../...A..../...*..../......../......../........", kWhite);
   PieceList& list = RulesTestAccess::piece_list(f.rules, 1, kWhite);
   const int once = f.rules.generate_moves(1);
-  ASSERT_GT(once * kMaxPieces, MAX_MOVES);
+  ASSERT_GT(once * kMaxPieces, kMaxMoves);
   list.count = kMaxPieces;
   for (int k = 1; k <= kMaxPieces; ++k) list.entry[k] = list.entry[1];
-  EXPECT_EQ(f.rules.generate_moves(1), MAX_MOVES);
-  EXPECT_EQ(f.rules.move_list(1).count, MAX_MOVES);
-  for (int i = 1; i <= MAX_MOVES; ++i)
+  EXPECT_EQ(f.rules.generate_moves(1), kMaxMoves);
+  EXPECT_EQ(f.rules.move_list(1).count, kMaxMoves);
+  for (int i = 1; i <= kMaxMoves; ++i)
     EXPECT_TRUE(f.rules.is_legal_move(1, kWhite, f.rules.move_list(1).move[i])) << i;
 }
 

@@ -129,8 +129,8 @@ TEST(PositionStatus, ShotOntoTheOpponentsHomeRowWins) {
   NullGameView view;
   ASSERT_TRUE(f.game.commit_move(choose(6, 3, 7, 3, 8, 3), false, view));
   f.game.compute_position_status();
-  EXPECT_EQ(f.state.game.side_status[kWhite], WIN_SCORE);
-  EXPECT_EQ(f.state.game.side_status[kBlack], -WIN_SCORE);
+  EXPECT_EQ(f.state.game.side_status[kWhite], kWinScore);
+  EXPECT_EQ(f.state.game.side_status[kBlack], -kWinScore);
 }
 
 TEST(PositionStatus, BackwardShotOntoOwnHomeRowIsAnOwnGoal) {
@@ -141,8 +141,8 @@ TEST(PositionStatus, BackwardShotOntoOwnHomeRowIsAnOwnGoal) {
   ASSERT_TRUE(f.game.commit_move(choose(3, 3, 2, 3, 1, 3), false, view));
   f.state.game.side_to_move = kBlack;
   f.game.compute_position_status();
-  EXPECT_EQ(f.state.game.side_status[kBlack], WIN_SCORE);
-  EXPECT_EQ(f.state.game.side_status[kWhite], -WIN_SCORE);
+  EXPECT_EQ(f.state.game.side_status[kBlack], kWinScore);
+  EXPECT_EQ(f.state.game.side_status[kWhite], -kWinScore);
 }
 
 TEST(PositionStatus, SideWithoutMovesScoresLost) {
@@ -150,9 +150,9 @@ TEST(PositionStatus, SideWithoutMovesScoresLost) {
   f.set_board("GDA##/DA###/###../..*../...../...../...../....g", kWhite);
   f.game.compute_position_status();
   EXPECT_EQ(f.state.game.side_mobility[kWhite], 0);
-  EXPECT_EQ(f.state.game.side_status[kWhite], -WIN_SCORE);
+  EXPECT_EQ(f.state.game.side_status[kWhite], -kWinScore);
   EXPECT_GT(f.state.game.side_mobility[kBlack], 0);
-  EXPECT_LT(std::abs(f.state.game.side_status[kBlack]), WIN_SCORE);
+  EXPECT_LT(std::abs(f.state.game.side_status[kBlack]), kWinScore);
 }
 
 // ---- Position history ----

@@ -97,7 +97,7 @@ inline Position apply_reference_move(const Position& b, const MoveKey& m) {
 }
 
 // Perft with the reference generator: a side without moves ends its line, a goal does not.
-// The count of a list is not capped here, as the move list's is at MAX_MOVES.
+// The count of a list is not capped here, as the move list's is at kMaxMoves.
 inline std::uint64_t reference_perft(const GameSetup& s, const Position& b, int side, int depth) {
   const auto moves = ReferenceGenerator(s, b, side).moves();
   if (depth <= 1) return moves.size();

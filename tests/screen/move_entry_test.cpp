@@ -331,7 +331,7 @@ struct DialogueCase {
   const char* keys;
   bool game_over;
   int winner;
-  bool special_exit;
+  bool stopped;  // the turn's stop request is left raised
 };
 
 class MoveEntryDialogueTest : public MoveEntryTest,
@@ -344,7 +344,7 @@ TEST_P(MoveEntryDialogueTest, ResignAndAbortNeedTwoYeses) {
   EXPECT_TRUE(enter());
   EXPECT_EQ(state.game.game_over, c.game_over);
   EXPECT_EQ(state.game.winner, c.winner);
-  EXPECT_EQ(state.turn.special_exit, c.special_exit);
+  EXPECT_EQ(state.turn.stop_requested(), c.stopped);
   EXPECT_EQ(view.announcements.size(), c.game_over ? 0u : 1u);
 }
 
@@ -365,7 +365,7 @@ TEST_F(MoveEntryTest, BangAnsweredYesEndsTheGameWithoutAWinnerAndReturnsFalse) {
   EXPECT_FALSE(enter());
   EXPECT_TRUE(state.game.game_over);
   EXPECT_EQ(state.game.winner, 0);
-  EXPECT_FALSE(state.turn.special_exit);
+  EXPECT_FALSE(state.turn.stop_requested());
   EXPECT_EQ(state.game.game_board, before);
   const auto& log = platform.sound_log();
   ASSERT_FALSE(log.empty());
@@ -398,7 +398,7 @@ TEST_F(MoveEntryTest, FunctionKeyHandingTheSideToTheComputerEndsTheEntryWithFals
 }
 
 TEST_F(MoveEntryTest, QuitRequestEndsTheEntryWithFalse) {
-  events.set_handler(key::kF1, [this] { state.turn.quit_req = true; });
+  events.set_handler(key::kF1, [this] { state.turn.quit_requested = true; });
   events.enable_key(key::kF1);
   type("62");
   key(key::kF1);

@@ -170,7 +170,7 @@ TEST_F(PromptsTest, WaitAnyKeyDiscardsEarlierKeysAndIgnoresTheMouse) {
 TEST_F(PromptsTest, EveryWaitEndsAtOnceWhileAQuitIsUnderWay) {
   for (bool hang_up : {false, true}) {
     SCOPED_TRACE(hang_up ? "hang-up" : "quit confirmed or asked for by a signal");
-    state.turn.quit_req = !hang_up;
+    state.turn.quit_requested = !hang_up;
     state.display.hung_up = hang_up;
     const double start = platform.now();
     EXPECT_EQ(read_yes_no(console), 'N');
@@ -196,7 +196,7 @@ TEST_F(PromptsTest, ResignNeedsTwoYeses) {
   confirm_resign_or_abort(console, 1);
   EXPECT_TRUE(state.game.game_over);
   EXPECT_EQ(state.game.winner, kBlack);
-  EXPECT_FALSE(state.turn.special_exit);
+  EXPECT_FALSE(state.turn.stop_requested());
 }
 
 TEST_F(PromptsTest, AbortWithTwoYesesEndsWithoutAWinner) {
@@ -210,7 +210,7 @@ TEST_F(PromptsTest, AbortWithTwoYesesEndsWithoutAWinner) {
   platform.push_key_at(platform.now() + 2 * kAfterBeep, Key('y'));
   confirm_resign_or_abort(console, 2);
   EXPECT_TRUE(state.game.game_over);
-  EXPECT_TRUE(state.turn.special_exit);
+  EXPECT_TRUE(state.turn.stop_requested());
   EXPECT_EQ(state.game.winner, 0);
 }
 

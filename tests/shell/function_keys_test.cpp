@@ -157,7 +157,7 @@ TEST_F(FunctionKeysTest, QuitBoxRestoresWhatItCoveredAndTheCursor) {
   screen.color(15, 1);
   const TextScreen before = screen;
   answer_quit_box(Key('n'));
-  EXPECT_FALSE(state.turn.quit_req);
+  EXPECT_FALSE(state.turn.quit_requested);
   for (int row = 1; row <= 25; ++row)
     for (int col = 1; col <= 80; ++col)
       ASSERT_EQ(screen.cell(row, col), before.cell(row, col)) << row << "," << col;
@@ -169,9 +169,9 @@ TEST_F(FunctionKeysTest, QuitBoxRestoresWhatItCoveredAndTheCursor) {
 
 TEST_F(FunctionKeysTest, QuitConfirmedDuringAGameOnlyMarksTheRequest) {
   for (Key key : {Key('y'), Key('Q'), key::kEsc}) {
-    state.turn.quit_req = false;
+    state.turn.quit_requested = false;
     answer_quit_box(key);
-    EXPECT_TRUE(state.turn.quit_req) << key;
+    EXPECT_TRUE(state.turn.quit_requested) << key;
     EXPECT_EQ(text_at(1, 77, 4), "QUIT");
     EXPECT_EQ(fg_at(1, 77), 31) << "bright white, blinking";
   }
@@ -181,7 +181,7 @@ TEST_F(FunctionKeysTest, CtrlDAtTheQuitBoxCyclesTheDebugLevelAndAnswersNo) {
   for (int expected : {1, 2, 0}) {
     answer_quit_box(Key('\x04'));
     EXPECT_EQ(state.turn.debug_level, expected);
-    EXPECT_FALSE(state.turn.quit_req);
+    EXPECT_FALSE(state.turn.quit_requested);
   }
 }
 
@@ -211,13 +211,13 @@ TEST_F(FunctionKeysTest, QuitBoxShowsItsQuestionWithTheCursorOnTheSecondBlank) {
 TEST_F(FunctionKeysTest, QuitConfirmedOutsideAGameLeavesAtOnce) {
   state.run.clock_running = false;
   EXPECT_THROW(answer_quit_box(Key('y')), ShutdownRequest);
-  EXPECT_TRUE(state.turn.quit_req);
+  EXPECT_TRUE(state.turn.quit_requested);
 }
 
 TEST_F(FunctionKeysTest, StopFromOutsideIsAConfirmedQuit) {
   platform.set_outside_stop(OutsideStop::kTerminate);
   console.dispatch();  // in a game: marked, acted on at the next turn
-  EXPECT_TRUE(state.turn.quit_req);
+  EXPECT_TRUE(state.turn.quit_requested);
   EXPECT_FALSE(state.display.hung_up);
   EXPECT_EQ(text_at(1, 77, 4), "QUIT");
 }
@@ -238,7 +238,7 @@ TEST_F(FunctionKeysTest, HangUpWhileTheComputerThinksIsLeftToTheSearchsQuitPoll)
   keys.set_computer_turn(true);
   platform.set_outside_stop(OutsideStop::kHangUp);
   EXPECT_NO_THROW(console.dispatch());
-  EXPECT_TRUE(state.turn.quit_req);
+  EXPECT_TRUE(state.turn.quit_requested);
   EXPECT_TRUE(state.display.hung_up);
 }
 
@@ -247,7 +247,7 @@ TEST_F(FunctionKeysTest, StopWhileF1IsDisabledWaitsForThePendingQuitCheck) {
   events.disable_key(key::kF1);  // the end of a game, before its saved game is deleted
   platform.set_outside_stop(OutsideStop::kTerminate);
   EXPECT_NO_THROW(console.dispatch());
-  EXPECT_TRUE(state.turn.quit_req);
+  EXPECT_TRUE(state.turn.quit_requested);
   events.enable_key(key::kF1);
   EXPECT_THROW(keys.act_on_pending_quit(), ShutdownRequest);
 }
@@ -258,7 +258,7 @@ TEST_F(FunctionKeysTest, StopWhileTheQuitBoxWaitsAnswersIt) {
   platform.set_idle_step(0.6);
   platform.push_function_key(1);
   console.dispatch();
-  EXPECT_TRUE(state.turn.quit_req);
+  EXPECT_TRUE(state.turn.quit_requested);
   EXPECT_EQ(text_at(1, 77, 4), "QUIT");
   EXPECT_NE(screen.cell(12, 37).ch, 177) << "the box is closed";
   EXPECT_TRUE(events.key_enabled(key::kF1));

@@ -145,12 +145,12 @@ TEST_F(StopTest, KeysTypedWhileTheTerminalIsTooSmallAreThrownAway) {
     platform.push_keys("y64");
   });
   check("nothing typed meanwhile", move_prompt_shown, [this](const TextScreen&) {
-    EXPECT_FALSE(live_state().turn.quit_req);
+    EXPECT_FALSE(live_state().turn.quit_requested);
     platform.set_terminal_size(30, 100);
   });
   answer("QUIT? ", "n");
   check("still playing", move_prompt_shown,
-        [this](const TextScreen&) { EXPECT_FALSE(live_state().turn.quit_req); });
+        [this](const TextScreen&) { EXPECT_FALSE(live_state().turn.quit_requested); });
   quit_at_move();
   EXPECT_EQ(run(), 0);
   EXPECT_TRUE(file(kSavedGameFileName).has_value());

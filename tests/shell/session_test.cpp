@@ -300,7 +300,7 @@ TEST_F(SessionTest, FunctionKeysDuringMoveEntryLeaveTheTypedSquareCursorAndColou
     EXPECT_EQ(row_of(s, 25).substr(45, 15), "F7/F8=LEVEL (2)");
     EXPECT_EQ(row_of(s, 23).substr(76, 3), "1.1");
     EXPECT_EQ(live_state().display.border_colour, 2);
-    EXPECT_FALSE(live_state().turn.quit_req);
+    EXPECT_FALSE(live_state().turn.quit_requested);
     platform.push_keys("5355");  // the rest of the move
   });
   check(

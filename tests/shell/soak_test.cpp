@@ -205,7 +205,7 @@ class SoakPlatform : public FakePlatform {
     resize_to(TextScreen::kRows, TextScreen::kCols);  // keys reach a screen that can be seen
     if (cursor_after(screen, "QUIT? "))
       push_key(Key('Y'));
-    else if (program_ != nullptr && program_->state().turn.quit_req)
+    else if (program_ != nullptr && program_->state().turn.quit_requested)
       push_key(Key('N'));
     else
       push_function_key(1);

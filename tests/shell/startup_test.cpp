@@ -322,7 +322,7 @@ TEST_F(TitleScreenTest, SpinnerCyclesAbout18FramesASecondInBrightColours) {
 
 TEST_F(TitleScreenTest, StartUpSetsFlagsRunsTheTitleAndInstallsHandlers) {
   platform.set_colour_count(2);
-  state.turn.quit_req = true;
+  state.turn.quit_requested = true;
   state.turn.debug_level = 2;
   platform.push_key_at(1.5, Key(' '));
   bool installed = false;
@@ -335,7 +335,7 @@ TEST_F(TitleScreenTest, StartUpSetsFlagsRunsTheTitleAndInstallsHandlers) {
   EXPECT_FALSE(state.display.sound_on);
   EXPECT_TRUE(state.display.mouse_disabled);
   EXPECT_TRUE(state.display.alt_mono_glyphs);
-  EXPECT_FALSE(state.turn.quit_req);
+  EXPECT_FALSE(state.turn.quit_requested);
   EXPECT_EQ(state.turn.debug_level, 0);
   EXPECT_EQ(state.run.max_level, 9);
   EXPECT_FALSE(state.run.clock_running);

@@ -213,7 +213,7 @@ TEST_F(ViewerTest, AQuitAskedForWhileOpenClosesTheWindow) {
   fill_with_pattern(screen);
   const TextScreen before = screen;
   put_doc(numbered_lines(45));
-  events.set_handler(key::kF1, [&] { state.turn.quit_req = true; });
+  events.set_handler(key::kF1, [&] { state.turn.quit_requested = true; });
   events.enable_key(key::kF1);
   platform.push_key_at(next_key_time, key::kF1);
   run_viewer();

@@ -159,7 +159,7 @@ struct ReviewedMove {
 // The value of the position after a move for the side that made it.
 int value_for_mover(ReplayBoard& board, int level, int threads, int mover) {
   int winner = 0;
-  if (board.over(winner)) return winner == mover ? WIN_SCORE : -WIN_SCORE;
+  if (board.over(winner)) return winner == mover ? kWinScore : -kWinScore;
   const int value = search_verdict(board, level, threads).value;
   return board.record.side_to_move == mover ? value : -value;
 }
