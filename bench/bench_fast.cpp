@@ -111,7 +111,7 @@ void generate_bitboard(benchmark::State& bench, int cols) {
 // Stops the search once the time limit has passed.
 class TimeLimit final : public SearchControl {
  public:
-  TimeLimit(ComputerTurn& turn, double seconds)
+  TimeLimit(TurnState& turn, double seconds)
       : turn_(turn), end_(std::chrono::steady_clock::now() + to_duration(seconds)) {}
   void poll_interrupt() override {
     if (std::chrono::steady_clock::now() < end_) return;
@@ -125,7 +125,7 @@ class TimeLimit final : public SearchControl {
     return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(seconds));
   }
-  ComputerTurn& turn_;
+  TurnState& turn_;
   std::chrono::steady_clock::time_point end_;
   bool expired_ = false;
 };

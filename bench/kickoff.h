@@ -2,7 +2,7 @@
 // start from it.
 #pragma once
 
-#include "computer/computer_turn.h"
+#include "computer/turn_state.h"
 #include "rules/game_record.h"
 #include "rules/game_setup.h"
 #include "rules/random.h"
@@ -13,7 +13,7 @@ namespace gp {
 struct KickOff {
   GameSetup setup;
   GameRecord game;
-  ComputerTurn turn;
+  TurnState turn;
   Random random{1};
   Rules rules{setup, random};
 

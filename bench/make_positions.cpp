@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "computer/computer_turn.h"
 #include "computer/search.h"
+#include "computer/turn_state.h"
 #include "rules/game_record.h"
 #include "rules/game_setup.h"
 #include "rules/random.h"
@@ -32,7 +32,7 @@ constexpr LineUp kLineUps[] = {{"hockey-3a2d", GameMode::kHockey, 3, 2},
 struct Game {
   GameSetup setup;
   GameRecord record;
-  ComputerTurn turn;
+  TurnState turn;
   Random random{1};
   Rules rules{setup, random};
 };

@@ -7,7 +7,7 @@ namespace {
 // Remembers what every iteration ended with.
 class IterationRecorder final : public SearchControl {
  public:
-  explicit IterationRecorder(const ComputerTurn& turn) : turn_(turn) {}
+  explicit IterationRecorder(const TurnState& turn) : turn_(turn) {}
   void iteration_done(const SearchState& search) override {
     SearchIteration iteration;
     iteration.depth = search.search_depth;
@@ -19,14 +19,14 @@ class IterationRecorder final : public SearchControl {
   std::vector<SearchIteration> iterations;
 
  private:
-  const ComputerTurn& turn_;
+  const TurnState& turn_;
 };
 
 }  // namespace
 
 std::vector<SearchIteration> search_iterations(Rules& rules, int level, SearchMode mode) {
-  // The game's search, as the thinking driver runs it, with nothing shown and no keyboard.
-  ComputerTurn turn;
+  // The game's search, as the computer player runs it, with nothing shown and no keyboard.
+  TurnState turn;
   turn.level = level;
   NullSearchDisplay display;
   IterationRecorder recorder(turn);

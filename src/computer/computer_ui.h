@@ -1,5 +1,5 @@
 // What the computer player needs from the screen, the keyboard, the clock and the speaker:
-// the thinking driver and the draw-offer dialogue talk to the user only through this
+// the computer player and the draw-offer dialogue talk to the user only through this
 // interface. The game implements it on the console (ConsoleComputerUi in
 // screen/computer_screen.h); tests use a scripted fake.
 #pragma once

@@ -3,8 +3,8 @@
 // refused offer starts the conditional draw (ten more rounds, or the first repetition).
 #pragma once
 
-#include "computer/computer_turn.h"
 #include "computer/computer_ui.h"
+#include "computer/turn_state.h"
 #include "rules/game.h"
 
 namespace gp {
@@ -18,7 +18,7 @@ constexpr int kConditionalDrawRounds = 10;
 
 class DrawOffers {
  public:
-  DrawOffers(Game& game, ComputerTurn& turn, PlayerSettings& players, ComputerUi& ui);
+  DrawOffers(Game& game, TurnState& turn, PlayerSettings& players, ComputerUi& ui);
 
   // "ALLOW COMPUTER TO OFFER DRAWS (Y/N)? " on row 4; not asked (offers off) while a
   // conditional draw is pending.
@@ -41,7 +41,7 @@ class DrawOffers {
 
   Game& game_;
   GameRecord& record_;
-  const ComputerTurn& turn_;
+  const TurnState& turn_;
   PlayerSettings& players_;
   ComputerUi& ui_;
 };

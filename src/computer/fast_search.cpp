@@ -106,7 +106,7 @@ class RootBest {
 };
 
 // The table a search uses: the game's kept one, or one of its own made in `own`.
-TranspositionTable& table_of_search(const Rules& rules, const ComputerTurn& turn,
+TranspositionTable& table_of_search(const Rules& rules, const TurnState& turn,
                                     const FastSearchOptions& options,
                                     std::unique_ptr<TranspositionTable>& own) {
   const int level = search_level(turn);
@@ -120,7 +120,7 @@ TranspositionTable& table_of_search(const Rules& rules, const ComputerTurn& turn
 // One search: the tables and threads it owns, the iterations and the root.
 class SearchRun final : private SearchPollHook {
  public:
-  SearchRun(Rules& rules, ComputerTurn& turn, SearchDisplay& display, SearchControl& control,
+  SearchRun(Rules& rules, TurnState& turn, SearchDisplay& display, SearchControl& control,
             SearchState& search, const FastSearchOptions& options);
   // The helper threads are stopped and joined before the tables and root moves they use go,
   // also when the search is left by an exception.
@@ -160,7 +160,7 @@ class SearchRun final : private SearchPollHook {
   bool stop_requested() const { return turn_.stop_requested(); }
 
   Rules& rules_;
-  ComputerTurn& turn_;
+  TurnState& turn_;
   SearchDisplay& display_;
   SearchControl& control_;
   SearchState& search_;
@@ -195,8 +195,8 @@ class SearchRun final : private SearchPollHook {
   PlyMoves split_best_line_{};  // the best reply at ply 2, what its searcher found below it
 };
 
-SearchRun::SearchRun(Rules& rules, ComputerTurn& turn, SearchDisplay& display,
-                     SearchControl& control, SearchState& search, const FastSearchOptions& options)
+SearchRun::SearchRun(Rules& rules, TurnState& turn, SearchDisplay& display, SearchControl& control,
+                     SearchState& search, const FastSearchOptions& options)
     : rules_(rules),
       turn_(turn),
       display_(display),
@@ -527,7 +527,7 @@ TranspositionTable& SearchMemory::table_for(const Rules& rules, int level, int l
   return *table_;
 }
 
-FastSearch::FastSearch(Rules& rules, ComputerTurn& turn, SearchDisplay& display,
+FastSearch::FastSearch(Rules& rules, TurnState& turn, SearchDisplay& display,
                        SearchControl& control, FastSearchOptions options)
     : rules_(rules), turn_(turn), display_(display), control_(control), options_(options) {}
 

@@ -92,7 +92,7 @@ int table_size_for(int max_depth);
 
 class FastSearch {
  public:
-  FastSearch(Rules& rules, ComputerTurn& turn, SearchDisplay& display, SearchControl& control,
+  FastSearch(Rules& rules, TurnState& turn, SearchDisplay& display, SearchControl& control,
              FastSearchOptions options = {});
 
   // Whether the position at ply 0 is one this search takes: at most kMaxPieces pieces a side,
@@ -110,7 +110,7 @@ class FastSearch {
 
  private:
   Rules& rules_;
-  ComputerTurn& turn_;
+  TurnState& turn_;
   SearchDisplay& display_;
   SearchControl& control_;
   FastSearchOptions options_;

@@ -25,7 +25,7 @@ void hold_move(ChosenMove& chosen, const Move& move) {
   chosen.puck_col = move.puck_col;
 }
 
-GameSearch::GameSearch(Rules& rules, ComputerTurn& turn, SearchDisplay& display,
+GameSearch::GameSearch(Rules& rules, TurnState& turn, SearchDisplay& display,
                        SearchControl& control, SearchMode mode)
     : rules_(rules), turn_(turn), display_(display), control_(control), mode_(mode) {}
 
@@ -57,13 +57,13 @@ void GameSearch::search_best_move_plain() {
   }
 }
 
-int search_level(const ComputerTurn& turn) {
+int search_level(const TurnState& turn) {
   constexpr int kLowestLevel = 1;
   constexpr int kHighestLevel = kSearchPlies - 2;
   return std::clamp(turn.level, kLowestLevel, kHighestLevel);
 }
 
-void begin_search(const Rules& rules, const ComputerTurn& turn, SearchState& search,
+void begin_search(const Rules& rules, const TurnState& turn, SearchState& search,
                   SearchDisplay& display, SearchControl& control) {
   search.max_depth = search_level(turn) + 1;
   display.clear_best_move_area(rules.ply_side(1));

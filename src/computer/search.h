@@ -4,13 +4,13 @@
 // only when strictly better, so among equal values the first generated wins.
 //
 // The search never draws and never reads the keyboard: it reports through a SearchDisplay and
-// asks a SearchControl whether to stop (the thinking driver implements that control).
+// asks a SearchControl whether to stop (the computer player implements that control).
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-#include "computer/computer_turn.h"
+#include "computer/turn_state.h"
 #include "rules/position.h"
 #include "rules/rules.h"
 
@@ -110,7 +110,7 @@ struct SearchMode {
 
 class GameSearch {
  public:
-  GameSearch(Rules& rules, ComputerTurn& turn, SearchDisplay& display, SearchControl& control,
+  GameSearch(Rules& rules, TurnState& turn, SearchDisplay& display, SearchControl& control,
              SearchMode mode = {});
 
   // The driver's preparation before every search: no move held, no best moves recorded.
@@ -143,7 +143,7 @@ class GameSearch {
   bool stop_requested() const { return turn_.stop_requested(); }
 
   Rules& rules_;
-  ComputerTurn& turn_;
+  TurnState& turn_;
   SearchDisplay& display_;
   SearchControl& control_;
   SearchMode mode_;
@@ -152,11 +152,11 @@ class GameSearch {
 
 // The level the search runs at: the turn's level kept within 1..9, since depth level + 1 must
 // leave room for the leaves in the ply arrays.
-int search_level(const ComputerTurn& turn);
+int search_level(const TurnState& turn);
 
 // What every search does first: the deepest iteration from the level, the best-move area
 // cleared, the counters at 0, the keys typed before the search thrown away.
-void begin_search(const Rules& rules, const ComputerTurn& turn, SearchState& search,
+void begin_search(const Rules& rules, const TurnState& turn, SearchState& search,
                   SearchDisplay& display, SearchControl& control);
 
 }  // namespace gp

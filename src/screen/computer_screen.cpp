@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "computer/thinking_driver.h"
+#include "computer/computer_player.h"
 #include "screen/board_view.h"
 #include "screen/notation.h"
 #include "screen/prompts.h"
@@ -41,7 +41,7 @@ std::string signed_text(int value) { return std::to_string(value); }
 // The hint's search answers Esc and a confirmed quit, and keeps the function keys working.
 class HintControl final : public SearchControl {
  public:
-  HintControl(Console& console, ComputerTurn& turn) : console_(console), turn_(turn) {}
+  HintControl(Console& console, TurnState& turn) : console_(console), turn_(turn) {}
 
   void poll_interrupt() override {
     if (console_.turn().quit_requested) {  // F1 confirmed meanwhile: the entry ends next
@@ -58,7 +58,7 @@ class HintControl final : public SearchControl {
 
  private:
   Console& console_;
-  ComputerTurn& turn_;
+  TurnState& turn_;
   std::chrono::steady_clock::time_point next_poll_ = std::chrono::steady_clock::time_point::min();
 };
 
@@ -259,10 +259,10 @@ void ConsoleComputerUi::wait_tunes() { console_.wait_tunes(); }
 
 // ---- Entry points ----
 
-bool computer_turn(Console& console, Game& game, SearchMode mode, double think_seconds) {
+bool run_computer_player(Console& console, Game& game, SearchMode mode, double think_seconds) {
   ConsoleComputerUi ui(console);
   ComputerPlayer player(game, console.turn(), console.players(), ui, mode, think_seconds);
-  return player.computer_turn();
+  return player.play_one_move();
 }
 
 void draw_offer(Console& console, Game& game) {
@@ -274,7 +274,7 @@ std::optional<ChosenMove> search_hint(Console& console, const Game& game) {
   GameSetup setup = game.rules().setup();
   Random random(1);
   const auto rules = std::make_unique<Rules>(setup, random);
-  ComputerTurn turn;
+  TurnState turn;
   turn.level = console.turn().level;
   NullSearchDisplay display;
   HintControl control(console, turn);

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "computer/computer_turn.h"
+#include "computer/turn_state.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/text_screen.h"
@@ -42,7 +42,7 @@ struct CursorState {
 struct ScreenRecords {
   GameSetup& setup;
   GameRecord& game;
-  ComputerTurn& turn;
+  TurnState& turn;
   PlayerSettings& players;
   DisplaySettings& display;
   AssistState& assist;
@@ -57,13 +57,13 @@ class Console {
   TextScreen& screen() { return screen_; }
   GameSetup& setup() { return records_.setup; }
   GameRecord& game() { return records_.game; }
-  ComputerTurn& turn() { return records_.turn; }
+  TurnState& turn() { return records_.turn; }
   PlayerSettings& players() { return records_.players; }
   DisplaySettings& display() { return records_.display; }
   AssistState& assist() { return records_.assist; }
   const GameSetup& setup() const { return records_.setup; }
   const GameRecord& game() const { return records_.game; }
-  const ComputerTurn& turn() const { return records_.turn; }
+  const TurnState& turn() const { return records_.turn; }
   const PlayerSettings& players() const { return records_.players; }
   const DisplaySettings& display() const { return records_.display; }
   const AssistState& assist() const { return records_.assist; }

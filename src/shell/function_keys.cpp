@@ -168,7 +168,7 @@ void FunctionKeys::quit_now_if_no_game() {
   // Once the terminal has gone nobody can answer a question any more, so a game in progress
   // is saved at once instead of at the next turn (except while the computer thinks: its
   // search stops at its next quit poll).
-  if (!s.run.clock_running || (s.display.hung_up && !computer_turn_)) request_shutdown();
+  if (!s.run.clock_running || (s.display.hung_up && !computer_thinking_)) request_shutdown();
 }
 
 void FunctionKeys::act_on_pending_quit() {

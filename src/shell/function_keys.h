@@ -41,7 +41,7 @@ class FunctionKeys {
 
   // Marks the computer's turn. Its search runs helper threads that must finish normally, so a
   // hang-up during it is left to the search's own quit poll instead of leaving at once.
-  void set_computer_turn(bool running) { computer_turn_ = running; }
+  void set_computer_thinking(bool running) { computer_thinking_ = running; }
 
   // A quit that was asked for while it could not be acted on (by a stop from outside while
   // F1 was disabled) is acted on here, at once when no game is being played.
@@ -69,7 +69,7 @@ class FunctionKeys {
   Viewer viewer_;
   bool match_started_ = false;
   bool quit_box_open_ = false;
-  bool computer_turn_ = false;
+  bool computer_thinking_ = false;
 };
 
 }  // namespace gp

@@ -42,12 +42,14 @@ void replace_first(std::string& text, std::string_view from, std::string_view to
 }
 
 // Tells the function keys that the computer's turn is under way, for as long as it is.
-class ComputerTurnMark {
+class ComputerThinkingMark {
  public:
-  explicit ComputerTurnMark(FunctionKeys& keys) : keys_(keys) { keys_.set_computer_turn(true); }
-  ~ComputerTurnMark() { keys_.set_computer_turn(false); }
-  ComputerTurnMark(const ComputerTurnMark&) = delete;
-  ComputerTurnMark& operator=(const ComputerTurnMark&) = delete;
+  explicit ComputerThinkingMark(FunctionKeys& keys) : keys_(keys) {
+    keys_.set_computer_thinking(true);
+  }
+  ~ComputerThinkingMark() { keys_.set_computer_thinking(false); }
+  ComputerThinkingMark(const ComputerThinkingMark&) = delete;
+  ComputerThinkingMark& operator=(const ComputerThinkingMark&) = delete;
 
  private:
   FunctionKeys& keys_;
@@ -301,9 +303,9 @@ bool GameShell::take_turn() {
     }
     if (moved) return false;
     {
-      const ComputerTurnMark mark(keys_);
-      quit_now =
-          computer_turn(console_, game_, SearchMode{.memory = &search_memory_}, think_seconds_);
+      const ComputerThinkingMark mark(keys_);
+      quit_now = run_computer_player(console_, game_, SearchMode{.memory = &search_memory_},
+                                     think_seconds_);
     }
     // Esc stopped the computer and the side was handed to the keyboard meanwhile: the turn
     // starts again with the player type read afresh.

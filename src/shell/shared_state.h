@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "computer/computer_turn.h"
+#include "computer/turn_state.h"
 #include "rules/game_record.h"
 #include "rules/game_setup.h"
 #include "screen/assist.h"
@@ -35,7 +35,7 @@ struct MatchRecord {
 struct SharedState {
   GameSetup setup;
   GameRecord game;
-  ComputerTurn turn;
+  TurnState turn;
   PlayerSettings players;
   DisplaySettings display;
   RunFlags run;

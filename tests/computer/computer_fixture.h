@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "computer/computer_turn.h"
 #include "computer/computer_ui.h"
 #include "computer/evaluation.h"
 #include "computer/search.h"
+#include "computer/turn_state.h"
 #include "key_text.h"
 #include "rules/analyse.h"
 #include "rules/game.h"
@@ -29,7 +29,7 @@ namespace gp::test {
 struct ComputerRecords {
   GameSetup setup;
   GameRecord game;
-  ComputerTurn turn;
+  TurnState turn;
   PlayerSettings players;
   struct {
     bool sound_on = true;

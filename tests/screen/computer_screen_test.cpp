@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "computer/thinking_driver.h"
+#include "computer/computer_player.h"
 #include "rules/analyse.h"
 #include "screen/notation.h"
 #include "ui_fixture.h"
@@ -53,7 +53,7 @@ class ComputerScreenTest : public gp::testing::UiTest<> {
     ui.set_poll_interval(std::chrono::microseconds{0});
   }
 
-  bool take_turn() { return player.computer_turn(); }
+  bool take_turn() { return player.play_one_move(); }
 
   Rules rules{state.setup, random};
   Game game{rules, state.game};
@@ -121,7 +121,7 @@ TEST_F(ComputerScreenTest, TheGamesSearchCanBeStoppedAndPlaysTheHeldMove) {
     platform.push_key_at(platform.now() + 0.5, Key('y'));
   };
   const Position before = state.game.game_board;
-  EXPECT_FALSE(game_player.computer_turn());
+  EXPECT_FALSE(game_player.play_one_move());
   EXPECT_FALSE(state.game.game_board == before);
   EXPECT_TRUE(pressed);
   EXPECT_LT(game_player.search().state().search_depth, 10);  // stopped before level 9's end

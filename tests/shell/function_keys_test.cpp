@@ -235,7 +235,7 @@ TEST_F(FunctionKeysTest, HangUpDuringAGameLeavesAtOnceBecauseNobodyCanAnswer) {
 }
 
 TEST_F(FunctionKeysTest, HangUpWhileTheComputerThinksIsLeftToTheSearchsQuitPoll) {
-  keys.set_computer_turn(true);
+  keys.set_computer_thinking(true);
   platform.set_outside_stop(OutsideStop::kHangUp);
   EXPECT_NO_THROW(console.dispatch());
   EXPECT_TRUE(state.turn.quit_requested);

@@ -1,6 +1,7 @@
+#include "computer/computer_player.h"
+
 #include <gtest/gtest.h>
 
-#include "computer/thinking_driver.h"
 #include "computer_fixture.h"
 
 namespace gp::test {
@@ -18,7 +19,7 @@ struct DriverTest : ::testing::Test, ComputerFixture {
 
   void SetUp() override { set_board(kQuietPosition); }
 
-  bool take_turn() { return player.computer_turn(); }
+  bool take_turn() { return player.play_one_move(); }
   bool board_changed(const Position& before) const { return !(state.game.game_board == before); }
   // Esc once, at the first poll that finds the search in the given state.
   void press_escape_when(std::function<bool(const SearchState&)> when) {
@@ -88,7 +89,7 @@ struct ThinkingLimitTest : DriverTest {
     ComputerPlayer limited{game, state.turn, state.players, ui, SearchMode{.plain = true}, seconds};
     limit = seconds;
     started = ui.now;
-    limited.computer_turn();
+    limited.play_one_move();
     return limited.search().state().search_depth;
   }
 };

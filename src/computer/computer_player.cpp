@@ -1,4 +1,4 @@
-#include "computer/thinking_driver.h"
+#include "computer/computer_player.h"
 
 #include <cmath>
 
@@ -13,8 +13,8 @@ constexpr double kSecondsPerDay = 24 * 60 * 60;
 
 }  // namespace
 
-ComputerPlayer::ComputerPlayer(Game& game, ComputerTurn& turn, PlayerSettings& players,
-                               ComputerUi& ui, SearchMode mode, double think_seconds)
+ComputerPlayer::ComputerPlayer(Game& game, TurnState& turn, PlayerSettings& players, ComputerUi& ui,
+                               SearchMode mode, double think_seconds)
     : game_(game),
       record_(game.record()),
       turn_(turn),
@@ -28,7 +28,7 @@ const char* ComputerPlayer::thinking_text(int round_no) {
   return round_no <= kLastWordyRound ? "THINKING" : "\x10\x11";
 }
 
-bool ComputerPlayer::computer_turn() {
+bool ComputerPlayer::play_one_move() {
   for (;;) {
     turn_.stop = StopCode::kNone;
     ui_.show_side_message(record_.side_to_move, thinking_text(record_.round_no), 2);

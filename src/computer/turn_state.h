@@ -1,5 +1,7 @@
-// What a turn of the computer reads and sets, and the settings it honours. The function keys
-// change these at any moment; the computer reads them afresh at each use.
+// What a turn reads and sets, whoever plays it: the computer's level, the move chosen (by the
+// search or at the keyboard), the stop request and the quit request; and the settings the
+// computer honours. The function keys change these at any moment; the computer reads them
+// afresh at each use.
 #pragma once
 
 #include <array>
@@ -20,7 +22,7 @@ enum class StopCode : int {
   kPlayCurrent = 5,  // Esc and "Y": play the move held now
 };
 
-struct ComputerTurn {
+struct TurnState {
   int level = 0;        // 1..max level once shown; the search goes level + 1 plies deep
   int debug_level = 0;  // 0..2: 1 and 2 trace the search on the screen
   ChosenMove chosen_move{};

@@ -5,10 +5,10 @@
 // chosen move with commit_move.
 #pragma once
 
-#include "computer/computer_turn.h"
 #include "computer/computer_ui.h"
 #include "computer/draw_offers.h"
 #include "computer/search.h"
+#include "computer/turn_state.h"
 #include "rules/game.h"
 
 namespace gp {
@@ -17,7 +17,7 @@ class ComputerPlayer final : private SearchControl {
  public:
   // `think_seconds` above 0 limits the search: once that long has passed and a move is held,
   // the search stops and the move is played.
-  ComputerPlayer(Game& game, ComputerTurn& turn, PlayerSettings& players, ComputerUi& ui,
+  ComputerPlayer(Game& game, TurnState& turn, PlayerSettings& players, ComputerUi& ui,
                  SearchMode mode = {}, double think_seconds = 0);
 
   // The computer branch of a turn; plays one move for side_to_move on the game board. The
@@ -26,7 +26,7 @@ class ComputerPlayer final : private SearchControl {
   // turn is taken again here; when the side was meanwhile handed to the keyboard, the result
   // is false with the stop kRestartTurn, and the caller starts the turn again. An aborted
   // game returns with game_over set, winner 0 and the stop kAbortGame.
-  bool computer_turn();
+  bool play_one_move();
   // Thinks and, when a move is found, plays it with commit_move. The outcome is in the game
   // record and the turn's stop request.
   void think_and_move();
@@ -51,7 +51,7 @@ class ComputerPlayer final : private SearchControl {
 
   Game& game_;
   GameRecord& record_;
-  ComputerTurn& turn_;
+  TurnState& turn_;
   PlayerSettings& players_;
   ComputerUi& ui_;
   GameSearch search_;
