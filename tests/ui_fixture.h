@@ -16,7 +16,7 @@
 #include "shell/shared_state.h"
 #include "shell/shell_console.h"
 
-namespace gp::testing {
+namespace gp::test {
 
 // The objects a UI part needs, on a fake platform of the test's choice. The seed is the
 // random source's, so that each suite keeps the sequence its cases were written against.
@@ -55,4 +55,4 @@ class UiTest : public ::testing::Test {
   ShellConsole& console = context.console;
 };
 
-}  // namespace gp::testing
+}  // namespace gp::test

@@ -15,7 +15,7 @@
 
 #include "temp_path.h"
 
-namespace gp {
+namespace gp::test {
 namespace {
 
 std::string read_all(const std::string& path) {
@@ -84,4 +84,4 @@ TEST(DiskAppendFile, WhatIsNotAPlainFileIsRefused) {
 }
 
 }  // namespace
-}  // namespace gp
+}  // namespace gp::test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace gp {
+namespace gp::test {
 namespace {
 
 constexpr std::array<OptionSpec, 3> kSpecs{{
@@ -94,4 +94,4 @@ TEST(ProgramTexts, VersionAndWhereTheHelpIs) {
 }
 
 }  // namespace
-}  // namespace gp
+}  // namespace gp::test

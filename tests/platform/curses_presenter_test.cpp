@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace gp {
+namespace gp::test {
 namespace {
 
 struct MonochromeCase {
@@ -31,4 +31,4 @@ TEST(MonochromeCell, SquaresAndTextDifferByReverseVideoAlone) {
 }
 
 }  // namespace
-}  // namespace gp
+}  // namespace gp::test

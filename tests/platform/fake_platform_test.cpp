@@ -6,7 +6,7 @@
 
 #include "platform/cp437.h"
 
-namespace gp {
+namespace gp::test {
 namespace {
 
 TEST(FakePlatform, KeysComeInOrderAndLaterKeysWaitForTheirTime) {
@@ -215,4 +215,4 @@ TEST(ScreenDump, ShowsRowsWithBlocksVisible) {
 }
 
 }  // namespace
-}  // namespace gp
+}  // namespace gp::test

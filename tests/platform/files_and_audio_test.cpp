@@ -23,7 +23,7 @@
 #include "platform/disk_file_system.h"
 #include "platform/sound_model.h"
 
-namespace gp {
+namespace gp::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -553,4 +553,4 @@ TEST(AudioChoice, SilenceWhenSwitchedOffOrOverSsh) {
 }
 
 }  // namespace
-}  // namespace gp
+}  // namespace gp::test

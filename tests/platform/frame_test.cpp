@@ -9,7 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/text_screen.h"
 
-namespace gp {
+namespace gp::test {
 namespace {
 
 class FrameTest : public ::testing::Test {
@@ -136,4 +136,4 @@ TEST_F(FrameTest, BlinkingCellsBlinkThemselvesOrAreBlankedInTheHiddenHalf) {
 }
 
 }  // namespace
-}  // namespace gp
+}  // namespace gp::test

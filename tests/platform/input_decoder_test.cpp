@@ -5,7 +5,7 @@
 #include "platform/debug_log.h"
 #include "platform/platform.h"
 
-namespace gp {
+namespace gp::test {
 namespace {
 
 void take_events(InputDecoder& decoder, double now, std::vector<std::string>& keys) {
@@ -243,4 +243,4 @@ TEST(InputDecoder, MouseReportsSgrAndX10) {
 }
 
 }  // namespace
-}  // namespace gp
+}  // namespace gp::test

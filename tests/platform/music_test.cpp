@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-namespace gp {
+namespace gp::test {
 namespace {
 
 std::vector<double> frequencies(const std::vector<MusicNote>& notes) {
@@ -119,4 +119,4 @@ TEST(SoundQueue, SoundsFollowOneAnotherAndLeaveWhenEnded) {
 }
 
 }  // namespace
-}  // namespace gp
+}  // namespace gp::test

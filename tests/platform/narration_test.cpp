@@ -12,7 +12,7 @@
 #include "host_io.h"
 #include "temp_path.h"
 
-namespace gp {
+namespace gp::test {
 namespace {
 
 TEST(Narration, FileSettingAppendsOneLineEach) {
@@ -65,4 +65,4 @@ TEST(Narration, UnusableSettingsGiveSilenceAndSayWhy) {
 }
 
 }  // namespace
-}  // namespace gp
+}  // namespace gp::test

@@ -21,7 +21,7 @@
 #include "platform/text_screen.h"
 #include "temp_path.h"
 
-namespace gp {
+namespace gp::test {
 namespace {
 
 // Everything the terminal on the master side has been sent so far.
@@ -586,4 +586,4 @@ TEST(TerminalSignals, SignalIgnoredOrHandledAtTheStartIsLeftAlone) {
 }
 
 }  // namespace
-}  // namespace gp
+}  // namespace gp::test

@@ -8,7 +8,7 @@
 #include "rules/position.h"
 #include "rules/random.h"
 
-namespace gp {
+namespace gp::test {
 
 struct SampleOptions {
   int rows = 8;
@@ -76,4 +76,4 @@ inline void use_sample_board(GameSetup& setup, const SampleOptions& options) {
   setup.start_col = options.cols / 2 + 1;
 }
 
-}  // namespace gp
+}  // namespace gp::test

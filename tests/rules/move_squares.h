@@ -6,7 +6,7 @@
 
 #include "rules/position.h"
 
-namespace gp {
+namespace gp::test {
 
 inline Move squares(int fr, int fc, int tr, int tc, int pr = 0, int pc = 0) {
   Move m;
@@ -19,4 +19,4 @@ inline Move squares(int fr, int fc, int tr, int tc, int pr = 0, int pc = 0) {
   return m;
 }
 
-}  // namespace gp
+}  // namespace gp::test

@@ -12,7 +12,7 @@
 #include "rules/move_squares.h"
 #include "rules/saved_game.h"
 
-namespace gp {
+namespace gp::test {
 namespace {
 
 // The record lines of a game on 8 x 5 from the kick-off, the moves played as the match loop
@@ -345,4 +345,4 @@ TEST(RecordFile, TakebackBeforeAPartThatContinuesNothingLeavesThatPartOut) {
 }
 
 }  // namespace
-}  // namespace gp
+}  // namespace gp::test

@@ -8,7 +8,7 @@
 #include "screen/sample_position.h"
 #include "screen_fixture.h"
 
-namespace gp::testing {
+namespace gp::test {
 namespace {
 
 class BoardViewTest : public ScreenTest {
@@ -269,4 +269,4 @@ TEST_F(OrientationQuestionTest, ClickOnTheDigitOfThePromptAnswers) {
 }
 
 }  // namespace
-}  // namespace gp::testing
+}  // namespace gp::test

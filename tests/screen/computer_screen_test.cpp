@@ -39,7 +39,7 @@ class ScriptedConsoleUi final : public ConsoleComputerUi {
   }
 };
 
-class ComputerScreenTest : public gp::testing::UiTest<> {
+class ComputerScreenTest : public gp::test::UiTest<> {
  protected:
   ComputerScreenTest() : UiTest(11) {
     state.display.sound_on = false;

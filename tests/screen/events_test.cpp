@@ -5,7 +5,7 @@
 
 #include "screen_fixture.h"
 
-namespace gp::testing {
+namespace gp::test {
 namespace {
 
 class EventsTest : public ScreenTest {};
@@ -345,4 +345,4 @@ TEST_F(EventsTest, CtrlCAsTheInterruptActsWhileTheScreenIsHidden) {
 }
 
 }  // namespace
-}  // namespace gp::testing
+}  // namespace gp::test

@@ -7,7 +7,7 @@
 #include "screen/sample_position.h"
 #include "screen_fixture.h"
 
-namespace gp::testing {
+namespace gp::test {
 namespace {
 
 class GameScreenViewTest : public ScreenTest {
@@ -68,4 +68,4 @@ TEST_F(GameScreenViewTest, DrawBoardLeavesTheCallersPositionAlone) {
 }
 
 }  // namespace
-}  // namespace gp::testing
+}  // namespace gp::test

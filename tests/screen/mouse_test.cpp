@@ -6,7 +6,7 @@
 #include "screen/prompts.h"
 #include "screen_fixture.h"
 
-namespace gp::testing {
+namespace gp::test {
 namespace {
 
 class MouseTest : public ScreenTest {
@@ -146,4 +146,4 @@ TEST_F(MouseTest, DebugLevelPrintsThePollAtRow23WithoutMovingTheCursor) {
 }
 
 }  // namespace
-}  // namespace gp::testing
+}  // namespace gp::test

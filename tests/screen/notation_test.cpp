@@ -14,7 +14,7 @@ struct Board {
     context.state.setup.board_rows = 8;
     context.state.setup.board_cols = cols;
   }
-  testing::UiContext<> context;
+  test::UiContext<> context;
   const Console& s = context.console;
 };
 

@@ -9,7 +9,7 @@
 #include "screen/screen_layer.h"
 #include "screen_fixture.h"
 
-namespace gp::testing {
+namespace gp::test {
 namespace {
 
 class PromptsTest : public ScreenTest {
@@ -263,4 +263,4 @@ TEST_F(PromptsTest, FunctionKeysKeepWorkingDuringAQuestion) {
 }
 
 }  // namespace
-}  // namespace gp::testing
+}  // namespace gp::test

@@ -7,7 +7,7 @@
 #include "screen/mouse.h"
 #include "ui_fixture.h"
 
-namespace gp::testing {
+namespace gp::test {
 
 class ScreenTest : public UiTest<> {
  protected:
@@ -29,4 +29,4 @@ class ScreenTest : public UiTest<> {
   }
 };
 
-}  // namespace gp::testing
+}  // namespace gp::test

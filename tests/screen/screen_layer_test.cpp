@@ -7,7 +7,7 @@
 
 #include "screen_fixture.h"
 
-namespace gp::testing {
+namespace gp::test {
 namespace {
 
 TEST(FormatHms, Cases) {
@@ -237,4 +237,4 @@ TEST_F(ScreenLayerTest, ClearRowBlanksInNormalColour) {
 }
 
 }  // namespace
-}  // namespace gp::testing
+}  // namespace gp::test

@@ -10,7 +10,7 @@
 #include "screen/board_view.h"
 #include "session_fixture.h"
 
-namespace gp::testing {
+namespace gp::test {
 namespace {
 
 // Black's line with White's home row at the top (the questions' answer "2").
@@ -426,4 +426,4 @@ TEST_F(SessionTest, NarrationFollowsTheGameWithoutTouchingTheScreen) {
 }
 
 }  // namespace
-}  // namespace gp::testing
+}  // namespace gp::test

@@ -7,7 +7,7 @@
 #include "shell/status_lines.h"
 #include "shell_fixture.h"
 
-namespace gp::testing {
+namespace gp::test {
 namespace {
 
 class FunctionKeysTest : public ShellTest {
@@ -278,4 +278,4 @@ TEST_F(FunctionKeysTest, InstructionsKeyRunsTheViewerWithTheMouseHidden) {
 }
 
 }  // namespace
-}  // namespace gp::testing
+}  // namespace gp::test

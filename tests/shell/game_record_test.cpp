@@ -11,7 +11,7 @@
 #include "session_fixture.h"
 #include "temp_path.h"
 
-namespace gp::testing {
+namespace gp::test {
 namespace {
 
 constexpr const char* kRecord = "games.rec";
@@ -255,4 +255,4 @@ TEST_F(GameRecordTest, RecordThatCannotBeWrittenIsToldAndThePlayGoesOn) {
 }
 
 }  // namespace
-}  // namespace gp::testing
+}  // namespace gp::test

@@ -24,7 +24,7 @@
 #include "platform/disk_file_system.h"
 #include "tmux_fixture.h"
 
-namespace gp::testing {
+namespace gp::test {
 namespace {
 
 long env_number(const char* name, long fallback) {
@@ -264,4 +264,4 @@ INSTANTIATE_TEST_SUITE_P(Trials, KillTest, ::testing::Range(1L, std::max(kill_tr
                          });
 
 }  // namespace
-}  // namespace gp::testing
+}  // namespace gp::test

@@ -9,7 +9,7 @@
 #include "session_fixture.h"
 #include "shell/state_files.h"
 
-namespace gp::testing {
+namespace gp::test {
 namespace {
 
 const Tally kNoResult{0, 0, 0};
@@ -145,4 +145,4 @@ TEST(FinishedGameRecord, ReadsBackAndIsNoGameToResume) {
 }
 
 }  // namespace
-}  // namespace gp::testing
+}  // namespace gp::test

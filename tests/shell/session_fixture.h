@@ -21,7 +21,7 @@
 #include "shell/startup.h"
 #include "shell/state_files.h"
 
-namespace gp::testing {
+namespace gp::test {
 
 class ScriptedPlatform : public FakePlatform {
  public:
@@ -286,4 +286,4 @@ inline const std::vector<std::string> kBlackScoresIn3Rounds = {
     "55"
     "15"};
 
-}  // namespace gp::testing
+}  // namespace gp::test

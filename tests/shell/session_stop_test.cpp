@@ -8,7 +8,7 @@
 #include "session_fixture.h"
 #include "shell/state_files.h"
 
-namespace gp::testing {
+namespace gp::test {
 namespace {
 
 constexpr const char* kFarewell = "THANK YOU FOR PLAYING";
@@ -319,4 +319,4 @@ INSTANTIATE_TEST_SUITE_P(Ends, TracePauseTest,
                          pause_end_name);
 
 }  // namespace
-}  // namespace gp::testing
+}  // namespace gp::test

@@ -12,7 +12,7 @@
 #include "session_fixture.h"
 #include "shell/state_files.h"
 
-namespace gp::testing {
+namespace gp::test {
 namespace {
 
 TEST_F(SessionTest, HumanGameToAGoalIsReportedCountedAndSaved) {
@@ -450,4 +450,4 @@ TEST_F(SessionTest, TheThinkingLimitPlaysTheComputersMoveWhenItRunsOut) {
 }
 
 }  // namespace
-}  // namespace gp::testing
+}  // namespace gp::test

@@ -5,7 +5,7 @@
 #include "shell/function_keys.h"
 #include "ui_fixture.h"
 
-namespace gp::testing {
+namespace gp::test {
 
 class ShellTest : public UiTest<> {
  protected:
@@ -29,4 +29,4 @@ class ShellTest : public UiTest<> {
   }
 };
 
-}  // namespace gp::testing
+}  // namespace gp::test

@@ -21,7 +21,7 @@
 #include "rules/saved_game.h"
 #include "session_fixture.h"
 
-namespace gp::testing {
+namespace gp::test {
 namespace {
 
 constexpr const char* kDocMarker = "SOAK INSTRUCTIONS";
@@ -349,4 +349,4 @@ TEST(Soak, RandomKeysClicksAndResizesKeepTheGameSound) {
 }
 
 }  // namespace
-}  // namespace gp::testing
+}  // namespace gp::test

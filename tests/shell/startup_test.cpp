@@ -9,7 +9,7 @@
 #include "screen/screen_fixture.h"
 #include "shell/title_screen.h"
 
-namespace gp::testing {
+namespace gp::test {
 namespace {
 
 StartupOptions options_for(std::vector<const char*> args) {
@@ -348,4 +348,4 @@ TEST_F(TitleScreenTest, StartUpSetsFlagsRunsTheTitleAndInstallsHandlers) {
 }
 
 }  // namespace
-}  // namespace gp::testing
+}  // namespace gp::test

@@ -12,7 +12,7 @@
 #include "shell/state_files.h"
 #include "shell/title_screen.h"
 
-namespace gp::testing {
+namespace gp::test {
 namespace {
 
 constexpr const char* kDirectoryNotice = "THE GAME'S DIRECTORY CANNOT BE WRITTEN";
@@ -214,4 +214,4 @@ TEST_F(FileFaultTest, MoveAndRoundCountersStopAt32767AndTheGameStillResumes) {
 }
 
 }  // namespace
-}  // namespace gp::testing
+}  // namespace gp::test

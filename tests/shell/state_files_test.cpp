@@ -8,7 +8,7 @@
 #include "rules/rules.h"
 #include "rules/saved_game.h"
 
-namespace gp::testing {
+namespace gp::test {
 namespace {
 
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
@@ -239,4 +239,4 @@ TEST_F(StateFilesTest, DamagedSavedGameIsNotResumed) {
 }
 
 }  // namespace
-}  // namespace gp::testing
+}  // namespace gp::test

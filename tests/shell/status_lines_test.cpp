@@ -9,7 +9,7 @@
 #include "screen/mouse.h"
 #include "shell_fixture.h"
 
-namespace gp::testing {
+namespace gp::test {
 namespace {
 
 using StatusLinesTest = ShellTest;
@@ -191,4 +191,4 @@ TEST_F(StatusLinesTest, LegendClickRunsTheKeysHandler) {
 }
 
 }  // namespace
-}  // namespace gp::testing
+}  // namespace gp::test

@@ -6,7 +6,7 @@
 #include "rules/saved_game.h"
 #include "tmux_fixture.h"
 
-namespace gp::testing {
+namespace gp::test {
 namespace {
 
 // The parts of a saved game that a takeback gives back (the clocks go on).
@@ -87,4 +87,4 @@ TEST_F(TmuxTest, AssistedModeExplainsMarksTakesBackAndHints) {
 }
 
 }  // namespace
-}  // namespace gp::testing
+}  // namespace gp::test

@@ -5,7 +5,7 @@
 #include "platform/disk_file_system.h"
 #include "tmux_fixture.h"
 
-namespace gp::testing {
+namespace gp::test {
 namespace {
 
 TEST_F(TmuxTest, FirstGameMoveAndQuitWriteTheStateFiles) {
@@ -311,4 +311,4 @@ TEST_F(TmuxTest, SecondCopyLeavesBeforeTouchingTheTerminal) {
 }
 
 }  // namespace
-}  // namespace gp::testing
+}  // namespace gp::test

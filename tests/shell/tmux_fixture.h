@@ -17,7 +17,7 @@
 #include "host_io.h"
 #include "session_fixture.h"
 
-namespace gp::testing {
+namespace gp::test {
 
 namespace fs = std::filesystem;
 using gp::test::read_text;
@@ -210,4 +210,4 @@ class TmuxTest : public ::testing::Test {
   bool started_ = false;
 };
 
-}  // namespace gp::testing
+}  // namespace gp::test

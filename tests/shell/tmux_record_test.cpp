@@ -5,7 +5,7 @@
 
 #include "tmux_fixture.h"
 
-namespace gp::testing {
+namespace gp::test {
 namespace {
 
 TEST_F(TmuxTest, RecordedGameReplaysToTheSavedGameBeforeAndAfterItIsResumed) {
@@ -35,4 +35,4 @@ TEST_F(TmuxTest, RecordedGameReplaysToTheSavedGameBeforeAndAfterItIsResumed) {
 }
 
 }  // namespace
-}  // namespace gp::testing
+}  // namespace gp::test

@@ -29,7 +29,7 @@ class RecordingPlatform : public FakePlatform {
   std::size_t last_keys_waiting_ = 0;
 };
 
-class ConsoleFixture : public gp::testing::UiTest<RecordingPlatform> {
+class ConsoleFixture : public gp::test::UiTest<RecordingPlatform> {
  protected:
   ConsoleFixture() : UiTest(12345) {}
 
