@@ -1,6 +1,7 @@
 // The UI objects on the fake platform that the screen, shell, viewer and computer tests share:
-// platform, screen, shared state, random source, events and console, and a test base that
-// reads back what the screen shows.
+// platform, screen, records, random source, events and console, and a test base that reads
+// back what the screen shows. The screen's and the viewer's tests use the screen's own records
+// and console; the shell's tests put the shell's in their place (tests/shell/shell_fixture.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,29 +13,31 @@
 #include "platform/fake_platform.h"
 #include "platform/text_screen.h"
 #include "rules/random.h"
+#include "screen/console.h"
 #include "screen/events.h"
-#include "shell/shared_state.h"
-#include "shell/shell_console.h"
+#include "screen/screen_records.h"
 
 namespace gp::test {
 
 // The objects a UI part needs, on a fake platform of the test's choice. The seed is the
 // random source's, so that each suite keeps the sequence its cases were written against.
-template <class FakePlatformType = FakePlatform>
+template <class FakePlatformType = FakePlatform, class State = ScreenState,
+          class ConsoleType = Console>
 struct UiContext {
   explicit UiContext(std::uint64_t seed = 7) : random(seed) {}
 
   FakePlatformType platform;
   TextScreen screen;
-  SharedState state;
+  State state;
   Random random;
   Events events{platform, screen};
-  ShellConsole console{platform, screen, state, random, events};
+  ConsoleType console{platform, screen, state, random, events};
 };
 
 // A test with one UI context, its parts under short names, and the screen read back as text
 // (rows and columns 1-based, through the dump characters: full block '#') and colours.
-template <class FakePlatformType = FakePlatform>
+template <class FakePlatformType = FakePlatform, class State = ScreenState,
+          class ConsoleType = Console>
 class UiTest : public ::testing::Test {
  protected:
   explicit UiTest(std::uint64_t seed = 7) : context(seed) {}
@@ -46,13 +49,13 @@ class UiTest : public ::testing::Test {
   int fg_at(int row, int col) const { return attr_foreground(screen.cell(row, col).attr); }
   int bg_at(int row, int col) const { return attr_background(screen.cell(row, col).attr); }
 
-  UiContext<FakePlatformType> context;
+  UiContext<FakePlatformType, State, ConsoleType> context;
   FakePlatformType& platform = context.platform;
   TextScreen& screen = context.screen;
-  SharedState& state = context.state;
+  State& state = context.state;
   Random& random = context.random;
   Events& events = context.events;
-  ShellConsole& console = context.console;
+  ConsoleType& console = context.console;
 };
 
 }  // namespace gp::test

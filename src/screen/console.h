@@ -15,18 +15,14 @@
 #include <string_view>
 #include <vector>
 
-#include "computer/turn_state.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/text_screen.h"
-#include "rules/game_record.h"
-#include "rules/game_setup.h"
 #include "rules/random.h"
-#include "screen/assist.h"
-#include "screen/display_settings.h"
 #include "screen/events.h"
 #include "screen/mouse.h"
 #include "screen/palette.h"
+#include "screen/screen_records.h"
 
 namespace gp {
 
@@ -38,20 +34,13 @@ struct CursorState {
   int bg = 0;
 };
 
-// The records the screen layer reads and changes. The game shell owns them.
-struct ScreenRecords {
-  GameSetup& setup;
-  GameRecord& game;
-  TurnState& turn;
-  PlayerSettings& players;
-  DisplaySettings& display;
-  AssistState& assist;
-};
-
 class Console {
  public:
   Console(Platform& platform, TextScreen& screen, const ScreenRecords& records, Random& random,
           Events& events);
+  Console(Platform& platform, TextScreen& screen, ScreenState& state, Random& random,
+          Events& events)
+      : Console(platform, screen, screen_records(state), random, events) {}
 
   Platform& platform() { return platform_; }
   TextScreen& screen() { return screen_; }

@@ -7,11 +7,7 @@
 #include <array>
 #include <string>
 
-#include "computer/turn_state.h"
-#include "rules/game_record.h"
-#include "rules/game_setup.h"
-#include "screen/assist.h"
-#include "screen/display_settings.h"
+#include "screen/screen_records.h"
 
 namespace gp {
 
@@ -32,15 +28,10 @@ struct MatchRecord {
   std::array<double, 3> move_seconds{0, 0, 0};
 };
 
-struct SharedState {
-  GameSetup setup;
-  GameRecord game;
-  TurnState turn;
-  PlayerSettings players;
-  DisplaySettings display;
+// The screen's records and the shell's own.
+struct SharedState : ScreenState {
   RunFlags run;
   MatchRecord match;
-  AssistState assist;
 };
 
 }  // namespace gp

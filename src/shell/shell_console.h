@@ -7,16 +7,12 @@
 
 namespace gp {
 
-inline ScreenRecords screen_records(SharedState& state) {
-  return ScreenRecords{state.setup,   state.game,    state.turn,
-                       state.players, state.display, state.assist};
-}
-
 class ShellConsole : public Console {
  public:
   ShellConsole(Platform& platform, TextScreen& screen, SharedState& state, Random& random,
                Events& events)
-      : Console(platform, screen, screen_records(state), random, events), state_(state) {}
+      : Console(platform, screen, static_cast<ScreenState&>(state), random, events),
+        state_(state) {}
 
   SharedState& state() { return state_; }
   const SharedState& state() const { return state_; }

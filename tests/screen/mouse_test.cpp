@@ -88,10 +88,10 @@ class PixelPlatform : public FakePlatform {
 TEST(MousePixels, CornersMapToTheCornerCells) {
   PixelPlatform platform;
   TextScreen screen;
-  SharedState state;
+  ScreenState state;
   Random random;
   Events events(platform, screen);
-  ShellConsole console(platform, screen, state, random, events);
+  Console console(platform, screen, state, random, events);
   mouse_init(console);
   platform.pixels.position = {0, 0, 0};
   mouse_poll(console);

@@ -443,7 +443,7 @@ TEST_F(MoveEntryTest, SilentEntryMakesNoSound) {
 }
 
 TEST(OwnPieceAt, OnlyTheSidesOwnPiecesOnTheBoard) {
-  SharedState state;
+  ScreenState state;
   Random random;
   Rules rules(state.setup, random);
   state.setup.board_rows = 8;

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/shared_state.h"
+#include "shell/shell_console.h"
 #include "viewer/viewer_fixture.h"
 
 namespace gp::test {
 namespace {
 
-class ClosingScreenTest : public ConsoleFixture {
+class ClosingScreenTest : public BasicConsoleFixture<SharedState, ShellConsole> {
  protected:
   bool shows(const std::string& text) const {
     for (const std::string& row : screen_rows(screen))

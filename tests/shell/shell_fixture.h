@@ -3,11 +3,19 @@
 #pragma once
 
 #include "shell/function_keys.h"
+#include "shell/shared_state.h"
+#include "shell/shell_console.h"
 #include "ui_fixture.h"
 
 namespace gp::test {
 
-class ShellTest : public UiTest<> {
+// The UI objects over the shell's records and console.
+template <class FakePlatformType = FakePlatform>
+using ShellUiContext = UiContext<FakePlatformType, SharedState, ShellConsole>;
+template <class FakePlatformType = FakePlatform>
+using ShellUiTest = UiTest<FakePlatformType, SharedState, ShellConsole>;
+
+class ShellTest : public ShellUiTest<> {
  protected:
   ShellTest() {
     platform.set_idle_limit(20000);

@@ -8,6 +8,7 @@
 
 #include "screen/screen_fixture.h"
 #include "shell/title_screen.h"
+#include "shell_fixture.h"
 
 namespace gp::test {
 namespace {
@@ -236,7 +237,7 @@ class SpinnerWatch : public FakePlatform {
   std::vector<Cell> frames;
 };
 
-class TitleScreenTest : public UiTest<SpinnerWatch> {
+class TitleScreenTest : public ShellUiTest<SpinnerWatch> {
  protected:
   TitleScreenTest() { platform.set_idle_limit(20000); }
   std::string row(int r) const { return screen_rows(screen)[r - 1]; }

@@ -29,9 +29,11 @@ class RecordingPlatform : public FakePlatform {
   std::size_t last_keys_waiting_ = 0;
 };
 
-class ConsoleFixture : public gp::test::UiTest<RecordingPlatform> {
+template <class State = ScreenState, class ConsoleType = Console>
+class BasicConsoleFixture : public UiTest<RecordingPlatform, State, ConsoleType> {
  protected:
-  ConsoleFixture() : UiTest(12345) {}
+  BasicConsoleFixture() : UiTest<RecordingPlatform, State, ConsoleType>(12345) {}
+  using UiTest<RecordingPlatform, State, ConsoleType>::platform;
 
   double next_key_time = 1.0;
 
@@ -49,6 +51,8 @@ class ConsoleFixture : public gp::test::UiTest<RecordingPlatform> {
     return out;
   }
 };
+
+using ConsoleFixture = BasicConsoleFixture<>;
 
 // A screen full of different characters and attributes, blinking ones included.
 inline void fill_with_pattern(TextScreen& screen) {
