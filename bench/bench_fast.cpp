@@ -46,10 +46,10 @@ void count_rate(benchmark::State& bench, const char* name, double count) {
 void leaf_plain(benchmark::State& bench, int cols) {
   KickOff k(cols);
   Rules& rules = k.rules;
-  std::array<int, 3> mobility{0, 0, 0};
+  BySide<int> mobility{0, 0};
   for (auto _ : bench) {
-    mobility[kBlack] = rules.generate_moves_plain(1);
-    mobility[kWhite] = rules.generate_moves_plain_as(1, kWhite);
+    mobility[Side::Black] = rules.generate_moves_plain(1);
+    mobility[Side::White] = rules.generate_moves_plain_as(1, Side::White);
     benchmark::DoNotOptimize(evaluate_leaf(rules, 1, mobility));
   }
   count_rate(bench, "evals/s", static_cast<double>(bench.iterations()));
@@ -62,7 +62,7 @@ GP_POPCOUNT_CLONES void leaf_fast(benchmark::State& bench, int cols) {
   const BoardGeometry g = make_geometry(k.setup);
   const FastEvaluation evaluation(g);
   const BitPosition b = bit_position(k.rules.ply_board(1), g);
-  for (auto _ : bench) benchmark::DoNotOptimize(evaluation.leaf_value(b, kBlack));
+  for (auto _ : bench) benchmark::DoNotOptimize(evaluation.leaf_value(b, Side::Black));
   count_rate(bench, "evals/s", static_cast<double>(bench.iterations()));
 }
 
@@ -72,7 +72,7 @@ GP_POPCOUNT_CLONES void leaf_frontier(benchmark::State& bench, int cols) {
   const BoardGeometry g = make_geometry(k.setup);
   const FastEvaluation evaluation(g);
   const BitPosition b = bit_position(k.rules.ply_board(1), g);
-  const FrontierNode node(evaluation, b, kBlack);
+  const FrontierNode node(evaluation, b, Side::Black);
   SearchMoveList list;
   node.list_moves(list);
   std::uint64_t evaluations = 0;

@@ -43,15 +43,15 @@ std::string game_after(int cols, GameMode mode, int attackers, int plies, std::u
   Game game(rules, record);
   NullGameView view;
   setup.game_mode = mode;
-  setup.attacker_count = {0, attackers, 5 - attackers};
-  setup.defender_count = {0, 5 - attackers, attackers};
+  setup.attacker_count = {attackers, 5 - attackers};
+  setup.defender_count = {5 - attackers, attackers};
   setup.backward_shots_ok = plies % 2 == 1;
   setup.board_rows = 8;
   setup.board_cols = cols;
   rules.set_goal_rows();
   rules.setup_kickoff(record.game_board);
-  record.side_to_move = kBlack;
-  record.round_side = kBlack;
+  record.side_to_move = Side::Black;
+  record.round_side = Side::Black;
   for (int ply = 0; ply < plies; ++ply) {
     game.count_turn();
     game.load_position();
@@ -65,14 +65,15 @@ std::string game_after(int cols, GameMode mode, int attackers, int plies, std::u
     record.side_to_move = opponent(record.side_to_move);
     if (ply == plies / 2 && plies > 4) {
       record.draw_pending = true;
-      record.draw_side = record.side_to_move;
+      record.draw_side = side_number(record.side_to_move);
       record.draw_round = record.round_no + 10;
-      record.draw_saved_count = {0, record.game_board.cell[0][1], record.game_board.cell[0][2]};
+      record.draw_saved_count = {record.game_board.piece_count(Side::White),
+                                 record.game_board.piece_count(Side::Black)};
     }
   }
   game.compute_position_status();
   record.game_seconds = 37.0 * plies + 0.5;
-  record.side_seconds = {0, 17.0 * plies, 20.0 * plies + 0.5};
+  record.side_seconds = {17.0 * plies, 20.0 * plies + 0.5};
   return write_saved_game(setup, record);
 }
 
@@ -112,7 +113,7 @@ void add_settings(CorpusWriter& out) {
   int k = 0;
   for (const Case& c : cases) {
     SharedState s;
-    s.players.player_type = {PlayerType{}, PlayerType{c.white}, PlayerType{c.black}};
+    s.players.player_type = {PlayerType{c.white}, PlayerType{c.black}};
     s.players.pause_secs = c.pause;
     s.turn.level = c.level;
     s.display.white_side_colour = c.white_colour;

@@ -95,7 +95,7 @@ void GameSearch::search_node() {
   search_.cur_ply = p;
   rules_.copy_position(p);
   if (tracing()) display_.trace_draw_ply(rules_.ply_board(p));
-  const int side = rules_.ply_side(p);
+  const Side side = rules_.ply_side(p);
   const int move_count = rules_.generate_moves(p);
   search_.side_mobility[side] = move_count;
   if (is_leaf(p))
@@ -111,13 +111,13 @@ bool GameSearch::is_leaf(int p) const {
   if (p > search_.search_depth) return true;
   if (p == 1) return false;
   const GameSetup& setup = rules_.setup();
-  const int puck_row = rules_.ply_board(p).cell[0][3];
-  return puck_row == setup.goal_row[kWhite] || puck_row == setup.goal_row[kBlack];
+  const int puck_row = rules_.ply_board(p).puck_square().row;
+  return puck_row == setup.goal_row[Side::White] || puck_row == setup.goal_row[Side::Black];
 }
 
-void GameSearch::evaluate_leaf_node(int p, int side) {
+void GameSearch::evaluate_leaf_node(int p, Side side) {
   // The evaluation needs the mobility of both sides in this position.
-  const int other = opponent(side);
+  const Side other = opponent(side);
   search_.side_mobility[other] = rules_.generate_moves_as(p, other);
   search_.ply_value[p] = evaluate_leaf(rules_, p, search_.side_mobility);
   ++search_.evaluations;
@@ -166,7 +166,7 @@ bool GameSearch::poll_due() {
 
 void GameSearch::play_move(int p, int i) {
   const Move& move = rules_.move_list(p).move[i];
-  const int side = rules_.ply_side(p);
+  const Side side = rules_.ply_side(p);
   // The generator applied the same test to the same position, so it passes.
   const bool ok = rules_.is_legal_move(p, side, move);
   if (tracing()) display_.trace_show_move(p, side, i, rules_.move_list(p).count, move, ok);

@@ -41,7 +41,7 @@ bool ComputerPlayer::computer_turn() {
       case StopCode::kAbortGame:
         ui_.clear_side_message(record_.side_to_move);
         record_.game_over = true;
-        record_.winner = 0;
+        record_.winner.reset();
         return false;
       case StopCode::kQuit:
         return true;
@@ -128,7 +128,7 @@ void ComputerPlayer::poll_interrupt() {
 void ComputerPlayer::on_escape() {
   turn_.special_code = StopCode::kRestartTurn;
   if (turn_.chosen_move.valid > 0) {
-    const int asked = opponent(record_.side_to_move);
+    const Side asked = opponent(record_.side_to_move);
     ui_.show_side_message(asked, "ACCEPT CURRENT BEST MOVE (Y/N)? ", 1);
     sound(1900, 1);
     if (ui_.read_yes_no() == 'Y') turn_.special_code = StopCode::kPlayCurrent;

@@ -9,12 +9,12 @@ constexpr std::uint64_t kSideBit = std::uint64_t{1} << 63;
 
 }  // namespace
 
-bool make_position_key(const BitPosition& b, int side, std::uint64_t hash, PositionKey& key) {
+bool make_position_key(const BitPosition& b, Side side, std::uint64_t hash, PositionKey& key) {
   const Bitboard occupied = b.occupied & ~b.blocked;
   // Codes 0..6: White attacker, defender, goalie, Black attacker, defender, goalie, puck; as
   // three bit planes, so that one square's code is three bit tests.
-  const auto& w = b.by_kind[kWhite];
-  const auto& k = b.by_kind[kBlack];
+  const auto& w = b.by_kind[Side::White];
+  const auto& k = b.by_kind[Side::Black];
   const Bitboard plane0 = w[kDefender] | k[kAttacker] | k[kGoalie];
   const Bitboard plane1 = w[kGoalie] | k[kAttacker] | b.puck;
   const Bitboard plane2 = k[kDefender] | k[kGoalie] | b.puck;
@@ -30,7 +30,7 @@ bool make_position_key(const BitPosition& b, int side, std::uint64_t hash, Posit
   }
   key.occupied = occupied;
   key.hash = hash;
-  key.codes = codes | (side == kBlack ? kSideBit : 0);
+  key.codes = codes | (side == Side::Black ? kSideBit : 0);
   return true;
 }
 

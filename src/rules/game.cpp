@@ -11,11 +11,11 @@ void Game::count_turn() {
 }
 
 bool Game::commit_move(const ChosenMove& m, bool played_by_computer, GameView& view) {
-  const int mover = record_.side_to_move;
+  const Side mover = record_.side_to_move;
   load_position();
   rules_.copy_position(1);
   // Only a legal move is played: anything else would write outside the board.
-  const int side = rules_.ply_side(1);
+  const Side side = rules_.ply_side(1);
   if (!rules_.is_legal_move(1, side, m.from_row, m.from_col, m.to_row, m.to_col, m.puck_row,
                             m.puck_col))
     return false;
@@ -37,19 +37,19 @@ bool Game::commit_move(const ChosenMove& m, bool played_by_computer, GameView& v
 void Game::compute_position_status() {
   // The side not to move is counted first, the side to move last, so the stack ends loaded for
   // the side to move.
-  const int to_move = record_.side_to_move;
-  for (int side : {opponent(to_move), to_move}) {
+  const Side to_move = record_.side_to_move;
+  for (Side side : {opponent(to_move), to_move}) {
     rules_.load_position(record_.game_board, side);
     rules_.copy_position(1);
     record_.side_mobility[side] = rules_.generate_moves(1);
   }
-  for (int side : {kWhite, kBlack})
+  for (Side side : kBothSides)
     record_.side_status[side] = side_score_at(rules_, 1, side, record_.side_mobility);
 }
 
 void Game::position_status(GameView& view) {
   compute_position_status();
-  view.show_status_values(record_.side_status[kWhite], record_.side_status[kBlack]);
+  view.show_status_values(record_.side_status[Side::White], record_.side_status[Side::Black]);
 }
 
 // ---- Position history ----

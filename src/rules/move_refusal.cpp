@@ -9,7 +9,7 @@ bool is_puck_square(const Position& board, int row, int col) {
 }
 
 // Some puck destination on the board makes the step onto the puck legal.
-bool any_shot(const Rules& rules, int ply, int side, int fr, int fc, int tr, int tc) {
+bool any_shot(const Rules& rules, int ply, Side side, int fr, int fc, int tr, int tc) {
   const GameSetup& setup = rules.setup();
   for (int pr = 1; pr <= setup.board_rows; ++pr) {
     for (int pc = 1; pc <= setup.board_cols; ++pc) {
@@ -21,14 +21,14 @@ bool any_shot(const Rules& rules, int ply, int side, int fr, int fc, int tr, int
 
 }  // namespace
 
-MoveRefusal piece_refusal(const Rules& rules, int ply, int side, int fr, int fc) {
+MoveRefusal piece_refusal(const Rules& rules, int ply, Side side, int fr, int fc) {
   if (!rules.on_board(fr, fc)) return MoveRefusal::kEmptySquare;
   const int code = rules.ply_board(ply).cell[fr][fc];
   if (code == kEmpty || code == kBlocked) return MoveRefusal::kEmptySquare;
   return Rules::owns(side, code) ? MoveRefusal::kNone : MoveRefusal::kNotYourPiece;
 }
 
-MoveRefusal destination_refusal(const Rules& rules, int ply, int side, int fr, int fc, int tr,
+MoveRefusal destination_refusal(const Rules& rules, int ply, Side side, int fr, int fc, int tr,
                                 int tc) {
   if (const MoveRefusal piece = piece_refusal(rules, ply, side, fr, fc);
       piece != MoveRefusal::kNone)
@@ -40,7 +40,7 @@ MoveRefusal destination_refusal(const Rules& rules, int ply, int side, int fr, i
                                                               : MoveRefusal::kCannotReach;
 }
 
-MoveRefusal move_refusal(const Rules& rules, int ply, int side, int fr, int fc, int tr, int tc,
+MoveRefusal move_refusal(const Rules& rules, int ply, Side side, int fr, int fc, int tr, int tc,
                          int pr, int pc) {
   const MoveRefusal first = destination_refusal(rules, ply, side, fr, fc, tr, tc);
   if (first != MoveRefusal::kNone) return first;

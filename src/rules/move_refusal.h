@@ -19,13 +19,13 @@ enum class MoveRefusal {
 };
 
 // The first square alone: the side's own piece, or why not.
-MoveRefusal piece_refusal(const Rules& rules, int ply, int side, int fr, int fc);
+MoveRefusal piece_refusal(const Rules& rules, int ply, Side side, int fr, int fc);
 // The piece and its destination, before any puck destination is asked: a step onto the puck
 // is refused here already when no puck destination at all makes it legal.
-MoveRefusal destination_refusal(const Rules& rules, int ply, int side, int fr, int fc, int tr,
+MoveRefusal destination_refusal(const Rules& rules, int ply, Side side, int fr, int fc, int tr,
                                 int tc);
 // The whole move; kNone exactly when is_legal_move accepts it.
-MoveRefusal move_refusal(const Rules& rules, int ply, int side, int fr, int fc, int tr, int tc,
+MoveRefusal move_refusal(const Rules& rules, int ply, Side side, int fr, int fc, int tr, int tc,
                          int pr, int pc);
 
 // The explanation a player reads, e.g. "NOT YOUR PIECE"; empty for kNone.

@@ -5,12 +5,9 @@
 #include <array>
 #include <cstdint>
 
-namespace gp {
+#include "rules/board_types.h"
 
-// Side 1 is White (negative codes), side 2 is Black (positive codes); the opponent is 3 - s.
-constexpr int kWhite = 1;
-constexpr int kBlack = 2;
-constexpr int opponent(int side) { return 3 - side; }
+namespace gp {
 
 // Square codes. White's pieces are the negatives of these.
 constexpr std::int16_t kEmpty = 0;
@@ -27,10 +24,21 @@ constexpr int kPlyCount = 12;  // ply_board[0..11]
 constexpr int kMaxPieces = 7;  // largest line-up of one side
 
 // A 9 x 9 grid of cells [row 0..8][col 0..8]. Rows 1..board_rows and columns 1..board_cols are
-// the board. Row 0 is the header: [0][1] White's piece count, [0][2] Black's, [0][3] the puck
-// row, [0][4] the puck column; the other header and column-0 cells are spare (0).
+// the board. Row 0 is the header, read and written through the accessors below: [0][1] White's
+// piece count, [0][2] Black's, [0][3] the puck row, [0][4] the puck column (the layout the
+// saved game writes); the other header and column-0 cells are spare (0).
 struct Position {
   std::array<std::array<std::int16_t, kGridSize>, kGridSize> cell{};
+
+  int piece_count(Side side) const { return cell[0][side_number(side)]; }
+  void set_piece_count(Side side, int count) {
+    cell[0][side_number(side)] = static_cast<std::int16_t>(count);
+  }
+  Square puck_square() const { return {cell[0][3], cell[0][4]}; }
+  void set_puck_square(Square square) {
+    cell[0][3] = static_cast<std::int16_t>(square.row);
+    cell[0][4] = static_cast<std::int16_t>(square.col);
+  }
   bool operator==(const Position&) const = default;
 };
 

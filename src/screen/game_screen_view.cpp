@@ -7,7 +7,7 @@
 
 namespace gp {
 
-void GameScreenView::announce_move(int side, const ChosenMove& m, int value) {
+void GameScreenView::announce_move(Side side, const ChosenMove& m, int value) {
   const std::string text = move_text(console_, m.from_row, m.from_col, m.to_row, m.to_col,
                                      m.puck_row, m.puck_col, value);
   show_side_message(console_, side, text, 1);
@@ -38,10 +38,10 @@ void GameScreenView::move_tone(Random& random) {
 
 void GameScreenView::show_status_values(int white, int black) {
   TextScreen& screen = console_.screen();
-  set_side_colour(console_, kWhite, 0);
+  set_side_colour(console_, Side::White, 0);
   screen.locate(7, 22);
   print_using(console_, "######", {static_cast<double>(white)});
-  set_side_colour(console_, kBlack, 0);
+  set_side_colour(console_, Side::Black, 0);
   screen.locate(20, 22);
   print_using(console_, "######", {static_cast<double>(black)});
   select_normal_colour(console_);

@@ -49,9 +49,7 @@ class MoveEntry {
   bool run() {
     game_.load_position();
     rules_.copy_position(1);
-    const Position& board = rules_.ply_board(1);
-    puck_row_ = board.cell[0][3];
-    puck_col_ = board.cell[0][4];
+    puck_ = rules_.ply_board(1).puck_square();
     for (;;) {
       switch (attempt()) {
         case Attempt::kRestart:
@@ -66,7 +64,7 @@ class MoveEntry {
   }
 
  private:
-  int side() const { return record_.side_to_move; }
+  Side side() const { return record_.side_to_move; }
 
   Attempt attempt() {
     ChosenMove& chosen = console_.turn().chosen_move;
@@ -184,7 +182,7 @@ class MoveEntry {
 
   // A step onto the puck's square from one king step away by a piece that is not the goalie.
   bool shot_possible(const ChosenMove& m) const {
-    if (m.to_row != puck_row_ || m.to_col != puck_col_) return false;
+    if (Square{m.to_row, m.to_col} != puck_) return false;
     if (!Rules::is_adjacent(m.from_row, m.from_col, m.to_row, m.to_col)) return false;
     return std::abs(rules_.ply_board(1).cell[m.from_row][m.from_col]) != kGoalie;
   }
@@ -264,7 +262,7 @@ class MoveEntry {
       console_.play(kAbortTune);
       console_.wait_tunes();
       record_.game_over = true;
-      record_.winner = 0;
+      record_.winner.reset();
       return SquareRead{ReadEnd::kAbortGame};
     }
     return typed_digit(key);
@@ -293,8 +291,7 @@ class MoveEntry {
   GameView& view_;
   const DrawOfferFn& draw_offer_;
 
-  int puck_row_ = 0;
-  int puck_col_ = 0;
+  Square puck_{};
   int prompt_row_ = 0;
   int stage_start_col_ = 0;  // where this square's input starts
   int echo_col_ = 0;         // where the next echoed character goes
@@ -304,7 +301,7 @@ class MoveEntry {
 
 }  // namespace
 
-bool own_piece_at(const Rules& rules, int ply, int side, int row, int col) {
+bool own_piece_at(const Rules& rules, int ply, Side side, int row, int col) {
   return rules.on_board(row, col) && Rules::owns(side, rules.ply_board(ply).cell[row][col]);
 }
 

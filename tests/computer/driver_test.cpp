@@ -71,7 +71,7 @@ TEST_F(DriverTest, EscapeThenYesPlaysTheHeldMoveAtOnceWithoutTheWait) {
 TEST_F(DriverTest, EscapeThenYesStillGivesTheDrawOfferItsTurn) {
   press_escape_when([this](const SearchState&) { return state.turn.chosen_move.valid > 0; });
   state.game.offer_draw_now = true;  // an offer is due this turn
-  state.players.player_type[kWhite] = PlayerType::kKeyboard;
+  state.players.player_type[Side::White] = PlayerType::kKeyboard;
   ui.answers = {"Y", "N"};  // accept the current move; White refuses the draw
   state.turn.level = 4;
   const Position before = state.game.game_board;
@@ -104,7 +104,7 @@ TEST_F(DriverTest, ASideHandedToTheKeyboardDuringTheStopIsLeftToTheCaller) {
   ui.key_source = [this, inner = ui.key_source]() mutable {
     std::string key = inner();
     if (!key.empty())
-      state.players.player_type[kBlack] = PlayerType::kKeyboard;  // F4 pressed as well
+      state.players.player_type[Side::Black] = PlayerType::kKeyboard;  // F4 pressed as well
     return key;
   };
   const Position before = state.game.game_board;
@@ -137,7 +137,7 @@ TEST_F(DriverTest, ExclamationThenYesAbortsTheGameAsADraw) {
   const Position before = state.game.game_board;
   EXPECT_FALSE(take_turn());
   EXPECT_TRUE(state.game.game_over);
-  EXPECT_EQ(state.game.winner, 0);
+  EXPECT_EQ(state.game.winner, std::nullopt);
   EXPECT_TRUE(state.turn.special_exit);
   EXPECT_EQ(state.turn.special_code, StopCode::kAbortGame);
   EXPECT_TRUE(ui.logged("play MBMLT255L64O3G#GF#FEDC"));
@@ -206,12 +206,12 @@ TEST_F(DriverTest, AHopelessPositionMakesTheComputerOfferADraw) {
   set_board(kBlackLosesInTwo);
   state.turn.level = 2;
   state.players.allow_draw_offers = true;
-  state.game.side_status = {0, 1000, 1000};
+  state.game.side_status = {1000, 1000};
   const Position before = state.game.game_board;
   take_turn();
   EXPECT_TRUE(ui.logged("message 2 1 ACCEPT A DRAW (Y/N)? "));
   EXPECT_TRUE(state.game.game_over);  // the computer playing White accepts: not 150 ahead
-  EXPECT_EQ(state.game.winner, 0);
+  EXPECT_EQ(state.game.winner, std::nullopt);
   EXPECT_FALSE(board_changed(before));
   EXPECT_FALSE(state.game.offer_draw_now);
 }

@@ -94,7 +94,7 @@ struct Runner : ComputerFixture {
   }
 };
 
-void set_position(Runner& r, const Position& p, int cols, int side) {
+void set_position(Runner& r, const Position& p, int cols, Side side) {
   SampleOptions o;
   o.cols = cols;
   use_sample_board(r.state.setup, o);
@@ -129,7 +129,7 @@ void compare_on_random_positions(int level, int count, int pieces, std::uint64_t
     o.pieces_per_side = pieces + n % 2;
     o.blocked_squares = n % 5 == 4 ? 2 : 0;
     const Position p = random_position(positions, o);
-    const int side = n % 2 == 0 ? kBlack : kWhite;
+    const Side side = n % 2 == 0 ? Side::Black : Side::White;
     Runner plain;
     set_position(plain, p, o.cols, side);
     plain.state.setup.backward_shots_ok = n % 3 == 0;
@@ -138,8 +138,9 @@ void compare_on_random_positions(int level, int count, int pieces, std::uint64_t
       Runner fast;
       set_position(fast, p, o.cols, side);
       fast.state.setup.backward_shots_ok = n % 3 == 0;
-      const std::string where = board_text(fast.state.setup, p) + " side " + std::to_string(side) +
-                                " threads " + std::to_string(threads);
+      const std::string where = board_text(fast.state.setup, p) + " side " +
+                                std::to_string(side_number(side)) + " threads " +
+                                std::to_string(threads);
       expect_same_iterations(expected, fast.fast(level, threads), where);
     }
   }
@@ -174,7 +175,7 @@ TEST(FastSearch, SameValuesAndMovesAroundGoals) {
       "G..../...../..*../...../...../...../A..../gADAD",  // Black cannot move
   };
   for (const char* text : positions) {
-    for (int side : {kBlack, kWhite}) {
+    for (Side side : {Side::Black, Side::White}) {
       Runner plain;
       plain.set_board(text, side);
       const std::vector<Iteration> expected = plain.plain(2);

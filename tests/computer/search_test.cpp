@@ -42,7 +42,7 @@ struct SearchRun : ComputerFixture {
 
 TEST(Search, RootScoreOfEveryIterationIsTheExactNegamaxValue) {
   for (const char* position : kSparsePositions) {
-    for (int side : {kBlack, kWhite}) {
+    for (Side side : {Side::Black, Side::White}) {
       for (std::uint64_t seed : {1u, 99u}) {
         SearchRun t;
         t.random.reseed(seed);
@@ -52,7 +52,7 @@ TEST(Search, RootScoreOfEveryIterationIsTheExactNegamaxValue) {
           t.game.load_position();
           const int depth = t.control.depths[k];
           EXPECT_EQ(t.control.values[k], reference_negamax(t.rules, 1, depth))
-              << position << " side " << side << " depth " << depth;
+              << position << " side " << side_number(side) << " depth " << depth;
         }
       }
     }
@@ -73,7 +73,7 @@ TEST(Search, AmongEqualBestRootMovesTheFirstGeneratedIsChosen) {
     for (int i = 1; i <= roots.count; ++i) {
       t.game.load_position();
       t.rules.copy_position(1);
-      t.rules.make_move(1, kBlack, roots.move[i]);
+      t.rules.make_move(1, Side::Black, roots.move[i]);
       const int value = -reference_negamax(t.rules, 2, depth);
       if (value > best_value) {
         best_value = value;
