@@ -7,11 +7,18 @@
 //                                a whole search from the kick-off, the computer's first move
 //                                (plain; fast with the game's thread count, GRIDPUCK_THREADS or
 //                                the machine's; fast1 with one thread)
+//   BM_Game/level:L/cols:C/moves:N/<cold|warm>
+//                                the computer against itself from the kick-off for N moves on
+//                                the fast path with the game's thread count: each search on a
+//                                table of its own (cold) or on the table the game keeps (warm).
+//                                Both play the same game; `line` sums its moves, to show it,
+//                                and median_ms is the median time of a move
 // A search still running after GRIDPUCK_BENCH_LIMIT seconds (default 120) is stopped and
 // reported as not finished. Each run prints the machine's hardware threads and the thread
 // count of the fast path. Quick check: --benchmark_filter='BM_(EvalLeaf|Generate)|level:[12]/'
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -26,6 +33,7 @@
 #include "computer/search.h"
 #include "kickoff.h"
 #include "rules/bitboard_moves.h"
+#include "rules/game.h"
 #include "rules/rules.h"
 
 namespace gp {
@@ -155,6 +163,54 @@ void search(benchmark::State& bench, int level, int cols, SearchPath path) {
       benchmark::Counter(static_cast<double>(evaluations), benchmark::Counter::kAvgIterations);
 }
 
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void game(benchmark::State& bench, int level, int cols, int moves, bool warm) {
+  NullSearchDisplay display;
+  NullGameView view;
+  std::uint64_t evaluations = 0;
+  double line = 0;
+  std::vector<double> move_ms;
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    KickOff k(cols, level);
+    Game played(k.rules, k.game);
+    SearchMemory memory;
+    FastSearchOptions options;
+    options.memory = warm ? &memory : nullptr;
+    bench.ResumeTiming();
+    for (int m = 0; m < moves && !k.game.game_over; ++m) {
+      played.load_position();
+      k.turn.chosen_move = ChosenMove{};
+      k.turn.special_exit = false;
+      TimeLimit limit(k.turn, time_limit_seconds());
+      SearchState state;
+      const auto start = std::chrono::steady_clock::now();
+      FastSearch(k.rules, k.turn, display, limit, options).search_best_move(state);
+      move_ms.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count());
+      evaluations += state.evaluations;
+      const ChosenMove& chosen = k.turn.chosen_move;
+      if (limit.expired() || chosen.valid < 1) break;
+      line += (m + 1) * (chosen.from_row * 1000 + chosen.from_col * 100 + chosen.to_row * 10 +
+                         chosen.to_col + chosen.puck_row * 0.1 + chosen.puck_col * 0.01);
+      played.commit_move(chosen, true, view);
+      if (std::abs(chosen.value) == WIN_SCORE) break;
+      k.game.side_to_move = opponent(k.game.side_to_move);
+    }
+  }
+  bench.counters["evals"] = static_cast<double>(evaluations);
+  bench.counters["line"] = line;
+  bench.counters["moves"] = static_cast<double>(move_ms.size());
+  bench.counters["median_ms"] = median(move_ms);
+}
+
 void register_all() {
   benchmark::AddCustomContext("hardware_threads",
                               std::to_string(std::thread::hardware_concurrency()));
@@ -179,6 +235,21 @@ void register_all() {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(1);
+      }
+    }
+  }
+  for (int level = 1; level <= 9; ++level) {
+    for (int cols = 5; cols <= 8; ++cols) {
+      for (int moves : {10, 30}) {
+        for (bool warm : {false, true}) {
+          const std::string full = "BM_Game/level:" + std::to_string(level) +
+                                   "/cols:" + std::to_string(cols) +
+                                   "/moves:" + std::to_string(moves) + (warm ? "/warm" : "/cold");
+          benchmark::RegisterBenchmark(full.c_str(), game, level, cols, moves, warm)
+              ->Unit(benchmark::kMillisecond)
+              ->UseRealTime()
+              ->Iterations(1);
+        }
       }
     }
   }

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "key_script.h"
+#include "rules/analyse.h"
 #include "rules/game.h"
+#include "rules/record_file.h"
 #include "rules/rules.h"
 #include "rules/saved_game.h"
 #include "shell/shared_state.h"
@@ -88,6 +90,36 @@ void add_saved_games(CorpusWriter& out) {
         out.add("saved_game", name,
                 game_after(cols, mode, attackers, plies, 100 + cols * 7 + plies));
       }
+}
+
+// Records of games of random legal moves, drawn both ways up, ended by a result or left saved.
+void add_records(CorpusWriter& out) {
+  for (int cols : {5, 8})
+    for (bool bottom : {false, true}) {
+      ReplayBoard board;
+      board.setup.board_rows = 8;
+      board.setup.board_cols = cols;
+      board.start_new_game();
+      Random pick(static_cast<std::uint64_t>(cols * 2 + (bottom ? 1 : 0)));
+      RecordPlayers players;
+      players.white_home_at_bottom = bottom;
+      const std::string id = "seed-" + std::to_string(cols) + ".1";
+      std::string text = record_header(id, players, board.setup, board.record);
+      Side winner = Side::White;
+      for (int ply = 0; ply < 30 && !board.over(winner); ++ply) {
+        board.game.load_position();
+        const std::vector<Move> moves = sorted_legal_moves(board.rules);
+        const Move m =
+            moves[static_cast<std::size_t>(pick.random_int(static_cast<int>(moves.size())) - 1)];
+        const Side side = board.record.side_to_move;
+        const int move_no = board.record.move_no;
+        board.play(m);
+        text += record_move_line(id, board.orientation(bottom), move_no, side, m, board.record);
+      }
+      text += board.over(winner) ? record_result_line(id, side_number(winner), "RESULT")
+                                 : record_saved_line(id, board.record);
+      out.add("record_file", "cols" + std::to_string(cols) + (bottom ? "-bottom" : "-top"), text);
+    }
 }
 
 void add_scores(CorpusWriter& out) {
@@ -207,6 +239,7 @@ int main(int argc, char** argv) {
   }
   gp::fuzz::CorpusWriter out(argv[1]);
   gp::fuzz::add_saved_games(out);
+  gp::fuzz::add_records(out);
   gp::fuzz::add_scores(out);
   gp::fuzz::add_settings(out);
   gp::fuzz::add_key_scripts(out);

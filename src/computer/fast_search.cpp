@@ -105,6 +105,18 @@ class RootBest {
   PlyMoves line_{};
 };
 
+// The table a search uses: the game's kept one, or one of its own made in `own`.
+TranspositionTable& table_of_search(const Rules& rules, const ComputerTurn& turn,
+                                    const FastSearchOptions& options,
+                                    std::unique_ptr<TranspositionTable>& own) {
+  const int level = search_level(turn);
+  const int log2_slots =
+      options.table_log2_slots > 0 ? options.table_log2_slots : table_size_for(level + 1);
+  if (options.memory != nullptr) return options.memory->table_for(rules, level, log2_slots);
+  own = std::make_unique<TranspositionTable>(log2_slots);
+  return *own;
+}
+
 // One search: the tables and threads it owns, the iterations and the root.
 class SearchRun final : private SearchPollHook {
  public:
@@ -154,7 +166,8 @@ class SearchRun final : private SearchPollHook {
   SearchState& search_;
   BoardGeometry geometry_;
   FastEvaluation evaluation_;
-  TranspositionTable table_;
+  std::unique_ptr<TranspositionTable> own_table_;  // when the game keeps no table
+  TranspositionTable& table_;
   std::atomic<bool> stop_{false};
   std::vector<std::unique_ptr<FastSearchWorker>> workers_;  // [0] is the calling thread's
   std::vector<std::atomic<std::uint64_t>> helper_evaluations_;
@@ -191,8 +204,7 @@ SearchRun::SearchRun(Rules& rules, ComputerTurn& turn, SearchDisplay& display,
       search_(search),
       geometry_(make_geometry(rules.setup())),
       evaluation_(geometry_),
-      table_(options.table_log2_slots > 0 ? options.table_log2_slots
-                                          : table_size_for(search_level(turn) + 1)),
+      table_(table_of_search(rules, turn, options, own_table_)),
       helper_evaluations_(static_cast<std::size_t>(
           std::max(0, (options.threads > 0 ? options.threads : search_thread_count()) - 1))) {
   const int threads = static_cast<int>(helper_evaluations_.size()) + 1;
@@ -496,6 +508,24 @@ ThreadCountChoice search_thread_choice() {
 }
 
 int search_thread_count() { return search_thread_choice().threads; }
+
+SearchMemory::SearchMemory() = default;
+SearchMemory::~SearchMemory() = default;
+
+void SearchMemory::clear() { table_.reset(); }
+
+TranspositionTable& SearchMemory::table_for(const Rules& rules, int level, int log2_slots) {
+  const Board board{rules.setup(),
+                    bit_position(rules.ply_board(0), make_geometry(rules.setup())).blocked, level,
+                    log2_slots};
+  if (table_ == nullptr || !(board == board_)) {
+    table_.reset();  // the old one goes before the new one takes its memory
+    table_ = std::make_unique<TranspositionTable>(log2_slots);
+    board_ = board;
+  }
+  table_->begin_new_search();
+  return *table_;
+}
 
 FastSearch::FastSearch(Rules& rules, ComputerTurn& turn, SearchDisplay& display,
                        SearchControl& control, FastSearchOptions options)

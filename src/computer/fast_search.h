@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "computer/search.h"
@@ -45,9 +46,45 @@ ThreadCountChoice choose_search_threads(const char* setting, int cores);
 ThreadCountChoice search_thread_choice();
 int search_thread_count();
 
+class TranspositionTable;
+
+// What the computer's searches of one game keep from one move to the next: the shared table,
+// so that each search starts from what the previous ones found (the new root was seen two
+// plies down). Its values hold in any later search of the same board and rules: a stored value
+// depends only on the position, the side to move and the remaining depth, and is taken only at
+// that depth. The table is made afresh when the board (its size, blocked squares, goal rows),
+// the rules or the level differ from the previous search's, and forgotten by clear().
+class SearchMemory {
+ public:
+  SearchMemory();
+  ~SearchMemory();
+  SearchMemory(const SearchMemory&) = delete;
+  SearchMemory& operator=(const SearchMemory&) = delete;
+
+  // Forgets everything: the shell calls it for a new game, a resumed one and a taken-back
+  // move.
+  void clear();
+
+  // The table for a search of `rules`' ply 0 position at `level` with 2^log2_slots slots: the
+  // kept one when it suits, otherwise a new empty one. Marks the start of a new search.
+  TranspositionTable& table_for(const Rules& rules, int level, int log2_slots);
+
+ private:
+  struct Board {
+    GameSetup setup;
+    std::uint64_t blocked = 0;
+    int level = 0;
+    int log2_slots = 0;
+    bool operator==(const Board&) const = default;
+  };
+  std::unique_ptr<TranspositionTable> table_;
+  Board board_;
+};
+
 struct FastSearchOptions {
-  int threads = 0;           // 0: search_thread_count()
-  int table_log2_slots = 0;  // 0: chosen from the level (table_size_for)
+  int threads = 0;                 // 0: search_thread_count()
+  int table_log2_slots = 0;        // 0: chosen from the level (table_size_for)
+  SearchMemory* memory = nullptr;  // the game's kept table; null: a table of this search alone
 };
 
 // The shared table's size (log2 of its slots) for a search of `max_depth` plies.

@@ -38,9 +38,11 @@ struct SearchMoveList {
 struct FrontMoves {
   std::array<PackedMove, 3> candidate{};
   std::array<PackedMove, 3> tried{};
+  Bitboard tried_from = 0;  // the squares the tried moves start from: most moves start elsewhere
   int tried_count = 0;
   int next = 0;
   bool was_tried(PackedMove move) const {
+    if (!has_square(tried_from, move.from)) return false;
     for (int k = 0; k < tried_count; ++k)
       if (tried[k] == move) return true;
     return false;
@@ -69,6 +71,7 @@ class MoveOrdering {
       if (wanted.is_none() || front.was_tried(wanted) || !legal_here(b, side, wanted, move))
         continue;
       front.tried[front.tried_count++] = wanted;
+      front.tried_from |= bit_of(wanted.from);
       return true;
     }
     return false;

@@ -41,6 +41,7 @@ void GameSearch::search_best_move() {
   }
   FastSearchOptions options;
   options.threads = mode_.threads;
+  options.memory = mode_.memory;
   FastSearch(rules_, turn_, display_, control_, options).search_best_move(search_);
 }
 

@@ -101,9 +101,11 @@ class SearchControl {
 
 // How the game's search runs: the accelerated value-exact search (the default, used whenever
 // no trace is shown) or always the plain one, and with how many threads.
+class SearchMemory;
 struct SearchMode {
   bool plain = false;
-  int threads = 0;  // 0: as many as the machine offers, or GRIDPUCK_THREADS
+  int threads = 0;                 // 0: as many as the machine offers, or GRIDPUCK_THREADS
+  SearchMemory* memory = nullptr;  // what the game's searches keep (fast_search.h), if anything
 };
 
 class GameSearch {

@@ -9,18 +9,20 @@ namespace {
 constexpr int kLastWordyRound = 20;
 constexpr Key kAbortKey{'!'};
 constexpr const char* kAbortTune = "MBMLT255L64O3G#GF#FEDC";
+constexpr double kSecondsPerDay = 24 * 60 * 60;
 
 }  // namespace
 
 ComputerPlayer::ComputerPlayer(Game& game, ComputerTurn& turn, PlayerSettings& players,
-                               ComputerUi& ui, SearchMode mode)
+                               ComputerUi& ui, SearchMode mode, double think_seconds)
     : game_(game),
       record_(game.record()),
       turn_(turn),
       players_(players),
       ui_(ui),
       search_(game.rules(), turn, ui.search_display(), *this, mode),
-      draw_offers_(game, turn, players, ui) {}
+      draw_offers_(game, turn, players, ui),
+      think_seconds_(think_seconds) {}
 
 const char* ComputerPlayer::thinking_text(int round_no) {
   return round_no <= kLastWordyRound ? "THINKING" : "\x10\x11";
@@ -56,7 +58,10 @@ void ComputerPlayer::think_and_move() {
   search_.reset_results();
   const double think_start = ui_.time_of_day();
   game_.load_position();
+  search_start_ = think_start;
+  searching_ = true;
   search_.search_best_move();
+  searching_ = false;
   ui_.draw_board(record_.game_board);  // the trace may have drawn search positions over it
   if (turn_.special_exit && turn_.special_code != StopCode::kPlayCurrent) return;
   const bool accepted_early = turn_.special_exit;
@@ -120,9 +125,22 @@ void ComputerPlayer::poll_interrupt() {
     return;
   }
   if (!ui_.input_check_due()) return;
+  if (thinking_limit_reached()) {
+    turn_.special_code = StopCode::kPlayCurrent;
+    turn_.special_exit = true;
+    return;
+  }
   const Key key = ui_.poll_key();
   if (key == key::kEsc) on_escape();
   if (key == kAbortKey) on_abort_key();
+}
+
+// Once a move is held: a search stopped before that would have nothing to play.
+bool ComputerPlayer::thinking_limit_reached() {
+  if (think_seconds_ <= 0 || !searching_ || turn_.chosen_move.valid < 1) return false;
+  double elapsed = ui_.time_of_day() - search_start_;
+  if (elapsed < 0) elapsed += kSecondsPerDay;  // the clock passed midnight
+  return elapsed >= think_seconds_;
 }
 
 void ComputerPlayer::on_escape() {

@@ -1,5 +1,6 @@
 // The computer's turn from start to finish: the thinking indicator, the search, the player's
-// interruptions (Esc, Esc then Y, "!", the quit request), the minimum thinking time, the
+// interruptions (Esc, Esc then Y, "!", the quit request), the optional thinking limit (when it
+// runs out, the held move is played as after Esc then Y), the minimum thinking time, the
 // computer's chance to offer a draw, the fallback to the first legal move, and playing the
 // chosen move with commit_move.
 #pragma once
@@ -14,8 +15,10 @@ namespace gp {
 
 class ComputerPlayer final : private SearchControl {
  public:
+  // `think_seconds` above 0 limits the search: once that long has passed and a move is held,
+  // the search stops and the move is played.
   ComputerPlayer(Game& game, ComputerTurn& turn, PlayerSettings& players, ComputerUi& ui,
-                 SearchMode mode = {});
+                 SearchMode mode = {}, double think_seconds = 0);
 
   // The computer branch of a turn; plays one move for side_to_move on the game board. The
   // result is quit_now: the player asked to quit during the turn (StopCode::kQuit). When Esc
@@ -40,6 +43,7 @@ class ComputerPlayer final : private SearchControl {
   void discard_keys() override;
   void on_escape();
   void on_abort_key();
+  bool thinking_limit_reached();
   void wait_minimum_thinking_time(double think_start);
   int score_for_draw_decision(bool accepted_early) const;
   bool adopt_first_legal_move();
@@ -53,6 +57,9 @@ class ComputerPlayer final : private SearchControl {
   ComputerUi& ui_;
   GameSearch search_;
   DrawOffers draw_offers_;
+  double think_seconds_ = 0;
+  double search_start_ = 0;
+  bool searching_ = false;  // the thinking limit counts only while the search runs
 };
 
 }  // namespace gp

@@ -1,5 +1,10 @@
 #include "computer/transposition_table.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define GP_KEY_BY_GATHERING 1
+#endif
+
 namespace gp {
 
 namespace {
@@ -7,28 +12,65 @@ namespace {
 constexpr int kMaxKeySquares = 21;  // 21 codes of 3 bits below the side bit
 constexpr std::uint64_t kSideBit = std::uint64_t{1} << 63;
 
+#if GP_KEY_BY_GATHERING
+// Each plane's bits on the occupied squares gathered into 21 bits, by the processor's bit
+// gather instruction: a few instructions for what the loop does square by square.
+__attribute__((target("bmi2,popcnt"))) bool gather_key_codes(const KeyPlanes& p,
+                                                             std::uint64_t& codes) {
+  if (__builtin_popcountll(p.occupied) > kMaxKeySquares) return false;
+  codes = _pext_u64(p.plane[0], p.occupied) | _pext_u64(p.plane[1], p.occupied) << 21 |
+          _pext_u64(p.plane[2], p.occupied) << 42;
+  return true;
+}
+
+// AMD's processors before family 19h have the gather instruction but run it in microcode, far
+// slower than the loop.
+bool gathering_pays() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("bmi2") && !__builtin_cpu_is("amdfam15h") &&
+         !__builtin_cpu_is("amdfam17h");
+}
+#endif
+
 }  // namespace
 
-bool make_position_key(const BitPosition& b, Side side, std::uint64_t hash, PositionKey& key) {
-  const Bitboard occupied = b.occupied & ~b.blocked;
+KeyPlanes key_planes(const BitPosition& b) {
   // Codes 0..6: White attacker, defender, goalie, Black attacker, defender, goalie, puck; as
   // three bit planes, so that one square's code is three bit tests.
   const auto& w = b.by_kind[Side::White];
   const auto& k = b.by_kind[Side::Black];
-  const Bitboard plane0 = w[kDefender] | k[kAttacker] | k[kGoalie];
-  const Bitboard plane1 = w[kGoalie] | k[kAttacker] | b.puck;
-  const Bitboard plane2 = k[kDefender] | k[kGoalie] | b.puck;
+  return KeyPlanes{b.occupied & ~b.blocked,
+                   {w[kDefender] | k[kAttacker] | k[kGoalie], w[kGoalie] | k[kAttacker] | b.puck,
+                    k[kDefender] | k[kGoalie] | b.puck}};
+}
+
+bool key_codes_by_loop(const KeyPlanes& p, std::uint64_t& codes) {
   // The squares are counted on the way: this runs outside the search's code that may use the
   // processor's bit count, and a bit count without it costs more than the loop.
-  std::uint64_t codes = 0;
+  codes = 0;
   int squares = 0;
-  for (Bitboard rest = occupied; rest; rest &= rest - 1) {
+  for (Bitboard rest = p.occupied; rest; rest &= rest - 1) {
     if (++squares > kMaxKeySquares) return false;
     const int sq = lowest_square(rest);
-    codes = (codes << 3) | ((plane0 >> sq) & 1) | (((plane1 >> sq) & 1) << 1) |
-            (((plane2 >> sq) & 1) << 2);
+    codes = (codes << 3) | ((p.plane[0] >> sq) & 1) | (((p.plane[1] >> sq) & 1) << 1) |
+            (((p.plane[2] >> sq) & 1) << 2);
   }
-  key.occupied = occupied;
+  return true;
+}
+
+bool key_codes_by_gathering(const KeyPlanes& p, std::uint64_t& codes) {
+#if GP_KEY_BY_GATHERING
+  static const bool pays = gathering_pays();
+  if (pays) return gather_key_codes(p, codes);
+#endif
+  return key_codes_by_loop(p, codes);
+}
+
+bool make_position_key(const BitPosition& b, Side side, std::uint64_t hash, PositionKey& key) {
+  const KeyPlanes planes = key_planes(b);
+  std::uint64_t codes = 0;
+  if (!key_codes_by_gathering(planes, codes)) return false;
+  key.occupied = planes.occupied;
   key.hash = hash;
   key.codes = codes | (side == Side::Black ? kSideBit : 0);
   return true;
@@ -39,12 +81,14 @@ struct TranspositionTable::Content {
   int depth = 0;
   Bound bound = Bound::kNone;
   PackedMove move;
+  std::uint8_t generation = 0;
 
   std::uint64_t pack() const {
     return static_cast<std::uint16_t>(value) |
            static_cast<std::uint64_t>(static_cast<std::uint8_t>(depth)) << 16 |
            static_cast<std::uint64_t>(bound) << 24 | static_cast<std::uint64_t>(move.from) << 32 |
-           static_cast<std::uint64_t>(move.to) << 40 | static_cast<std::uint64_t>(move.puck) << 48;
+           static_cast<std::uint64_t>(move.to) << 40 | static_cast<std::uint64_t>(move.puck) << 48 |
+           static_cast<std::uint64_t>(generation) << 56;
   }
   static Content unpack(std::uint64_t d) {
     Content c;
@@ -53,6 +97,7 @@ struct TranspositionTable::Content {
     c.bound = static_cast<Bound>((d >> 24) & 0xFF);
     c.move = PackedMove{static_cast<std::uint8_t>(d >> 32), static_cast<std::uint8_t>(d >> 40),
                         static_cast<std::uint8_t>(d >> 48)};
+    c.generation = static_cast<std::uint8_t>(d >> 56);
     return c;
   }
 };
@@ -143,9 +188,10 @@ TableProbe TranspositionTable::probe(const PositionKey& key, int depth) const {
 void TranspositionTable::store(const PositionKey& key, int depth, int value, Bound bound,
                                PackedMove move) {
   Bucket& bucket = bucket_for(key.hash);
-  Content fresh{value, depth, bound, move};
+  Content fresh{value, depth, bound, move, generation_};
   // The same position at the same depth is overwritten where it stands; otherwise the first
-  // slot takes results at least as deep as its own, and the second slot takes the rest.
+  // slot takes results at least as deep as its own or any result when its own is from an
+  // earlier search, and the second slot takes the rest.
   for (Slot& slot : bucket.slot) {
     Content c;
     if (read_slot(slot, key, c) && c.depth == depth) {
@@ -160,7 +206,7 @@ void TranspositionTable::store(const PositionKey& key, int depth, int value, Bou
     first = Content::unpack(d);
     return first.bound != Bound::kNone;
   }();
-  if (!first_used || depth >= first.depth)
+  if (!first_used || depth >= first.depth || first.generation != generation_)
     write_slot(bucket.slot[0], key, fresh);
   else
     write_slot(bucket.slot[1], key, fresh);

@@ -8,11 +8,18 @@
 // therefore belongs to one search (one board and one set of options), which also fixes every
 // rule option the values depend on.
 //
+// The table may outlive one search: the searches of one game share it (SearchMemory in
+// fast_search.h). A value stays true from one search to the next, since it depends only on the
+// position, the side to move and the remaining depth; what changes is which entries are worth
+// keeping, so each entry carries the number of the search that wrote it (its generation), and
+// a deep entry of an earlier search gives way to any entry of the current one.
+//
 // Each slot is guarded by a sequence counter, so a reader never takes half of one entry and
 // half of another written at the same time by another thread; a write that finds the slot
 // busy is dropped.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +50,20 @@ inline std::uint64_t position_hash(const BitPosition& b, Side side) {
   h ^= h >> 29;
   return h * 0xBF58476D1CE4E5B9ULL;
 }
+
+// What a key describes: the occupied squares but the blocked ones, and three bit planes whose
+// bits on a square make its code (0..6: White attacker, defender, goalie, Black attacker,
+// defender, goalie, puck).
+struct KeyPlanes {
+  Bitboard occupied = 0;
+  std::array<Bitboard, 3> plane{};
+};
+KeyPlanes key_planes(const BitPosition& b);
+// The codes of a key: one code for each occupied square, at most 21 (false beyond). By the
+// loop, square by square; or gathered plane by plane where the processor does that fast (else
+// by the loop). The two lay the codes out differently, each one to one; a process uses one.
+bool key_codes_by_loop(const KeyPlanes& planes, std::uint64_t& codes);
+bool key_codes_by_gathering(const KeyPlanes& planes, std::uint64_t& codes);
 
 // The key of a position with `side` to move; false when the position holds more pieces than
 // a key can describe (no position of a line-up does). `hash` is the position's position_hash.
@@ -92,6 +113,10 @@ class TranspositionTable {
   TableProbe probe(const PositionKey& key, int depth) const;
   void store(const PositionKey& key, int depth, int value, Bound bound, PackedMove move);
 
+  // Called between searches, while no thread uses the table: the entries written from now on
+  // belong to a new generation.
+  void begin_new_search() { ++generation_; }
+
  private:
   // One slot: a sequence counter (odd while a write is under way) and three words.
   struct Slot {
@@ -117,6 +142,7 @@ class TranspositionTable {
   std::unique_ptr<Bucket[]> buckets_;
   std::uint64_t bucket_mask_ = 0;
   bool shared_ = true;
+  std::uint8_t generation_ = 0;
 };
 
 }  // namespace gp

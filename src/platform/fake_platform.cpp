@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/append_file.h"
 #include "platform/cp437.h"
 #include "platform/disk_file_system.h"
 #include "platform/system_clock.h"
@@ -264,6 +265,35 @@ void FakePlatform::FakeSound::play(std::string_view music) {
   e.music = std::string(music);
   e.notes = model.last_notes();
   events.push_back(std::move(e));
+}
+
+// ---------------------------------------------------------------- append files
+
+namespace {
+
+class FakeAppendFile final : public AppendFile {
+ public:
+  FakeAppendFile(FakeFileSystem& files, std::string name) : files_(files), name_(std::move(name)) {}
+  FileOutcome append(std::string_view lines) override {
+    std::string text = files_.get(name_).value_or("");
+    text += line_end_needed(text);
+    text += lines;
+    files_.put(name_, std::move(text));
+    return {};
+  }
+
+ private:
+  FakeFileSystem& files_;
+  std::string name_;
+};
+
+}  // namespace
+
+std::unique_ptr<AppendFile> FakePlatform::open_append_file(const std::string& path,
+                                                           std::string& reason) {
+  if (files_.check_writable(path)) return std::make_unique<FakeAppendFile>(files_, path);
+  reason = "cannot be written";
+  return nullptr;
 }
 
 }  // namespace gp

@@ -123,6 +123,10 @@ class FakePlatform : public Platform {
   }
   OutsideStop outside_stop() override { return outside_stop_; }
   Narration& narration() override { return narration_; }
+  // Appends go to the in-memory file of that name (fake_files()), a line end first after a
+  // torn last line as on disk; refused while that file has a fault.
+  std::unique_ptr<AppendFile> open_append_file(const std::string& path,
+                                               std::string& reason) override;
 
   // --- Keys. Each key is one read_key() result.
   // Keys come out in the order pushed; a key due later holds back the keys behind it.

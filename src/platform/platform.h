@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -118,6 +119,18 @@ class FileSystem {
   virtual void remove_stale_temporaries(const std::vector<std::string>& names) = 0;
 };
 
+// A file that only grows at its end, such as the game record: whole lines are appended, each
+// batch in one write while the file is locked against other copies appending to it, and synced
+// before the append returns. So a crash loses at most the batch being written, and two copies
+// appending to one file never mix inside a line.
+class AppendFile {
+ public:
+  virtual ~AppendFile() = default;
+  // Appends the text (whole lines). When the file does not end with a line end (a line torn by
+  // an earlier crash), one is written first, so the torn line stays a line of its own.
+  virtual FileOutcome append(std::string_view lines) = 0;
+};
+
 // Why the program was asked to stop from outside (signals); kNone when it was not.
 enum class OutsideStop { kNone, kTerminate, kHangUp };
 
@@ -135,6 +148,18 @@ class Platform {
   virtual FileSystem& current_directory() { return files(); }
   // The debug log outside the screen (off unless switched on from the environment).
   virtual DebugLog& log() = 0;
+  // The file at path (relative to the current directory) for appending, created when missing;
+  // null, with the reason, when it cannot be opened or is not a plain file.
+  virtual std::unique_ptr<AppendFile> open_append_file(const std::string& path,
+                                                       std::string& reason) {
+    (void)path;
+    reason = "this platform keeps no such files";
+    return nullptr;
+  }
+  // A text that tells this copy of the program from every other one running now.
+  virtual std::string copy_tag() { return "1"; }
+  // The local date and time of day, "YYYY-MM-DD hh:mm:ss".
+  virtual std::string date_time_text() { return "2000-01-01 " + clock().time_of_day_text(); }
 
   // Copies the screen model to the terminal, at most about 60 times a second (cheap to call
   // after every change).

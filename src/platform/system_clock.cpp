@@ -1,5 +1,7 @@
 #include "platform/system_clock.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -17,6 +19,22 @@ std::string time_of_day_text_of(double seconds_since_midnight) {
   const int seconds = t % 60;
   char text[32];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", hours, minutes, seconds);
+  return text;
+}
+
+std::string local_date_time_text() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+std::string process_tag() {
+  char text[48];
+  std::snprintf(text, sizeof text, "%lx-%llx", static_cast<unsigned long>(::getpid()),
+                static_cast<unsigned long long>(std::time(nullptr)));
   return text;
 }
 

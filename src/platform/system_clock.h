@@ -14,6 +14,11 @@ double to_tick_resolution(double seconds_since_midnight);
 // hh:mm:ss (24-hour) of a time of day in seconds since midnight.
 std::string time_of_day_text_of(double seconds_since_midnight);
 
+// The local date and time now, "YYYY-MM-DD hh:mm:ss".
+std::string local_date_time_text();
+// The process id and the time it started, in hex: no two copies running at once share it.
+std::string process_tag();
+
 class SystemClock : public Clock {
  public:
   SystemClock();

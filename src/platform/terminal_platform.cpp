@@ -4,19 +4,18 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 
+#include "platform/append_file.h"
 #include "platform/audio_output.h"
 #include "platform/curses_presenter.h"
 #include "platform/disk_file_system.h"
@@ -24,6 +23,7 @@
 #include "platform/input_decoder.h"
 #include "platform/sound_model.h"
 #include "platform/system_clock.h"
+#include "platform/terminal_signals.h"
 #include "platform/terminfo_query.h"
 #include "platform/text_screen.h"
 #include "platform/visible_text.h"
@@ -34,168 +34,6 @@
 namespace gp {
 
 namespace {
-
-// ------------------------------------------------------------------ signals
-//
-// A signal handler can reach nothing but process-wide storage, so this is the one place with
-// state outside the platform object: the flags the handlers set, and what a fatal signal needs
-// to give the terminal back (written once at start-up, read only by the handlers).
-
-struct SignalFlags {
-  volatile std::sig_atomic_t terminate = 0;
-  volatile std::sig_atomic_t stop_signal = 0;  // the signal that asked for it, for the log
-  volatile std::sig_atomic_t hang_up = 0;
-  volatile std::sig_atomic_t resized = 0;
-  volatile std::sig_atomic_t suspend = 0;
-  volatile std::sig_atomic_t continued = 0;
-};
-
-struct TerminalRestore {
-  volatile std::sig_atomic_t active = 0;
-  int fd = -1;
-  char sequence[512] = {};
-  std::size_t length = 0;
-  termios modes{};
-  bool have_modes = false;
-};
-
-SignalFlags g_signals;      // NOLINT: reached from signal handlers
-TerminalRestore g_restore;  // NOLINT: reached from signal handlers
-
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
-// Signals whose default action would end the program without a word: they ask for the same
-// orderly quit as SIGTERM (the game saved, the terminal given back). Only those still at their
-// default are taken: one that the program was started with ignored (nohup and the like) stays
-// ignored, and one that something else handles already (a profiler's SIGPROF) stays its.
-constexpr int kEndingSignals[] = {
-    SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-#ifdef SIGIO
-    SIGIO,
-#endif
-};
-// The program's own faults: give the terminal back and die as the signal says.
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
-
-// Puts the terminal back with async-signal-safe calls only.
-void restore_terminal_now() {
-  if (!g_restore.active) return;
-  g_restore.active = 0;
-  if (g_signals.hang_up) return;  // the terminal is gone: write nothing
-  if (g_restore.length > 0) {
-    ssize_t ignored = ::write(g_restore.fd, g_restore.sequence, g_restore.length);
-    (void)ignored;
-  }
-  if (g_restore.have_modes) ::tcsetattr(g_restore.fd, TCSANOW, &g_restore.modes);
-}
-
-void on_stop_signal(int sig) {
-  switch (sig) {
-    case SIGINT:
-    case SIGTERM:
-      g_signals.stop_signal = sig;
-      g_signals.terminate = 1;
-      break;
-    case SIGHUP:
-      g_signals.hang_up = 1;
-      break;
-    case SIGWINCH:
-      g_signals.resized = 1;
-      break;
-    case SIGTSTP:
-      g_signals.suspend = 1;
-      break;
-    case SIGCONT:
-      g_signals.continued = 1;
-      break;
-    default:
-      break;
-  }
-}
-
-void on_ending_signal(int sig) {
-  g_signals.stop_signal = sig;
-  g_signals.terminate = 1;
-}
-
-void on_fatal_signal(int sig) {
-  restore_terminal_now();
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
-}
-
-void restore_terminal_at_exit() { restore_terminal_now(); }
-
-// Every signal that ends the program in order: the fixed list, then each real-time signal,
-// whose numbers the C library knows only at run time.
-template <typename Visit>
-void for_each_ending_signal(Visit visit) {
-  for (int sig : kEndingSignals) visit(sig);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) visit(sig);
-}
-
-// The signal's short name for the log: "TERM", "RTMIN+5".
-std::string signal_name(int sig) {
-  if (sig == SIGRTMIN) return "RTMIN";
-  if (sig == SIGRTMAX) return "RTMAX";
-  if (sig > SIGRTMIN && sig < SIGRTMAX) return "RTMIN+" + std::to_string(sig - SIGRTMIN);
-  const char* name = ::sigabbrev_np(sig);
-  return name != nullptr ? name : std::to_string(sig);
-}
-
-struct SavedHandlers {
-  struct sigaction stop[std::size(kStopSignals)];
-  struct sigaction ending[NSIG];  // by signal number
-  bool ending_taken[NSIG];
-  struct sigaction broken_pipe;
-  struct sigaction fatal[std::size(kFatalSignals)];
-};
-
-bool at_default(int sig) {
-  struct sigaction now {};
-  return ::sigaction(sig, nullptr, &now) == 0 && (now.sa_flags & SA_SIGINFO) == 0 &&
-         now.sa_handler == SIG_DFL;
-}
-
-void install_handlers(SavedHandlers& saved) {
-  struct sigaction action {};
-  sigemptyset(&action.sa_mask);
-  action.sa_handler = on_stop_signal;
-  action.sa_flags = SA_RESTART;
-  for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
-    ::sigaction(kStopSignals[i], &action, &saved.stop[i]);
-  action.sa_handler = on_ending_signal;
-  for_each_ending_signal([&](int sig) {
-    saved.ending_taken[sig] = at_default(sig);
-    if (saved.ending_taken[sig]) ::sigaction(sig, &action, &saved.ending[sig]);
-  });
-  // A write to a pipe whose reader has gone (a debug log, a sound server) fails with EPIPE
-  // where it is made; it is no reason to end the game.
-  action.sa_handler = SIG_IGN;
-  ::sigaction(SIGPIPE, &action, &saved.broken_pipe);
-  action.sa_handler = on_fatal_signal;
-  action.sa_flags = SA_RESETHAND;
-  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
-    ::sigaction(kFatalSignals[i], &action, &saved.fatal[i]);
-  static const bool at_exit_registered = (std::atexit(restore_terminal_at_exit), true);
-  (void)at_exit_registered;
-}
-
-void restore_handlers(const SavedHandlers& saved) {
-  for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
-    ::sigaction(kStopSignals[i], &saved.stop[i], nullptr);
-  for_each_ending_signal([&](int sig) {
-    if (saved.ending_taken[sig]) ::sigaction(sig, &saved.ending[sig], nullptr);
-  });
-  ::sigaction(SIGPIPE, &saved.broken_pipe, nullptr);
-  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
-    ::sigaction(kFatalSignals[i], &saved.fatal[i], nullptr);
-}
 
 // ------------------------------------------------------------------ terminal facts
 
@@ -227,14 +65,6 @@ bool terminal_reports_mouse(const std::string& term) {
   for (const char* family : {"xterm", "screen", "tmux", "rxvt", "foot", "alacritty", "kitty"})
     if (term.rfind(family, 0) == 0) return true;
   return false;
-}
-
-void append_restore(const char* text) {
-  if (text == nullptr) return;
-  const std::size_t n = std::strlen(text);
-  if (g_restore.length + n >= sizeof g_restore.sequence) return;
-  std::memcpy(g_restore.sequence + g_restore.length, text, n);
-  g_restore.length += n;
 }
 
 void write_all(int fd, const char* text) {
@@ -289,6 +119,12 @@ class CursesTerminalPlatform : public TerminalPlatform {
   FileSystem& current_directory() override { return current_directory_; }
   DebugLog& log() override { return log_; }
   Narration& narration() override { return *narration_; }
+  std::unique_ptr<AppendFile> open_append_file(const std::string& path,
+                                               std::string& reason) override {
+    return open_disk_append_file(path, reason);
+  }
+  std::string copy_tag() override { return process_tag(); }
+  std::string date_time_text() override { return local_date_time_text(); }
 
   void present(const TextScreen& screen) override {
     const double now = steady_seconds();
@@ -310,8 +146,8 @@ class CursesTerminalPlatform : public TerminalPlatform {
   }
 
   OutsideStop outside_stop() override {
-    if (g_signals.hang_up || hung_up_) return OutsideStop::kHangUp;
-    if (g_signals.terminate) return OutsideStop::kTerminate;
+    if (hang_up_received() || hung_up_) return OutsideStop::kHangUp;
+    if (stop_signal_received() != 0) return OutsideStop::kTerminate;
     return OutsideStop::kNone;
   }
 
@@ -395,8 +231,7 @@ class CursesTerminalPlatform : public TerminalPlatform {
   TerminalKeyboard keyboard_{*this};
   TerminalMouse mouse_{*this};
 
-  SavedHandlers saved_handlers_{};
-  bool handlers_installed_ = false;
+  SignalHandlers signal_handlers_;
   SCREEN* screen_ = nullptr;
   std::FILE* out_file_ = nullptr;
   std::FILE* in_file_ = nullptr;
@@ -461,24 +296,14 @@ bool CursesTerminalPlatform::start(std::string& error) {
 
   // What a fatal signal writes: mouse reporting off, normal colours, the cursor back, the
   // normal screen back; then the modes from before we started.
-  g_restore.fd = options_.output_fd;
-  g_restore.length = 0;
-  append_restore(kMouseOff);
-  append_restore(capability("sgr0"));
-  append_restore(capability("cnorm"));
-  append_restore(capability("rmcup"));
-  g_restore.have_modes = ::tcgetattr(options_.input_fd, &g_restore.modes) == 0;
+  prepare_terminal_restore(
+      options_.output_fd, options_.input_fd,
+      {kMouseOff, capability("sgr0"), capability("cnorm"), capability("rmcup")});
   release_terminal_description();
 
-  // A stop asked for of an earlier platform in this process is not this one's.
-  g_signals.terminate = 0;
-  g_signals.stop_signal = 0;
-  g_signals.hang_up = 0;
+  forget_stop_signals();
   // Ours first: ncurses installs its own handlers only where none is set.
-  if (options_.install_signal_handlers) {
-    install_handlers(saved_handlers_);
-    handlers_installed_ = true;
-  }
+  if (options_.install_signal_handlers) signal_handlers_.install();
 
   out_file_ = ::fdopen(::dup(options_.output_fd), "w");
   in_file_ = ::fdopen(::dup(options_.input_fd), "r");
@@ -491,7 +316,7 @@ bool CursesTerminalPlatform::start(std::string& error) {
     end();
     return false;
   }
-  g_restore.active = 1;
+  arm_terminal_restore(true);
   ::raw();  // Ctrl+C and Ctrl+Z arrive as characters 3 and 26
   ::noecho();
   ::nonl();
@@ -576,24 +401,17 @@ void CursesTerminalPlatform::check_size() {
 }
 
 void CursesTerminalPlatform::service_signals() {
-  if (g_signals.terminate && !stop_logged_) {
+  if (stop_signal_received() != 0 && !stop_logged_) {
     stop_logged_ = true;
-    log_.write("terminal", "stop asked for by SIG" + signal_name(g_signals.stop_signal));
+    log_.write("terminal", "stop asked for by SIG" + signal_name(stop_signal_received()));
   }
-  if (g_signals.hang_up && !hung_up_) {
+  if (hang_up_received() && !hung_up_) {
     hung_up_ = true;
     log_.write("terminal", "hang-up: nothing more is written to the terminal");
   }
   if (hung_up_) return;
-  if (g_signals.suspend) {
-    g_signals.suspend = 0;
-    suspend();
-  }
-  if (g_signals.continued) {
-    g_signals.continued = 0;
-    resume();
-  }
-  if (g_signals.resized) g_signals.resized = 0;
+  if (take_suspend_signal()) suspend();
+  if (take_continue_signal()) resume();
   check_size();  // cheap, and catches a resize whose signal we did not get
 }
 
@@ -601,15 +419,8 @@ void CursesTerminalPlatform::suspend() {
   log_.write("terminal", "suspend");
   if (mouse_enabled_) write_all(options_.output_fd, kMouseOff);
   ::endwin();
-  g_restore.active = 0;
-  // Stop the way any terminal program does; we carry on here once continued.
-  struct sigaction ours {};
-  struct sigaction plain {};
-  plain.sa_handler = SIG_DFL;
-  sigemptyset(&plain.sa_mask);
-  ::sigaction(SIGTSTP, &plain, &ours);
-  std::raise(SIGTSTP);
-  ::sigaction(SIGTSTP, &ours, nullptr);
+  arm_terminal_restore(false);
+  stop_until_continued();
   resume();
 }
 
@@ -617,11 +428,11 @@ void CursesTerminalPlatform::resume() {
   if (ended_) return;
   log_.write("terminal", "resume: full redraw");
   ::reset_prog_mode();
-  g_restore.active = 1;
+  arm_terminal_restore(true);
   if (mouse_enabled_) write_all(options_.output_fd, kMouseOn);
   presenter_->invalidate();
   dirty_ = true;
-  g_signals.continued = 0;
+  take_continue_signal();  // the SIGCONT of this return is answered
 }
 
 void CursesTerminalPlatform::flush(const TextScreen& screen, double now) {
@@ -765,7 +576,7 @@ void CursesTerminalPlatform::end() {
   ended_ = true;
   sound_.set_sink(nullptr);
   audio_.sink.reset();
-  const bool write_allowed = !hung_up_ && !g_signals.hang_up;
+  const bool write_allowed = !hung_up_ && !hang_up_received();
   if (screen_ != nullptr) {
     if (write_allowed) {
       if (mouse_enabled_) write_all(options_.output_fd, kMouseOff);
@@ -777,7 +588,7 @@ void CursesTerminalPlatform::end() {
     if (write_allowed) ::delscreen(screen_);
     screen_ = nullptr;
   }
-  g_restore.active = 0;
+  arm_terminal_restore(false);
   if (out_file_ != nullptr) std::fclose(out_file_);
   if (in_file_ != nullptr) std::fclose(in_file_);
   out_file_ = in_file_ = nullptr;
@@ -787,10 +598,7 @@ void CursesTerminalPlatform::end() {
     ::close(saved_stderr_);
     saved_stderr_ = -1;
   }
-  if (handlers_installed_) {
-    restore_handlers(saved_handlers_);
-    handlers_installed_ = false;
-  }
+  signal_handlers_.restore();
   log_.write("terminal", "ended");
 }
 

@@ -1,5 +1,6 @@
 #include "rules/game.h"
 
+#include "rules/move_notation.h"
 #include "rules/number_text.h"
 #include "rules/side_score.h"
 
@@ -31,6 +32,7 @@ bool Game::commit_move(const ChosenMove& m, bool played_by_computer, GameView& v
   copy_board_area(record_.game_board, rules_.ply_board(1), setup.board_rows, setup.board_cols);
   view.draw_board(record_.game_board);
   record_position();
+  if (move_observer_) move_observer_(side, squares_of(m));
   return true;
 }
 

@@ -3,6 +3,8 @@
 // Rules'; what the user sees of a played move goes through GameView.
 #pragma once
 
+#include <functional>
+
 #include "rules/game_record.h"
 #include "rules/position.h"
 #include "rules/random.h"
@@ -58,6 +60,10 @@ class Game {
   // in the position history. side_to_move is not changed. A move that is not legal is not
   // played: the result is then false and nothing is shown or changed apart from the ply stack.
   bool commit_move(const ChosenMove& move, bool played_by_computer, GameView& view);
+  // Told of every move that commit_move plays, with its side, once the move stands on
+  // game_board (the game record file hears of moves here). None by default.
+  using MoveObserver = std::function<void(Side side, const Move& move)>;
+  void observe_moves(MoveObserver observer) { move_observer_ = std::move(observer); }
 
   // Fills side_mobility and side_status for both sides from game_board and shows the status
   // values.
@@ -74,6 +80,7 @@ class Game {
  private:
   Rules& rules_;
   GameRecord& record_;
+  MoveObserver move_observer_;
 };
 
 }  // namespace gp

@@ -37,4 +37,9 @@ struct GameRecord {
   BySide<double> side_seconds{};
 };
 
+// The game's result as the records write it: 0 a draw, else the winner's side number.
+constexpr int result_number(std::optional<Side> winner) {
+  return winner ? side_number(*winner) : 0;
+}
+
 }  // namespace gp

@@ -19,6 +19,7 @@ struct GameSetup {
   int start_row = 0;  // the puck's kick-off square
   int start_col = 0;
   BySide<int> goal_row{};  // White's is board_rows, Black's 1
+  bool operator==(const GameSetup&) const = default;
 };
 
 }  // namespace gp

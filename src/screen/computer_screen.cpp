@@ -261,9 +261,9 @@ void ConsoleComputerUi::wait_tunes() { console_.wait_tunes(); }
 
 // ---- Entry points ----
 
-bool computer_turn(Console& console, Game& game) {
+bool computer_turn(Console& console, Game& game, SearchMode mode, double think_seconds) {
   ConsoleComputerUi ui(console);
-  ComputerPlayer player(game, console.turn(), console.players(), ui);
+  ComputerPlayer player(game, console.turn(), console.players(), ui, mode, think_seconds);
   return player.computer_turn();
 }
 

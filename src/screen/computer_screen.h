@@ -83,8 +83,9 @@ class ConsoleComputerUi : public ComputerUi {
 
 // ---- What the game shell calls ----
 // The computer's turn for side_to_move on the game board; the result is quit_now. See
-// ComputerPlayer::computer_turn for the flags it leaves.
-bool computer_turn(Console& console, Game& game);
+// ComputerPlayer::computer_turn for the flags it leaves. `mode` may carry the game's kept search
+// table; `think_seconds` above 0 is the thinking limit.
+bool computer_turn(Console& console, Game& game, SearchMode mode = {}, double think_seconds = 0);
 // The draw offer of side_to_move (from human move entry, after "OFFER A DRAW" was answered Y).
 void draw_offer(Console& console, Game& game);
 // The start-of-game question whether the computer may offer draws.

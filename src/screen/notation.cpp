@@ -1,22 +1,37 @@
 #include "screen/notation.h"
 
+#include "rules/move_notation.h"
+
 namespace gp {
 
+namespace {
+
+BoardOrientation orientation_of(const Console& console) {
+  return {console.setup().board_rows, console.setup().board_cols,
+          console.display().white_home_at_bottom};
+}
+
+}  // namespace
+
 int display_row(const Console& console, int row) {
-  return console.display().white_home_at_bottom ? console.setup().board_rows - row + 1 : row;
+  return display_row(orientation_of(console), row);
 }
 
 std::string square_text(const Console& console, int row, int col) {
-  return std::to_string(display_row(console, row)) + "," + std::to_string(col);
+  return square_notation(orientation_of(console), row, col);
 }
 
 std::string move_squares_text(const Console& console, int fr, int fc, int tr, int tc, int pr,
                               int pc) {
-  std::string text = square_text(console, fr, fc) + "->" + square_text(console, tr, tc);
-  const bool shot =
-      pr >= 1 && pr <= console.setup().board_rows && pc >= 1 && pc <= console.setup().board_cols;
-  if (shot) text += " [" + square_text(console, pr, pc) + "]";
-  return text;
+  auto square = [](int v) { return static_cast<std::int16_t>(v); };
+  Move m;
+  m.from_row = square(fr);
+  m.from_col = square(fc);
+  m.to_row = square(tr);
+  m.to_col = square(tc);
+  m.puck_row = square(pr);
+  m.puck_col = square(pc);
+  return move_notation(orientation_of(console), m);
 }
 
 std::string typed_move_text(const Console& console, const ChosenMove& m) {
@@ -28,8 +43,7 @@ std::string typed_move_text(const Console& console, const ChosenMove& m) {
 }
 
 std::string move_squares_text(const Console& console, const Move& move) {
-  return move_squares_text(console, move.from_row, move.from_col, move.to_row, move.to_col,
-                           move.puck_row, move.puck_col);
+  return move_notation(orientation_of(console), move);
 }
 
 std::string move_text(const Console& console, int fr, int fc, int tr, int tc, int pr, int pc,

@@ -72,7 +72,14 @@ std::string result_text(const SharedState& s) {
 }
 
 GameShell::GameShell(ShellConsole& console, Game& game, StateFiles& files, FunctionKeys& keys)
-    : console_(console), game_(game), view_(console), files_(files), keys_(keys) {}
+    : console_(console),
+      game_(game),
+      view_(console),
+      files_(files),
+      keys_(keys),
+      recorder_(console.platform(), console.state()) {
+  game_.observe_moves([this](Side side, const Move& move) { recorder_.move_played(side, move); });
+}
 
 int GameShell::run_match() {
   keys_.set_match_started();
@@ -102,6 +109,7 @@ void GameShell::start_game() {
   events.enable_clock();
   keys_.act_on_pending_quit();
 
+  forget_search_memory();  // a new game, or a resumed one
   if (!s.run.resumed_game) choose_board_size(console_, game_.rules());
   game_.rules().set_goal_rows();
   const bool ask = s.match.game_no == 1 || !s.players.both_computer();
@@ -191,6 +199,7 @@ void GameShell::take_back() {
   s.game.side_seconds = side_seconds;
   s.assist.marks = start.marks;
   s.run.resumed_game = start.resumed;
+  if (moved_back) forget_search_memory();
 
   clear_side_message(console_, Side::White);
   clear_side_message(console_, Side::Black);
@@ -213,7 +222,8 @@ void GameShell::show_assist_note(std::string_view text) {
 bool GameShell::play_turn() {
   SharedState& s = console_.state();
   if (s.assist.on) remember_turn();
-  if (!s.run.resumed_game) game_.count_turn();
+  const bool resumed = s.run.resumed_game;
+  if (!resumed) game_.count_turn();
   if (s.turn.quit_req) request_shutdown();
   paint_game_line(console_);
   show_shot_rule(console_);
@@ -222,6 +232,7 @@ bool GameShell::play_turn() {
   tick_sound();
 
   game_.position_status(view_);
+  recorder_.turn_started(resumed);
   for (Side side : kBothSides) {
     if (s.game.side_status[side] == WIN_SCORE) {
       s.game.game_over = true;
@@ -287,7 +298,8 @@ bool GameShell::take_turn() {
     if (moved) return false;
     {
       const ComputerTurnMark mark(keys_);
-      quit_now = computer_turn(console_, game_);
+      quit_now =
+          computer_turn(console_, game_, SearchMode{.memory = &search_memory_}, think_seconds_);
     }
     // Esc stopped the computer and the side was handed to the keyboard meanwhile: the turn
     // starts again with the player type read afresh.
@@ -329,6 +341,7 @@ void GameShell::end_game() {
   Events& events = console_.events();
   events.disable_key(Events::kF1);
   s.run.clock_running = false;
+  recorder_.game_ended(result_text(s));
   console_.play(kEndOfGameTune);
   announce_result();
   pause_or_key(console_, s.players.pause_secs);
@@ -377,7 +390,10 @@ void GameShell::shut_down() {
   mouse_hide(console_);
   events.disable_all();
   console_.wait_tunes();
-  if (s.run.clock_running) files_.save_game();
+  if (s.run.clock_running) {
+    files_.save_game();
+    recorder_.game_saved();
+  }
   files_.save_scores();
   files_.save_settings();
   mouse_hide(console_);

@@ -9,9 +9,11 @@
 
 #include <vector>
 
+#include "computer/fast_search.h"
 #include "rules/game.h"
 #include "screen/game_screen_view.h"
 #include "shell/function_keys.h"
+#include "shell/game_recorder.h"
 #include "shell/shell_console.h"
 #include "shell/state_files.h"
 
@@ -20,6 +22,10 @@ namespace gp {
 class GameShell {
  public:
   GameShell(ShellConsole& console, Game& game, StateFiles& files, FunctionKeys& keys);
+
+  // Records the games to the record file at path (none when empty); the title screen's line
+  // when it cannot be written, else empty.
+  std::string record_to(const std::string& path) { return recorder_.record_to(path); }
 
   // Plays games until the program is to end, then shuts down. The result is the exit status.
   int run_match();
@@ -37,6 +43,11 @@ class GameShell {
   // counters, position history, draw state and marks are as they were then; the clocks keep
   // what was spent. The one place where moves are taken back, for anything that follows them.
   void take_back();
+  // The computer's thinking limit in seconds (0: none), from the command line.
+  void set_think_seconds(double seconds) { think_seconds_ = seconds; }
+  // Forgets what the computer's searches learned in this game: for a game started afresh,
+  // resumed or taken back.
+  void forget_search_memory() { search_memory_.clear(); }
 
  private:
   void start_game();
@@ -66,6 +77,9 @@ class GameShell {
   FunctionKeys& keys_;
   std::vector<TurnStart> turns_;  // this game's turns so far, the current one last
   bool note_shown_ = false;       // an assisted note is on its row until the next move
+  GameRecorder recorder_;
+  SearchMemory search_memory_;  // kept from one computer move to the next within a game
+  double think_seconds_ = 0;
 };
 
 // The result line of an ended game, e.g. "BLACK WINS GAME NUMBER 3 IN 12 ROUNDS (TIME: 345 SEC)".

@@ -78,8 +78,10 @@ int Program::run(const StartupOptions& options, const char* no_color_env) {
   files_.read_ahead();
   std::vector<std::string> notices = lock_notices(lock);
   for (std::string& notice : files_.notices()) notices.push_back(std::move(notice));
-
+  if (const std::string problem = shell_.record_to(options.record_file); !problem.empty())
+    notices.push_back(problem);
   keys_.watch_outside_stop();
+  shell_.set_think_seconds(options.think_seconds);
   try {
     start_up(
         console_, options, no_color_env, [this](ShellConsole&) { keys_.install_handlers(); },

@@ -68,6 +68,69 @@ TEST_F(DriverTest, EscapeThenYesPlaysTheHeldMoveAtOnceWithoutTheWait) {
   EXPECT_EQ(ui.display.clears, 1);  // one search only
 }
 
+// The thinking limit, on a clock that moves half a second at every keyboard poll. The search
+// runs with the plain one's iterations and poll points.
+struct ThinkingLimitTest : DriverTest {
+  double started = ui.now;
+  double limit = 0;
+  bool read_keys_past_the_limit = false;  // with a move held
+  void SetUp() override {
+    DriverTest::SetUp();
+    ui.key_source = [this] {
+      if (limit > 0 && state.turn.chosen_move.valid > 0 && ui.now - started >= limit)
+        read_keys_past_the_limit = true;
+      ui.now += 0.5;
+      return std::string();
+    };
+  }
+  // One turn of a player with the limit; the depth of the last iteration searched.
+  int turn_with_limit(double seconds) {
+    ComputerPlayer limited{game, state.turn, state.players, ui, SearchMode{.plain = true}, seconds};
+    limit = seconds;
+    started = ui.now;
+    limited.computer_turn();
+    return limited.search().state().search_depth;
+  }
+};
+
+TEST_F(ThinkingLimitTest, WhenItRunsOutTheHeldMoveIsPlayedAtOnce) {
+  state.turn.level = 6;  // far more than the limit's time
+  const Position before = state.game.game_board;
+  const int depth = turn_with_limit(2.0);
+  EXPECT_LT(depth, 7);
+  EXPECT_TRUE(board_changed(before));
+  EXPECT_FALSE(state.turn.special_exit);
+  EXPECT_FALSE(ui.logged("message 1 1 ACCEPT CURRENT BEST MOVE (Y/N)? "));
+  EXPECT_EQ(ui.display.clears, 1);  // one search only
+  // Stopped at the first poll past the limit that finds a move held, with no minimum wait.
+  EXPECT_GE(ui.now - started, 2.0);
+  EXPECT_FALSE(read_keys_past_the_limit);
+}
+
+// Depth 1 holds no move unless it wins: the search goes on until one is held.
+TEST_F(ThinkingLimitTest, ALimitReachedBeforeAnyMoveIsHeldWaitsForOne) {
+  state.turn.level = 6;
+  const Position before = state.game.game_board;
+  EXPECT_EQ(turn_with_limit(0.001), 2);
+  EXPECT_TRUE(board_changed(before));
+}
+
+TEST_F(ThinkingLimitTest, WithoutALimitTheLevelAloneFixesTheSearch) {
+  state.turn.level = 3;
+  EXPECT_EQ(turn_with_limit(0), 4);
+  EXPECT_GT(ui.now - started, 2.0);  // the clock went on far past a limit's time
+}
+
+// The limit counts the search only: the minimum thinking time after it is kept in full.
+TEST_F(ThinkingLimitTest, AFinishedSearchStillWaitsTheMinimumThinkingTime) {
+  state.turn.level = 1;
+  state.players.pause_secs = 5.0f;
+  ui.key_source = [] { return std::string(); };
+  ui.idle_step = 0.5;
+  turn_with_limit(1.0);
+  EXPECT_GE(ui.now - started, 5.0);
+}
+
 TEST_F(DriverTest, EscapeThenYesStillGivesTheDrawOfferItsTurn) {
   press_escape_when([this](const SearchState&) { return state.turn.chosen_move.valid > 0; });
   state.game.offer_draw_now = true;  // an offer is due this turn

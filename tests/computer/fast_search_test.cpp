@@ -83,11 +83,13 @@ struct Runner : ComputerFixture {
     search.search_best_move_plain();
     return control.iterations;
   }
-  std::vector<Iteration> fast(int level, int threads, SearchState* out = nullptr) {
+  std::vector<Iteration> fast(int level, int threads, SearchState* out = nullptr,
+                              SearchMemory* memory = nullptr) {
     prepare(level);
     SearchState search;
     FastSearchOptions options;
     options.threads = threads;
+    options.memory = memory;
     FastSearch(rules, state.turn, display, control, options).search_best_move(search);
     if (out) *out = search;
     return control.iterations;
@@ -119,6 +121,29 @@ void expect_same_iterations(const std::vector<Iteration>& plain, const std::vect
 // three, and more threads than most root moves have replies worth sharing.
 constexpr int kThreadCounts[] = {1, 2, 3, 8};
 
+// Each comparison runs cold, on a table of its own, and warm, on the table that the searches
+// before it left: of the same board with the other side to move first, then with the other
+// thread counts.
+void compare_cold_and_warm(const std::vector<Iteration>& expected, int level,
+                           const std::function<void(Runner&, Side side)>& set_up, Side side,
+                           const std::string& where) {
+  SearchMemory memory;
+  {
+    Runner other_side;
+    set_up(other_side, opponent(side));
+    other_side.fast(level, 2, nullptr, &memory);
+  }
+  for (int threads : kThreadCounts) {
+    for (SearchMemory* kept : {static_cast<SearchMemory*>(nullptr), &memory}) {
+      Runner fast;
+      set_up(fast, side);
+      expect_same_iterations(
+          expected, fast.fast(level, threads, nullptr, kept),
+          where + " threads " + std::to_string(threads) + (kept ? " warm" : " cold"));
+    }
+  }
+}
+
 // Positions of a few pieces, where the plain search to depth 3 or 4 is quick.
 void compare_on_random_positions(int level, int count, int pieces, std::uint64_t seed) {
   // pieces or pieces + 1 a side, goalies included
@@ -134,15 +159,13 @@ void compare_on_random_positions(int level, int count, int pieces, std::uint64_t
     set_position(plain, p, o.cols, side);
     plain.state.setup.backward_shots_ok = n % 3 == 0;
     const std::vector<Iteration> expected = plain.plain(level);
-    for (int threads : kThreadCounts) {
-      Runner fast;
-      set_position(fast, p, o.cols, side);
+    const auto set_up = [&](Runner& fast, Side to_move) {
+      set_position(fast, p, o.cols, to_move);
       fast.state.setup.backward_shots_ok = n % 3 == 0;
-      const std::string where = board_text(fast.state.setup, p) + " side " +
-                                std::to_string(side_number(side)) + " threads " +
-                                std::to_string(threads);
-      expect_same_iterations(expected, fast.fast(level, threads), where);
-    }
+    };
+    compare_cold_and_warm(
+        expected, level, set_up, side,
+        board_text(plain.state.setup, p) + " side " + std::to_string(side_number(side)));
   }
 }
 
@@ -158,12 +181,12 @@ TEST(FastSearch, SameValuesAndMovesFromTheKickOff) {
   Runner plain;
   plain.set_kickoff(5);
   const std::vector<Iteration> expected = plain.plain(3);  // depths 1 to 4
-  for (int threads : kThreadCounts) {
-    Runner fast;
+  const auto set_up = [](Runner& fast, Side side) {
     fast.set_kickoff(5);
-    expect_same_iterations(expected, fast.fast(3, threads),
-                           "kick-off, 5 columns, threads " + std::to_string(threads));
-  }
+    fast.state.game.side_to_move = side;
+    fast.game.load_position();
+  };
+  compare_cold_and_warm(expected, 3, set_up, Side::Black, "kick-off, 5 columns");
 }
 
 // Positions with a goal to be had, or a goal that could be undone below the root.
@@ -179,12 +202,8 @@ TEST(FastSearch, SameValuesAndMovesAroundGoals) {
       Runner plain;
       plain.set_board(text, side);
       const std::vector<Iteration> expected = plain.plain(2);
-      for (int threads : kThreadCounts) {
-        Runner fast;
-        fast.set_board(text, side);
-        expect_same_iterations(expected, fast.fast(2, threads),
-                               std::string(text) + " threads " + std::to_string(threads));
-      }
+      const auto set_up = [&](Runner& fast, Side to_move) { fast.set_board(text, to_move); };
+      compare_cold_and_warm(expected, 2, set_up, side, text);
     }
   }
 }
@@ -212,6 +231,66 @@ TEST(FastSearch, TheBestMoveListShowsAMoveAtEveryPly) {
       }
     }
   }
+}
+
+// The computer playing itself, each search on the table that the searches of the game before
+// it left, one of them stopped at a poll just before: at every depth the values and moves of a
+// search started cold and of the plain search. The game then goes on with the move found.
+TEST(FastSearch, AGameOnTheKeptTableGivesTheValuesOfFreshSearches) {
+  constexpr int kLevel = 3;
+  constexpr int kMoves = 10;
+  Runner plain, cold, warm;
+  for (Runner* r : {&plain, &cold, &warm}) r->set_kickoff(5);
+  SearchMemory memory;
+  NullGameView view;
+  const auto search = [](Runner& r, const std::function<std::vector<Iteration>()>& run) {
+    r.control.iterations.clear();
+    r.control.polls = 0;
+    return run();
+  };
+  for (int move = 1; move <= kMoves; ++move) {
+    const std::string where = "move " + std::to_string(move);
+    const std::vector<Iteration> expected = search(plain, [&] { return plain.plain(kLevel); });
+    expect_same_iterations(expected, search(cold, [&] { return cold.fast(kLevel, 2); }),
+                           where + " cold");
+    // A stopped search leaves only what it finished in the table.
+    warm.control.stop_at_poll = 1 + move * 7 % 23;
+    search(warm, [&] { return warm.fast(kLevel, 1 + move % 3, nullptr, &memory); });
+    warm.control.stop_at_poll = 0;
+    const int threads = 1 + (move + 1) % 3;
+    expect_same_iterations(
+        expected, search(warm, [&] { return warm.fast(kLevel, threads, nullptr, &memory); }),
+        where + " warm, threads " + std::to_string(threads));
+    const ChosenMove chosen = plain.state.turn.chosen_move;
+    ASSERT_GT(chosen.valid, 0) << where;
+    for (Runner* r : {&plain, &cold, &warm}) {
+      r->game.commit_move(chosen, true, view);
+      r->state.game.side_to_move = opponent(r->state.game.side_to_move);
+    }
+    if (std::abs(chosen.value) == WIN_SCORE) break;
+  }
+}
+
+// The kept table is made afresh for another level or board, and forgotten by clear(): the
+// search then does the evaluations of one on a table of its own (one thread does the same work
+// on the same table), and on the kept one far fewer.
+TEST(FastSearch, TheKeptTableServesOneBoardAndLevel) {
+  SearchMemory memory;
+  const auto evaluations = [](int cols, int level, SearchMemory* kept) {
+    Runner r;
+    r.set_kickoff(cols);
+    SearchState s;
+    r.fast(level, 1, &s, kept);
+    return s.evaluations;
+  };
+  const std::uint64_t cold = evaluations(5, 3, nullptr);
+  EXPECT_EQ(evaluations(5, 3, &memory), cold);
+  EXPECT_LT(evaluations(5, 3, &memory), cold / 4);
+  memory.clear();
+  EXPECT_EQ(evaluations(5, 3, &memory), cold);
+  EXPECT_EQ(evaluations(5, 2, &memory), evaluations(5, 2, nullptr));  // another level
+  EXPECT_EQ(evaluations(5, 3, &memory), cold);
+  EXPECT_EQ(evaluations(6, 3, &memory), evaluations(6, 3, nullptr));  // another board
 }
 
 TEST(FastSearch, AWinInOneIsAdoptedAtDepthOneAndEndsTheSearch) {

@@ -39,6 +39,13 @@ class ScriptedPlatform : public FakePlatform {
     FakePlatform::idle(screen);
   }
 
+  // Every read of the time of day moves the virtual clock on by `seconds` (0: never), so that
+  // time passes while the program computes without waiting, as the computer's search does.
+  void tick_on_every_clock_read(double seconds) { ticking_clock_.step = seconds; }
+  Clock& clock() override {
+    return ticking_clock_.step > 0 ? ticking_clock_ : FakePlatform::clock();
+  }
+
   bool script_done() const { return steps_.empty(); }
   // Drops the steps not reached (the program died before them).
   void forget_steps() { steps_.clear(); }
@@ -69,9 +76,25 @@ class ScriptedPlatform : public FakePlatform {
       step.act(screen);
     }
   }
+  struct TickingClock final : Clock {
+    explicit TickingClock(ScriptedPlatform& p) : platform(p) {}
+    double seconds_since_midnight() override {
+      platform.advance(step);
+      return platform.FakePlatform::clock().seconds_since_midnight();
+    }
+    double monotonic_seconds() override {
+      return platform.FakePlatform::clock().monotonic_seconds();
+    }
+    std::string time_of_day_text() override {
+      return platform.FakePlatform::clock().time_of_day_text();
+    }
+    ScriptedPlatform& platform;
+    double step = 0;
+  };
   std::deque<Step> steps_;
   std::vector<std::string> done_;
   int steady_ = 0;
+  TickingClock ticking_clock_{*this};
 };
 
 // Row text (1-based) through the dump characters.
@@ -168,12 +191,15 @@ class SessionTest : public ::testing::Test {
 
   // Runs the program to its end; the script must have been used up.
   int run(std::string tail = "") {
+    StartupOptions options = parse_command_tail(tail);
+    options.assist = assist;
+    return run_with(options);
+  }
+  int run_with(const StartupOptions& options) {
     Program program(platform);
     current = &program;
     int status = -1;
     try {
-      StartupOptions options = parse_command_tail(tail);
-      options.assist = assist;
       status = program.run(options, nullptr);
     } catch (const FakePlatformStuck& stuck) {
       ADD_FAILURE() << "stuck before step \"" << platform.next_step() << "\" with the cursor at "

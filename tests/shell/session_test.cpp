@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -406,6 +408,44 @@ TEST_F(SessionTest, ClickOnADigitOfTheLevelListAnswersIt) {
   quit_at_move();
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(final_state.turn.level, 5);
+}
+
+// With a thinking limit the computer plays its best move once the limit has run out. Black is
+// the computer at level 9, whose whole search counts hundreds of millions of leaves: on a clock
+// that moves as the program reads it, the move comes after two seconds of Black's clock and a
+// small part of that search.
+TEST_F(SessionTest, TheThinkingLimitPlaysTheComputersMoveWhenItRunsOut) {
+  setenv("GRIDPUCK_THREADS", "1", 1);  // so that two seconds' part of the search stays small
+  platform.tick_on_every_clock_read(0.05);
+  leave_title_screen();
+  check(
+      "Black to the computer",
+      [](const TextScreen& s) { return cursor_after(s, "NO. OF BOARD COLS (5,6,7,8)? "); },
+      [this](const TextScreen&) { platform.push_function_key(4); });
+  answer("NO. OF BOARD COLS (5,6,7,8)? ", "5");
+  answer("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N");
+  answer("OF SCREEN? ", "2");
+  answer("HOCKEY MODE [ELSE SOCCER] (Y/N)? ", "Y");
+  answer("WHITE: 3 ATTACKERS [ELSE 3 DEFENDERS] (Y/N)? ", "Y");
+  answer("BACKWARD SLAPS OK FOR ATTACKERS (Y/N)? ", "N");
+  answer("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", "9");
+  check("the computer has moved", move_prompt_shown, [this](const TextScreen& s) {
+    // Black's clock counts whole seconds of its turn.
+    EXPECT_GE(live_state().game.side_seconds[Side::Black], 2.0);
+    EXPECT_LE(live_state().game.side_seconds[Side::Black], 4.0);
+    std::string evals;
+    for (const std::string& row : screen_rows(s))
+      if (const std::size_t at = row.find("EVALS:"); at != std::string::npos)
+        evals = row.substr(at + 6);
+    ASSERT_FALSE(evals.empty());
+    EXPECT_LT(std::stoll(evals), 50'000'000) << evals;
+  });
+  quit_at_move();
+  StartupOptions options;
+  options.think_seconds = 2;
+  EXPECT_EQ(run_with(options), 0);
+  EXPECT_EQ(final_state.players.player_type[Side::Black], PlayerType::kComputer);
+  EXPECT_EQ(final_state.game.position_history.index, 1);  // Black's move only
 }
 
 }  // namespace

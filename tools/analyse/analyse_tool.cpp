@@ -12,6 +12,9 @@
 #include "platform/file_read.h"
 #include "rules/analyse.h"
 #include "rules/saved_game.h"
+#include "tools/analyse/command_options.h"
+#include "tools/analyse/match_command.h"
+#include "tools/analyse/record_commands.h"
 #include "tools/analyse/search_command.h"
 
 namespace gp {
@@ -95,13 +98,32 @@ std::string take_option(CommandLine& cl, const GivenOption& given) {
 
 // The options may stand anywhere, as "--seed 3" or "--seed=3"; --seed is meant to come before
 // the command. The result is the problem with the command line, empty when there is none.
+// Where the command word stands: the first argument that is neither an option nor an option's
+// value (argc when there is none).
+int command_index(int argc, const char* const argv[]) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") return i + 1;
+    if (arg.size() < 2 || arg[0] != '-') return i;
+    const bool value_follows = arg == "--seed" || arg == "--threads";
+    if (value_follows) ++i;
+  }
+  return argc;
+}
+
 std::string parse_command_line(int argc, const char* const argv[], CommandLine& cl) {
-  const ParsedCommandLine parsed = parse_options(argc, argv, kToolOptions);
+  // A command that reads its own options (replay, review, hint, match) is given every word
+  // after it as it stands.
+  const int command = command_index(argc, argv);
+  const bool own_options = command < argc && takes_own_options(argv[command]);
+  const int tool_argc = own_options ? command + 1 : argc;
+  const ParsedCommandLine parsed = parse_options(tool_argc, argv, kToolOptions);
   if (!parsed.problem.empty()) return parsed.problem;
   for (const GivenOption& given : parsed.options) {
     if (std::string problem = take_option(cl, given); !problem.empty()) return problem;
   }
   cl.words = parsed.operands;
+  for (int i = tool_argc; i < argc; ++i) cl.words.push_back(argv[i]);
   if (cl.help || cl.version) return "";
   if (cl.words.empty()) return "no command given";
   if (cl.divide && cl.words.front() != "perft") return "--divide belongs to perft";
@@ -192,10 +214,13 @@ int run_perft(AnalyseSession& s, std::ostream& out, std::ostream& err) {
 }
 
 std::vector<AnalyseCommand> built_in_commands() {
-  return {{"moves", kMovesUsage, run_moves},
-          {"status", kStatusUsage, run_status},
-          {"perft", kPerftUsage, run_perft},
-          search_command()};
+  std::vector<AnalyseCommand> commands{{"moves", kMovesUsage, run_moves},
+                                       {"status", kStatusUsage, run_status},
+                                       {"perft", kPerftUsage, run_perft},
+                                       search_command()};
+  for (AnalyseCommand& c : record_commands()) commands.push_back(std::move(c));
+  commands.push_back(match_command());
+  return commands;
 }
 
 void print_help(std::ostream& out, std::span<const AnalyseCommand> commands) {
@@ -292,6 +317,7 @@ int run_analyse(int argc, const char* const argv[], std::istream& in, std::ostre
 
   AnalyseSession session;
   session.random.reseed(cl.seed);
+  session.seed = cl.seed;
   session.divide = cl.divide;
   session.plain = cl.plain;
   session.threads = cl.threads;

@@ -5,6 +5,7 @@
 // run_analyse; further commands can be passed in as AnalyseCommand.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <span>
@@ -29,6 +30,7 @@ struct AnalyseSession {
   GameSetup setup;
   GameRecord record;
   Random random;
+  std::uint64_t seed = 1;  // what random was seeded with (--seed)
   Rules rules{setup, random};
   Game game{rules, record};
   std::vector<std::string> args;  // the words after the command name
