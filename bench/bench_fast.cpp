@@ -197,9 +197,10 @@ void game(benchmark::State& bench, int level, int cols, int moves, bool warm) {
               .count());
       evaluations += state.evaluations;
       const ChosenMove& chosen = k.turn.chosen_move;
-      if (limit.expired() || chosen.valid < 1) break;
-      line += (m + 1) * (chosen.from_row * 1000 + chosen.from_col * 100 + chosen.to_row * 10 +
-                         chosen.to_col + chosen.puck_row * 0.1 + chosen.puck_col * 0.01);
+      if (limit.expired() || !chosen.move) break;
+      const Move& c = *chosen.move;
+      line += (m + 1) * (c.from_row * 1000 + c.from_col * 100 + c.to_row * 10 + c.to_col +
+                         c.puck_row * 0.1 + c.puck_col * 0.01);
       played.commit_move(chosen, true, view);
       if (std::abs(chosen.value) == WIN_SCORE) break;
       k.game.side_to_move = opponent(k.game.side_to_move);

@@ -84,9 +84,8 @@ bool self_play(Game& g, int plies) {
       GameSearch search(rules, g.turn, display, control);
       search.reset_results();
       search.search_best_move();
-      const ChosenMove& c = g.turn.chosen_move;
-      if (c.valid <= 0) return false;
-      move = Move{1, c.from_row, c.from_col, c.to_row, c.to_col, c.puck_row, c.puck_col};
+      if (!g.turn.chosen_move.move) return false;
+      move = *g.turn.chosen_move.move;
       rules.load_position(record.game_board, record.side_to_move);
       rules.copy_position(1);
     }

@@ -454,9 +454,7 @@ void SearchRun::adopt_new_best() {
   SearchReport& report = search_.report;
   report.best_line[1] = found->generated;
   if (depth_ == 1 && std::abs(best.value) != WIN_SCORE) return;
-  ChosenMove& chosen = turn_.chosen_move;
-  hold_move(chosen, found->generated);
-  chosen.value = static_cast<std::int16_t>(best.value);
+  turn_.chosen_move = {found->generated, static_cast<std::int16_t>(best.value)};
   report.search_depth = depth_;
   report.root_score = best.value;
   fill_best_line(best.line);

@@ -15,23 +15,13 @@ constexpr int kPollInterval = 6;  // poll, then six moves without, then poll aga
 
 }  // namespace
 
-void hold_move(ChosenMove& chosen, const Move& move) {
-  chosen.valid = move.tag;
-  chosen.from_row = move.from_row;
-  chosen.from_col = move.from_col;
-  chosen.to_row = move.to_row;
-  chosen.to_col = move.to_col;
-  chosen.puck_row = move.puck_row;
-  chosen.puck_col = move.puck_col;
-}
-
 GameSearch::GameSearch(Rules& rules, ComputerTurn& turn, SearchDisplay& display,
                        SearchControl& control, SearchMode mode)
     : rules_(rules), turn_(turn), display_(display), control_(control), mode_(mode) {}
 
 void GameSearch::reset_results() {
   for (Move& move : search_.ply_best_move) move.tag = 0;
-  turn_.chosen_move.valid = 0;
+  turn_.chosen_move.move.reset();
 }
 
 void GameSearch::search_best_move() {
@@ -194,9 +184,7 @@ void GameSearch::record_best(int p, int i) {
   if (p != 1) return;
   // At depth 1 only a winning root move is adopted; from depth 2 on every new best one.
   if (search_.search_depth == 1 && std::abs(search_.ply_best[1]) != WIN_SCORE) return;
-  ChosenMove& chosen = turn_.chosen_move;
-  hold_move(chosen, move);
-  chosen.value = static_cast<std::int16_t>(search_.ply_best[1]);
+  turn_.chosen_move = {move, static_cast<std::int16_t>(search_.ply_best[1])};
   SearchReport& report = search_.report;
   report.search_depth = search_.search_depth;
   report.root_score = search_.ply_best[1];

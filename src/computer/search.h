@@ -20,10 +20,6 @@ namespace gp {
 constexpr int kSearchPlies = 11;
 constexpr int kLostScore = -WIN_SCORE;
 
-// chosen_move = the seven fields of the move (its tag becomes the validity flag); the value
-// field is left as it was.
-void hold_move(ChosenMove& chosen, const Move& move);
-
 // What the progress display shows of a search: the level, the iteration, the root score, the
 // best line and the count of leaf evaluations. Each search fills it in its own way.
 struct SearchReport {

@@ -11,28 +11,29 @@ void Game::count_turn() {
   if (record_.side_to_move == record_.round_side) record_.round_no = counter_plus(record_.round_no);
 }
 
-bool Game::commit_move(const ChosenMove& m, bool played_by_computer, GameView& view) {
+bool Game::commit_move(const ChosenMove& chosen, bool played_by_computer, GameView& view) {
+  if (!chosen.move) return false;
+  const Move& m = *chosen.move;
   const Side mover = record_.side_to_move;
   load_position();
   rules_.copy_position(1);
   // Only a legal move is played: anything else would write outside the board.
   const Side side = rules_.ply_side(1);
-  if (!rules_.is_legal_move(1, side, m.from_row, m.from_col, m.to_row, m.to_col, m.puck_row,
-                            m.puck_col))
-    return false;
+  if (!rules_.is_legal_move(1, side, m)) return false;
 
-  const int value = record_.side_status[opponent(mover)] - record_.side_status[mover] + m.value;
+  const int value =
+      record_.side_status[opponent(mover)] - record_.side_status[mover] + chosen.value;
   view.announce_move(side, m, value);
   if (played_by_computer) view.pause_after_computer_move();
 
-  rules_.make_move(1, side, m.from_row, m.from_col, m.to_row, m.to_col, m.puck_row, m.puck_col);
+  rules_.make_move(1, side, m);
   view.draw_board(rules_.ply_board(1));
   view.move_tone(rules_.random());
   const GameSetup& setup = rules_.setup();
   copy_board_area(record_.game_board, rules_.ply_board(1), setup.board_rows, setup.board_cols);
   view.draw_board(record_.game_board);
   record_position();
-  if (move_observer_) move_observer_(side, squares_of(m));
+  if (move_observer_) move_observer_(side, m);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "rules/board_types.h"
 
@@ -59,13 +60,11 @@ struct MoveList {
 
 // The move about to be played: written by the search or by move entry, played by commit_move.
 struct ChosenMove {
-  // Above 0 while a move is held: the search's adopted move (its tag), or move entry's from its
-  // first square on, before the rest is read and checked; 0 again when the move is refused.
-  std::int16_t valid = 0;
-  std::int16_t from_row = 0, from_col = 0;
-  std::int16_t to_row = 0, to_col = 0;
-  std::int16_t puck_row = 0, puck_col = 0;
+  // Held from the search's adoption of a move on, or from move entry's first square on, before
+  // the rest is read and checked; none again when the move is refused.
+  std::optional<Move> move;
   std::int16_t value = 0;  // the search's root score when the move was adopted
+  bool operator==(const ChosenMove&) const = default;
 };
 
 // The ring of the last ten played positions (slots 1..10; index 0 = nothing recorded yet).

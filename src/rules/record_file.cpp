@@ -406,16 +406,9 @@ bool ReplayBoard::play(const Move& m) {
   if (!on_board) return false;
   const int target = record.game_board.cell[m.to_row][m.to_col];
   if (target != kPuck && target != -kPuck && (m.puck_row != 0 || m.puck_col != 0)) return false;
-  ChosenMove chosen;
-  chosen.valid = 1;
-  chosen.from_row = m.from_row;
-  chosen.from_col = m.from_col;
-  chosen.to_row = m.to_row;
-  chosen.to_col = m.to_col;
-  chosen.puck_row = m.puck_row;
-  chosen.puck_col = m.puck_col;  // the value stays 0: nothing is announced
   NullGameView view;
-  if (!game.commit_move(chosen, false, view)) return false;
+  // The value stays 0: nothing is announced.
+  if (!game.commit_move(ChosenMove{m, 0}, false, view)) return false;
   record.side_to_move = opponent(record.side_to_move);
   game.count_turn();
   game.compute_position_status();

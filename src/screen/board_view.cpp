@@ -126,8 +126,8 @@ void mark_last_moves(Console& console) {
   const MoveMarks& marks = console.assist().marks;
   const Side newer = marks.newest_side;
   for (Side side : {opponent(newer), newer}) {
-    const ChosenMove& m = marks.last_move[side];
-    if (m.valid <= 0) continue;
+    if (!marks.last_move[side]) continue;
+    const Move& m = *marks.last_move[side];
     const DisplaySettings& d = console.display();
     const int colour = d.colour_display
                            ? (side == Side::White ? d.white_side_colour : d.black_side_colour) + 8

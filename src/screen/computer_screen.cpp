@@ -272,7 +272,7 @@ void draw_offer(Console& console, Game& game) {
   DrawOffers(game, console.turn(), console.players(), ui).draw_offer();
 }
 
-std::optional<ChosenMove> search_hint(Console& console, const Game& game) {
+std::optional<Move> search_hint(Console& console, const Game& game) {
   GameSetup setup = game.rules().setup();
   Random random(1);
   const auto rules = std::make_unique<Rules>(setup, random);
@@ -284,8 +284,8 @@ std::optional<ChosenMove> search_hint(Console& console, const Game& game) {
   rules->load_position(game.record().game_board, game.record().side_to_move);
   search.reset_results();
   search.search_best_move();
-  if (turn.special_exit || turn.chosen_move.valid <= 0) return std::nullopt;
-  return turn.chosen_move;
+  if (turn.special_exit) return std::nullopt;
+  return turn.chosen_move.move;
 }
 
 void ask_allow_draw_offers(Console& console, Game& game) {

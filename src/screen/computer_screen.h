@@ -93,6 +93,6 @@ void ask_allow_draw_offers(Console& console, Game& game);
 // The computer's choice for side_to_move on the game board at the current level, searched on
 // rules and random numbers of its own, so the game's are left as they were. Esc stops the
 // search: the result is then none, as it is when no move is found.
-std::optional<ChosenMove> search_hint(Console& console, const Game& game);
+std::optional<Move> search_hint(Console& console, const Game& game);
 
 }  // namespace gp

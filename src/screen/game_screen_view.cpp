@@ -7,7 +7,7 @@
 
 namespace gp {
 
-void GameScreenView::announce_move(Side side, const ChosenMove& m, int value) {
+void GameScreenView::announce_move(Side side, const Move& m, int value) {
   const std::string text = move_text(console_, m.from_row, m.from_col, m.to_row, m.to_col,
                                      m.puck_row, m.puck_col, value);
   show_side_message(console_, side, text, 1);
@@ -16,7 +16,6 @@ void GameScreenView::announce_move(Side side, const ChosenMove& m, int value) {
     // Marked from the redraw that follows until the side moves again.
     MoveMarks& marks = console_.assist().marks;
     marks.last_move[side] = m;
-    marks.last_move[side].valid = 1;
     marks.newest_side = side;
   }
 }

@@ -34,7 +34,7 @@ std::string move_squares_text(const Console& console, int fr, int fc, int tr, in
   return move_notation(orientation_of(console), m);
 }
 
-std::string typed_move_text(const Console& console, const ChosenMove& m) {
+std::string typed_move_text(const Console& console, const Move& m) {
   std::string text =
       square_text(console, m.from_row, m.from_col) + "-" + square_text(console, m.to_row, m.to_col);
   if (m.puck_row > 0 && m.puck_col > 0)

@@ -27,6 +27,6 @@ std::string move_text(const Console& console, int fr, int fc, int tr, int tc, in
 
 // The move as the player types it at "YOUR MOVE? " and sees it echoed: "6,4-5,3", plus
 // " PUCK: 5,5" for a shot.
-std::string typed_move_text(const Console& console, const ChosenMove& move);
+std::string typed_move_text(const Console& console, const Move& move);
 
 }  // namespace gp

@@ -119,7 +119,7 @@ struct RecordingControl final : SearchControl {
   void iteration_done(const SearchState& s) override {
     depths.push_back(s.search_depth);
     values.push_back(s.ply_best[1]);
-    chosen_valid.push_back(state.turn.chosen_move.valid);
+    chosen_valid.push_back(state.turn.chosen_move.move ? 1 : 0);
     if (on_iteration) on_iteration(s);
   }
 };

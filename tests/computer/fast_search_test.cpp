@@ -26,18 +26,13 @@ struct Iteration {
   ChosenMove chosen;
 };
 
-bool operator==(const ChosenMove& a, const ChosenMove& b) {
-  return a.valid == b.valid && a.from_row == b.from_row && a.from_col == b.from_col &&
-         a.to_row == b.to_row && a.to_col == b.to_col && a.puck_row == b.puck_row &&
-         a.puck_col == b.puck_col && a.value == b.value;
-}
-
-std::string text_of(const ChosenMove& m) {
-  if (m.valid < 1) return "none";
+std::string text_of(const ChosenMove& chosen) {
+  if (!chosen.move) return "none";
+  const Move& m = *chosen.move;
   return std::to_string(m.from_row) + "," + std::to_string(m.from_col) + "->" +
          std::to_string(m.to_row) + "," + std::to_string(m.to_col) + " [" +
          std::to_string(m.puck_row) + "," + std::to_string(m.puck_col) + "] " +
-         std::to_string(m.value);
+         std::to_string(chosen.value);
 }
 
 // Records every iteration and then reseeds the random source, so that both searches generate
@@ -262,7 +257,7 @@ TEST(FastSearch, AGameOnTheKeptTableGivesTheValuesOfFreshSearches) {
         expected, search(warm, [&] { return warm.fast(kLevel, threads, nullptr, &memory); }),
         where + " warm, threads " + std::to_string(threads));
     const ChosenMove chosen = plain.state.turn.chosen_move;
-    ASSERT_GT(chosen.valid, 0) << where;
+    ASSERT_TRUE(chosen.move) << where;
     for (Runner* r : {&plain, &cold, &warm}) {
       r->game.commit_move(chosen, true, view);
       r->state.game.side_to_move = opponent(r->state.game.side_to_move);
@@ -299,8 +294,8 @@ TEST(FastSearch, AWinInOneIsAdoptedAtDepthOneAndEndsTheSearch) {
   const std::vector<Iteration> its = r.fast(5, 1);
   ASSERT_EQ(its.size(), 1u);
   EXPECT_EQ(its[0].value, WIN_SCORE);
-  EXPECT_EQ(r.state.turn.chosen_move.valid, 1);
-  EXPECT_EQ(r.state.turn.chosen_move.puck_row, 1);
+  EXPECT_TRUE(r.state.turn.chosen_move.move);
+  EXPECT_EQ(r.state.turn.chosen_move.move->puck_row, 1);
   EXPECT_EQ(r.display.best_lines, 1);
 }
 
@@ -310,7 +305,7 @@ TEST(FastSearch, ASideWithoutMovesHasLostAndNothingIsPolled) {
   const std::vector<Iteration> its = r.fast(3, 2);
   ASSERT_EQ(its.size(), 1u);
   EXPECT_EQ(its[0].value, -WIN_SCORE);
-  EXPECT_EQ(r.state.turn.chosen_move.valid, 0);
+  EXPECT_FALSE(r.state.turn.chosen_move.move);
   EXPECT_EQ(r.control.polls, 0);
 }
 
@@ -329,11 +324,11 @@ TEST(FastSearch, AStopRequestEndsTheSearchAtAnyPoll) {
       ASSERT_TRUE(r.state.turn.special_exit) << stop_at;
       ASSERT_FALSE(its.empty());
       if (its.back().depth == 1) {
-        EXPECT_EQ(r.state.turn.chosen_move.valid, 0) << stop_at;
+        EXPECT_FALSE(r.state.turn.chosen_move.move) << stop_at;
       }
       // The held move is the last adopted: of this iteration, whose score it then carries, or
       // of an earlier one when this one had not finished a root move yet.
-      if (r.state.turn.chosen_move.valid > 0 && s.ply_best[1] != -WIN_SCORE) {
+      if (r.state.turn.chosen_move.move.has_value() && s.ply_best[1] != -WIN_SCORE) {
         EXPECT_EQ(r.state.turn.chosen_move.value, s.ply_best[1]) << stop_at;
       }
     }

@@ -16,7 +16,7 @@ struct RecordingView : GameView {
   std::vector<std::string> events;
   std::vector<Position> boards;
   std::vector<double> tones;
-  void announce_move(Side side, const ChosenMove& m, int value) override {
+  void announce_move(Side side, const Move& m, int value) override {
     std::string text = " " + std::to_string(m.from_row) + "," + std::to_string(m.from_col) + "->" +
                        std::to_string(m.to_row) + "," + std::to_string(m.to_col);
     if (m.puck_row != 0)
@@ -39,13 +39,9 @@ struct RecordingView : GameView {
 };
 
 ChosenMove choose(int fr, int fc, int tr, int tc, int pr = 0, int pc = 0, int value = 0) {
-  return ChosenMove{1,
-                    static_cast<std::int16_t>(fr),
-                    static_cast<std::int16_t>(fc),
-                    static_cast<std::int16_t>(tr),
-                    static_cast<std::int16_t>(tc),
-                    static_cast<std::int16_t>(pr),
-                    static_cast<std::int16_t>(pc),
+  return ChosenMove{Move{1, static_cast<std::int16_t>(fr), static_cast<std::int16_t>(fc),
+                         static_cast<std::int16_t>(tr), static_cast<std::int16_t>(tc),
+                         static_cast<std::int16_t>(pr), static_cast<std::int16_t>(pc)},
                     static_cast<std::int16_t>(value)};
 }
 

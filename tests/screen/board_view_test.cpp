@@ -180,8 +180,8 @@ TEST_F(BoardViewTest, AssistedModeMarksTheLastMovesOnTheGameBoardOnly) {
   Position p = sample_position();
   state.game.game_board = p;
   state.assist.on = true;
-  state.assist.marks.last_move[Side::Black] = ChosenMove{1, 7, 2, 6, 2, 0, 0, 0};
-  state.assist.marks.last_move[Side::White] = ChosenMove{1, 1, 4, 6, 2, 8, 2, 0};
+  state.assist.marks.last_move[Side::Black] = Move{1, 7, 2, 6, 2, 0, 0};
+  state.assist.marks.last_move[Side::White] = Move{1, 1, 4, 6, 2, 8, 2};
   state.assist.marks.newest_side = Side::White;
   draw_board(console, p);
   auto edges = [&](int board_row, int col) {

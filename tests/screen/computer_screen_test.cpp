@@ -80,9 +80,8 @@ TEST_F(ComputerScreenTest, ATurnShowsTheCountTheBestMoveAndThenTheMove) {
   EXPECT_EQ(during_wait.substr(28, 15), "BEST MOVE (2): ");
   // The second line of the list: column 12, two rows above the message line.
   EXPECT_NE(text_at(18, 12, 10), std::string(10, ' '));
-  const ChosenMove& m = state.turn.chosen_move;
-  const std::string squares = move_squares_text(console, m.from_row, m.from_col, m.to_row, m.to_col,
-                                                m.puck_row, m.puck_col);
+  ASSERT_TRUE(state.turn.chosen_move.move);
+  const std::string squares = move_squares_text(console, *state.turn.chosen_move.move);
   EXPECT_EQ(row_text(21).substr(28, 1 + squares.size()), " " + squares);
   EXPECT_EQ(text_at(2, 1, 20), std::string(20, ' '));  // no trace in normal play
   EXPECT_GE(platform.now(), 1.0);                      // the minimum thinking time
@@ -92,7 +91,7 @@ TEST_F(ComputerScreenTest, EscapeThenYesDuringTheSearchPlaysTheHeldMove) {
   state.turn.level = 5;
   bool pressed = false;
   ui.on_poll = [&] {
-    if (pressed || state.turn.chosen_move.valid == 0) return;
+    if (pressed || !state.turn.chosen_move.move) return;
     pressed = true;
     platform.push_key(Key('\x1b'));
     platform.push_key_at(platform.now() + 0.5, Key('y'));  // typed while the question waits
@@ -115,7 +114,7 @@ TEST_F(ComputerScreenTest, TheGamesSearchCanBeStoppedAndPlaysTheHeldMove) {
   state.turn.level = 9;
   bool pressed = false;
   ui.on_poll = [&] {
-    if (pressed || state.turn.chosen_move.valid == 0) return;
+    if (pressed || !state.turn.chosen_move.move) return;
     pressed = true;
     platform.push_key(Key('\x1b'));
     platform.push_key_at(platform.now() + 0.5, Key('y'));

@@ -26,7 +26,7 @@ constexpr int kWhiteLine = 4;
 class CapturingView : public GameView {
  public:
   explicit CapturingView(Console& console) : console_(console), inner_(console) {}
-  void announce_move(Side side, const ChosenMove& m, int value) override {
+  void announce_move(Side side, const Move& m, int value) override {
     const int row = side_line_position(console_, side).row;
     line_before_announcement = screen_rows(console_.screen())[row - 1].substr(28);
     announcements.push_back(move_text(console_, m.from_row, m.from_col, m.to_row, m.to_col,
@@ -106,8 +106,8 @@ TEST_F(MoveEntryTest, PlainMoveTypedAsDigits) {
   EXPECT_EQ(view.line_before_announcement.substr(0, 18), "YOUR MOVE? 6,2-5,2");
   EXPECT_EQ(at(6, 2), 0);
   EXPECT_EQ(at(5, 2), kAttacker);
-  EXPECT_EQ(state.turn.chosen_move.valid, 1);
-  EXPECT_EQ(state.turn.chosen_move.puck_row, 0);
+  EXPECT_TRUE(state.turn.chosen_move.move);
+  EXPECT_EQ(state.turn.chosen_move.move->puck_row, 0);
   EXPECT_EQ(view.announcements, (std::vector<std::string>{" 6,2->5,2 (0)"}));
   EXPECT_EQ(line(kBlackLine).substr(0, 14), " 6,2->5,2 (0) ");
   EXPECT_EQ(prompt_tones(), 1);
@@ -391,7 +391,7 @@ TEST_F(MoveEntryTest, FunctionKeyHandingTheSideToTheComputerEndsTheEntryWithFals
   type("252");
   EXPECT_FALSE(enter());
   EXPECT_FALSE(state.game.game_over);
-  EXPECT_EQ(state.turn.chosen_move.valid, 0);
+  EXPECT_FALSE(state.turn.chosen_move.move);
   EXPECT_EQ(state.game.game_board, before);
   EXPECT_FALSE(platform.mouse_shown());
 }

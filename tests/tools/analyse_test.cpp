@@ -136,9 +136,9 @@ TEST(AnalysePerft, WorksOnAGameInProgress) {
   RulesFixture f;
   f.set_kickoff(7, "AD");
   NullGameView view;
-  ASSERT_TRUE(f.game.commit_move(ChosenMove{1, 6, 3, 5, 3, 0, 0, 0}, false, view));
+  ASSERT_TRUE(f.game.commit_move(ChosenMove{Move{1, 6, 3, 5, 3, 0, 0}, 0}, false, view));
   f.state.game.side_to_move = Side::White;
-  ASSERT_TRUE(f.game.commit_move(ChosenMove{1, 3, 3, 4, 3, 0, 0, 0}, false, view));
+  ASSERT_TRUE(f.game.commit_move(ChosenMove{Move{1, 3, 3, 4, 3, 0, 0}, 0}, false, view));
   const std::string file = save(f, "in_progress");
   f.game.load_position();
   const std::uint64_t expected = perft(f.rules, 2);

@@ -201,11 +201,11 @@ MatchGame play_match_game(const MatchSettings& settings, int number) {
     }
     const SearchVerdict verdict =
         search_verdict(board, g.level[board.record.side_to_move], settings.threads);
-    if (!verdict.move || !board.play(squares_of(*verdict.move))) {
+    if (!verdict.move || !board.play(*verdict.move)) {
       g.winner = opponent(board.record.side_to_move);
       break;
     }
-    g.moves.push_back(squares_of(*verdict.move));
+    g.moves.push_back(*verdict.move);
   }
   g.rounds = std::min(board.record.round_no, settings.round_limit);
   return g;

@@ -122,7 +122,7 @@ int run_hint(AnalyseSession& s, std::ostream& out, std::ostream& err) {
       out << side_name(side) << " has no move\n";
       return 0;
     }
-    const Move m = squares_of(*verdict.move);
+    const Move m = *verdict.move;
     out << "hint for " << side_name(side) << " at level " << *level << ": type "
         << typed_move(top, m) << " (" << move_notation(top, m) << ") with White at the top, "
         << typed_move(bottom, m) << " (" << move_notation(bottom, m)
@@ -135,7 +135,7 @@ int run_hint(AnalyseSession& s, std::ostream& out, std::ostream& err) {
     out << ", \"move\": null}\n";
     return 0;
   }
-  const Move m = squares_of(*verdict.move);
+  const Move m = *verdict.move;
   out << ", \"move\": [";
   print_squares(out, m);
   out << "], \"white_at_top\": {\"shown\": " << json_string(move_notation(top, m))
@@ -151,7 +151,7 @@ struct ReviewedMove {
   const RecordedMove* played = nullptr;
   int value_before = 0;
   int value_after = 0;
-  std::optional<ChosenMove> best;
+  std::optional<Move> best;
   int lost = 0;
   bool turning_point = false;
 };
@@ -228,8 +228,8 @@ int run_review(AnalyseSession& s, std::ostream& out, std::ostream& err) {
           << (r.played->side == Side::White ? "W " : "B ") << move_notation(board, r.played->move)
           << " (board " << move_notation(board_rows, r.played->move) << ")  value "
           << r.value_before << " -> " << r.value_after;
-      if (r.best && !(same_squares(squares_of(*r.best), r.played->move)))
-        out << ", best " << move_notation(board, squares_of(*r.best));
+      if (r.best && !(same_squares(*r.best, r.played->move)))
+        out << ", best " << move_notation(board, *r.best);
       if (r.lost > 0) out << ", lost " << r.lost;
       out << "\n";
     }
@@ -250,7 +250,7 @@ int run_review(AnalyseSession& s, std::ostream& out, std::ostream& err) {
     print_move_json(out, board, r.played->move);
     out << ", \"best\": ";
     if (r.best)
-      print_move_json(out, board, squares_of(*r.best));
+      print_move_json(out, board, *r.best);
     else
       out << "null";
     out << ", \"value_before\": " << r.value_before << ", \"value_after\": " << r.value_after
