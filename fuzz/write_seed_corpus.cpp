@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,32 +91,48 @@ void add_saved_games(CorpusWriter& out) {
       }
 }
 
-// Records of games of random legal moves, drawn both ways up, ended by a result or left saved.
+// An 8-row board of `cols` columns with `moves` played from the kick-off.
+std::unique_ptr<ReplayBoard> board_after(int cols, const std::vector<Move>& moves) {
+  auto board = std::make_unique<ReplayBoard>();
+  board->setup.board_rows = 8;
+  board->setup.board_cols = cols;
+  board->start_new_game();
+  for (const Move& m : moves) board->play(m);
+  return board;
+}
+
+// Records of games of random legal moves, drawn both ways up, ended by a result or left saved;
+// those drawn with White at the bottom take moves back twice on the way, the second time to the
+// start, and play on from there.
 void add_records(CorpusWriter& out) {
   for (int cols : {5, 8})
     for (bool bottom : {false, true}) {
-      ReplayBoard board;
-      board.setup.board_rows = 8;
-      board.setup.board_cols = cols;
-      board.start_new_game();
+      std::vector<Move> played;
+      auto board = board_after(cols, played);
       Random pick(static_cast<std::uint64_t>(cols * 2 + (bottom ? 1 : 0)));
       RecordPlayers players;
       players.white_home_at_bottom = bottom;
       const std::string id = "seed-" + std::to_string(cols) + ".1";
-      std::string text = record_header(id, players, board.setup, board.record);
+      std::string text = record_header(id, players, board->setup, board->record);
       Side winner = Side::White;
-      for (int ply = 0; ply < 30 && !board.over(winner); ++ply) {
-        board.game.load_position();
-        const std::vector<Move> moves = sorted_legal_moves(board.rules);
+      for (int ply = 0; ply < 30 && !board->over(winner); ++ply) {
+        if (bottom && (ply == 12 || ply == 20)) {
+          played.resize(ply == 12 ? 7 : 0);
+          board = board_after(cols, played);
+          text += record_takeback_line(id, static_cast<int>(played.size()), board->record);
+        }
+        board->game.load_position();
+        const std::vector<Move> moves = sorted_legal_moves(board->rules);
         const Move m =
             moves[static_cast<std::size_t>(pick.random_int(static_cast<int>(moves.size())) - 1)];
-        const Side side = board.record.side_to_move;
-        const int move_no = board.record.move_no;
-        board.play(m);
-        text += record_move_line(id, board.orientation(bottom), move_no, side, m, board.record);
+        const Side side = board->record.side_to_move;
+        const int move_no = board->record.move_no;
+        board->play(m);
+        played.push_back(m);
+        text += record_move_line(id, board->orientation(bottom), move_no, side, m, board->record);
       }
-      text += board.over(winner) ? record_result_line(id, side_number(winner), "RESULT")
-                                 : record_saved_line(id, board.record);
+      text += board->over(winner) ? record_result_line(id, side_number(winner), "RESULT")
+                                  : record_saved_line(id, board->record);
       out.add("record_file", "cols" + std::to_string(cols) + (bottom ? "-bottom" : "-top"), text);
     }
 }

@@ -83,6 +83,30 @@ bool valid_id(std::string_view id) {
   });
 }
 
+// The part as it stands with its first `kept` moves, the note given to where it stands now.
+void stand_at(RecordedPart& part, int kept, const RecordNote& note) {
+  part.moves.resize(
+      static_cast<std::size_t>(std::clamp(kept, 0, static_cast<int>(part.moves.size()))));
+  if (part.moves.empty())
+    part.saved_at_start = note;
+  else
+    part.moves.back().note = note;
+}
+
+// The game taken back to after its move `standing`: the parts that start later dropped, the
+// moves after it dropped from the part that holds it.
+void withdraw(RecordedGame& game, int standing, const RecordNote& note) {
+  while (game.parts.size() > 1 && game.parts.back().moves_before >= standing) game.parts.pop_back();
+  stand_at(game.parts.back(), standing - game.parts.back().moves_before, note);
+}
+
+// The game's moves played before a State tag's position: its turn is counted already.
+int moves_before_state(std::string_view state) {
+  GameSetup setup;
+  GameRecord record;
+  return read_saved_game(state, setup, record) ? std::max(0, record.move_no - 1) : 0;
+}
+
 // The orientation a part's moves are written in, from its tags.
 BoardOrientation part_orientation(const RecordedPart& part, const GameSetup& setup) {
   const auto it = part.tags.find("Orientation");
@@ -98,6 +122,12 @@ class RecordReader {
     int winner = 0;
     std::string text;
     std::size_t after_part = 0;  // the number of parts read when the result came
+  };
+  // A takeback to before its part's start: the game goes on from its move `standing` in an
+  // earlier part, which only joining the parts into games finds.
+  struct Cut {
+    int standing = 0;
+    RecordNote note;
   };
 
   void read(std::string_view text) {
@@ -116,6 +146,7 @@ class RecordReader {
   }
 
   std::vector<RecordedPart> parts;
+  std::vector<std::optional<Cut>> cuts;  // one for each part
   std::vector<Result> results;
   int skipped = 0;
 
@@ -131,6 +162,7 @@ class RecordReader {
     if (part == nullptr) return false;
     if (take(body, "saved ")) return read_saved(*part, body);
     if (take(body, "result ")) return read_result(id, body);
+    if (take(body, "takeback ")) return read_takeback(id, body);
     return read_move(*part, body);
   }
 
@@ -145,15 +177,17 @@ class RecordReader {
     if (name == "Game") {
       parts.push_back(RecordedPart{});
       parts.back().id = id;
+      cuts.emplace_back();
       open_[id] = parts.size() - 1;
     }
     RecordedPart* part = open_part(id);
     // Between moves only a side's player can change.
     const bool player = name == "White" || name == "Black";
     if (part == nullptr || (!part->moves.empty() && !player)) return false;
-    if (name == "State")
+    if (name == "State") {
       part->state = value;
-    else
+      part->moves_before = moves_before_state(value);
+    } else
       part->tags[name] = value;
     return true;
   }
@@ -184,6 +218,29 @@ class RecordReader {
     result.after_part = open_[id] + 1;
     results.push_back(result);
     open_.erase(id);
+    return true;
+  }
+
+  // "takeback K {note}": the moves after the game's move K are withdrawn, those of this part at
+  // once, those of earlier parts when the parts are joined into games.
+  bool read_takeback(const std::string& id, std::string_view body) {
+    const auto blank = body.find(' ');
+    if (blank == std::string_view::npos) return false;
+    NumberReader number(body.substr(0, blank));
+    const auto standing = number.next_int16();
+    const auto note = parse_note(body.substr(blank + 1));
+    if (!standing || *standing < 0 || number.next_double() || !note) return false;
+    const std::size_t index = open_[id];
+    RecordedPart& part = parts[index];
+    const int kept = *standing - part.moves_before;
+    if (kept > static_cast<int>(part.moves.size())) return false;  // more moves than were played
+    if (kept < 0) {
+      part.moves_before = *standing;
+      cuts[index] = Cut{*standing, *note};
+    } else if (kept == 0 && cuts[index]) {
+      cuts[index]->note = *note;
+    }
+    stand_at(part, kept, *note);
     return true;
   }
 
@@ -258,6 +315,19 @@ std::string start_state(const RecordedPart& part) {
   return without_clocks(board.setup, board.record);
 }
 
+// A part that took the game back into an earlier part: the game is cut back, and the part
+// starts where it now stands. False when that position does not play.
+bool continue_from(RecordedGame& game, const RecordReader::Cut& cut, RecordedPart& part) {
+  RecordedGame cut_back = game;
+  withdraw(cut_back, cut.standing, cut.note);
+  ReplayBoard board;
+  std::string problem;
+  if (!replay_game(cut_back, cut_back.move_count(), board, problem)) return false;
+  game = std::move(cut_back);
+  part.state = state_text(board.setup, board.record);
+  return true;
+}
+
 }  // namespace
 
 std::string state_text(const GameSetup& setup, const GameRecord& game) {
@@ -311,6 +381,10 @@ std::string record_player_line(std::string_view id, Side side, std::string_view 
   return tag_line(id, side == Side::White ? "White" : "Black", player);
 }
 
+std::string record_takeback_line(std::string_view id, int standing, const GameRecord& game) {
+  return std::string(id) + " takeback " + std::to_string(standing) + " " + note_text(game) + "\n";
+}
+
 std::string record_saved_line(std::string_view id, const GameRecord& game) {
   return std::string(id) + " saved " + note_text(game) + "\n";
 }
@@ -351,6 +425,12 @@ RecordContents read_record(std::string_view text) {
       const std::string start = start_state(part);
       for (int g = static_cast<int>(contents.games.size()) - 1; g >= 0 && joined < 0; --g)
         if (!finished[g] && end_state(contents.games[g]) == start) joined = g;
+    }
+    if (const auto& cut = reader.cuts[i];
+        cut && (joined < 0 || !continue_from(contents.games[joined], *cut, part))) {
+      // Taken back to before the part's start, with no earlier part to go back into.
+      contents.skipped_lines += 1 + static_cast<int>(part.moves.size());
+      continue;
     }
     if (joined < 0) {
       contents.games.push_back(RecordedGame{});

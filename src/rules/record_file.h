@@ -9,7 +9,9 @@
 //   3f2a-676c4a1b.1 2. W 2,2->3,3 [4,3] {clock 9 5 4 draw 0 0 0 0 0}
 //   3f2a-676c4a1b.1 [White "computer level 2"]
 //   3f2a-676c4a1b.1 3. B 6,3->5,3 {clock 12 7 5 draw 0 0 0 0 0}
-//   3f2a-676c4a1b.1 saved {clock 15 8 7 draw 0 0 0 0 0}
+//   3f2a-676c4a1b.1 takeback 1 {clock 14 9 5 draw 0 0 0 0 0}
+//   3f2a-676c4a1b.1 2. W 2,2->2,1 {clock 15 10 5 draw 0 0 0 0 0}
+//   3f2a-676c4a1b.1 saved {clock 16 10 5 draw 0 0 0 0 0}
 //   3f2a-676c4a1b.1 result 0-1 "BLACK WINS GAME NUMBER 1 IN 3 ROUNDS (TIME: 15 SEC)"
 //
 // Every line starts with the game's id (the copy of the program that played it and its game
@@ -20,7 +22,11 @@
 // saved counts). "saved" is the note when the program left with the game unfinished and saved;
 // a later run that resumes the saved game writes a new header with Resumed "yes", and the reader
 // joins it to the game it continues. A White or Black tag between moves says that the side's
-// player changed there; the tags keep the last one. The State tag is the game as its saved game
+// player changed there; the tags keep the last one. "takeback K" says that the moves after the
+// game's move K were taken back (the assisted mode's U): the game goes on from the position after
+// move K, the note holding the clocks as they stand then, for the clocks keep what was spent. A
+// reader drops the moves taken back, in an earlier part of a resumed game too, so a replay or a
+// review sees only the moves that stand. The State tag is the game as its saved game
 // holds it when the recording starts (the saved game's numbers, one blank apart), so that any
 // position can be played again exactly.
 //
@@ -64,6 +70,8 @@ std::string record_move_line(std::string_view id, const BoardOrientation& board,
 // The side's player from the next move on, when it changed during the game (a side handed to
 // the computer or back, or the level changed): its White or Black tag again.
 std::string record_player_line(std::string_view id, Side side, std::string_view player);
+// The moves after the game's move `standing` taken back: the game as it stands again, its note.
+std::string record_takeback_line(std::string_view id, int standing, const GameRecord& game);
 // The game left unfinished and saved, with the note of what was saved.
 std::string record_saved_line(std::string_view id, const GameRecord& game);
 // The end: winner 0 (a draw), 1 or 2, and the game's result text.
@@ -88,7 +96,7 @@ struct RecordedMove {
   Side side = Side::White;
   Move move;  // board squares
   std::string notation;
-  RecordNote note;  // after the move; the saved line's when the game was saved after it
+  RecordNote note;  // after the move; the saved or takeback line's when one followed it
 };
 
 // One run's part of a game: from its header to its last line.
@@ -96,8 +104,9 @@ struct RecordedPart {
   std::string id;
   std::map<std::string, std::string> tags;
   std::string state;                         // the State tag
-  std::optional<RecordNote> saved_at_start;  // saved before any move of this part
-  std::vector<RecordedMove> moves;
+  int moves_before = 0;                      // the game's moves played before the part starts
+  std::optional<RecordNote> saved_at_start;  // saved, or taken back to, before any move of it
+  std::vector<RecordedMove> moves;           // the moves that stand
 };
 
 struct RecordedGame {

@@ -52,6 +52,11 @@ void GameRecorder::move_played(Side side, const Move& move) {
   append(lines + record_move_line(id(), board, state_.game.move_no, side, move, state_.game));
 }
 
+void GameRecorder::moves_taken_back(int standing) {
+  if (!file_ || header_for_game_ != state_.match.game_no) return;
+  append(record_takeback_line(id(), standing, state_.game));
+}
+
 void GameRecorder::game_saved() {
   if (!file_ || header_for_game_ != state_.match.game_no) return;
   append(record_saved_line(id(), state_.game));

@@ -24,6 +24,8 @@ class GameRecorder {
   // The turn has begun and its status is known; resumed: the game came from the saved game.
   void turn_started(bool resumed);
   void move_played(Side side, const Move& move);
+  // The moves after the game's move `standing` were taken back; the game is as it stands again.
+  void moves_taken_back(int standing);
   void game_saved();
   void game_ended(const std::string& result);
 

@@ -199,7 +199,12 @@ void GameShell::take_back() {
   s.game.side_seconds = side_seconds;
   s.assist.marks = start.marks;
   s.run.resumed_game = start.resumed;
-  if (moved_back) forget_search_memory();
+  if (moved_back) {
+    forget_search_memory();
+    // A turn's start holds the moves played before it, but the resumed turn has counted its
+    // own move already.
+    recorder_.moves_taken_back(s.game.move_no - (start.resumed ? 1 : 0));
+  }
 
   clear_side_message(console_, Side::White);
   clear_side_message(console_, Side::Black);

@@ -1,9 +1,12 @@
 // The game record file read back: whole games, lines of two copies mixed, a line torn by a
-// crash, the notation in both orientations and a resumed part without its earlier run.
+// crash, the notation in both orientations, a resumed part without its earlier run, and the
+// moves that takebacks withdrew.
 #include "rules/record_file.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "rules/move_squares.h"
@@ -159,6 +162,186 @@ TEST(RecordFile, MoveThatCannotBePlayedStopsTheReplayWithItsReason) {
               std::string::npos)
         << problem;
   }
+}
+
+// A game recorded as the game records it, takebacks and resumed runs included, with the moves
+// that stand and the clock that only goes on.
+class Recording {
+ public:
+  explicit Recording(const std::string& id) {
+    id_ = id;
+    text += record_header(id_, RecordPlayers{}, board_->setup, board_->record);
+  }
+  void play(const Move& m) {
+    const Side side = board_->record.side_to_move;
+    const int move_no = board_->record.move_no;
+    EXPECT_TRUE(board_->play(m)) << move_no;
+    board_->record.game_seconds = clock += 3;
+    standing.push_back(m);
+    text += record_move_line(id_, board_->orientation(false), move_no, side, m, board_->record);
+  }
+  void take_back(int moves) {
+    standing.resize(static_cast<std::size_t>(moves));
+    board_ = played(standing);
+    board_->record.game_seconds = clock += 1;
+    text += record_takeback_line(id_, moves, board_->record);
+  }
+  // The run saves and leaves; the next one resumes the game as it stands, with a header of its own.
+  void resume(const std::string& id) {
+    text += record_saved_line(id_, board_->record);
+    id_ = id;
+    RecordPlayers players;
+    players.resumed = true;
+    text += record_header(id_, players, board_->setup, board_->record);
+  }
+  // The game of the standing moves from the kick-off, as a fresh replay board plays it.
+  static std::unique_ptr<ReplayBoard> played(const std::vector<Move>& moves) {
+    auto board = std::make_unique<ReplayBoard>();
+    board->setup.board_rows = 8;
+    board->setup.board_cols = 5;
+    board->start_new_game();
+    for (const Move& m : moves) EXPECT_TRUE(board->play(m));
+    return board;
+  }
+
+  std::string text;
+  std::vector<Move> standing;
+  double clock = 0;
+
+ private:
+  std::string id_;
+  std::unique_ptr<ReplayBoard> board_ = played({});
+};
+
+const Move kWhiteGoalieRight = squares(1, 3, 1, 5);
+const Move kWhiteGoalieBack = squares(1, 1, 1, 3);
+
+struct TakebackCase {
+  const char* name;
+  std::function<void(Recording&)> play;
+  std::string torn_tail;  // appended after the lines, as a crash leaves them
+  std::size_t parts;
+  int skipped;
+};
+
+void PrintTo(const TakebackCase& c, std::ostream* out) { *out << c.name; }
+
+class RecordTakebackTest : public ::testing::TestWithParam<TakebackCase> {};
+
+// The moves taken back are gone from the game: it replays to every standing position, and its
+// last is the game as it was played on, with the clock as it went on.
+TEST_P(RecordTakebackTest, TheGameHoldsOnlyTheMovesThatStand) {
+  const TakebackCase& c = GetParam();
+  Recording r("a.1");
+  c.play(r);
+  const RecordContents contents = read_record(r.text + c.torn_tail);
+  EXPECT_EQ(contents.skipped_lines, c.skipped);
+  ASSERT_EQ(contents.games.size(), 1u) << r.text;
+  const RecordedGame& game = contents.games[0];
+  EXPECT_EQ(game.parts.size(), c.parts);
+  ASSERT_EQ(game.move_count(), static_cast<int>(r.standing.size())) << r.text;
+  for (int k = 0; k <= game.move_count(); ++k) {
+    ReplayBoard board;
+    std::string problem;
+    ASSERT_TRUE(replay_game(game, k, board, problem)) << k << ": " << problem << "\n" << r.text;
+    const auto truth = Recording::played(
+        std::vector<Move>(r.standing.begin(), r.standing.begin() + static_cast<std::ptrdiff_t>(k)));
+    EXPECT_EQ(board.record.game_board.cell, truth->record.game_board.cell) << k;
+    EXPECT_EQ(board.record.move_no, truth->record.move_no) << k;
+    EXPECT_EQ(board.record.side_to_move, truth->record.side_to_move) << k;
+  }
+  ReplayBoard last;
+  std::string problem;
+  ASSERT_TRUE(replay_game(game, game.move_count(), last, problem));
+  EXPECT_EQ(last.record.game_seconds, r.clock);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Takebacks, RecordTakebackTest,
+    ::testing::Values(TakebackCase{"ToTheStart",
+                                   [](Recording& r) {
+                                     for (const Move& m : kOpening) r.play(m);
+                                     r.take_back(0);
+                                   },
+                                   "", 1, 0},
+                      TakebackCase{"ToTheStartThenPlayedOn",
+                                   [](Recording& r) {
+                                     for (const Move& m : kOpening) r.play(m);
+                                     r.take_back(0);
+                                     r.play(kOpening[0]);
+                                     r.play(kWhiteGoalieRight);
+                                   },
+                                   "", 1, 0},
+                      TakebackCase{"OneMoveTwiceThenAnother",
+                                   [](Recording& r) {
+                                     for (const Move& m : kOpening) r.play(m);
+                                     r.take_back(2);
+                                     r.take_back(1);
+                                     r.play(kWhiteGoalieRight);
+                                   },
+                                   "", 1, 0},
+                      TakebackCase{"InAResumedPartToItsStart",
+                                   [](Recording& r) {
+                                     for (const Move& m : kOpening) r.play(m);
+                                     r.resume("b.1");
+                                     r.play(squares(1, 1, 1, 2));
+                                     r.take_back(3);
+                                     r.play(kWhiteGoalieBack);
+                                   },
+                                   "", 2, 0},
+                      TakebackCase{"AcrossAResumedPart",
+                                   [](Recording& r) {
+                                     for (const Move& m : kOpening) r.play(m);
+                                     r.resume("b.1");
+                                     r.play(squares(1, 1, 1, 2));
+                                     r.take_back(1);
+                                     r.play(kWhiteGoalieRight);
+                                     r.take_back(1);
+                                     r.play(kWhiteGoalieRight);
+                                   },
+                                   "", 2, 0},
+                      TakebackCase{"AcrossTwoResumedParts",
+                                   [](Recording& r) {
+                                     r.play(kOpening[0]);
+                                     r.resume("b.1");
+                                     r.play(kOpening[1]);
+                                     r.resume("c.1");
+                                     r.play(kOpening[2]);
+                                     r.take_back(0);
+                                     r.play(kOpening[0]);
+                                   },
+                                   "", 2, 0},
+                      TakebackCase{"TornByACrash",
+                                   [](Recording& r) {
+                                     for (const Move& m : kOpening) r.play(m);
+                                   },
+                                   "a.1 takeback 1 {clock 10 5 4 dr", 1, 1},
+                      TakebackCase{
+                          "TornThenClosedByTheNextAppend",
+                          [](Recording& r) {
+                            for (const Move& m : kOpening) r.play(m);
+                          },
+                          "a.1 takeback 1 {clock 10a.1 saved {clock 9 0 0 draw 0 0 0 0 0}\n", 1, 1},
+                      TakebackCase{"OfMoreMovesThanWerePlayed",
+                                   [](Recording& r) {
+                                     for (const Move& m : kOpening) r.play(m);
+                                   },
+                                   "a.1 takeback 4 {clock 9 0 0 draw 0 0 0 0 0}\n", 1, 1}),
+    [](const ::testing::TestParamInfo<TakebackCase>& info) {
+      return std::string(info.param.name);
+    });
+
+// A takeback to before the start of a part that continues no earlier game has nowhere to go
+// back to: that part is left out, and nothing else.
+TEST(RecordFile, TakebackBeforeAPartThatContinuesNothingLeavesThatPartOut) {
+  Recording r("a.1");
+  for (const Move& m : kOpening) r.play(m);
+  r.resume("b.1");
+  r.take_back(1);
+  const std::string resumed = r.text.substr(r.text.find("b.1 [Game"));
+  const RecordContents contents = read_record(resumed);
+  EXPECT_TRUE(contents.games.empty());
+  EXPECT_EQ(contents.skipped_lines, 1);
 }
 
 }  // namespace

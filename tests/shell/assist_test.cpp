@@ -176,10 +176,7 @@ TEST_F(AssistTest, TakebackAgainstTheComputerTakesBackItsReplyToo) {
   check("start", move_prompt_shown, [&](const TextScreen&) { at_start = live_state().game; });
   key_when("White to the computer", move_prompt_shown, Key(key::kF3));
   move("645355");
-  check(
-      "the computer replied",
-      [](const TextScreen& s) { return move_prompt_shown(s) && row_has(s, 1, "MOVE:    3"); },
-      [](const TextScreen&) {});
+  await_the_computers_reply("the computer replied");
   move("U");
   check(
       "both moves taken back",

@@ -29,6 +29,7 @@ class GameRecordTest : public SessionTest {
   StartupOptions recording() {
     StartupOptions options = parse_command_tail("");
     options.record_file = kRecord;
+    options.assist = assist;
     return options;
   }
   // The first game's questions with White's home row drawn at the bottom.
@@ -51,6 +52,32 @@ class GameRecordTest : public SessionTest {
     ASSERT_EQ(run_with(recording()), 0);
   }
   RecordContents record() { return read_record(file(kRecord).value_or("")); }
+  // The record's one game played again to its last move is the saved game that the game left,
+  // byte for byte, and so is what the analysis tool's replay writes.
+  void expect_replay_gives_the_saved_game(int moves) {
+    const std::string text = file(kRecord).value_or("");
+    const RecordContents contents = record();
+    EXPECT_EQ(contents.skipped_lines, 0);
+    ASSERT_EQ(contents.games.size(), 1u) << text;
+    const RecordedGame& game = contents.games[0];
+    EXPECT_EQ(game.move_count(), moves) << text;
+    EXPECT_FALSE(game.winner.has_value());
+    ReplayBoard board;
+    std::string problem;
+    ASSERT_TRUE(replay_game(game, game.move_count(), board, problem)) << problem;
+    const auto saved = file(kSavedGameFileName);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(write_saved_game(board.setup, board.record), *saved) << text;
+
+    const std::string path = gp::test::unique_temp_path("game_record") + ".rec";
+    std::ofstream(path, std::ios::binary) << text;
+    int status = -1;
+    const std::string replayed = gp::test::run_command(
+        std::string("'") + GRIDPUCK_BINARY_DIR + "/gridpuck-analyse' replay '" + path + "'",
+        &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(replayed, *saved);
+  }
 };
 
 TEST_F(GameRecordTest, QuitGameIsRecordedAndReplaysToItsSavedGame) {
@@ -62,28 +89,46 @@ TEST_F(GameRecordTest, QuitGameIsRecordedAndReplaysToItsSavedGame) {
         " [WhiteLineUp \"3 attackers, 2 defenders\"]\n", " 1. B 3,4->4,3 [4,5] {clock ",
         " 2. W 8,3->8,1 {clock ", " saved {clock "})
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+  expect_replay_gives_the_saved_game(3);
+}
 
-  const RecordContents contents = record();
-  EXPECT_EQ(contents.skipped_lines, 0);
-  ASSERT_EQ(contents.games.size(), 1u);
-  const RecordedGame& game = contents.games[0];
-  EXPECT_EQ(game.move_count(), 3);
-  EXPECT_FALSE(game.winner.has_value());
-  ReplayBoard board;
-  std::string problem;
-  ASSERT_TRUE(replay_game(game, 3, board, problem)) << problem;
-  const auto saved = file(kSavedGameFileName);
-  ASSERT_TRUE(saved.has_value());
-  EXPECT_EQ(write_saved_game(board.setup, board.record), *saved);
+// Moves taken back in the assisted mode leave the record: what it replays to is the game as it
+// was played on, between two players at the keyboard and against the computer.
+TEST_F(GameRecordTest, TakebacksBetweenHumansLeaveTheRecordTrue) {
+  assist = true;
+  leave_title_screen();
+  answer_first_game_questions();
+  move("645355");
+  move("1311");
+  move("U");     // White's move
+  move("1315");  // another one
+  move("U");
+  move("U");  // back to the start
+  move("645355");
+  move("1311");
+  move("5354");
+  quit_at_move();
+  ASSERT_EQ(run_with(recording()), 0);
+  const std::string text = file(kRecord).value_or("");
+  EXPECT_NE(text.find(" takeback 1 {clock "), std::string::npos) << text;
+  EXPECT_NE(text.find(" takeback 0 {clock "), std::string::npos) << text;
+  expect_replay_gives_the_saved_game(3);
+}
 
-  // The analysis tool's replay gives the same file, byte for byte.
-  const std::string path = gp::test::unique_temp_path("game_record") + ".rec";
-  std::ofstream(path, std::ios::binary) << text;
-  int status = -1;
-  const std::string replayed = gp::test::run_command(
-      std::string("'") + GRIDPUCK_BINARY_DIR + "/gridpuck-analyse' replay '" + path + "'", &status);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(replayed, *saved);
+TEST_F(GameRecordTest, TakebackAgainstTheComputerLeavesTheRecordTrue) {
+  assist = true;
+  leave_title_screen();
+  answer_first_game_questions();
+  key_when("White to the computer", move_prompt_shown, Key(key::kF3));
+  move("645355");
+  await_the_computers_reply("the computer replied");
+  move("U");  // Black's move and White's reply
+  move("645455");
+  await_the_computers_reply("the computer replied again");
+  quit_at_move();
+  ASSERT_EQ(run_with(recording()), 0);
+  EXPECT_NE(file(kRecord).value_or("").find(" takeback 0 {clock "), std::string::npos);
+  expect_replay_gives_the_saved_game(2);
 }
 
 TEST_F(GameRecordTest, ResumedGameContinuesItsRecordToTheResult) {

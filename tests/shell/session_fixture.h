@@ -143,6 +143,14 @@ class SessionTest : public ::testing::Test {
     platform.when(std::move(what), std::move(ready), std::move(act));
   }
 
+  // Waits until the move prompt of move 3 is shown: the computer's reply to a first move.
+  void await_the_computers_reply(std::string what) {
+    check(
+        std::move(what),
+        [](const TextScreen& s) { return move_prompt_shown(s) && row_has(s, 1, "MOVE:    3"); },
+        [](const TextScreen&) {});
+  }
+
   void leave_title_screen() {
     type_when(
         "title", [](const TextScreen& s) { return row_has(s, 6, "PRESS SPACE BAR TO BEGIN-"); },
