@@ -49,6 +49,20 @@ struct Move {
   std::int16_t from_row = 0, from_col = 0;
   std::int16_t to_row = 0, to_col = 0;
   std::int16_t puck_row = 0, puck_col = 0;
+
+  // A move with tag 1, as the generator lists it; the puck square is (0, 0) unless a shot.
+  static constexpr Move between(Square from, Square to, Square puck = {}) {
+    return Move{1,
+                static_cast<std::int16_t>(from.row),
+                static_cast<std::int16_t>(from.col),
+                static_cast<std::int16_t>(to.row),
+                static_cast<std::int16_t>(to.col),
+                static_cast<std::int16_t>(puck.row),
+                static_cast<std::int16_t>(puck.col)};
+  }
+  constexpr Square from() const { return {from_row, from_col}; }
+  constexpr Square to() const { return {to_row, to_col}; }
+  constexpr Square puck() const { return {puck_row, puck_col}; }
   bool operator==(const Move&) const = default;
 };
 

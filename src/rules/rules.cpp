@@ -227,8 +227,9 @@ bool Rules::line_path_clear(int ply, int r1, int c1, int r2, int c2) const {
   return diagonal_path_clear(ply, r1, c1, r2, c2) || straight_path_clear(ply, r1, c1, r2, c2);
 }
 
-bool Rules::is_legal_move(int ply, Side side, int fr, int fc, int tr, int tc, int pr,
-                          int pc) const {
+bool Rules::is_legal_move(int ply, Side side, const Move& move) const {
+  const int fr = move.from_row, fc = move.from_col, tr = move.to_row, tc = move.to_col;
+  const int pr = move.puck_row, pc = move.puck_col;
   if (!on_board(fr, fc) || !on_board(tr, tc)) return false;
   const Position& board = ply_board_[ply];
   const int piece = board.cell[fr][fc];
@@ -250,13 +251,7 @@ bool Rules::is_legal_move(int ply, Side side, int fr, int fc, int tr, int tc, in
   const bool diagonal = dr != 0 && dc != 0 && magnitude(dr) == magnitude(dc);
   if (!(straight || diagonal) || !path_clear(board, fr, fc, tr, tc, tr, tc)) return false;
   if (!onto_puck) return true;
-  return kind == kDefender ? defender_shot_ok(ply, side, fr, fc, tr, tc, pr, pc)
-                           : attacker_shot_ok(ply, side, fr, fc, tr, tc, pr, pc);
-}
-
-bool Rules::is_legal_move(int ply, Side side, const Move& move) const {
-  return is_legal_move(ply, side, move.from_row, move.from_col, move.to_row, move.to_col,
-                       move.puck_row, move.puck_col);
+  return kind == kDefender ? defender_shot_ok(ply, side, move) : attacker_shot_ok(ply, side, move);
 }
 
 // White plays towards higher rows, so a lower destination row is backward for White and a
@@ -265,46 +260,39 @@ bool Rules::shot_goes_backward(Side side, int tr, int pr) const {
   return side == Side::White ? pr < tr : pr > tr;
 }
 
-bool Rules::attacker_shot_ok(int ply, Side side, int fr, int fc, int tr, int tc, int pr,
-                             int pc) const {
-  if (!setup_.backward_shots_ok && shot_goes_backward(side, tr, pr)) return false;
-  const int dr = pr - tr, dc = pc - tc;
+bool Rules::attacker_shot_ok(int ply, Side side, const Move& m) const {
+  if (!setup_.backward_shots_ok && shot_goes_backward(side, m.to_row, m.puck_row)) return false;
+  const int dr = m.puck_row - m.to_row, dc = m.puck_col - m.to_col;
   if ((dr == 0) == (dc == 0)) return false;
   // The shooter has left its square, so the puck may travel back across it.
-  return path_clear(ply_board_[ply], tr, tc, pr, pc, fr, fc);
+  return path_clear(ply_board_[ply], m.to_row, m.to_col, m.puck_row, m.puck_col, m.from_row,
+                    m.from_col);
 }
 
-bool Rules::defender_shot_ok(int ply, Side side, int fr, int fc, int tr, int tc, int pr,
-                             int pc) const {
-  if (shot_goes_backward(side, tr, pr)) return false;
-  const int dr = pr - tr, dc = pc - tc;
+bool Rules::defender_shot_ok(int ply, Side side, const Move& m) const {
+  if (shot_goes_backward(side, m.to_row, m.puck_row)) return false;
+  const int dr = m.puck_row - m.to_row, dc = m.puck_col - m.to_col;
   if (dr == 0 || dc == 0 || magnitude(dr) != magnitude(dc)) return false;
-  return path_clear(ply_board_[ply], tr, tc, pr, pc, fr, fc);
+  return path_clear(ply_board_[ply], m.to_row, m.to_col, m.puck_row, m.puck_col, m.from_row,
+                    m.from_col);
 }
 
 // ---- Move generation ----
 
-void Rules::add_move(MoveList& list, int fr, int fc, int tr, int tc, int pr, int pc) const {
+void Rules::add_move(MoveList& list, const Move& move) {
   // Beyond MAX_MOVES every further move overwrites the last slot.
   list.count = std::min(list.count + 1, MAX_MOVES);
-  list.move[list.count] = Move{1,
-                               static_cast<std::int16_t>(fr),
-                               static_cast<std::int16_t>(fc),
-                               static_cast<std::int16_t>(tr),
-                               static_cast<std::int16_t>(tc),
-                               static_cast<std::int16_t>(pr),
-                               static_cast<std::int16_t>(pc)};
+  list.move[list.count] = move;
 }
 
-void Rules::add_shots(int ply, Side side, int fr, int fc, int tr, int tc) {
+void Rules::add_shots(int ply, Side side, Square from, Square to) {
   shuffle_order(puck_row_order_, setup_.board_rows);
   shuffle_order(puck_col_order_, setup_.board_cols);
   for (int i = 1; i <= setup_.board_rows; ++i) {
     const int ur = puck_row_order_[i];
     for (int j = 1; j <= setup_.board_cols; ++j) {
-      const int uc = puck_col_order_[j];
-      if (is_legal_move(ply, side, fr, fc, tr, tc, ur, uc))
-        add_move(move_list_[ply], fr, fc, tr, tc, ur, uc);
+      const Move shot = Move::between(from, to, {ur, puck_col_order_[j]});
+      if (is_legal_move(ply, side, shot)) add_move(move_list_[ply], shot);
     }
   }
 }
@@ -343,13 +331,12 @@ int Rules::generate_moves_plain(int ply) {
     shuffle_order(row_order_, setup_.board_rows);
     shuffle_order(col_order_, setup_.board_cols);
     for (int a = 1; a <= setup_.board_rows; ++a) {
-      const int tr = row_order_[a];
       for (int b = 1; b <= setup_.board_cols; ++b) {
-        const int tc = col_order_[b];
-        if (Square{tr, tc} == puck && is_adjacent(from.row, from.col, tr, tc))
-          add_shots(ply, side, from.row, from.col, tr, tc);
-        if (is_legal_move(ply, side, from.row, from.col, tr, tc, 0, 0))
-          add_move(list, from.row, from.col, tr, tc, 0, 0);
+        const Square to{row_order_[a], col_order_[b]};
+        if (to == puck && is_adjacent(from.row, from.col, to.row, to.col))
+          add_shots(ply, side, from, to);
+        const Move step = Move::between(from, to);
+        if (is_legal_move(ply, side, step)) add_move(list, step);
       }
     }
   }
@@ -358,7 +345,9 @@ int Rules::generate_moves_plain(int ply) {
 
 // ---- Making and taking back moves ----
 
-void Rules::make_move(int ply, Side side, int fr, int fc, int tr, int tc, int pr, int pc) {
+void Rules::make_move(int ply, Side side, const Move& move) {
+  const int fr = move.from_row, fc = move.from_col, tr = move.to_row, tc = move.to_col;
+  const int pr = move.puck_row, pc = move.puck_col;
   Position& board = ply_board_[ply];
   board.cell[tr][tc] = board.cell[fr][fc];  // a shot overwrites the puck here
   board.cell[fr][fc] = kEmpty;
@@ -376,26 +365,17 @@ void Rules::make_move(int ply, Side side, int fr, int fc, int tr, int tc, int pr
   debug_check(ply, "make_move");
 }
 
-void Rules::make_move(int ply, Side side, const Move& move) {
-  make_move(ply, side, move.from_row, move.from_col, move.to_row, move.to_col, move.puck_row,
-            move.puck_col);
-}
-
-void Rules::unmake_move(int ply, int fr, int fc, int tr, int tc, int pr, int pc) {
+void Rules::unmake_move(int ply, const Move& move) {
   Position& board = ply_board_[ply];
   const Position& parent = ply_board_[ply - 1];
   for (Side side : kBothSides) board.set_piece_count(side, parent.piece_count(side));
   board.set_puck_square(parent.puck_square());
-  board.cell[fr][fc] = parent.cell[fr][fc];
-  board.cell[tr][tc] = parent.cell[tr][tc];
-  if (within_grid(pr, pc)) board.cell[pr][pc] = parent.cell[pr][pc];
+  for (const Square s : {move.from(), move.to()})
+    board.cell[s.row][s.col] = parent.cell[s.row][s.col];
+  if (within_grid(move.puck_row, move.puck_col))
+    board.cell[move.puck_row][move.puck_col] = parent.cell[move.puck_row][move.puck_col];
   restore_piece_lists(ply);
   debug_check(ply, "unmake_move");
-}
-
-void Rules::unmake_move(int ply, const Move& move) {
-  unmake_move(ply, move.from_row, move.from_col, move.to_row, move.to_col, move.puck_row,
-              move.puck_col);
 }
 
 // ---- Board size, goal rows and kick-off ----

@@ -88,13 +88,12 @@ class Rules {
   bool straight_path_clear(int ply, int r1, int c1, int r2, int c2) const;
   bool line_path_clear(int ply, int r1, int c1, int r2, int c2) const;
 
-  // The one legality test. (pr, pc) is the puck's destination; it matters only for a step onto
-  // the puck and is (0, 0) otherwise. Leaves the ply as it found it.
-  bool is_legal_move(int ply, Side side, int fr, int fc, int tr, int tc, int pr, int pc) const;
+  // The one legality test. The puck's destination matters only for a step onto the puck and is
+  // (0, 0) otherwise. Leaves the ply as it found it.
   bool is_legal_move(int ply, Side side, const Move& move) const;
-  // Called for a king step onto the puck at (tr, tc) with an on-board destination (pr, pc).
-  bool attacker_shot_ok(int ply, Side side, int fr, int fc, int tr, int tc, int pr, int pc) const;
-  bool defender_shot_ok(int ply, Side side, int fr, int fc, int tr, int tc, int pr, int pc) const;
+  // Called for a king step onto the puck with an on-board puck destination.
+  bool attacker_shot_ok(int ply, Side side, const Move& move) const;
+  bool defender_shot_ok(int ply, Side side, const Move& move) const;
 
   // ---- Move generation ----
   // Fills move_list[ply] with the legal moves of ply_side[ply] in a freshly shuffled order and
@@ -111,10 +110,8 @@ class Rules {
 
   // ---- Making and taking back moves ----
   // Applies a move that is_legal_move accepted; performs no checks of its own.
-  void make_move(int ply, Side side, int fr, int fc, int tr, int tc, int pr, int pc);
   void make_move(int ply, Side side, const Move& move);
   // Takes back the move last made at this ply by restoring from ply - 1.
-  void unmake_move(int ply, int fr, int fc, int tr, int tc, int pr, int pc);
   void unmake_move(int ply, const Move& move);
 
   // ---- Board size, goal rows and kick-off ----
@@ -144,8 +141,8 @@ class Rules {
   bool path_clear(const Position& board, int r1, int c1, int r2, int c2, int vacated_row,
                   int vacated_col) const;
   bool shot_goes_backward(Side side, int tr, int pr) const;
-  void add_move(MoveList& list, int fr, int fc, int tr, int tc, int pr, int pc) const;
-  void add_shots(int ply, Side side, int fr, int fc, int tr, int tc);
+  static void add_move(MoveList& list, const Move& move);
+  void add_shots(int ply, Side side, Square from, Square to);
   void shuffle_piece_list(PieceList& list);
   void fill_ply_sides(Side first_side);
   void debug_check(int ply, const char* where) const;

@@ -87,7 +87,7 @@ class MoveEntry {
 
       if (stage == 1) {
         if (!own_piece_at(rules_, 1, side(), read.row, read.col)) {
-          refuse(piece_refusal(rules_, 1, side(), read.row, read.col));
+          refuse(piece_refusal(rules_, 1, side(), {read.row, read.col}));
           return Attempt::kRestart;
         }
         chosen = Move{};
@@ -99,8 +99,7 @@ class MoveEntry {
         // Assisted, a destination that no puck square can make legal is refused at once.
         if (assisted()) {
           const MoveRefusal early =
-              destination_refusal(rules_, 1, side(), chosen->from_row, chosen->from_col,
-                                  chosen->to_row, chosen->to_col);
+              destination_refusal(rules_, 1, side(), chosen->from(), chosen->to());
           if (early != MoveRefusal::kNone) {
             chosen.reset();
             refuse(early);
@@ -121,8 +120,7 @@ class MoveEntry {
     if (!rules_.is_legal_move(1, side(), *chosen)) {
       const Move refused = *chosen;
       chosen.reset();
-      refuse(move_refusal(rules_, 1, side(), refused.from_row, refused.from_col, refused.to_row,
-                          refused.to_col, refused.puck_row, refused.puck_col));
+      refuse(move_refusal(rules_, 1, side(), refused));
       return Attempt::kRestart;
     }
     console_.beep(console_.random().random_int(4) * 8 + 49, 0.5);

@@ -100,7 +100,9 @@ TEST(IsLegalMove, PieceMovesAndShots) {
     f.state.setup.backward_shots_ok = c.backward_shots_ok;
     f.set_board(c.board, c.side);
     const Position before = f.rules.ply_board(1);
-    EXPECT_EQ(f.rules.is_legal_move(1, c.side, c.fr, c.fc, c.tr, c.tc, c.pr, c.pc), c.legal)
+    EXPECT_EQ(
+        f.rules.is_legal_move(1, c.side, Move::between({c.fr, c.fc}, {c.tr, c.tc}, {c.pr, c.pc})),
+        c.legal)
         << c.what;
     EXPECT_EQ(f.rules.ply_board(1), before) << c.what << ": the board must be left unchanged";
   }

@@ -24,7 +24,8 @@ TEST_P(MoveRefusalTest, NamesWhatIsWrongAndAgreesWithTheLegalityTest) {
   const RefusalCase& c = GetParam();
   RulesFixture f;
   f.set_board(kBoard, Side::Black);
-  const MoveRefusal got = move_refusal(f.rules, 1, Side::Black, c.fr, c.fc, c.tr, c.tc, c.pr, c.pc);
+  const MoveRefusal got = move_refusal(f.rules, 1, Side::Black,
+                                       Move::between({c.fr, c.fc}, {c.tr, c.tc}, {c.pr, c.pc}));
   EXPECT_EQ(got, c.expected) << refusal_text(got);
   EXPECT_EQ(got == MoveRefusal::kNone, f.legal(c.fr, c.fc, c.tr, c.tc, c.pr, c.pc));
 }
@@ -67,7 +68,8 @@ TEST_P(MoveRefusalVariantTest, NamesWhatIsWrongAndAgreesWithTheLegalityTest) {
   RulesFixture f;
   f.state.setup.backward_shots_ok = c.backward_shots_ok;
   f.set_board(kBoard, c.side);
-  const MoveRefusal got = move_refusal(f.rules, 1, c.side, c.fr, c.fc, c.tr, c.tc, c.pr, c.pc);
+  const MoveRefusal got =
+      move_refusal(f.rules, 1, c.side, Move::between({c.fr, c.fc}, {c.tr, c.tc}, {c.pr, c.pc}));
   EXPECT_EQ(got, c.expected) << refusal_text(got);
   EXPECT_EQ(got == MoveRefusal::kNone, f.legal(c.fr, c.fc, c.tr, c.tc, c.pr, c.pc));
 }
@@ -97,9 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DestinationRefusal, DecidesAStepOntoThePuckBeforeThePuckIsAsked) {
   RulesFixture f;
   f.set_board(kBoard, Side::Black);
-  EXPECT_EQ(destination_refusal(f.rules, 1, Side::Black, 5, 2, 4, 3), MoveRefusal::kNoShot);
-  EXPECT_EQ(destination_refusal(f.rules, 1, Side::Black, 5, 4, 4, 3), MoveRefusal::kNone);
-  EXPECT_EQ(piece_refusal(f.rules, 1, Side::Black, 8, 3), MoveRefusal::kNone);
+  EXPECT_EQ(destination_refusal(f.rules, 1, Side::Black, {5, 2}, {4, 3}), MoveRefusal::kNoShot);
+  EXPECT_EQ(destination_refusal(f.rules, 1, Side::Black, {5, 4}, {4, 3}), MoveRefusal::kNone);
+  EXPECT_EQ(piece_refusal(f.rules, 1, Side::Black, {8, 3}), MoveRefusal::kNone);
   EXPECT_EQ(refusal_text(MoveRefusal::kNone), "");
   EXPECT_EQ(refusal_text(MoveRefusal::kNoShot), "NO SHOT IS POSSIBLE FROM THERE");
 }

@@ -54,7 +54,7 @@ struct RulesFixture {
   }
 
   bool legal(int fr, int fc, int tr, int tc, int pr = 0, int pc = 0) {
-    return rules.is_legal_move(1, rules.ply_side(1), fr, fc, tr, tc, pr, pc);
+    return rules.is_legal_move(1, rules.ply_side(1), Move::between({fr, fc}, {tr, tc}, {pr, pc}));
   }
 };
 
