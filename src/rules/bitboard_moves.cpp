@@ -47,10 +47,9 @@ int generate_moves_bitboard(Rules& rules, int ply) {
   const BitboardMoves moves(geometry);
   const Position& board = rules.ply_board_[ply];
   const BitPosition bits = bit_position(board, geometry);
-  const int side = rules.ply_side_[ply];
+  const Side side = rules.ply_side_[ply];
   // The plain generator looks for the puck where the header says it is.
-  const int header_puck_row = board.cell[0][3];
-  const int header_puck_col = board.cell[0][4];
+  const auto [header_puck_row, header_puck_col] = board.puck_square();
   const bool puck_on_board = rules.on_board(header_puck_row, header_puck_col);
   const int puck = puck_on_board ? square_of(header_puck_row, header_puck_col) : kNoSquare;
   MoveList& list = rules.move_list_[ply];
@@ -59,7 +58,7 @@ int generate_moves_bitboard(Rules& rules, int ply) {
   const PieceList& pieces = rules.piece_list_[ply][side];
   rules.shuffle_order(rules.piece_order_, pieces.count);
   for (int i = 1; i <= pieces.count; ++i) {
-    const PieceSquare entry = pieces.entry[rules.piece_order_[i]];
+    const Square entry = pieces.entry[rules.piece_order_[i]];
     rules.shuffle_order(rules.row_order_, geometry.rows);
     rules.shuffle_order(rules.col_order_, geometry.cols);
     if (!rules.on_board(entry.row, entry.col)) continue;  // a damaged list: nothing to move

@@ -11,47 +11,48 @@ void Game::count_turn() {
   if (record_.side_to_move == record_.round_side) record_.round_no = counter_plus(record_.round_no);
 }
 
-bool Game::commit_move(const ChosenMove& m, bool played_by_computer, GameView& view) {
-  const int mover = record_.side_to_move;
+bool Game::commit_move(const ChosenMove& chosen, bool played_by_computer, GameView& view) {
+  if (!chosen.move) return false;
+  const Move& m = *chosen.move;
+  const Side mover = record_.side_to_move;
   load_position();
   rules_.copy_position(1);
   // Only a legal move is played: anything else would write outside the board.
-  const int side = rules_.ply_side(1);
-  if (!rules_.is_legal_move(1, side, m.from_row, m.from_col, m.to_row, m.to_col, m.puck_row,
-                            m.puck_col))
-    return false;
+  const Side side = rules_.ply_side(1);
+  if (!rules_.is_legal_move(1, side, m)) return false;
 
-  const int value = record_.side_status[opponent(mover)] - record_.side_status[mover] + m.value;
+  const int value =
+      record_.side_status[opponent(mover)] - record_.side_status[mover] + chosen.value;
   view.announce_move(side, m, value);
   if (played_by_computer) view.pause_after_computer_move();
 
-  rules_.make_move(1, side, m.from_row, m.from_col, m.to_row, m.to_col, m.puck_row, m.puck_col);
+  rules_.make_move(1, side, m);
   view.draw_board(rules_.ply_board(1));
   view.move_tone(rules_.random());
   const GameSetup& setup = rules_.setup();
   copy_board_area(record_.game_board, rules_.ply_board(1), setup.board_rows, setup.board_cols);
   view.draw_board(record_.game_board);
   record_position();
-  if (move_observer_) move_observer_(side, squares_of(m));
+  if (move_observer_) move_observer_(side, m);
   return true;
 }
 
 void Game::compute_position_status() {
   // The side not to move is counted first, the side to move last, so the stack ends loaded for
   // the side to move.
-  const int to_move = record_.side_to_move;
-  for (int side : {opponent(to_move), to_move}) {
+  const Side to_move = record_.side_to_move;
+  for (Side side : {opponent(to_move), to_move}) {
     rules_.load_position(record_.game_board, side);
     rules_.copy_position(1);
     record_.side_mobility[side] = rules_.generate_moves(1);
   }
-  for (int side : {kWhite, kBlack})
+  for (Side side : kBothSides)
     record_.side_status[side] = side_score_at(rules_, 1, side, record_.side_mobility);
 }
 
 void Game::position_status(GameView& view) {
   compute_position_status();
-  view.show_status_values(record_.side_status[kWhite], record_.side_status[kBlack]);
+  view.show_status_values(record_.side_status[Side::White], record_.side_status[Side::Black]);
 }
 
 // ---- Position history ----

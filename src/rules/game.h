@@ -19,7 +19,7 @@ class GameView {
   virtual ~GameView() = default;
 
   // The move of side with its value, in the side's colour on that side's message line.
-  virtual void announce_move(int side, const ChosenMove& move, int value) = 0;
+  virtual void announce_move(Side side, const Move& move, int value) = 0;
   // After a computer move is announced: wait the pause setting, cut short by a key or a click.
   virtual void pause_after_computer_move() = 0;
   virtual void draw_board(const Position& board) = 0;
@@ -32,7 +32,7 @@ class GameView {
 
 class NullGameView final : public GameView {
  public:
-  void announce_move(int, const ChosenMove&, int) override {}
+  void announce_move(Side, const Move&, int) override {}
   void pause_after_computer_move() override {}
   void draw_board(const Position&) override {}
   void move_tone(Random&) override {}
@@ -62,7 +62,7 @@ class Game {
   bool commit_move(const ChosenMove& move, bool played_by_computer, GameView& view);
   // Told of every move that commit_move plays, with its side, once the move stands on
   // game_board (the game record file hears of moves here). None by default.
-  using MoveObserver = std::function<void(int side, const Move& move)>;
+  using MoveObserver = std::function<void(Side side, const Move& move)>;
   void observe_moves(MoveObserver observer) { move_observer_ = std::move(observer); }
 
   // Fills side_mobility and side_status for both sides from game_board and shows the status

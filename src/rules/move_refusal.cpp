@@ -4,16 +4,16 @@ namespace gp {
 
 namespace {
 
-bool is_puck_square(const Position& board, int row, int col) {
-  return board.cell[row][col] == kPuck;
+bool is_puck_square(const Position& board, Square square) {
+  return board.cell[square.row][square.col] == kPuck;
 }
 
 // Some puck destination on the board makes the step onto the puck legal.
-bool any_shot(const Rules& rules, int ply, int side, int fr, int fc, int tr, int tc) {
+bool any_shot(const Rules& rules, int ply, Side side, Square from, Square to) {
   const GameSetup& setup = rules.setup();
   for (int pr = 1; pr <= setup.board_rows; ++pr) {
     for (int pc = 1; pc <= setup.board_cols; ++pc) {
-      if (rules.is_legal_move(ply, side, fr, fc, tr, tc, pr, pc)) return true;
+      if (rules.is_legal_move(ply, side, Move::between(from, to, {pr, pc}))) return true;
     }
   }
   return false;
@@ -21,30 +21,27 @@ bool any_shot(const Rules& rules, int ply, int side, int fr, int fc, int tr, int
 
 }  // namespace
 
-MoveRefusal piece_refusal(const Rules& rules, int ply, int side, int fr, int fc) {
-  if (!rules.on_board(fr, fc)) return MoveRefusal::kEmptySquare;
-  const int code = rules.ply_board(ply).cell[fr][fc];
+MoveRefusal piece_refusal(const Rules& rules, int ply, Side side, Square from) {
+  if (!rules.on_board(from.row, from.col)) return MoveRefusal::kEmptySquare;
+  const int code = rules.ply_board(ply).cell[from.row][from.col];
   if (code == kEmpty || code == kBlocked) return MoveRefusal::kEmptySquare;
   return Rules::owns(side, code) ? MoveRefusal::kNone : MoveRefusal::kNotYourPiece;
 }
 
-MoveRefusal destination_refusal(const Rules& rules, int ply, int side, int fr, int fc, int tr,
-                                int tc) {
-  if (const MoveRefusal piece = piece_refusal(rules, ply, side, fr, fc);
-      piece != MoveRefusal::kNone)
+MoveRefusal destination_refusal(const Rules& rules, int ply, Side side, Square from, Square to) {
+  if (const MoveRefusal piece = piece_refusal(rules, ply, side, from); piece != MoveRefusal::kNone)
     return piece;
-  if (!rules.on_board(tr, tc)) return MoveRefusal::kCannotReach;
-  if (is_puck_square(rules.ply_board(ply), tr, tc))
-    return any_shot(rules, ply, side, fr, fc, tr, tc) ? MoveRefusal::kNone : MoveRefusal::kNoShot;
-  return rules.is_legal_move(ply, side, fr, fc, tr, tc, 0, 0) ? MoveRefusal::kNone
-                                                              : MoveRefusal::kCannotReach;
+  if (!rules.on_board(to.row, to.col)) return MoveRefusal::kCannotReach;
+  if (is_puck_square(rules.ply_board(ply), to))
+    return any_shot(rules, ply, side, from, to) ? MoveRefusal::kNone : MoveRefusal::kNoShot;
+  return rules.is_legal_move(ply, side, Move::between(from, to)) ? MoveRefusal::kNone
+                                                                 : MoveRefusal::kCannotReach;
 }
 
-MoveRefusal move_refusal(const Rules& rules, int ply, int side, int fr, int fc, int tr, int tc,
-                         int pr, int pc) {
-  const MoveRefusal first = destination_refusal(rules, ply, side, fr, fc, tr, tc);
+MoveRefusal move_refusal(const Rules& rules, int ply, Side side, const Move& move) {
+  const MoveRefusal first = destination_refusal(rules, ply, side, move.from(), move.to());
   if (first != MoveRefusal::kNone) return first;
-  if (rules.is_legal_move(ply, side, fr, fc, tr, tc, pr, pc)) return MoveRefusal::kNone;
+  if (rules.is_legal_move(ply, side, move)) return MoveRefusal::kNone;
   return MoveRefusal::kPuckCannotGo;
 }
 

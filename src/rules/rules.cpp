@@ -24,7 +24,7 @@ bool is_counted_piece(int code) {
   return code != kEmpty && code != kBlocked && magnitude(code) != kPuck;
 }
 
-int owner_of(int code) { return code < 0 ? kWhite : kBlack; }
+Side owner_of(int code) { return code < 0 ? Side::White : Side::Black; }
 
 bool within_grid(int row, int col) {
   return row >= 0 && row < kGridSize && col >= 0 && col < kGridSize;
@@ -47,34 +47,32 @@ bool same_board_area(const Position& a, const Position& b, int rows, int cols) {
 bool is_well_formed_position(const Position& position, int board_rows, int board_cols) {
   if (board_rows < 1 || board_rows > 8 || board_cols < 1 || board_cols > 8) return false;
   int pucks = 0;
-  int puck_row = 0, puck_col = 0;
-  std::array<int, 3> pieces{0, 0, 0};
+  Square puck{};
+  BySide<int> pieces{};
   for (int r = 1; r <= board_rows; ++r) {
     for (int c = 1; c <= board_cols; ++c) {
       const int code = position.cell[r][c];
       if (!is_known_code(code)) return false;
       if (code == kPuck) {
         ++pucks;
-        puck_row = r;
-        puck_col = c;
+        puck = Square{r, c};
       } else if (Rules::is_piece_code(code)) {
         ++pieces[owner_of(code)];
       }
     }
   }
-  const auto& header = position.cell[0];
-  return pucks == 1 && header[3] == puck_row && header[4] == puck_col &&
-         pieces[kWhite] <= kMaxPieces && pieces[kBlack] <= kMaxPieces &&
-         header[1] == pieces[kWhite] && header[2] == pieces[kBlack];
+  return pucks == 1 && position.puck_square() == puck && pieces[Side::White] <= kMaxPieces &&
+         pieces[Side::Black] <= kMaxPieces &&
+         position.piece_count(Side::White) == pieces[Side::White] &&
+         position.piece_count(Side::Black) == pieces[Side::Black];
 }
 
 void count_pieces_in(Position& position, int board_rows, int board_cols) {
-  std::array<int, 3> pieces{0, 0, 0};
+  BySide<int> pieces{};
   for (int r = 1; r <= board_rows; ++r)
     for (int c = 1; c <= board_cols; ++c)
       if (is_counted_piece(position.cell[r][c])) ++pieces[owner_of(position.cell[r][c])];
-  position.cell[0][1] = static_cast<std::int16_t>(pieces[kWhite]);
-  position.cell[0][2] = static_cast<std::int16_t>(pieces[kBlack]);
+  for (Side side : kBothSides) position.set_piece_count(side, pieces[side]);
 }
 
 Position mirrored_position(const Position& position, int board_rows, int board_cols) {
@@ -85,9 +83,10 @@ Position mirrored_position(const Position& position, int board_rows, int board_c
       mirror.cell[r][c] = Rules::is_piece_code(code) ? static_cast<std::int16_t>(-code) : code;
     }
   }
-  auto& header = mirror.cell[0];
-  std::swap(header[1], header[2]);
-  header[3] = static_cast<std::int16_t>(board_rows + 1 - header[3]);
+  mirror.set_piece_count(Side::White, position.piece_count(Side::Black));
+  mirror.set_piece_count(Side::Black, position.piece_count(Side::White));
+  const Square puck = position.puck_square();
+  mirror.set_puck_square({board_rows + 1 - puck.row, puck.col});
   return mirror;
 }
 
@@ -104,9 +103,9 @@ bool Rules::is_piece_code(int code) {
   return m >= kAttacker && m <= kGoalie;
 }
 
-bool Rules::owns(int side, int code) {
+bool Rules::owns(Side side, int code) {
   if (!is_piece_code(code)) return false;
-  return side == kWhite ? code < 0 : side == kBlack && code > 0;
+  return side == Side::White ? code < 0 : side == Side::Black && code > 0;
 }
 
 bool Rules::is_adjacent(int r1, int c1, int r2, int c2) {
@@ -127,13 +126,13 @@ void Rules::shuffle_order(PermutationBuffer& perm, int n) {
 
 // ---- Loading and copying plies ----
 
-void Rules::fill_ply_sides(int first_side) {
+void Rules::fill_ply_sides(Side first_side) {
   ply_side_[0] = first_side;
   for (int p = 1; p < kPlyCount; ++p)
     ply_side_[p] = (p % 2 == 1) ? first_side : opponent(first_side);
 }
 
-void Rules::load_position(const Position& board, int side_to_move) {
+void Rules::load_position(const Position& board, Side side_to_move) {
   copy_board_area(ply_board_[0], board, setup_.board_rows, setup_.board_cols);
   rebuild_piece_lists(0);
   fill_ply_sides(side_to_move);
@@ -164,28 +163,28 @@ void Rules::shuffle_piece_list(PieceList& list) {
 void Rules::rebuild_piece_lists(int p) {
   Position& board = ply_board_[p];
   auto& lists = piece_list_[p];
-  lists[kWhite].count = 0;
-  lists[kBlack].count = 0;
-  board.cell[0][1] = 0;
-  board.cell[0][2] = 0;
+  lists[Side::White].count = 0;
+  lists[Side::Black].count = 0;
+  board.set_piece_count(Side::White, 0);
+  board.set_piece_count(Side::Black, 0);
   for (int r = 1; r <= setup_.board_rows; ++r) {
     for (int c = 1; c <= setup_.board_cols; ++c) {
       const int code = board.cell[r][c];
       if (!is_counted_piece(code)) continue;
-      const int side = owner_of(code);
-      ++board.cell[0][side];
+      const Side side = owner_of(code);
+      board.set_piece_count(side, board.piece_count(side) + 1);
       PieceList& list = lists[side];
       // A damaged position may hold more pieces than a line-up has; the list never overflows
       // (the self-check and the file reader reject such positions).
-      if (list.count < kMaxPieces) list.entry[++list.count] = PieceSquare{r, c};
+      if (list.count < kMaxPieces) list.entry[++list.count] = Square{r, c};
     }
   }
-  shuffle_piece_list(lists[kWhite]);
-  shuffle_piece_list(lists[kBlack]);
+  shuffle_piece_list(lists[Side::White]);
+  shuffle_piece_list(lists[Side::Black]);
 }
 
 void Rules::restore_piece_lists(int p) {
-  for (int side : {kWhite, kBlack}) {
+  for (Side side : kBothSides) {
     const PieceList& from = piece_list_[p - 1][side];
     PieceList& to = piece_list_[p][side];
     to.count = from.count;
@@ -228,7 +227,9 @@ bool Rules::line_path_clear(int ply, int r1, int c1, int r2, int c2) const {
   return diagonal_path_clear(ply, r1, c1, r2, c2) || straight_path_clear(ply, r1, c1, r2, c2);
 }
 
-bool Rules::is_legal_move(int ply, int side, int fr, int fc, int tr, int tc, int pr, int pc) const {
+bool Rules::is_legal_move(int ply, Side side, const Move& move) const {
+  const int fr = move.from_row, fc = move.from_col, tr = move.to_row, tc = move.to_col;
+  const int pr = move.puck_row, pc = move.puck_col;
   if (!on_board(fr, fc) || !on_board(tr, tc)) return false;
   const Position& board = ply_board_[ply];
   const int piece = board.cell[fr][fc];
@@ -250,61 +251,48 @@ bool Rules::is_legal_move(int ply, int side, int fr, int fc, int tr, int tc, int
   const bool diagonal = dr != 0 && dc != 0 && magnitude(dr) == magnitude(dc);
   if (!(straight || diagonal) || !path_clear(board, fr, fc, tr, tc, tr, tc)) return false;
   if (!onto_puck) return true;
-  return kind == kDefender ? defender_shot_ok(ply, side, fr, fc, tr, tc, pr, pc)
-                           : attacker_shot_ok(ply, side, fr, fc, tr, tc, pr, pc);
-}
-
-bool Rules::is_legal_move(int ply, int side, const Move& move) const {
-  return is_legal_move(ply, side, move.from_row, move.from_col, move.to_row, move.to_col,
-                       move.puck_row, move.puck_col);
+  return kind == kDefender ? defender_shot_ok(ply, side, move) : attacker_shot_ok(ply, side, move);
 }
 
 // White plays towards higher rows, so a lower destination row is backward for White and a
 // higher one for Black; the same row is sideways.
-bool Rules::shot_goes_backward(int side, int tr, int pr) const {
-  return side == kWhite ? pr < tr : pr > tr;
+bool Rules::shot_goes_backward(Side side, int tr, int pr) const {
+  return side == Side::White ? pr < tr : pr > tr;
 }
 
-bool Rules::attacker_shot_ok(int ply, int side, int fr, int fc, int tr, int tc, int pr,
-                             int pc) const {
-  if (!setup_.backward_shots_ok && shot_goes_backward(side, tr, pr)) return false;
-  const int dr = pr - tr, dc = pc - tc;
+bool Rules::attacker_shot_ok(int ply, Side side, const Move& m) const {
+  if (!setup_.backward_shots_ok && shot_goes_backward(side, m.to_row, m.puck_row)) return false;
+  const int dr = m.puck_row - m.to_row, dc = m.puck_col - m.to_col;
   if ((dr == 0) == (dc == 0)) return false;
   // The shooter has left its square, so the puck may travel back across it.
-  return path_clear(ply_board_[ply], tr, tc, pr, pc, fr, fc);
+  return path_clear(ply_board_[ply], m.to_row, m.to_col, m.puck_row, m.puck_col, m.from_row,
+                    m.from_col);
 }
 
-bool Rules::defender_shot_ok(int ply, int side, int fr, int fc, int tr, int tc, int pr,
-                             int pc) const {
-  if (shot_goes_backward(side, tr, pr)) return false;
-  const int dr = pr - tr, dc = pc - tc;
+bool Rules::defender_shot_ok(int ply, Side side, const Move& m) const {
+  if (shot_goes_backward(side, m.to_row, m.puck_row)) return false;
+  const int dr = m.puck_row - m.to_row, dc = m.puck_col - m.to_col;
   if (dr == 0 || dc == 0 || magnitude(dr) != magnitude(dc)) return false;
-  return path_clear(ply_board_[ply], tr, tc, pr, pc, fr, fc);
+  return path_clear(ply_board_[ply], m.to_row, m.to_col, m.puck_row, m.puck_col, m.from_row,
+                    m.from_col);
 }
 
 // ---- Move generation ----
 
-void Rules::add_move(MoveList& list, int fr, int fc, int tr, int tc, int pr, int pc) const {
+void Rules::add_move(MoveList& list, const Move& move) {
   // Beyond kMaxMoves every further move overwrites the last slot.
   list.count = std::min(list.count + 1, kMaxMoves);
-  list.move[list.count] = Move{1,
-                               static_cast<std::int16_t>(fr),
-                               static_cast<std::int16_t>(fc),
-                               static_cast<std::int16_t>(tr),
-                               static_cast<std::int16_t>(tc),
-                               static_cast<std::int16_t>(pr),
-                               static_cast<std::int16_t>(pc)};
+  list.move[list.count] = move;
 }
 
-void Rules::add_shots(int ply, int side, int fr, int fc, int tr, int tc) {
+void Rules::add_shots(int ply, Side side, Square from, Square to) {
   shuffle_order(puck_row_order_, setup_.board_rows);
   shuffle_order(puck_col_order_, setup_.board_cols);
   for (int i = 1; i <= setup_.board_rows; ++i) {
     const int ur = puck_row_order_[i];
     for (int j = 1; j <= setup_.board_cols; ++j) {
-      const int uc = puck_col_order_[j];
-      if (is_legal_move(ply, side, fr, fc, tr, tc, ur, uc))
-        add_move(move_list_[ply], fr, fc, tr, tc, ur, uc);
+      const Move shot = Move::between(from, to, {ur, puck_col_order_[j]});
+      if (is_legal_move(ply, side, shot)) add_move(move_list_[ply], shot);
     }
   }
 }
@@ -314,44 +302,41 @@ void Rules::add_shots(int ply, int side, int fr, int fc, int tr, int tc) {
 int Rules::generate_moves(int ply) { return generate_moves_bitboard(*this, ply); }
 
 template <typename Generate>
-int Rules::generate_for_side(int ply, int side, Generate generate) {
-  const int side_to_move = ply_side_[ply];
+int Rules::generate_for_side(int ply, Side side, Generate generate) {
+  const Side side_to_move = ply_side_[ply];
   ply_side_[ply] = side;
   const int count = generate(ply);
   ply_side_[ply] = side_to_move;
   return count;
 }
 
-int Rules::generate_moves_as(int ply, int side) {
+int Rules::generate_moves_as(int ply, Side side) {
   return generate_for_side(ply, side, [this](int p) { return generate_moves(p); });
 }
 
-int Rules::generate_moves_plain_as(int ply, int side) {
+int Rules::generate_moves_plain_as(int ply, Side side) {
   return generate_for_side(ply, side, [this](int p) { return generate_moves_plain(p); });
 }
 
 int Rules::generate_moves_plain(int ply) {
-  const int side = ply_side_[ply];
-  const Position& board = ply_board_[ply];
-  const int puck_row = board.cell[0][3];
-  const int puck_col = board.cell[0][4];
+  const Side side = ply_side_[ply];
+  const Square puck = ply_board_[ply].puck_square();
   MoveList& list = move_list_[ply];
   list.count = 0;
 
   const PieceList& pieces = piece_list_[ply][side];
   shuffle_order(piece_order_, pieces.count);
   for (int i = 1; i <= pieces.count; ++i) {
-    const PieceSquare from = pieces.entry[piece_order_[i]];
+    const Square from = pieces.entry[piece_order_[i]];
     shuffle_order(row_order_, setup_.board_rows);
     shuffle_order(col_order_, setup_.board_cols);
     for (int a = 1; a <= setup_.board_rows; ++a) {
-      const int tr = row_order_[a];
       for (int b = 1; b <= setup_.board_cols; ++b) {
-        const int tc = col_order_[b];
-        if (tr == puck_row && tc == puck_col && is_adjacent(from.row, from.col, tr, tc))
-          add_shots(ply, side, from.row, from.col, tr, tc);
-        if (is_legal_move(ply, side, from.row, from.col, tr, tc, 0, 0))
-          add_move(list, from.row, from.col, tr, tc, 0, 0);
+        const Square to{row_order_[a], col_order_[b]};
+        if (to == puck && is_adjacent(from.row, from.col, to.row, to.col))
+          add_shots(ply, side, from, to);
+        const Move step = Move::between(from, to);
+        if (is_legal_move(ply, side, step)) add_move(list, step);
       }
     }
   }
@@ -360,44 +345,37 @@ int Rules::generate_moves_plain(int ply) {
 
 // ---- Making and taking back moves ----
 
-void Rules::make_move(int ply, int side, int fr, int fc, int tr, int tc, int pr, int pc) {
+void Rules::make_move(int ply, Side side, const Move& move) {
+  const int fr = move.from_row, fc = move.from_col, tr = move.to_row, tc = move.to_col;
+  const int pr = move.puck_row, pc = move.puck_col;
   Position& board = ply_board_[ply];
   board.cell[tr][tc] = board.cell[fr][fc];  // a shot overwrites the puck here
   board.cell[fr][fc] = kEmpty;
   if (on_board(pr, pc)) {
     board.cell[pr][pc] = kPuck;
-    board.cell[0][3] = static_cast<std::int16_t>(pr);
-    board.cell[0][4] = static_cast<std::int16_t>(pc);
+    board.set_puck_square({pr, pc});
   }
   PieceList& list = piece_list_[ply][side];
   for (int k = 1; k <= list.count; ++k) {
-    if (list.entry[k] == PieceSquare{fr, fc}) {
-      list.entry[k] = PieceSquare{tr, tc};
+    if (list.entry[k] == Square{fr, fc}) {
+      list.entry[k] = Square{tr, tc};
       break;
     }
   }
   debug_check(ply, "make_move");
 }
 
-void Rules::make_move(int ply, int side, const Move& move) {
-  make_move(ply, side, move.from_row, move.from_col, move.to_row, move.to_col, move.puck_row,
-            move.puck_col);
-}
-
-void Rules::unmake_move(int ply, int fr, int fc, int tr, int tc, int pr, int pc) {
+void Rules::unmake_move(int ply, const Move& move) {
   Position& board = ply_board_[ply];
   const Position& parent = ply_board_[ply - 1];
-  for (int c = 1; c <= 4; ++c) board.cell[0][c] = parent.cell[0][c];
-  board.cell[fr][fc] = parent.cell[fr][fc];
-  board.cell[tr][tc] = parent.cell[tr][tc];
-  if (within_grid(pr, pc)) board.cell[pr][pc] = parent.cell[pr][pc];
+  for (Side side : kBothSides) board.set_piece_count(side, parent.piece_count(side));
+  board.set_puck_square(parent.puck_square());
+  for (const Square s : {move.from(), move.to()})
+    board.cell[s.row][s.col] = parent.cell[s.row][s.col];
+  if (within_grid(move.puck_row, move.puck_col))
+    board.cell[move.puck_row][move.puck_col] = parent.cell[move.puck_row][move.puck_col];
   restore_piece_lists(ply);
   debug_check(ply, "unmake_move");
-}
-
-void Rules::unmake_move(int ply, const Move& move) {
-  unmake_move(ply, move.from_row, move.from_col, move.to_row, move.to_col, move.puck_row,
-              move.puck_col);
 }
 
 // ---- Board size, goal rows and kick-off ----
@@ -418,8 +396,8 @@ bool Rules::choose_board_size_unasked(bool both_sides_computer) {
 }
 
 void Rules::set_goal_rows() {
-  setup_.goal_row[kWhite] = setup_.board_rows;
-  setup_.goal_row[kBlack] = 1;
+  setup_.goal_row[Side::White] = setup_.board_rows;
+  setup_.goal_row[Side::Black] = 1;
 }
 
 void Rules::setup_kickoff(Position& board) {
@@ -428,14 +406,13 @@ void Rules::setup_kickoff(Position& board) {
   setup_.start_row = rows / 2 + 1;
   setup_.start_col = setup_.board_cols / 2 + 1;
   const int c = setup_.start_col;
-  board.cell[0][3] = static_cast<std::int16_t>(setup_.start_row);
-  board.cell[0][4] = static_cast<std::int16_t>(c);
+  board.set_puck_square({setup_.start_row, c});
   board.cell[setup_.start_row][c] = kPuck;
 
   // Each side: goalie on its home row, defenders one row out, attackers two rows out; the
   // centre column is filled when the side has three of that kind.
-  auto place_side = [&](int side, int home_row, int forward) {
-    const int s = side == kWhite ? -1 : 1;
+  auto place_side = [&](Side side, int home_row, int forward) {
+    const int s = side == Side::White ? -1 : 1;
     board.cell[home_row][c] = static_cast<std::int16_t>(s * kGoalie);
     auto place_row = [&](int row, int code, int count) {
       board.cell[row][c - 1] = static_cast<std::int16_t>(s * code);
@@ -445,8 +422,8 @@ void Rules::setup_kickoff(Position& board) {
     place_row(home_row + forward, kDefender, setup_.defender_count[side]);
     place_row(home_row + 2 * forward, kAttacker, setup_.attacker_count[side]);
   };
-  place_side(kWhite, 1, +1);
-  place_side(kBlack, rows, -1);
+  place_side(Side::White, 1, +1);
+  place_side(Side::Black, rows, -1);
   count_pieces(board);
 }
 
@@ -455,11 +432,11 @@ void Rules::setup_kickoff(Position& board) {
 bool Rules::check_position_consistency(int ply) const {
   const Position& board = ply_board_[ply];
   if (!is_well_formed_position(board, setup_.board_rows, setup_.board_cols)) return false;
-  for (int side : {kWhite, kBlack}) {
+  for (Side side : kBothSides) {
     const PieceList& list = piece_list_[ply][side];
-    if (list.count != board.cell[0][side]) return false;
+    if (list.count != board.piece_count(side)) return false;
     for (int k = 1; k <= list.count; ++k) {
-      const PieceSquare sq = list.entry[k];
+      const Square sq = list.entry[k];
       if (!on_board(sq.row, sq.col) || !owns(side, board.cell[sq.row][sq.col])) return false;
       for (int j = 1; j < k; ++j)
         if (list.entry[j] == sq) return false;

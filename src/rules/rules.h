@@ -4,7 +4,7 @@
 // (rules/game.h).
 //
 // Conventions: every ply operation takes the ply as its first argument; squares are (row, col)
-// counted from 1; sides are 1 (White) and 2 (Black).
+// counted from 1.
 #pragma once
 
 #include <array>
@@ -18,16 +18,10 @@ namespace gp {
 constexpr int kPermutationSize = 101;  // indices 0..100; the generator uses 1..board size
 using PermutationBuffer = std::array<int, kPermutationSize>;
 
-struct PieceSquare {
-  int row = 0;
-  int col = 0;
-  bool operator==(const PieceSquare&) const = default;
-};
-
 // One side's pieces at one ply: entries 1..count name the squares of its pieces.
 struct PieceList {
   int count = 0;
-  std::array<PieceSquare, kMaxPieces + 1> entry{};
+  std::array<Square, kMaxPieces + 1> entry{};
 };
 
 // Positions are copied and compared over rows 0..rows and columns 0..cols, header included;
@@ -60,16 +54,16 @@ class Rules {
 
   // ---- The ply stack (scratch state: every use starts with load_position) ----
   const Position& ply_board(int ply) const { return ply_board_[ply]; }
-  int ply_side(int ply) const { return ply_side_[ply]; }
-  // One side's pieces at ply (side 1..2).
-  const PieceList& piece_list(int ply, int side) const { return piece_list_[ply][side]; }
+  Side ply_side(int ply) const { return ply_side_[ply]; }
+  // One side's pieces at ply.
+  const PieceList& piece_list(int ply, Side side) const { return piece_list_[ply][side]; }
   // The moves generate_moves found at ply.
   const MoveList& move_list(int ply) const { return move_list_[ply]; }
 
   // ---- Predicates ----
   bool on_board(int row, int col) const;
   static bool is_piece_code(int code);
-  static bool owns(int side, int code);
+  static bool owns(Side side, int code);
   static bool is_adjacent(int r1, int c1, int r2, int c2);
   // perm[i] = i for 1..n, then n random swaps (a swap of an entry with itself counts).
   void shuffle_order(PermutationBuffer& perm, int n);
@@ -77,7 +71,7 @@ class Rules {
   // ---- Loading and copying plies ----
   // ply_board[0] = board, piece lists of ply 0 rebuilt, ply_side[0] = ply_side[1] =
   // side_to_move and alternating from there.
-  void load_position(const Position& board, int side_to_move);
+  void load_position(const Position& board, Side side_to_move);
   // ply_board[p] = ply_board[p - 1], then the piece lists of ply p rebuilt and shuffled.
   void copy_position(int p);
   // Header counts [0][1] and [0][2] recounted from the playing area.
@@ -94,13 +88,12 @@ class Rules {
   bool straight_path_clear(int ply, int r1, int c1, int r2, int c2) const;
   bool line_path_clear(int ply, int r1, int c1, int r2, int c2) const;
 
-  // The one legality test. (pr, pc) is the puck's destination; it matters only for a step onto
-  // the puck and is (0, 0) otherwise. Leaves the ply as it found it.
-  bool is_legal_move(int ply, int side, int fr, int fc, int tr, int tc, int pr, int pc) const;
-  bool is_legal_move(int ply, int side, const Move& move) const;
-  // Called for a king step onto the puck at (tr, tc) with an on-board destination (pr, pc).
-  bool attacker_shot_ok(int ply, int side, int fr, int fc, int tr, int tc, int pr, int pc) const;
-  bool defender_shot_ok(int ply, int side, int fr, int fc, int tr, int tc, int pr, int pc) const;
+  // The one legality test. The puck's destination matters only for a step onto the puck and is
+  // (0, 0) otherwise. Leaves the ply as it found it.
+  bool is_legal_move(int ply, Side side, const Move& move) const;
+  // Called for a king step onto the puck with an on-board puck destination.
+  bool attacker_shot_ok(int ply, Side side, const Move& move) const;
+  bool defender_shot_ok(int ply, Side side, const Move& move) const;
 
   // ---- Move generation ----
   // Fills move_list[ply] with the legal moves of ply_side[ply] in a freshly shuffled order and
@@ -112,15 +105,13 @@ class Rules {
   int generate_moves_plain(int ply);
   // generate_moves (or the plain one) for `side` instead of ply_side(ply), which is left as it
   // was: the mobility of the side not to move, as a leaf's evaluation needs it.
-  int generate_moves_as(int ply, int side);
-  int generate_moves_plain_as(int ply, int side);
+  int generate_moves_as(int ply, Side side);
+  int generate_moves_plain_as(int ply, Side side);
 
   // ---- Making and taking back moves ----
   // Applies a move that is_legal_move accepted; performs no checks of its own.
-  void make_move(int ply, int side, int fr, int fc, int tr, int tc, int pr, int pc);
-  void make_move(int ply, int side, const Move& move);
+  void make_move(int ply, Side side, const Move& move);
   // Takes back the move last made at this ply by restoring from ply - 1.
-  void unmake_move(int ply, int fr, int fc, int tr, int tc, int pr, int pc);
   void unmake_move(int ply, const Move& move);
 
   // ---- Board size, goal rows and kick-off ----
@@ -141,7 +132,7 @@ class Rules {
 
  private:
   template <typename Generate>
-  int generate_for_side(int ply, int side, Generate generate);
+  int generate_for_side(int ply, Side side, Generate generate);
   // The bitboard generator fills the move list in the plain generator's visiting orders.
   friend int generate_moves_bitboard(Rules& rules, int ply);
   // Tests damage the stack on purpose through it (tests/rules/rules_access.h).
@@ -149,19 +140,19 @@ class Rules {
 
   bool path_clear(const Position& board, int r1, int c1, int r2, int c2, int vacated_row,
                   int vacated_col) const;
-  bool shot_goes_backward(int side, int tr, int pr) const;
-  void add_move(MoveList& list, int fr, int fc, int tr, int tc, int pr, int pc) const;
-  void add_shots(int ply, int side, int fr, int fc, int tr, int tc);
+  bool shot_goes_backward(Side side, int tr, int pr) const;
+  static void add_move(MoveList& list, const Move& move);
+  void add_shots(int ply, Side side, Square from, Square to);
   void shuffle_piece_list(PieceList& list);
-  void fill_ply_sides(int first_side);
+  void fill_ply_sides(Side first_side);
   void debug_check(int ply, const char* where) const;
 
   GameSetup& setup_;
   Random& random_;
 
   std::array<Position, kPlyCount> ply_board_{};
-  std::array<int, kPlyCount> ply_side_{};
-  std::array<std::array<PieceList, 3>, kPlyCount> piece_list_{};  // [ply][side 1..2]
+  std::array<Side, kPlyCount> ply_side_{};
+  std::array<BySide<PieceList>, kPlyCount> piece_list_{};
   std::array<MoveList, kPlyCount> move_list_{};
   // The generator's visiting orders.
   PermutationBuffer piece_order_{};

@@ -16,12 +16,12 @@ struct RecordingView : GameView {
   std::vector<std::string> events;
   std::vector<Position> boards;
   std::vector<double> tones;
-  void announce_move(int side, const ChosenMove& m, int value) override {
+  void announce_move(Side side, const Move& m, int value) override {
     std::string text = " " + std::to_string(m.from_row) + "," + std::to_string(m.from_col) + "->" +
                        std::to_string(m.to_row) + "," + std::to_string(m.to_col);
     if (m.puck_row != 0)
       text += " [" + std::to_string(m.puck_row) + "," + std::to_string(m.puck_col) + "]";
-    events.push_back("announce " + std::to_string(side) + ":" + text + " (" +
+    events.push_back("announce " + std::to_string(side_number(side)) + ":" + text + " (" +
                      std::to_string(value) + ")");
   }
   void pause_after_computer_move() override { events.push_back("pause"); }
@@ -39,13 +39,9 @@ struct RecordingView : GameView {
 };
 
 ChosenMove choose(int fr, int fc, int tr, int tc, int pr = 0, int pc = 0, int value = 0) {
-  return ChosenMove{1,
-                    static_cast<std::int16_t>(fr),
-                    static_cast<std::int16_t>(fc),
-                    static_cast<std::int16_t>(tr),
-                    static_cast<std::int16_t>(tc),
-                    static_cast<std::int16_t>(pr),
-                    static_cast<std::int16_t>(pc),
+  return ChosenMove{Move{1, static_cast<std::int16_t>(fr), static_cast<std::int16_t>(fc),
+                         static_cast<std::int16_t>(tr), static_cast<std::int16_t>(tc),
+                         static_cast<std::int16_t>(pr), static_cast<std::int16_t>(pc)},
                     static_cast<std::int16_t>(value)};
 }
 
@@ -53,7 +49,7 @@ struct CommitFixture : RulesFixture {
   RecordingView view;
   CommitFixture() {
     set_kickoff(5, "AA");  // Black to move; Black's attackers on (6,2) (6,3) (6,4)
-    state.game.side_status = {0, 100, 150};
+    state.game.side_status = {100, 150};
   }
 };
 
@@ -74,7 +70,7 @@ TEST(CommitMove, ComputerMoveIsAnnouncedPausedDrawnSoundedAndRecorded) {
 
   EXPECT_EQ(f.state.game.game_board.cell[6][2], kEmpty);
   EXPECT_EQ(f.state.game.game_board.cell[5][2], kAttacker);
-  EXPECT_EQ(f.state.game.side_to_move, kBlack) << "the caller switches sides";
+  EXPECT_EQ(f.state.game.side_to_move, Side::Black) << "the caller switches sides";
   EXPECT_EQ(f.state.game.position_history.index, 1);
   EXPECT_EQ(f.state.game.position_history.slot[1], f.state.game.game_board);
 }
@@ -87,7 +83,7 @@ TEST(CommitMove, HumanMoveHasNoPause) {
   EXPECT_EQ(f.view.events, expected);
   EXPECT_EQ(f.state.game.game_board.cell[5][3], kAttacker);
   EXPECT_EQ(f.state.game.game_board.cell[4][3], kPuck);
-  EXPECT_EQ(f.state.game.game_board.cell[0][3], 4);
+  EXPECT_EQ(f.state.game.game_board.puck_square().row, 4);
 }
 
 TEST(CommitMove, IllegalChosenMoveIsNotPlayed) {
@@ -105,54 +101,54 @@ TEST(CommitMove, IllegalChosenMoveIsNotPlayed) {
 TEST(PositionStatus, CountsBothSidesAndScoresThem) {
   CommitFixture f;
   f.game.position_status(f.view);
-  EXPECT_EQ(f.state.game.side_to_move, kBlack);
-  EXPECT_EQ(f.state.game.side_mobility[kBlack], 48);
-  EXPECT_EQ(f.rules.ply_side(1), kBlack) << "the stack ends loaded for the side to move";
+  EXPECT_EQ(f.state.game.side_to_move, Side::Black);
+  EXPECT_EQ(f.state.game.side_mobility[Side::Black], 48);
+  EXPECT_EQ(f.rules.ply_side(1), Side::Black) << "the stack ends loaded for the side to move";
   // White's count at the kick-off as if White were to move.
   RulesFixture g;
   g.set_kickoff(5, "AA");
-  g.state.game.side_to_move = kWhite;
+  g.state.game.side_to_move = Side::White;
   g.game.load_position();
   g.rules.copy_position(1);
-  EXPECT_EQ(f.state.game.side_mobility[kWhite], g.rules.generate_moves(1));
-  for (int side : {kWhite, kBlack})
+  EXPECT_EQ(f.state.game.side_mobility[Side::White], g.rules.generate_moves(1));
+  for (Side side : {Side::White, Side::Black})
     EXPECT_EQ(f.state.game.side_status[side],
               side_score_at(f.rules, 1, side, f.state.game.side_mobility));
   ASSERT_EQ(f.view.events.size(), 1u);
-  EXPECT_EQ(f.view.events[0], "status " + std::to_string(f.state.game.side_status[kWhite]) + " " +
-                                  std::to_string(f.state.game.side_status[kBlack]));
+  EXPECT_EQ(f.view.events[0], "status " + std::to_string(f.state.game.side_status[Side::White]) +
+                                  " " + std::to_string(f.state.game.side_status[Side::Black]));
 }
 
 TEST(PositionStatus, ShotOntoTheOpponentsHomeRowWins) {
   RulesFixture f;
-  f.set_board("G..../...../...../...../...../..A../..*../g....", kWhite);
+  f.set_board("G..../...../...../...../...../..A../..*../g....", Side::White);
   NullGameView view;
   ASSERT_TRUE(f.game.commit_move(choose(6, 3, 7, 3, 8, 3), false, view));
   f.game.compute_position_status();
-  EXPECT_EQ(f.state.game.side_status[kWhite], kWinScore);
-  EXPECT_EQ(f.state.game.side_status[kBlack], -kWinScore);
+  EXPECT_EQ(f.state.game.side_status[Side::White], kWinScore);
+  EXPECT_EQ(f.state.game.side_status[Side::Black], -kWinScore);
 }
 
 TEST(PositionStatus, BackwardShotOntoOwnHomeRowIsAnOwnGoal) {
   RulesFixture f;
   f.state.setup.backward_shots_ok = true;
-  f.set_board("G..../..*../..A../...../...../...../...../g....", kWhite);
+  f.set_board("G..../..*../..A../...../...../...../...../g....", Side::White);
   NullGameView view;
   ASSERT_TRUE(f.game.commit_move(choose(3, 3, 2, 3, 1, 3), false, view));
-  f.state.game.side_to_move = kBlack;
+  f.state.game.side_to_move = Side::Black;
   f.game.compute_position_status();
-  EXPECT_EQ(f.state.game.side_status[kBlack], kWinScore);
-  EXPECT_EQ(f.state.game.side_status[kWhite], -kWinScore);
+  EXPECT_EQ(f.state.game.side_status[Side::Black], kWinScore);
+  EXPECT_EQ(f.state.game.side_status[Side::White], -kWinScore);
 }
 
 TEST(PositionStatus, SideWithoutMovesScoresLost) {
   RulesFixture f;
-  f.set_board("GDA##/DA###/###../..*../...../...../...../....g", kWhite);
+  f.set_board("GDA##/DA###/###../..*../...../...../...../....g", Side::White);
   f.game.compute_position_status();
-  EXPECT_EQ(f.state.game.side_mobility[kWhite], 0);
-  EXPECT_EQ(f.state.game.side_status[kWhite], -kWinScore);
-  EXPECT_GT(f.state.game.side_mobility[kBlack], 0);
-  EXPECT_LT(std::abs(f.state.game.side_status[kBlack]), kWinScore);
+  EXPECT_EQ(f.state.game.side_mobility[Side::White], 0);
+  EXPECT_EQ(f.state.game.side_status[Side::White], -kWinScore);
+  EXPECT_GT(f.state.game.side_mobility[Side::Black], 0);
+  EXPECT_LT(std::abs(f.state.game.side_status[Side::Black]), kWinScore);
 }
 
 // ---- Position history ----
@@ -162,7 +158,7 @@ struct HistoryFixture : RulesFixture {
   // Records the kick-off with the puck moved to (5, col).
   void record_with_puck_at(int col) {
     Position& b = state.game.game_board;
-    b.cell[b.cell[0][3]][b.cell[0][4]] = kEmpty;
+    b.cell[b.puck_square().row][b.puck_square().col] = kEmpty;
     b.cell[5][col] = kPuck;
     b.cell[0][4] = static_cast<std::int16_t>(col);
     game.record_position();

@@ -8,11 +8,9 @@ namespace gp {
 
 struct RulesTestAccess {
   static Position& ply_board(Rules& rules, int ply) { return rules.ply_board_[ply]; }
-  static int& ply_side(Rules& rules, int ply) { return rules.ply_side_[ply]; }
-  static std::array<PieceList, 3>& piece_lists(Rules& rules, int ply) {
-    return rules.piece_list_[ply];
-  }
-  static PieceList& piece_list(Rules& rules, int ply, int side) {
+  static Side& ply_side(Rules& rules, int ply) { return rules.ply_side_[ply]; }
+  static BySide<PieceList>& piece_lists(Rules& rules, int ply) { return rules.piece_list_[ply]; }
+  static PieceList& piece_list(Rules& rules, int ply, Side side) {
     return rules.piece_list_[ply][side];
   }
   static MoveList& move_list(Rules& rules, int ply) { return rules.move_list_[ply]; }
