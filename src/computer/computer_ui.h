@@ -1,7 +1,8 @@
-// What the computer player needs from the screen, the keyboard, the clock and the speaker:
-// the computer player and the draw-offer dialogue talk to the user only through this
-// interface. The game implements it on the console (ConsoleComputerUi in
-// screen/computer_screen.h); tests use a scripted fake.
+// What the computer's side of the game needs from the screen, the keyboard, the clock and the
+// speaker, in two parts: the draw-offer dialogue talks to the user through a DrawOfferUi, the
+// computer player through the whole ComputerUi (it runs the draw offers too). The search itself
+// sees only its SearchDisplay and SearchControl (computer/search.h). The game implements them
+// on the console (ConsoleComputerUi in screen/computer_screen.h); tests use a scripted fake.
 #pragma once
 
 #include <string>
@@ -14,11 +15,11 @@
 
 namespace gp {
 
-class ComputerUi {
+// The draw offers' messages, questions and waits.
+class DrawOfferUi {
  public:
-  virtual ~ComputerUi() = default;
+  virtual ~DrawOfferUi() = default;
 
-  // ---- Message lines, rows and the board ----
   // The text at the start of the side's message line in the side's colour (style 0 plain,
   // 1 bright, 2 bright blinking), the rest of the row blanked.
   virtual void show_side_message(Side side, std::string_view text, int style) = 0;
@@ -27,19 +28,25 @@ class ComputerUi {
   virtual void clear_row(int row) = 0;
   // A question at column 1 of the row, in bright green; the cursor stays after it.
   virtual void show_question(int row, std::string_view text) = 0;
+  // The conditional-draw panel beside the board.
+  virtual void show_draw_countdown() = 0;
+  // 'Y' or 'N', read at the cursor and echoed in the colour of side_to_move (function keys
+  // stay live, as in every wait).
+  virtual char read_yes_no() = 0;
+  virtual void pause_or_key(float seconds) = 0;
+};
+
+// What the computer player needs besides: the board, its own questions, the keyboard poll,
+// the clock, the sound, and the displays of the search and of a played move.
+class ComputerUi : public DrawOfferUi {
+ public:
+  // ---- The board and the player's own questions ----
   // Row 4 blanked and "NO MOVE FOUND" at its start.
   virtual void show_no_move_found() = 0;
   virtual void draw_board(const Position& board) = 0;
-  // The conditional-draw panel beside the board.
-  virtual void show_draw_countdown() = 0;
-
-  // ---- Questions and waits (function keys stay live in all of them) ----
-  // 'Y' or 'N', read at the cursor and echoed in the colour of side_to_move.
-  virtual char read_yes_no() = 0;
   // "ABORT GAME AND START ANOTHER (Y/N)? " on the mover's line, restored afterwards.
   virtual char ask_abort_game() = 0;
   virtual void wait_any_key() = 0;
-  virtual void pause_or_key(float seconds) = 0;
 
   // ---- Keyboard, events and time ----
   // Whether a keyboard poll is due now. Called at every interrupt poll of the search, so it

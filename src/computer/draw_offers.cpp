@@ -11,7 +11,7 @@ constexpr int kHistoryLength = 10;
 
 }  // namespace
 
-DrawOffers::DrawOffers(Game& game, TurnState& turn, PlayerSettings& players, ComputerUi& ui)
+DrawOffers::DrawOffers(Game& game, TurnState& turn, PlayerSettings& players, DrawOfferUi& ui)
     : game_(game), record_(game.record()), turn_(turn), players_(players), ui_(ui) {}
 
 void DrawOffers::ask_allow_draw_offers() {

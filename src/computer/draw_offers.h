@@ -18,7 +18,7 @@ constexpr int kConditionalDrawRounds = 10;
 
 class DrawOffers {
  public:
-  DrawOffers(Game& game, TurnState& turn, PlayerSettings& players, ComputerUi& ui);
+  DrawOffers(Game& game, TurnState& turn, PlayerSettings& players, DrawOfferUi& ui);
 
   // "ALLOW COMPUTER TO OFFER DRAWS (Y/N)? " on row 4; not asked (offers off) while a
   // conditional draw is pending.
@@ -43,7 +43,7 @@ class DrawOffers {
   GameRecord& record_;
   const TurnState& turn_;
   PlayerSettings& players_;
-  ComputerUi& ui_;
+  DrawOfferUi& ui_;
 };
 
 }  // namespace gp
