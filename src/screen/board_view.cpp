@@ -100,7 +100,7 @@ void mark_square(Console& console, int board_row, int col, std::uint8_t mark, in
       col > console.setup().board_cols)
     return;
   TextScreen& screen = console.screen();
-  const int top = square_screen_row(display_row(console, board_row));
+  const int top = square_screen_row(display_row(console.board_orientation(), board_row));
   const int left = square_screen_col(col);
   screen.color(colour, 0);
   for (int line = 0; line < 2; ++line) {
@@ -144,7 +144,7 @@ void draw_square(Console& console, const Position& position, int board_row, int 
   if (board_row < 1 || board_row >= kGridSize || col < 1 || col >= kGridSize) return;
   TextScreen& screen = console.screen();
   const int code = position.cell[board_row][col];
-  const int top = square_screen_row(display_row(console, board_row));
+  const int top = square_screen_row(display_row(console.board_orientation(), board_row));
   const int left = square_screen_col(col);
   const Colour square = square_colour(console, board_row, col);
   Colour piece;

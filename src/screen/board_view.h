@@ -3,14 +3,15 @@
 // the top or at the bottom) is a shared setting asked once per game by ask_board_orientation.
 #pragma once
 
+#include "rules/move_notation.h"  // display_row: the display row of a board row and back
 #include "rules/position.h"
 #include "screen/console.h"
-#include "screen/notation.h"  // display_row: the display row of a board row and back
 
 namespace gp {
 
-// display_row(console, board_row) (screen/notation.h) gives the display row, 1 = the top of the
-// board on screen; it is its own inverse, so it also turns a display row back into a board row.
+// display_row(console.board_orientation(), board_row) (rules/move_notation.h) gives the display
+// row, 1 = the top of the board on screen; it is its own inverse, so it also turns a display
+// row back into a board row.
 // The upper text row of a display row (display row 1 starts at text row 5).
 constexpr int square_screen_row(int display_row) { return 2 * (display_row - 1) + 5; }
 // The leftmost text column of a board column (column 1 starts at text column 29).

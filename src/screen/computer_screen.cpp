@@ -32,7 +32,9 @@ void blank_rest_of_row(TextScreen& screen) {
 }
 
 // A row field through display_row, a column field as it is; 0 or less shows as 0.
-int shown_row(const Console& console, int row) { return row > 0 ? display_row(console, row) : 0; }
+int shown_row(const Console& console, int row) {
+  return row > 0 ? display_row(console.board_orientation(), row) : 0;
+}
 int shown_col(int col) { return col > 0 ? col : 0; }
 
 // A number without a leading blank, "-" before the digits when negative.

@@ -18,6 +18,7 @@
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/text_screen.h"
+#include "rules/move_notation.h"
 #include "rules/random.h"
 #include "screen/events.h"
 #include "screen/mouse.h"
@@ -61,6 +62,11 @@ class Console {
   Palette& palette() { return palette_; }
   const Palette& palette() const { return palette_; }
   MouseInfo& mouse() { return mouse_; }
+  // The board as drawn: its size and where White's home row is.
+  BoardOrientation board_orientation() const {
+    return {records_.setup.board_rows, records_.setup.board_cols,
+            records_.display.white_home_at_bottom};
+  }
   // The stack of save_cursor_state / restore_cursor_state.
   std::vector<CursorState>& saved_cursor_states() { return saved_cursor_states_; }
 

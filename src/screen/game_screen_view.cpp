@@ -8,7 +8,7 @@
 namespace gp {
 
 void GameScreenView::announce_move(Side side, const Move& m, int value) {
-  const std::string text = move_text(console_, m, value);
+  const std::string text = move_text(console_.board_orientation(), m, value);
   show_side_message(console_, side, text, 1);
   if (console_.narrating()) console_.narrate(side_name(side) + " MOVES" + text);
   if (console_.assist().on) {

@@ -167,7 +167,7 @@ class MoveEntry {
   void give_hint() {
     show_side_message(console_, side(), "HINT: THINKING (ESC STOPS)", 1);
     const std::optional<Move> hint = search_hint(console_, game_);
-    hint_ = hint ? "HINT: " + typed_move_text(console_, *hint) : "HINT STOPPED";
+    hint_ = hint ? "HINT: " + typed_move_text(console_.board_orientation(), *hint) : "HINT STOPPED";
     if (console_.narrating()) console_.narrate(side_name(side()) + " " + hint_);
   }
 
@@ -277,7 +277,7 @@ class MoveEntry {
 
   // The row was given as the user sees it; the board row is its display row turned back.
   SquareRead finish(int shown_row, int col) const {
-    return {ReadEnd::kSquare, display_row(console_, shown_row), col};
+    return {ReadEnd::kSquare, display_row(console_.board_orientation(), shown_row), col};
   }
 
   Console& console_;

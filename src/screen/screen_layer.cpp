@@ -35,7 +35,7 @@ void set_side_colour(Console& console, Side side, int style) {
 
 ScreenPos side_line_position(Console& console, Side side) {
   const int home_row = side == Side::White ? 1 : console.setup().board_rows;
-  const int shown_row = display_row(console, home_row);
+  const int shown_row = display_row(console.board_orientation(), home_row);
   const int row = shown_row == 1 ? square_screen_row(1) - 1 : square_screen_row(shown_row) + 2;
   return {row, square_screen_col(1)};
 }

@@ -128,7 +128,7 @@ TEST_F(MouseTest, TopLeftSquareIsBoardRow8WithWhiteAtTheBottom) {
   console.mouse().mouse_col = 30;
   const DisplaySquare square = mouse_square(console);
   EXPECT_EQ(square, (DisplaySquare{1, 1}));
-  EXPECT_EQ(display_row(console, square.row), 8);
+  EXPECT_EQ(display_row(console.board_orientation(), square.row), 8);
 }
 
 TEST_F(MouseTest, DebugLevelPrintsThePollAtRow23WithoutMovingTheCursor) {

@@ -29,7 +29,7 @@ class CapturingView : public GameView {
   void announce_move(Side side, const Move& m, int value) override {
     const int row = side_line_position(console_, side).row;
     line_before_announcement = screen_rows(console_.screen())[row - 1].substr(28);
-    announcements.push_back(move_text(console_, m, value));
+    announcements.push_back(move_text(console_.board_orientation(), m, value));
     inner_.announce_move(side, m, value);
   }
   void pause_after_computer_move() override { inner_.pause_after_computer_move(); }
