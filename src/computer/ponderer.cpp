@@ -71,6 +71,7 @@ bool Ponderer::prepare(const Rules& game_rules, const Position& board, int human
   rules_.load_position(after_reply, computer);
   if (!FastSearch::can_search(rules_)) return false;
   pondered_ = after_reply;
+  reply_ = line.reply;
   pondered_side_ = computer;
   return true;
 }
@@ -85,6 +86,11 @@ void Ponderer::stop() {
   stop_.store(true);
   thread_.join();
   if (!completed_.load()) ++counts_.stopped_early;
+}
+
+void Ponderer::drop() {
+  stop();
+  pondering_ = false;
 }
 
 bool Ponderer::finish(bool moved, const Position& board, int side) {

@@ -61,6 +61,11 @@ class Ponderer {
   // Safe to call at any time.
   void stop();
   bool running() const { return thread_.joinable(); }
+  // Stops the search and forgets the position: what it was started for no longer holds (the
+  // level or a player changed), so the human's move counts neither as a hit nor as a miss.
+  void drop();
+  // The reply the pondering expects (while a position is pondered).
+  const Move& expected_reply() const { return reply_; }
 
   // After the human's move: whether `board` with `side` to move is the position pondered. On
   // a hit the memory's next search continues the pondered one. Stops the search first; with
@@ -101,6 +106,7 @@ class Ponderer {
   FastSearchOptions options_;
   std::thread thread_;
   Position pondered_{};
+  Move reply_{};
   int pondered_side_ = 0;
   bool pondering_ = false;  // a position was pondered since the last finish()
   Counts counts_;

@@ -255,11 +255,10 @@ void GameShell::start_pondering() {
 }
 
 void GameShell::watch_pondering() {
-  if (!ponderer_.running()) return;
   const SharedState& s = console_.state();
   if (s.turn.level != pondered_for_.level || s.turn.debug_level != pondered_for_.debug_level ||
       s.players.player_type != pondered_for_.players.player_type || s.turn.quit_req)
-    ponderer_.stop();
+    ponderer_.drop();
 }
 
 void GameShell::tick_sound() {

@@ -41,8 +41,9 @@ class GameShell {
   }
   // Whether the computer thinks on the player's time (GRIDPUCK_PONDER; off unless set).
   void set_ponder_mode(Ponderer::Mode mode) { ponderer_.set_mode(mode); }
-  // Ends any thinking on the player's time at once (a taken-back move, say).
-  void stop_pondering() { ponderer_.stop(); }
+  // Ends any thinking on the player's time at once and forgets what it was for (a taken-back
+  // move, say).
+  void stop_pondering() { ponderer_.drop(); }
   const Ponderer& ponderer() const { return ponderer_; }
 
  private:

@@ -167,6 +167,7 @@ class SessionTest : public ::testing::Test {
   // Runs the program to its end; the script must have been used up.
   int run(std::string tail = "") {
     Program program(platform);
+    if (configure) configure(program);
     current = &program;
     int status = -1;
     try {
@@ -191,6 +192,7 @@ class SessionTest : public ::testing::Test {
   SharedState& live_state() { return current->state(); }
 
   ScriptedPlatform platform;
+  std::function<void(Program&)> configure;  // called before the program runs
   Program* current = nullptr;
   SharedState final_state;
   TextScreen final_screen;
