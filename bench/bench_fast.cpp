@@ -13,6 +13,14 @@
 //                                table of its own (cold) or on the table the game keeps (warm).
 //                                Both play the same game; `line` sums its moves, to show it,
 //                                and median_ms is the median time of a move
+//   BM_Ponder/level:L/cols:C/moves:N/human_s:S/human:<even|weaker>/<off|on>
+//                                the computer (Black) against a scripted human (White) who
+//                                takes S seconds a move and then plays what a search of the
+//                                same level (even) or two levels lower (weaker) chose, made
+//                                before its time starts; with `on` the computer thinks about the
+//                                reply it expects meanwhile. median_wait_ms is the median time from
+//                                the human's move to the computer's, hits the replies that were
+//                                expected (of `replies`)
 // A search still running after GRIDPUCK_BENCH_LIMIT seconds (default 120) is stopped and
 // reported as not finished. Each run prints the machine's hardware threads and the thread
 // count of the fast path. Quick check: --benchmark_filter='BM_(EvalLeaf|Generate)|level:[12]/'
@@ -30,6 +38,7 @@
 #include "computer/fast_evaluation.h"
 #include "computer/fast_frontier.h"
 #include "computer/fast_search.h"
+#include "computer/ponderer.h"
 #include "computer/search.h"
 #include "kickoff.h"
 #include "rules/bitboard_moves.h"
@@ -211,6 +220,67 @@ void game(benchmark::State& bench, int level, int cols, int moves, bool warm) {
   bench.counters["median_ms"] = median(move_ms);
 }
 
+// The human's move: a search of its own, on a table of its own, made before its thinking time
+// starts (so it takes nothing from the pondering).
+ChosenMove human_move(KickOff& k, Game& played, int level) {
+  NullSearchDisplay display;
+  SearchControl none;
+  ComputerTurn turn;
+  turn.level = std::max(1, level);
+  played.load_position();
+  SearchState state;
+  FastSearchOptions options;
+  options.threads = 1;
+  FastSearch(k.rules, turn, display, none, options).search_best_move(state);
+  return turn.chosen_move;
+}
+
+void ponder_game(benchmark::State& bench, int level, int cols, int moves, double human_seconds,
+                 int human_level, bool on) {
+  NullGameView view;
+  std::vector<double> wait_ms;
+  int replies = 0;
+  Ponderer ponderer(on ? Ponderer::Mode::kBackground : Ponderer::Mode::kOff);
+  for (auto _ : bench) {
+    KickOff k(cols, level);
+    Game played(k.rules, k.game);
+    SearchMemory memory;
+    NullSearchDisplay display;
+    for (int m = 0; m < moves && !k.game.game_over; ++m) {
+      ChosenMove chosen;
+      if (k.game.side_to_move == kWhite) {
+        chosen = human_move(k, played, human_level);
+        ponderer.start(k.rules, k.game.game_board, kWhite, k.turn, SearchMode{.memory = &memory});
+        std::this_thread::sleep_for(std::chrono::duration<double>(human_seconds));
+        played.commit_move(chosen, false, view);
+        ponderer.finish(true, k.game.game_board, kBlack);
+        ++replies;
+      } else {
+        played.load_position();
+        k.turn.chosen_move = ChosenMove{};
+        k.turn.special_exit = false;
+        TimeLimit limit(k.turn, time_limit_seconds());
+        GameSearch search(k.rules, k.turn, display, limit, SearchMode{.memory = &memory});
+        search.reset_results();
+        const auto start = std::chrono::steady_clock::now();
+        search.search_best_move();
+        if (m > 0)
+          wait_ms.push_back(
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                  .count());
+        chosen = k.turn.chosen_move;
+        if (limit.expired() || chosen.valid < 1) break;
+        played.commit_move(chosen, true, view);
+      }
+      if (std::abs(chosen.value) == WIN_SCORE) break;
+      k.game.side_to_move = opponent(k.game.side_to_move);
+    }
+  }
+  bench.counters["median_wait_ms"] = median(wait_ms);
+  bench.counters["replies"] = replies;
+  bench.counters["hits"] = ponderer.counts().hits;
+}
+
 void register_all() {
   benchmark::AddCustomContext("hardware_threads",
                               std::to_string(std::thread::hardware_concurrency()));
@@ -249,6 +319,28 @@ void register_all() {
               ->Unit(benchmark::kMillisecond)
               ->UseRealTime()
               ->Iterations(1);
+        }
+      }
+    }
+  }
+  for (int level = 1; level <= 9; ++level) {
+    for (int cols = 5; cols <= 8; ++cols) {
+      for (int moves : {10, 30}) {
+        for (int human_s : {1, 5, 15}) {
+          for (const auto& [human, human_level] :
+               {std::pair{"even", level}, std::pair{"weaker", level - 2}}) {
+            for (bool on : {false, true}) {
+              const std::string full =
+                  "BM_Ponder/level:" + std::to_string(level) + "/cols:" + std::to_string(cols) +
+                  "/moves:" + std::to_string(moves) + "/human_s:" + std::to_string(human_s) +
+                  "/human:" + human + (on ? "/on" : "/off");
+              benchmark::RegisterBenchmark(full.c_str(), ponder_game, level, cols, moves, human_s,
+                                           human_level, on)
+                  ->Unit(benchmark::kMillisecond)
+                  ->UseRealTime()
+                  ->Iterations(1);
+            }
+          }
         }
       }
     }

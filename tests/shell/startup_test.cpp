@@ -81,10 +81,10 @@ TEST(CommandLine, OptionsAreNeverReadAsLetters) {
 
 TEST(CommandLine, HelpNamesTheOptionsTheEnvironmentAndTheFiles) {
   const std::string help = usage_text();
-  for (const char* word :
-       {"Usage: gridpuck", "-h, --help", "-V, --version", "NO_COLOR", "GRIDPUCK_DIR",
-        "GRIDPUCK_AUDIO", "GRIDPUCK_WAV", "GRIDPUCK_THREADS", "GRIDPUCK_DEBUG_LOG", "GRIDPUCK.SCR",
-        "GRIDPUCK.SET", "GRIDPUCK.TMP", "GRIDPUCK.DOC", "../share/gridpuck"}) {
+  for (const char* word : {"Usage: gridpuck", "-h, --help", "-V, --version", "NO_COLOR",
+                           "GRIDPUCK_DIR", "GRIDPUCK_AUDIO", "GRIDPUCK_WAV", "GRIDPUCK_THREADS",
+                           "GRIDPUCK_PONDER", "GRIDPUCK_DEBUG_LOG", "GRIDPUCK.SCR", "GRIDPUCK.SET",
+                           "GRIDPUCK.TMP", "GRIDPUCK.DOC", "../share/gridpuck"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
   for (std::size_t start = 0, end = 0; start < help.size(); start = end + 1) {
