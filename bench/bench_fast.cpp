@@ -19,8 +19,11 @@
 //                                same level (even) or two levels lower (weaker) chose, made
 //                                before its time starts; with `on` the computer thinks about the
 //                                reply it expects meanwhile. median_wait_ms is the median time from
-//                                the human's move to the computer's, hits the replies that were
-//                                expected (of `replies`)
+//                                the human's move to the computer's (expected_ and other_: after
+//                                the expected reply and after another move, with the leaf
+//                                evaluations of each), hits the replies the pondering took
+//                                over (of `replies`); `line` sums the game's moves, the same
+//                                with and without the pondering
 // A search still running after GRIDPUCK_BENCH_LIMIT seconds (default 120) is stopped and
 // reported as not finished. Each run prints the machine's hardware threads and the thread
 // count of the fast path. Quick check: --benchmark_filter='BM_(EvalLeaf|Generate)|level:[12]/'
@@ -235,21 +238,46 @@ ChosenMove human_move(KickOff& k, Game& played, int level) {
   return turn.chosen_move;
 }
 
+// The human's move is the reply the computer's last search expected.
+bool expected_reply(const SearchMemory& memory, const ChosenMove& move) {
+  if (!memory.expected_line()) return false;
+  const Move& r = memory.expected_line()->reply;
+  return r.from_row == move.from_row && r.from_col == move.from_col && r.to_row == move.to_row &&
+         r.to_col == move.to_col && r.puck_row == move.puck_row && r.puck_col == move.puck_col;
+}
+
+// The computer's waits and evaluations after the human's moves, split by whether the move was
+// the expected one (in both runs, so that the two can be put side by side: they play the same
+// game).
+struct Waits {
+  std::vector<double> all_ms, expected_ms, other_ms;
+  double expected_evals = 0;
+  double other_evals = 0;
+  void add(bool expected, double ms, double evals) {
+    all_ms.push_back(ms);
+    (expected ? expected_ms : other_ms).push_back(ms);
+    (expected ? expected_evals : other_evals) += evals;
+  }
+};
+
 void ponder_game(benchmark::State& bench, int level, int cols, int moves, double human_seconds,
                  int human_level, bool on) {
   NullGameView view;
-  std::vector<double> wait_ms;
+  Waits waits;
   int replies = 0;
+  double line = 0;
   Ponderer ponderer(on ? Ponderer::Mode::kBackground : Ponderer::Mode::kOff);
   for (auto _ : bench) {
     KickOff k(cols, level);
     Game played(k.rules, k.game);
     SearchMemory memory;
     NullSearchDisplay display;
+    bool expected = false;
     for (int m = 0; m < moves && !k.game.game_over; ++m) {
       ChosenMove chosen;
       if (k.game.side_to_move == kWhite) {
         chosen = human_move(k, played, human_level);
+        expected = expected_reply(memory, chosen);
         ponderer.start(k.rules, k.game.game_board, kWhite, k.turn, SearchMode{.memory = &memory});
         std::this_thread::sleep_for(std::chrono::duration<double>(human_seconds));
         played.commit_move(chosen, false, view);
@@ -265,20 +293,30 @@ void ponder_game(benchmark::State& bench, int level, int cols, int moves, double
         const auto start = std::chrono::steady_clock::now();
         search.search_best_move();
         if (m > 0)
-          wait_ms.push_back(
+          waits.add(
+              expected,
               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                  .count());
+                  .count(),
+              static_cast<double>(search.state().evaluations));
         chosen = k.turn.chosen_move;
         if (limit.expired() || chosen.valid < 1) break;
         played.commit_move(chosen, true, view);
       }
+      line += (m + 1) * (chosen.from_row * 1000 + chosen.from_col * 100 + chosen.to_row * 10 +
+                         chosen.to_col + chosen.puck_row * 0.1 + chosen.puck_col * 0.01);
       if (std::abs(chosen.value) == WIN_SCORE) break;
       k.game.side_to_move = opponent(k.game.side_to_move);
     }
   }
-  bench.counters["median_wait_ms"] = median(wait_ms);
+  bench.counters["median_wait_ms"] = median(waits.all_ms);
+  bench.counters["expected_wait_ms"] = median(waits.expected_ms);
+  bench.counters["other_wait_ms"] = median(waits.other_ms);
+  bench.counters["expected_evals"] = waits.expected_evals;
+  bench.counters["other_evals"] = waits.other_evals;
   bench.counters["replies"] = replies;
+  bench.counters["expected"] = static_cast<double>(waits.expected_ms.size());
   bench.counters["hits"] = ponderer.counts().hits;
+  bench.counters["line"] = line;
 }
 
 void register_all() {
