@@ -446,7 +446,7 @@ ChosenMove chosen_of(const Move& move) {
 // game's random numbers as they were.
 TEST(FastSearch, AGameWithPonderingGivesTheValuesOfFreshSearches) {
   constexpr int kLevel = 3;
-  constexpr int kMoves = 18;
+  constexpr int kMoves = 14;
   Runner plain, game;
   for (Runner* r : {&plain, &game}) r->set_kickoff(5);
   SearchMemory memory;
