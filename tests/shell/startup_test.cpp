@@ -189,6 +189,7 @@ TEST(CommandLine, HelpNamesTheOptionsTheEnvironmentAndTheFiles) {
                            "GRIDPUCK_AUDIO",
                            "GRIDPUCK_WAV",
                            "GRIDPUCK_THREADS",
+                           "GRIDPUCK_PONDER",
                            "GRIDPUCK_DEBUG_LOG",
                            "GRIDPUCK_ASSIST",
                            "GRIDPUCK_RECORD",
