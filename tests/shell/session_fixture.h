@@ -230,7 +230,7 @@ class SessionTest : public ::testing::Test {
   SharedState& live_state() { return current->state(); }
 
   ScriptedPlatform platform;
-  bool assist = false;  // the assisted mode, as --assist turns it on
+  bool assist = false;                      // the assisted mode, as --assist turns it on
   std::function<void(Program&)> configure;  // called before the program runs
   Program* current = nullptr;
   SharedState final_state;
