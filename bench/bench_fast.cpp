@@ -229,7 +229,7 @@ void game(benchmark::State& bench, int level, int cols, int moves, bool warm) {
 ChosenMove human_move(KickOff& k, Game& played, int level) {
   NullSearchDisplay display;
   SearchControl none;
-  ComputerTurn turn;
+  TurnState turn;
   turn.level = std::max(1, level);
   played.load_position();
   SearchState state;
@@ -288,7 +288,7 @@ void ponder_game(benchmark::State& bench, int level, int cols, int moves, double
       } else {
         played.load_position();
         k.turn.chosen_move = ChosenMove{};
-        k.turn.special_exit = false;
+        k.turn.stop = StopCode::kNone;
         TimeLimit limit(k.turn, time_limit_seconds());
         GameSearch search(k.rules, k.turn, display, limit, SearchMode{.memory = &memory});
         search.reset_results();
@@ -307,7 +307,7 @@ void ponder_game(benchmark::State& bench, int level, int cols, int moves, double
       const Move& c = *chosen.move;
       line += (m + 1) * (c.from_row * 1000 + c.from_col * 100 + c.to_row * 10 + c.to_col +
                          c.puck_row * 0.1 + c.puck_col * 0.01);
-      if (std::abs(chosen.value) == WIN_SCORE) break;
+      if (std::abs(chosen.value) == kWinScore) break;
       k.game.side_to_move = opponent(k.game.side_to_move);
     }
   }

@@ -17,12 +17,11 @@ void Ponderer::set_mode(Mode mode) {
 
 void Ponderer::StopPoll::poll_interrupt() {
   if (!stop_.load()) return;
-  turn_.special_code = StopCode::kRestartTurn;
-  turn_.special_exit = true;
+  turn_.stop = StopCode::kRestartTurn;
 }
 
 bool Ponderer::start(const Rules& game_rules, const Position& board, Side human_side,
-                     const ComputerTurn& turn, const SearchMode& mode) {
+                     const TurnState& turn, const SearchMode& mode) {
   stop();
   pondering_ = false;
   const SearchMemory* memory = mode.memory;
@@ -30,7 +29,7 @@ bool Ponderer::start(const Rules& game_rules, const Position& board, Side human_
       !memory->expected_line() || !prepare(game_rules, board, human_side, *memory->expected_line()))
     return false;
 
-  turn_ = ComputerTurn{};
+  turn_ = TurnState{};
   turn_.level = turn.level;
   options_ = FastSearchOptions{};
   options_.threads = mode.threads;
@@ -79,7 +78,7 @@ bool Ponderer::prepare(const Rules& game_rules, const Position& board, Side huma
 
 void Ponderer::search() {
   FastSearch(rules_, turn_, display_, control_, options_).search_best_move(state_);
-  completed_.store(!turn_.special_exit);
+  completed_.store(!turn_.stop_requested());
 }
 
 void Ponderer::stop() {

@@ -15,9 +15,9 @@
 #include <atomic>
 #include <thread>
 
-#include "computer/computer_turn.h"
 #include "computer/fast_search.h"
 #include "computer/search.h"
+#include "computer/turn_state.h"
 #include "rules/game_setup.h"
 #include "rules/random.h"
 #include "rules/rules.h"
@@ -55,8 +55,8 @@ class Ponderer {
   // line that led to `board` (the game's position, `human_side` to move) and the search the
   // computer would run is the fast one: `turn` has no trace, `mode` is not the plain one.
   // The computer searches at turn's level with mode's threads and memory. True when started.
-  bool start(const Rules& game_rules, const Position& board, Side human_side,
-             const ComputerTurn& turn, const SearchMode& mode);
+  bool start(const Rules& game_rules, const Position& board, Side human_side, const TurnState& turn,
+             const SearchMode& mode);
   // Ends the search at once (the threads unwind within a few thousand nodes) and joins it.
   // Safe to call at any time.
   void stop();
@@ -81,11 +81,11 @@ class Ponderer {
   // Stops the pondered search from the other thread at its next poll.
   class StopPoll final : public SearchControl {
    public:
-    StopPoll(ComputerTurn& turn, const std::atomic<bool>& stop) : turn_(turn), stop_(stop) {}
+    StopPoll(TurnState& turn, const std::atomic<bool>& stop) : turn_(turn), stop_(stop) {}
     void poll_interrupt() override;
 
    private:
-    ComputerTurn& turn_;
+    TurnState& turn_;
     const std::atomic<bool>& stop_;
   };
 
@@ -97,7 +97,7 @@ class Ponderer {
   GameSetup setup_;
   Random random_;
   Rules rules_{setup_, random_};
-  ComputerTurn turn_;
+  TurnState turn_;
   SearchState state_;
   NullSearchDisplay display_;
   std::atomic<bool> stop_{false};

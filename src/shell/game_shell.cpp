@@ -344,7 +344,7 @@ void GameShell::start_pondering() {
 void GameShell::watch_pondering() {
   const SharedState& s = console_.state();
   if (s.turn.level != pondered_for_.level || s.turn.debug_level != pondered_for_.debug_level ||
-      s.players.player_type != pondered_for_.players.player_type || s.turn.quit_req)
+      s.players.player_type != pondered_for_.players.player_type || s.turn.quit_requested)
     ponderer_.drop();
 }
 

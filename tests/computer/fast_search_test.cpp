@@ -545,7 +545,7 @@ TEST(FastSearch, PonderingStartsOnlyOnTheExpectedLine) {
   SearchMemory memory;
   Ponderer ponderer(Ponderer::Mode::kAtOnce);
   const auto start = [&](SearchMode mode, int debug_level = 0) {
-    ComputerTurn turn = game.state.turn;
+    TurnState turn = game.state.turn;
     turn.debug_level = debug_level;
     return ponderer.start(game.rules, game.state.game.game_board, Side::White, turn, mode);
   };

@@ -9,7 +9,7 @@
 #include "screen/notation.h"
 #include "session_fixture.h"
 
-namespace gp::testing {
+namespace gp::test {
 namespace {
 
 class PonderSessionTest : public SessionTest {
@@ -23,7 +23,7 @@ class PonderSessionTest : public SessionTest {
     const Move& m = ponderer().expected_reply();
     const Console& console = current->console();
     const auto square = [&](int row, int col) {
-      return std::to_string(display_row(console, row)) + std::to_string(col);
+      return std::to_string(display_row(console.board_orientation(), row)) + std::to_string(col);
     };
     std::string digits = square(m.from_row, m.from_col) + square(m.to_row, m.to_col);
     if (m.puck_row != 0) digits += square(m.puck_row, m.puck_col);
@@ -82,4 +82,4 @@ TEST_F(PonderSessionTest, NoPonderingBetweenTwoHumans) {
 }
 
 }  // namespace
-}  // namespace gp::testing
+}  // namespace gp::test
