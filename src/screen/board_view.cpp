@@ -174,10 +174,10 @@ void draw_board(Console& console, Position& position) {
   if (console.assist().on && is_game_position(console, position)) mark_last_moves(console);
   set_side_colour(console, Side::White, 0);
   screen.locate(square_screen_row(1), 26);
-  print_using(console, "##", {static_cast<double>(position.piece_count(Side::White))});
+  print_using(console.screen(), "##", {static_cast<double>(position.piece_count(Side::White))});
   set_side_colour(console, Side::Black, 0);
   screen.locate(2 * console.setup().board_rows + 2, 26);
-  print_using(console, "##", {static_cast<double>(position.piece_count(Side::Black))});
+  print_using(console.screen(), "##", {static_cast<double>(position.piece_count(Side::Black))});
   select_normal_colour(console);
 }
 

@@ -32,8 +32,8 @@ void blank_rest_of_row(TextScreen& screen) {
 }
 
 // A row field through display_row, a column field as it is; 0 or less shows as 0.
-int shown_row(const Console& console, int row) {
-  return row > 0 ? display_row(console.board_orientation(), row) : 0;
+int shown_row(const BoardOrientation& shown, int row) {
+  return row > 0 ? display_row(shown, row) : 0;
 }
 int shown_col(int col) { return col > 0 ? col : 0; }
 
@@ -68,12 +68,12 @@ class HintControl final : public SearchControl {
 
 int ply_trace_row(int p) { return std::clamp(p + 4, 6, 22); }
 
-std::string best_move_fields_text(const Console& console, const Move& move) {
-  return std::to_string(shown_row(console, move.from_row)) + "," +
+std::string best_move_fields_text(const BoardOrientation& shown, const Move& move) {
+  return std::to_string(shown_row(shown, move.from_row)) + "," +
          std::to_string(shown_col(move.from_col)) + "->" +
-         std::to_string(shown_row(console, move.to_row)) + "," +
+         std::to_string(shown_row(shown, move.to_row)) + "," +
          std::to_string(shown_col(move.to_col)) + " [" +
-         std::to_string(shown_row(console, move.puck_row)) + "," +
+         std::to_string(shown_row(shown, move.puck_row)) + "," +
          std::to_string(shown_col(move.puck_col)) + "]";
 }
 
@@ -96,8 +96,9 @@ void ScreenSearchDisplay::show_best_line(const SearchReport& report, Side side) 
   for (int k = 1; k <= report.search_depth - 1; ++k) {
     place_side_detail(console_, k, side);
     set_side_colour(console_, side, 1);
-    if (k == 1) print_using(console_, "BEST MOVE (#): ", {static_cast<double>(report.level)});
-    std::string text = best_move_fields_text(console_, report.best_line[k]);
+    if (k == 1)
+      print_using(console_.screen(), "BEST MOVE (#): ", {static_cast<double>(report.level)});
+    std::string text = best_move_fields_text(console_.board_orientation(), report.best_line[k]);
     if (k == 1) {
       const int gain = report.root_score + console_.game().side_status[opponent(side)] -
                        console_.game().side_status[side];
@@ -128,7 +129,7 @@ void ScreenSearchDisplay::show_eval_count(const SearchReport& report) {
   const int row = side_line_position(console_, console_.game().side_to_move).row;
   screen.locate(row, 1);
   select_normal_colour(console_);
-  print_using(console_, "EVALS:#########", {static_cast<double>(report.evaluations)});
+  print_using(console_.screen(), "EVALS:#########", {static_cast<double>(report.evaluations)});
   // A wider count of an earlier search leaves digits after this one, which would read as
   // part of it: blank them.
   const int end = screen.cursor_col();
@@ -144,20 +145,20 @@ void ScreenSearchDisplay::trace_draw_ply(const Position& board) {
 void ScreenSearchDisplay::trace_show_move(int p, Side side, int index, int count, const Move& move,
                                           bool ok) {
   TextScreen& screen = console_.screen();
+  const BoardOrientation shown = console_.board_orientation();
   const Palette& palette = console_.palette();
   screen.locate(ply_trace_row(p), 1);
   const int colour =
       side == Side::White ? palette.white + palette.bright : palette.red + palette.bright;
   screen.color(colour, console_.display().back_colour);
   screen.print(side == Side::White ? "W" : "B");
-  print_using(console_, "## ##/##",
+  print_using(console_.screen(), "## ##/##",
               {static_cast<double>(p), static_cast<double>(index), static_cast<double>(count)});
   print_using(
-      console_, " # # -> # # [# #]",
-      {static_cast<double>(shown_row(console_, move.from_row)), static_cast<double>(move.from_col),
-       static_cast<double>(shown_row(console_, move.to_row)), static_cast<double>(move.to_col),
-       static_cast<double>(shown_row(console_, move.puck_row)),
-       static_cast<double>(move.puck_col)});
+      console_.screen(), " # # -> # # [# #]",
+      {static_cast<double>(shown_row(shown, move.from_row)), static_cast<double>(move.from_col),
+       static_cast<double>(shown_row(shown, move.to_row)), static_cast<double>(move.to_col),
+       static_cast<double>(shown_row(shown, move.puck_row)), static_cast<double>(move.puck_col)});
   screen.print(ok ? "T" : "F");
   select_normal_colour(console_);
 }
@@ -177,7 +178,8 @@ void ScreenSearchDisplay::trace_show_window(int p, int alpha, int beta) {
   TextScreen& screen = console_.screen();
   screen.locate(ply_trace_row(p), kTraceWindowColumn);
   screen.color(console_.palette().cyan, console_.display().back_colour);
-  print_using(console_, "###### ######", {static_cast<double>(alpha), static_cast<double>(beta)});
+  print_using(console_.screen(), "###### ######",
+              {static_cast<double>(alpha), static_cast<double>(beta)});
   select_normal_colour(console_);
 }
 
@@ -186,8 +188,9 @@ void ScreenSearchDisplay::trace_show_status(int p, int value, int alpha, int bet
   const Palette& palette = console_.palette();
   screen.locate(kTraceStatusRow, 1);
   screen.color(palette.white + palette.bright, console_.display().back_colour);
-  print_using(console_, "L:## Q:###### ", {static_cast<double>(p), static_cast<double>(value)});
-  print_using(console_, "LO:###### HI:###### BEST:######",
+  print_using(console_.screen(), "L:## Q:###### ",
+              {static_cast<double>(p), static_cast<double>(value)});
+  print_using(console_.screen(), "LO:###### HI:###### BEST:######",
               {static_cast<double>(alpha), static_cast<double>(beta), static_cast<double>(best)});
   select_normal_colour(console_);
 }

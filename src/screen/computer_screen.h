@@ -20,7 +20,7 @@ namespace gp {
 int ply_trace_row(int p);
 // The best-move list text of one ply's move: "2,3->3,3 [0,0]", rows as displayed, a field of
 // 0 or less as 0.
-std::string best_move_fields_text(const Console& console, const Move& move);
+std::string best_move_fields_text(const BoardOrientation& shown, const Move& move);
 
 class ScreenSearchDisplay final : public SearchDisplay {
  public:

@@ -38,10 +38,10 @@ void GameScreenView::show_status_values(int white, int black) {
   TextScreen& screen = console_.screen();
   set_side_colour(console_, Side::White, 0);
   screen.locate(7, 22);
-  print_using(console_, "######", {static_cast<double>(white)});
+  print_using(console_.screen(), "######", {static_cast<double>(white)});
   set_side_colour(console_, Side::Black, 0);
   screen.locate(20, 22);
-  print_using(console_, "######", {static_cast<double>(black)});
+  print_using(console_.screen(), "######", {static_cast<double>(black)});
   select_normal_colour(console_);
 }
 

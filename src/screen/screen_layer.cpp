@@ -173,11 +173,11 @@ void show_draw_countdown(Console& console) {
     screen.locate(top, col);
     screen.print("DRAW IN");
     screen.locate(top + 1, col);
-    print_using(console, "#####",
+    print_using(console.screen(), "#####",
                 {static_cast<double>(std::max(game.draw_round - game.round_no, 0))});
     screen.locate(top + 2, col);
     print_using(
-        console, "  (##)",
+        console.screen(), "  (##)",
         {static_cast<double>(game.draw_saved_count[refusing] - game.draw_saved_count[other])});
   } else {
     select_normal_colour(console);
@@ -246,8 +246,9 @@ std::string format_using(std::string_view pattern, std::initializer_list<double>
   return out;
 }
 
-void print_using(Console& console, std::string_view pattern, std::initializer_list<double> values) {
-  console.screen().print(format_using(pattern, values));
+void print_using(TextScreen& screen, std::string_view pattern,
+                 std::initializer_list<double> values) {
+  screen.print(format_using(pattern, values));
 }
 
 }  // namespace gp

@@ -81,6 +81,7 @@ void show_draw_countdown(Console& console);
 // fill the fields in order; output stops at a field left without a value.
 std::string format_using(std::string_view pattern, std::initializer_list<double> values);
 // Prints format_using at the cursor in the current colours.
-void print_using(Console& console, std::string_view pattern, std::initializer_list<double> values);
+void print_using(TextScreen& screen, std::string_view pattern,
+                 std::initializer_list<double> values);
 
 }  // namespace gp

@@ -69,7 +69,7 @@ void print_at(ShellConsole& console, int row, int col, std::string_view text) {
 void print_using_at(ShellConsole& console, int row, int col, std::string_view pattern,
                     double value) {
   console.screen().locate(row, col);
-  print_using(console, pattern, {value});
+  print_using(console.screen(), pattern, {value});
 }
 
 void colour_on_background(ShellConsole& console, int fg) {
@@ -137,7 +137,7 @@ void paint_game_line(ShellConsole& console) {
   const SharedState& s = console.state();
   select_normal_colour(console);
   console.screen().locate(1, 1);
-  print_using(console, "GAME:#####  ROUND:#####  MOVE:#####",
+  print_using(console.screen(), "GAME:#####  ROUND:#####  MOVE:#####",
               {static_cast<double>(s.match.game_no), static_cast<double>(s.game.round_no),
                static_cast<double>(s.game.move_no)});
   print_at(console, 1, 36, "  PLAYER: ");
