@@ -126,7 +126,8 @@ void ScreenSearchDisplay::show_best_line(const SearchReport& report, Side side) 
 void ScreenSearchDisplay::show_eval_count(const SearchReport& report) {
   // Called after every evaluation: write the cells directly, the platform flushes them later.
   TextScreen& screen = console_.screen();
-  const int row = side_line_position(console_, console_.game().side_to_move).row;
+  const int row =
+      side_line_position(console_.board_orientation(), console_.game().side_to_move).row;
   screen.locate(row, 1);
   select_normal_colour(console_);
   print_using(console_.screen(), "EVALS:#########", {static_cast<double>(report.evaluations)});

@@ -134,7 +134,7 @@ class MoveEntry {
   // "YOUR MOVE? " in the side's bright colour, the rest of the line blank.
   void show_prompt() {
     clear_side_message(console_, side());
-    const ScreenPos at = side_line_position(console_, side());
+    const ScreenPos at = side_line_position(console_.board_orientation(), side());
     prompt_row_ = at.row;
     screen_.locate(at.row, at.col);
     set_side_colour(console_, side(), 1);

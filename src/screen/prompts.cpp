@@ -160,7 +160,7 @@ void wait_any_key(Console& console) {
 
 char ask_abort_game(Console& console) {
   const Side side = console.game().side_to_move;
-  const ScreenPos line = side_line_position(console, side);
+  const ScreenPos line = side_line_position(console.board_orientation(), side);
   const LineTail tail = save_line_tail(console.screen(), line.row, line.col);
   // Move entry goes on typing where it was when the answer is no.
   save_cursor_state(console);

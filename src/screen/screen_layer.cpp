@@ -33,16 +33,16 @@ void set_side_colour(Console& console, Side side, int style) {
   console.screen().color(fg, console.display().back_colour);
 }
 
-ScreenPos side_line_position(Console& console, Side side) {
-  const int home_row = side == Side::White ? 1 : console.setup().board_rows;
-  const int shown_row = display_row(console.board_orientation(), home_row);
+ScreenPos side_line_position(const BoardOrientation& shown, Side side) {
+  const int home_row = side == Side::White ? 1 : shown.board_rows;
+  const int shown_row = display_row(shown, home_row);
   const int row = shown_row == 1 ? square_screen_row(1) - 1 : square_screen_row(shown_row) + 2;
   return {row, square_screen_col(1)};
 }
 
 void show_side_message(Console& console, Side side, std::string_view text, int style) {
   TextScreen& screen = console.screen();
-  const ScreenPos line = side_line_position(console, side);
+  const ScreenPos line = side_line_position(console.board_orientation(), side);
   screen.locate(line.row, line.col);
   set_side_colour(console, side, style);
   screen.print(text);
@@ -69,12 +69,12 @@ void narrate_question(Console& console) {
 }
 
 void clear_side_message(Console& console, Side side) {
-  const ScreenPos line = side_line_position(console, side);
+  const ScreenPos line = side_line_position(console.board_orientation(), side);
   show_side_message(console, side, std::string(static_cast<std::size_t>(81 - line.col), ' '), 0);
 }
 
 void place_side_detail(Console& console, int offset, Side side) {
-  const ScreenPos line = side_line_position(console, side);
+  const ScreenPos line = side_line_position(console.board_orientation(), side);
   TextScreen& screen = console.screen();
   if (offset == 1) {
     screen.locate(line.row, line.col);

@@ -30,7 +30,7 @@ void select_normal_colour(Console& console);
 
 // Where the side's message line starts: row 4 when the side's home row is drawn at the top,
 // the row just below the board otherwise; always column 29.
-ScreenPos side_line_position(Console& console, Side side);
+ScreenPos side_line_position(const BoardOrientation& shown, Side side);
 // Prints the text at the start of the side's line in set_side_colour(side, style), blanks the
 // rest of the row (when the text did not reach column 80) and leaves the cursor after the text.
 void show_side_message(Console& console, Side side, std::string_view text, int style);

@@ -27,7 +27,7 @@ class CapturingView : public GameView {
  public:
   explicit CapturingView(Console& console) : console_(console), inner_(console) {}
   void announce_move(Side side, const Move& m, int value) override {
-    const int row = side_line_position(console_, side).row;
+    const int row = side_line_position(console_.board_orientation(), side).row;
     line_before_announcement = screen_rows(console_.screen())[row - 1].substr(28);
     announcements.push_back(move_text(console_.board_orientation(), m, value));
     inner_.announce_move(side, m, value);

@@ -69,11 +69,11 @@ TEST(FormatUsing, FieldsRoundAlignAndOverflow) {
 class ScreenLayerTest : public ScreenTest {};
 
 TEST_F(ScreenLayerTest, SideLinesFollowTheOrientation) {
-  EXPECT_EQ(side_line_position(console, Side::White), (ScreenPos{4, 29}));
-  EXPECT_EQ(side_line_position(console, Side::Black), (ScreenPos{21, 29}));
+  EXPECT_EQ(side_line_position(console.board_orientation(), Side::White), (ScreenPos{4, 29}));
+  EXPECT_EQ(side_line_position(console.board_orientation(), Side::Black), (ScreenPos{21, 29}));
   state.display.white_home_at_bottom = true;
-  EXPECT_EQ(side_line_position(console, Side::White), (ScreenPos{21, 29}));
-  EXPECT_EQ(side_line_position(console, Side::Black), (ScreenPos{4, 29}));
+  EXPECT_EQ(side_line_position(console.board_orientation(), Side::White), (ScreenPos{21, 29}));
+  EXPECT_EQ(side_line_position(console.board_orientation(), Side::Black), (ScreenPos{4, 29}));
 }
 
 TEST_F(ScreenLayerTest, ShowSideMessageColoursTextAndBlanksTheRest) {
