@@ -61,8 +61,17 @@ for layer in "${layers[@]}"; do
   done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+/' "src/$layer" || true)
 done
 
+# The screen's and the viewer's tests build their records without the shell, and do not link
+# it: none of their files, nor the fixture they share, includes a header of the shell.
+while IFS= read -r hit; do
+  [ -n "$hit" ] || continue
+  echo "${hit%%:*}:$(cut -d: -f2 <<<"$hit"): a test of the screen or the viewer includes from shell"
+  status=1
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"shell/' tests/screen tests/viewer \
+  tests/ui_fixture.h || true)
+
 if [ "$status" -eq 0 ]; then
   echo "layers: every include in src/ runs down (${layers[*]}); the platform's terminal part" \
-    "and its fake are included by no other part"
+    "and its fake are included by no other part; the screen's and viewer's tests include no shell"
 fi
 exit "$status"
