@@ -65,12 +65,11 @@ void mouse_wait_release(Console& console) {
   }
 }
 
-DisplaySquare mouse_square(Console& console) {
-  const MouseInfo& m = console.mouse();
-  for (int r = 1; r <= console.setup().board_rows; ++r) {
+DisplaySquare mouse_square(const MouseInfo& m, const GameSetup& setup) {
+  for (int r = 1; r <= setup.board_rows; ++r) {
     const int top = square_screen_row(r);
     if (m.mouse_row < top || m.mouse_row >= top + 2) continue;
-    for (int c = 1; c <= console.setup().board_cols; ++c) {
+    for (int c = 1; c <= setup.board_cols; ++c) {
       const int left = square_screen_col(c);
       if (m.mouse_col >= left && m.mouse_col < left + 5) return {r, c};
     }

@@ -8,6 +8,8 @@
 // mouse_hide again before anything is printed.
 #pragma once
 
+#include "rules/game_setup.h"
+
 namespace gp {
 
 class Console;
@@ -42,6 +44,6 @@ void mouse_hide(Console& console);
 // went up.
 void mouse_wait_release(Console& console);
 // The board square under the mouse, or (0, 0).
-DisplaySquare mouse_square(Console& console);
+DisplaySquare mouse_square(const MouseInfo& mouse, const GameSetup& setup);
 
 }  // namespace gp

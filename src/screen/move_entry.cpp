@@ -222,7 +222,7 @@ class MoveEntry {
     if (console_.mouse().mouse_buttons == 0) return std::nullopt;
     mouse_wait_release(console_);
     mouse_hide(console_);
-    const DisplaySquare square = mouse_square(console_);
+    const DisplaySquare square = mouse_square(console_.mouse(), console_.setup());
     if (square.row <= 0 || square.col <= 0) return std::nullopt;
     echo_col_ = stage_start_col_;
     echo(std::to_string(square.row) + "," + std::to_string(square.col));

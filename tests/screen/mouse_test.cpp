@@ -118,7 +118,7 @@ TEST_F(MouseTest, SquareUnderTheMouse) {
     state.setup.board_cols = c.cols;
     console.mouse().mouse_row = c.row;
     console.mouse().mouse_col = c.col;
-    EXPECT_EQ(mouse_square(console), c.square) << c.row << "," << c.col;
+    EXPECT_EQ(mouse_square(console.mouse(), state.setup), c.square) << c.row << "," << c.col;
   }
 }
 
@@ -126,7 +126,7 @@ TEST_F(MouseTest, TopLeftSquareIsBoardRow8WithWhiteAtTheBottom) {
   state.display.white_home_at_bottom = true;
   console.mouse().mouse_row = 5;
   console.mouse().mouse_col = 30;
-  const DisplaySquare square = mouse_square(console);
+  const DisplaySquare square = mouse_square(console.mouse(), state.setup);
   EXPECT_EQ(square, (DisplaySquare{1, 1}));
   EXPECT_EQ(display_row(console.board_orientation(), square.row), 8);
 }
