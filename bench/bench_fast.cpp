@@ -69,7 +69,7 @@ GP_POPCOUNT_CLONES void leaf_fast(benchmark::State& bench, int cols) {
   KickOff k(cols);
   const BoardGeometry g = make_geometry(k.setup);
   const FastEvaluation evaluation(g);
-  const BitPosition b = bit_position(k.rules.ply_board(1), g);
+  const BitPosition b = bit_position(k.rules.plies().board(1), g);
   for (auto _ : bench) benchmark::DoNotOptimize(evaluation.leaf_value(b, kBlack));
   count_rate(bench, "evals/s", static_cast<double>(bench.iterations()));
 }
@@ -79,7 +79,7 @@ GP_POPCOUNT_CLONES void leaf_frontier(benchmark::State& bench, int cols) {
   KickOff k(cols);
   const BoardGeometry g = make_geometry(k.setup);
   const FastEvaluation evaluation(g);
-  const BitPosition b = bit_position(k.rules.ply_board(1), g);
+  const BitPosition b = bit_position(k.rules.plies().board(1), g);
   const FrontierNode node(evaluation, b, kBlack);
   SearchMoveList list;
   node.list_moves(list);

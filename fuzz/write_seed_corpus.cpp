@@ -61,7 +61,7 @@ std::string game_after(int cols, GameMode mode, int attackers, int plies, std::u
     rules.copy_position(1);
     const int count = rules.generate_moves(1);
     if (count == 0) break;
-    const Move& m = rules.move_list(1).move[random.random_int(count)];
+    const Move& m = rules.plies().moves(1).move[random.random_int(count)];
     const ChosenMove chosen{1,        m.from_row, m.from_col, m.to_row,
                             m.to_col, m.puck_row, m.puck_col, 0};
     if (!game.commit_move(chosen, false, view)) break;

@@ -283,13 +283,13 @@ void SearchRun::prepare_root(int depth) {
   depth_ = depth;
   rules_.copy_position(1);
   const int count = rules_.generate_moves(1);
-  root_side_ = rules_.ply_side(1);
+  root_side_ = rules_.plies().side(1);
   search_.side_mobility[root_side_] = count;
-  root_ = bit_position(rules_.ply_board(1), geometry_);
+  root_ = bit_position(rules_.plies().board(1), geometry_);
   root_moves_.clear();
   for (int i = 1; i <= count; ++i) {
-    const Move& m = rules_.move_list(1).move[i];
-    root_moves_.push_back(RootMove{m, search_move_of(rules_.ply_board(1), m), i});
+    const Move& m = rules_.plies().moves(1).move[i];
+    root_moves_.push_back(RootMove{m, search_move_of(rules_.plies().board(1), m), i});
   }
   const auto previous =
       std::find_if(root_moves_.begin(), root_moves_.end(),
@@ -516,8 +516,8 @@ void SearchMemory::clear() { table_.reset(); }
 
 TranspositionTable& SearchMemory::table_for(const Rules& rules, int level, int log2_slots) {
   const Board board{rules.setup(),
-                    bit_position(rules.ply_board(0), make_geometry(rules.setup())).blocked, level,
-                    log2_slots};
+                    bit_position(rules.plies().board(0), make_geometry(rules.setup())).blocked,
+                    level, log2_slots};
   if (table_ == nullptr || !(board == board_)) {
     table_.reset();  // the old one goes before the new one takes its memory
     table_ = std::make_unique<TranspositionTable>(log2_slots);
@@ -538,7 +538,7 @@ std::size_t FastSearch::memory_bytes(int level, int threads) {
 
 bool FastSearch::can_search(const Rules& rules) {
   const BoardGeometry geometry = make_geometry(rules.setup());
-  const BitPosition b = bit_position(rules.ply_board(0), geometry);
+  const BitPosition b = bit_position(rules.plies().board(0), geometry);
   return bit_count(b.side_pieces(kWhite)) <= kMaxPieces &&
          bit_count(b.side_pieces(kBlack)) <= kMaxPieces;
 }

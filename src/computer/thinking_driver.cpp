@@ -105,7 +105,7 @@ bool ComputerPlayer::adopt_first_legal_move() {
   Rules& rules = game_.rules();
   rules.copy_position(1);
   if (rules.generate_moves(1) < 1) return false;
-  hold_move(turn_.chosen_move, rules.move_list(1).move[1]);
+  hold_move(turn_.chosen_move, rules.plies().moves(1).move[1]);
   return turn_.chosen_move.valid > 0;
 }
 

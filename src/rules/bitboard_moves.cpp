@@ -45,18 +45,18 @@ int generate_moves_bitboard(Rules& rules, int ply) {
   const BoardGeometry geometry =
       make_geometry(setup.board_rows, setup.board_cols, setup.backward_shots_ok);
   const BitboardMoves moves(geometry);
-  const Position& board = rules.ply_board_[ply];
+  const Position& board = rules.plies().board(ply);
   const BitPosition bits = bit_position(board, geometry);
-  const int side = rules.ply_side_[ply];
+  const int side = rules.plies().side(ply);
   // The plain generator looks for the puck where the header says it is.
   const int header_puck_row = board.cell[0][3];
   const int header_puck_col = board.cell[0][4];
   const bool puck_on_board = rules.on_board(header_puck_row, header_puck_col);
   const int puck = puck_on_board ? square_of(header_puck_row, header_puck_col) : kNoSquare;
-  MoveList& list = rules.move_list_[ply];
+  MoveList& list = rules.plies().moves(ply);
   list.count = 0;
 
-  const PieceList& pieces = rules.piece_list_[ply][side];
+  const PieceList& pieces = rules.plies().pieces(ply, side);
   rules.shuffle_order(rules.piece_order_, pieces.count);
   for (int i = 1; i <= pieces.count; ++i) {
     const PieceSquare entry = pieces.entry[rules.piece_order_[i]];

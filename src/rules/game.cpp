@@ -16,7 +16,7 @@ bool Game::commit_move(const ChosenMove& m, bool played_by_computer, GameView& v
   load_position();
   rules_.copy_position(1);
   // Only a legal move is played: anything else would write outside the board.
-  const int side = rules_.ply_side(1);
+  const int side = rules_.plies().side(1);
   if (!rules_.is_legal_move(1, side, m.from_row, m.from_col, m.to_row, m.to_col, m.puck_row,
                             m.puck_col))
     return false;
@@ -26,10 +26,10 @@ bool Game::commit_move(const ChosenMove& m, bool played_by_computer, GameView& v
   if (played_by_computer) view.pause_after_computer_move();
 
   rules_.make_move(1, side, m.from_row, m.from_col, m.to_row, m.to_col, m.puck_row, m.puck_col);
-  view.draw_board(rules_.ply_board(1));
+  view.draw_board(rules_.plies().board(1));
   view.move_tone(rules_.random());
   const GameSetup& setup = rules_.setup();
-  copy_board_area(record_.game_board, rules_.ply_board(1), setup.board_rows, setup.board_cols);
+  copy_board_area(record_.game_board, rules_.plies().board(1), setup.board_rows, setup.board_cols);
   view.draw_board(record_.game_board);
   record_position();
   if (move_observer_) move_observer_(side, squares_of(m));

@@ -23,7 +23,7 @@ bool any_shot(const Rules& rules, int ply, int side, int fr, int fc, int tr, int
 
 MoveRefusal piece_refusal(const Rules& rules, int ply, int side, int fr, int fc) {
   if (!rules.on_board(fr, fc)) return MoveRefusal::kEmptySquare;
-  const int code = rules.ply_board(ply).cell[fr][fc];
+  const int code = rules.plies().board(ply).cell[fr][fc];
   if (code == kEmpty || code == kBlocked) return MoveRefusal::kEmptySquare;
   return Rules::owns(side, code) ? MoveRefusal::kNone : MoveRefusal::kNotYourPiece;
 }
@@ -34,7 +34,7 @@ MoveRefusal destination_refusal(const Rules& rules, int ply, int side, int fr, i
       piece != MoveRefusal::kNone)
     return piece;
   if (!rules.on_board(tr, tc)) return MoveRefusal::kCannotReach;
-  if (is_puck_square(rules.ply_board(ply), tr, tc))
+  if (is_puck_square(rules.plies().board(ply), tr, tc))
     return any_shot(rules, ply, side, fr, fc, tr, tc) ? MoveRefusal::kNone : MoveRefusal::kNoShot;
   return rules.is_legal_move(ply, side, fr, fc, tr, tc, 0, 0) ? MoveRefusal::kNone
                                                               : MoveRefusal::kCannotReach;

@@ -128,19 +128,19 @@ void Rules::shuffle_order(PermutationBuffer& perm, int n) {
 // ---- Loading and copying plies ----
 
 void Rules::fill_ply_sides(int first_side) {
-  ply_side_[0] = first_side;
+  plies_.side(0) = first_side;
   for (int p = 1; p < kPlyCount; ++p)
-    ply_side_[p] = (p % 2 == 1) ? first_side : opponent(first_side);
+    plies_.side(p) = (p % 2 == 1) ? first_side : opponent(first_side);
 }
 
 void Rules::load_position(const Position& board, int side_to_move) {
-  copy_board_area(ply_board_[0], board, setup_.board_rows, setup_.board_cols);
+  copy_board_area(plies_.board(0), board, setup_.board_rows, setup_.board_cols);
   rebuild_piece_lists(0);
   fill_ply_sides(side_to_move);
 }
 
 void Rules::copy_position(int p) {
-  copy_board_area(ply_board_[p], ply_board_[p - 1], setup_.board_rows, setup_.board_cols);
+  copy_board_area(plies_.board(p), plies_.board(p - 1), setup_.board_rows, setup_.board_cols);
   rebuild_piece_lists(p);
 }
 
@@ -162,8 +162,8 @@ void Rules::shuffle_piece_list(PieceList& list) {
 }
 
 void Rules::rebuild_piece_lists(int p) {
-  Position& board = ply_board_[p];
-  auto& lists = piece_list_[p];
+  Position& board = plies_.board(p);
+  auto& lists = plies_.piece_lists(p);
   lists[kWhite].count = 0;
   lists[kBlack].count = 0;
   board.cell[0][1] = 0;
@@ -186,8 +186,8 @@ void Rules::rebuild_piece_lists(int p) {
 
 void Rules::restore_piece_lists(int p) {
   for (int side : {kWhite, kBlack}) {
-    const PieceList& from = piece_list_[p - 1][side];
-    PieceList& to = piece_list_[p][side];
+    const PieceList& from = plies_.pieces(p - 1, side);
+    PieceList& to = plies_.pieces(p, side);
     to.count = from.count;
     std::copy(from.entry.begin() + 1, from.entry.begin() + 1 + from.count, to.entry.begin() + 1);
   }
@@ -215,13 +215,13 @@ bool Rules::path_clear(const Position& board, int r1, int c1, int r2, int c2, in
 bool Rules::diagonal_path_clear(int ply, int r1, int c1, int r2, int c2) const {
   const int dr = r2 - r1, dc = c2 - c1;
   if (dr == 0 || dc == 0 || magnitude(dr) != magnitude(dc)) return false;
-  return path_clear(ply_board_[ply], r1, c1, r2, c2, 0, 0);
+  return path_clear(plies_.board(ply), r1, c1, r2, c2, 0, 0);
 }
 
 bool Rules::straight_path_clear(int ply, int r1, int c1, int r2, int c2) const {
   const int dr = r2 - r1, dc = c2 - c1;
   if ((dr == 0) == (dc == 0)) return false;
-  return path_clear(ply_board_[ply], r1, c1, r2, c2, 0, 0);
+  return path_clear(plies_.board(ply), r1, c1, r2, c2, 0, 0);
 }
 
 bool Rules::line_path_clear(int ply, int r1, int c1, int r2, int c2) const {
@@ -230,7 +230,7 @@ bool Rules::line_path_clear(int ply, int r1, int c1, int r2, int c2) const {
 
 bool Rules::is_legal_move(int ply, int side, int fr, int fc, int tr, int tc, int pr, int pc) const {
   if (!on_board(fr, fc) || !on_board(tr, tc)) return false;
-  const Position& board = ply_board_[ply];
+  const Position& board = plies_.board(ply);
   const int piece = board.cell[fr][fc];
   if (!owns(side, piece)) return false;
   const int target = board.cell[tr][tc];
@@ -271,7 +271,7 @@ bool Rules::attacker_shot_ok(int ply, int side, int fr, int fc, int tr, int tc, 
   const int dr = pr - tr, dc = pc - tc;
   if ((dr == 0) == (dc == 0)) return false;
   // The shooter has left its square, so the puck may travel back across it.
-  return path_clear(ply_board_[ply], tr, tc, pr, pc, fr, fc);
+  return path_clear(plies_.board(ply), tr, tc, pr, pc, fr, fc);
 }
 
 bool Rules::defender_shot_ok(int ply, int side, int fr, int fc, int tr, int tc, int pr,
@@ -279,7 +279,7 @@ bool Rules::defender_shot_ok(int ply, int side, int fr, int fc, int tr, int tc, 
   if (shot_goes_backward(side, tr, pr)) return false;
   const int dr = pr - tr, dc = pc - tc;
   if (dr == 0 || dc == 0 || magnitude(dr) != magnitude(dc)) return false;
-  return path_clear(ply_board_[ply], tr, tc, pr, pc, fr, fc);
+  return path_clear(plies_.board(ply), tr, tc, pr, pc, fr, fc);
 }
 
 // ---- Move generation ----
@@ -304,7 +304,7 @@ void Rules::add_shots(int ply, int side, int fr, int fc, int tr, int tc) {
     for (int j = 1; j <= setup_.board_cols; ++j) {
       const int uc = puck_col_order_[j];
       if (is_legal_move(ply, side, fr, fc, tr, tc, ur, uc))
-        add_move(move_list_[ply], fr, fc, tr, tc, ur, uc);
+        add_move(plies_.moves(ply), fr, fc, tr, tc, ur, uc);
     }
   }
 }
@@ -315,10 +315,10 @@ int Rules::generate_moves(int ply) { return generate_moves_bitboard(*this, ply);
 
 template <typename Generate>
 int Rules::generate_for_side(int ply, int side, Generate generate) {
-  const int side_to_move = ply_side_[ply];
-  ply_side_[ply] = side;
+  const int side_to_move = plies_.side(ply);
+  plies_.side(ply) = side;
   const int count = generate(ply);
-  ply_side_[ply] = side_to_move;
+  plies_.side(ply) = side_to_move;
   return count;
 }
 
@@ -331,14 +331,14 @@ int Rules::generate_moves_plain_as(int ply, int side) {
 }
 
 int Rules::generate_moves_plain(int ply) {
-  const int side = ply_side_[ply];
-  const Position& board = ply_board_[ply];
+  const int side = plies_.side(ply);
+  const Position& board = plies_.board(ply);
   const int puck_row = board.cell[0][3];
   const int puck_col = board.cell[0][4];
-  MoveList& list = move_list_[ply];
+  MoveList& list = plies_.moves(ply);
   list.count = 0;
 
-  const PieceList& pieces = piece_list_[ply][side];
+  const PieceList& pieces = plies_.pieces(ply, side);
   shuffle_order(piece_order_, pieces.count);
   for (int i = 1; i <= pieces.count; ++i) {
     const PieceSquare from = pieces.entry[piece_order_[i]];
@@ -361,7 +361,7 @@ int Rules::generate_moves_plain(int ply) {
 // ---- Making and taking back moves ----
 
 void Rules::make_move(int ply, int side, int fr, int fc, int tr, int tc, int pr, int pc) {
-  Position& board = ply_board_[ply];
+  Position& board = plies_.board(ply);
   board.cell[tr][tc] = board.cell[fr][fc];  // a shot overwrites the puck here
   board.cell[fr][fc] = kEmpty;
   if (on_board(pr, pc)) {
@@ -369,7 +369,7 @@ void Rules::make_move(int ply, int side, int fr, int fc, int tr, int tc, int pr,
     board.cell[0][3] = static_cast<std::int16_t>(pr);
     board.cell[0][4] = static_cast<std::int16_t>(pc);
   }
-  PieceList& list = piece_list_[ply][side];
+  PieceList& list = plies_.pieces(ply, side);
   for (int k = 1; k <= list.count; ++k) {
     if (list.entry[k] == PieceSquare{fr, fc}) {
       list.entry[k] = PieceSquare{tr, tc};
@@ -385,8 +385,8 @@ void Rules::make_move(int ply, int side, const Move& move) {
 }
 
 void Rules::unmake_move(int ply, int fr, int fc, int tr, int tc, int pr, int pc) {
-  Position& board = ply_board_[ply];
-  const Position& parent = ply_board_[ply - 1];
+  Position& board = plies_.board(ply);
+  const Position& parent = plies_.board(ply - 1);
   for (int c = 1; c <= 4; ++c) board.cell[0][c] = parent.cell[0][c];
   board.cell[fr][fc] = parent.cell[fr][fc];
   board.cell[tr][tc] = parent.cell[tr][tc];
@@ -453,10 +453,10 @@ void Rules::setup_kickoff(Position& board) {
 // ---- Self-check ----
 
 bool Rules::check_position_consistency(int ply) const {
-  const Position& board = ply_board_[ply];
+  const Position& board = plies_.board(ply);
   if (!is_well_formed_position(board, setup_.board_rows, setup_.board_cols)) return false;
   for (int side : {kWhite, kBlack}) {
-    const PieceList& list = piece_list_[ply][side];
+    const PieceList& list = plies_.pieces(ply, side);
     if (list.count != board.cell[0][side]) return false;
     for (int k = 1; k <= list.count; ++k) {
       const PieceSquare sq = list.entry[k];

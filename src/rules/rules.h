@@ -10,6 +10,7 @@
 #include <array>
 
 #include "rules/game_setup.h"
+#include "rules/ply_stack.h"
 #include "rules/position.h"
 #include "rules/random.h"
 
@@ -17,18 +18,6 @@ namespace gp {
 
 constexpr int kPermutationSize = 101;  // indices 0..100; the generator uses 1..board size
 using PermutationBuffer = std::array<int, kPermutationSize>;
-
-struct PieceSquare {
-  int row = 0;
-  int col = 0;
-  bool operator==(const PieceSquare&) const = default;
-};
-
-// One side's pieces at one ply: entries 1..count name the squares of its pieces.
-struct PieceList {
-  int count = 0;
-  std::array<PieceSquare, kMaxPieces + 1> entry{};
-};
 
 // Positions are copied and compared over rows 0..rows and columns 0..cols, header included;
 // cells outside keep whatever they held.
@@ -58,13 +47,9 @@ class Rules {
   const GameSetup& setup() const { return setup_; }
   Random& random() { return random_; }
 
-  // ---- The ply stack (scratch state: every use starts with load_position) ----
-  const Position& ply_board(int ply) const { return ply_board_[ply]; }
-  int ply_side(int ply) const { return ply_side_[ply]; }
-  // One side's pieces at ply (side 1..2).
-  const PieceList& piece_list(int ply, int side) const { return piece_list_[ply][side]; }
-  // The moves generate_moves found at ply.
-  const MoveList& move_list(int ply) const { return move_list_[ply]; }
+  // The ply stack: scratch state, every use starts with load_position.
+  PlyStack& plies() { return plies_; }
+  const PlyStack& plies() const { return plies_; }
 
   // ---- Predicates ----
   bool on_board(int row, int col) const;
@@ -144,8 +129,6 @@ class Rules {
   int generate_for_side(int ply, int side, Generate generate);
   // The bitboard generator fills the move list in the plain generator's visiting orders.
   friend int generate_moves_bitboard(Rules& rules, int ply);
-  // Tests damage the stack on purpose through it (tests/rules/rules_access.h).
-  friend struct RulesTestAccess;
 
   bool path_clear(const Position& board, int r1, int c1, int r2, int c2, int vacated_row,
                   int vacated_col) const;
@@ -159,10 +142,7 @@ class Rules {
   GameSetup& setup_;
   Random& random_;
 
-  std::array<Position, kPlyCount> ply_board_{};
-  std::array<int, kPlyCount> ply_side_{};
-  std::array<std::array<PieceList, 3>, kPlyCount> piece_list_{};  // [ply][side 1..2]
-  std::array<MoveList, kPlyCount> move_list_{};
+  PlyStack plies_;
   // The generator's visiting orders.
   PermutationBuffer piece_order_{};
   PermutationBuffer row_order_{};

@@ -10,7 +10,7 @@ constexpr int kOpenLineBonus = 500;
 
 // Distance of side's pieces from the puck, found by scanning the board (goalie included).
 int puck_distance(const Rules& rules, int ply, int side, int puck_row, int puck_col) {
-  const Position& board = rules.ply_board(ply);
+  const Position& board = rules.plies().board(ply);
   const GameSetup& setup = rules.setup();
   int sum = 0;
   for (int r = 1; r <= setup.board_rows; ++r)
@@ -37,7 +37,7 @@ int open_line_bonus(const Rules& rules, int ply, int goal, int puck_row, int puc
 
 int centre_distance(const Rules& rules, int ply, int side) {
   const GameSetup& setup = rules.setup();
-  const PieceList& list = rules.piece_list(ply, side);
+  const PieceList& list = rules.plies().pieces(ply, side);
   int sum = 0;
   for (int k = 1; k <= list.count; ++k)
     sum += std::abs(list.entry[k].row - setup.start_row) +
@@ -47,7 +47,7 @@ int centre_distance(const Rules& rules, int ply, int side) {
 
 int side_score_at(const Rules& rules, int ply, int side, const std::array<int, 3>& side_mobility) {
   const GameSetup& setup = rules.setup();
-  const Position& board = rules.ply_board(ply);
+  const Position& board = rules.plies().board(ply);
   const int puck_row = board.cell[0][3];
   const int puck_col = board.cell[0][4];
   const int goal = setup.goal_row[side];

@@ -49,7 +49,7 @@ class MoveEntry {
   bool run() {
     game_.load_position();
     rules_.copy_position(1);
-    const Position& board = rules_.ply_board(1);
+    const Position& board = rules_.plies().board(1);
     puck_row_ = board.cell[0][3];
     puck_col_ = board.cell[0][4];
     for (;;) {
@@ -186,7 +186,7 @@ class MoveEntry {
   bool shot_possible(const ChosenMove& m) const {
     if (m.to_row != puck_row_ || m.to_col != puck_col_) return false;
     if (!Rules::is_adjacent(m.from_row, m.from_col, m.to_row, m.to_col)) return false;
-    return std::abs(rules_.ply_board(1).cell[m.from_row][m.from_col]) != kGoalie;
+    return std::abs(rules_.plies().board(1).cell[m.from_row][m.from_col]) != kGoalie;
   }
 
   // The human's move carries no search score: the value shown is the position's alone.
@@ -305,7 +305,7 @@ class MoveEntry {
 }  // namespace
 
 bool own_piece_at(const Rules& rules, int ply, int side, int row, int col) {
-  return rules.on_board(row, col) && Rules::owns(side, rules.ply_board(ply).cell[row][col]);
+  return rules.on_board(row, col) && Rules::owns(side, rules.plies().board(ply).cell[row][col]);
 }
 
 bool human_move_entry(Console& console, Game& game, GameView& view, const DrawOfferFn& draw_offer) {

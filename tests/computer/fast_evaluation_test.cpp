@@ -42,9 +42,9 @@ struct Comparison {
     std::array<int, 3> mobility{0, 0, 0};
     for (int side : {kWhite, kBlack}) mobility[side] = rules.generate_moves_plain_as(1, side);
     const FastEvaluation fast(make_geometry(state.setup));
-    const BitPosition b = bit_position(rules.ply_board(1), make_geometry(state.setup));
+    const BitPosition b = bit_position(rules.plies().board(1), make_geometry(state.setup));
     for (int side : {kWhite, kBlack}) {
-      RulesTestAccess::ply_side(rules, 1) = side;
+      rules.plies().side(1) = side;
       ASSERT_EQ(fast.side_score(b, side, mobility[side]), side_score_at(rules, 1, side, mobility))
           << where << " score of side " << side;
       const int leaf = evaluate_leaf(rules, 1, mobility);

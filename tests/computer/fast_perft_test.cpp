@@ -30,13 +30,13 @@ std::uint64_t bitboard_perft(const FastEvaluation& e, const BitPosition& b, int 
 std::uint64_t rules_perft(Rules& rules, int ply, int depth) {
   const int count = rules.generate_moves_plain(ply);
   if (depth <= 1) return static_cast<std::uint64_t>(count);
-  const int side = rules.ply_side(ply);
+  const int side = rules.plies().side(ply);
   const auto& goal = rules.setup().goal_row;
   std::uint64_t total = 0;
   for (int i = 1; i <= count; ++i) {
-    const Move move = rules.move_list(ply).move[i];
+    const Move move = rules.plies().moves(ply).move[i];
     rules.make_move(ply, side, move);
-    const int puck_row = rules.ply_board(ply).cell[0][3];
+    const int puck_row = rules.plies().board(ply).cell[0][3];
     if (puck_row != goal[kWhite] && puck_row != goal[kBlack]) {
       rules.copy_position(ply + 1);
       total += rules_perft(rules, ply + 1, depth - 1);

@@ -324,7 +324,7 @@ TEST(FastSearch, AStopRequestEndsTheSearchAtAnyPoll) {
       SearchState s;
       const std::vector<Iteration> its = r.fast(4, threads, &s);
       EXPECT_EQ(s.cur_ply, 0);
-      EXPECT_EQ(r.rules.ply_board(1), r.rules.ply_board(0));
+      EXPECT_EQ(r.rules.plies().board(1), r.rules.plies().board(0));
       ASSERT_TRUE(r.state.turn.special_exit) << stop_at;
       ASSERT_FALSE(its.empty());
       if (its.back().depth == 1) {

@@ -92,10 +92,10 @@ TEST(IsLegalMove, PieceMovesAndShots) {
     RulesFixture f;
     f.state.setup.backward_shots_ok = c.backward_shots_ok;
     f.set_board(c.board, c.side);
-    const Position before = f.rules.ply_board(1);
+    const Position before = f.rules.plies().board(1);
     EXPECT_EQ(f.rules.is_legal_move(1, c.side, c.fr, c.fc, c.tr, c.tc, c.pr, c.pc), c.legal)
         << c.what;
-    EXPECT_EQ(f.rules.ply_board(1), before) << c.what << ": the board must be left unchanged";
+    EXPECT_EQ(f.rules.plies().board(1), before) << c.what << ": the board must be left unchanged";
   }
 }
 

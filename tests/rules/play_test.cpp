@@ -107,7 +107,7 @@ TEST(PositionStatus, CountsBothSidesAndScoresThem) {
   f.game.position_status(f.view);
   EXPECT_EQ(f.state.game.side_to_move, kBlack);
   EXPECT_EQ(f.state.game.side_mobility[kBlack], 48);
-  EXPECT_EQ(f.rules.ply_side(1), kBlack) << "the stack ends loaded for the side to move";
+  EXPECT_EQ(f.rules.plies().side(1), kBlack) << "the stack ends loaded for the side to move";
   // White's count at the kick-off as if White were to move.
   RulesFixture g;
   g.set_kickoff(5, "AA");

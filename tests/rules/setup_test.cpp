@@ -115,23 +115,23 @@ TEST(ShuffleOrder, GivesAPermutationOfOneToN) {
 TEST(PieceLists, RebuiltFromTheBoardAndShuffled) {
   RulesFixture f;
   f.set_kickoff(8, "S");
-  const PieceList& black = f.rules.piece_list(1, kBlack);
+  const PieceList& black = f.rules.plies().pieces(1, kBlack);
   ASSERT_EQ(black.count, 7) << "a soccer line-up fills the list";
   for (int k = 1; k <= 7; ++k)
     EXPECT_TRUE(
-        Rules::owns(kBlack, f.rules.ply_board(1).cell[black.entry[k].row][black.entry[k].col]));
+        Rules::owns(kBlack, f.rules.plies().board(1).cell[black.entry[k].row][black.entry[k].col]));
   // Rebuilding again recounts from zero rather than adding up.
   f.rules.rebuild_piece_lists(1);
   f.rules.rebuild_piece_lists(1);
-  EXPECT_EQ(f.rules.piece_list(1, kBlack).count, 7);
-  EXPECT_EQ(f.rules.ply_board(1).cell[0][2], 7);
+  EXPECT_EQ(f.rules.plies().pieces(1, kBlack).count, 7);
+  EXPECT_EQ(f.rules.plies().board(1).cell[0][2], 7);
   EXPECT_TRUE(f.rules.check_position_consistency(1));
 
   // The order differs from the row-major scan in at least one of several rebuilds.
   bool reordered = false;
   for (int i = 0; i < 10 && !reordered; ++i) {
     f.rules.rebuild_piece_lists(1);
-    const PieceList& l = f.rules.piece_list(1, kBlack);
+    const PieceList& l = f.rules.plies().pieces(1, kBlack);
     for (int k = 2; k <= l.count; ++k)
       if (std::pair(l.entry[k].row, l.entry[k].col) <
           std::pair(l.entry[k - 1].row, l.entry[k - 1].col))
@@ -143,21 +143,21 @@ TEST(PieceLists, RebuiltFromTheBoardAndShuffled) {
 TEST(PieceLists, BlockedSquaresAreNeitherListedNorCounted) {
   RulesFixture f;
   f.set_board("..G#./...../...../..*../...../...../.#.../..g..", kWhite);
-  EXPECT_EQ(f.rules.piece_list(1, kWhite).count, 1);
-  EXPECT_EQ(f.rules.piece_list(1, kBlack).count, 1);
-  EXPECT_EQ(f.rules.ply_board(1).cell[0][1], 1);
-  EXPECT_EQ(f.rules.ply_board(1).cell[0][2], 1);
+  EXPECT_EQ(f.rules.plies().pieces(1, kWhite).count, 1);
+  EXPECT_EQ(f.rules.plies().pieces(1, kBlack).count, 1);
+  EXPECT_EQ(f.rules.plies().board(1).cell[0][1], 1);
+  EXPECT_EQ(f.rules.plies().board(1).cell[0][2], 1);
 }
 
 TEST(CopyPosition, CopiesTheHeaderAndTheBoardAreaOnly) {
   RulesFixture f;
   f.set_kickoff(5);
-  RulesTestAccess::ply_board(f.rules, 1).cell[0][3] = 2;   // a stale puck row from an earlier use
-  RulesTestAccess::ply_board(f.rules, 1).cell[7][7] = 99;  // outside the 5-column board
+  f.rules.plies().board(1).cell[0][3] = 2;   // a stale puck row from an earlier use
+  f.rules.plies().board(1).cell[7][7] = 99;  // outside the 5-column board
   f.rules.copy_position(1);
-  EXPECT_EQ(f.rules.ply_board(1).cell[0][3], 5);
-  EXPECT_EQ(f.rules.ply_board(1).cell[0][4], 3);
-  EXPECT_EQ(f.rules.ply_board(1).cell[7][7], 99);
+  EXPECT_EQ(f.rules.plies().board(1).cell[0][3], 5);
+  EXPECT_EQ(f.rules.plies().board(1).cell[0][4], 3);
+  EXPECT_EQ(f.rules.plies().board(1).cell[7][7], 99);
 }
 
 TEST(LoadGamePosition, SidesAlternateFromTheSideToMove) {
@@ -165,11 +165,11 @@ TEST(LoadGamePosition, SidesAlternateFromTheSideToMove) {
   f.set_kickoff(6);
   f.state.game.side_to_move = kWhite;
   f.game.load_position();
-  EXPECT_EQ(f.rules.ply_side(0), kWhite);
-  EXPECT_EQ(f.rules.ply_side(1), kWhite);
-  EXPECT_EQ(f.rules.ply_side(2), kBlack);
-  EXPECT_EQ(f.rules.ply_side(3), kWhite);
-  EXPECT_EQ(f.rules.ply_side(11), kWhite);
+  EXPECT_EQ(f.rules.plies().side(0), kWhite);
+  EXPECT_EQ(f.rules.plies().side(1), kWhite);
+  EXPECT_EQ(f.rules.plies().side(2), kBlack);
+  EXPECT_EQ(f.rules.plies().side(3), kWhite);
+  EXPECT_EQ(f.rules.plies().side(11), kWhite);
 }
 
 TEST(WellFormedPosition, RejectsWhatTheRulesCannotHandle) {

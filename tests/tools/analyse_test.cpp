@@ -62,7 +62,7 @@ TEST(AnalyseMoves, SortedListOfTheSideToMoveWithItsCount) {
   RulesFixture f;
   f.set_board(kShotBoard, kWhite);
   const auto expected_moves =
-      ReferenceGenerator(f.state.setup, f.rules.ply_board(1), kWhite).moves();
+      ReferenceGenerator(f.state.setup, f.rules.plies().board(1), kWhite).moves();
   std::string expected =
       "{\"side\": 1, \"count\": " + std::to_string(expected_moves.size()) + ", \"moves\": [";
   for (std::size_t i = 0; i < expected_moves.size(); ++i)
