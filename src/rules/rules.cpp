@@ -402,21 +402,6 @@ void Rules::unmake_move(int ply, const Move& move) {
 
 // ---- Board size, goal rows and kick-off ----
 
-bool Rules::choose_board_size_unasked(bool both_sides_computer) {
-  if (!both_sides_computer) {
-    setup_.board_rows = 8;
-    return false;
-  }
-  // No usable size yet in this run: pick one; 5 columns are left to human players.
-  const bool size_unset = setup_.board_rows < 1 || setup_.board_rows > 8 || setup_.board_cols < 1 ||
-                          setup_.board_cols > 8;
-  if (size_unset) {
-    setup_.board_rows = 8;
-    setup_.board_cols = random_.random_int(3) + 5;
-  }
-  return true;
-}
-
 void Rules::set_goal_rows() {
   setup_.goal_row[kWhite] = setup_.board_rows;
   setup_.goal_row[kBlack] = 1;

@@ -108,12 +108,7 @@ class Rules {
   void unmake_move(int ply, int fr, int fc, int tr, int tc, int pr, int pc);
   void unmake_move(int ply, const Move& move);
 
-  // ---- Board size, goal rows and kick-off ----
-  // The size rule that needs no question. When both sides are played by the computer the size
-  // is settled (8 rows by 6, 7 or 8 columns the first time in a run, unchanged later) and the
-  // result is true. Otherwise board_rows becomes 8 and the result is false: the caller must
-  // ask for the number of columns (5..8) and store it in board_cols.
-  bool choose_board_size_unasked(bool both_sides_computer);
+  // ---- Goal rows and kick-off ----
   void set_goal_rows();
   // Fills the position with the kick-off of the current options; also sets start_row and
   // start_col.

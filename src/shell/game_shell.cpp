@@ -110,7 +110,7 @@ void GameShell::start_game() {
   keys_.act_on_pending_quit();
 
   forget_search_memory();  // a new game, or a resumed one
-  if (!s.run.resumed_game) choose_board_size(console_, game_.rules());
+  if (!s.run.resumed_game) choose_board_size(console_);
   game_.rules().set_goal_rows();
   const bool ask = s.match.game_no == 1 || !s.players.both_computer();
   if (ask) {

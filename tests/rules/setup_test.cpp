@@ -57,36 +57,6 @@ TEST(GoalRows, WhiteScoresOnBlacksHomeRow) {
   EXPECT_EQ(f.state.setup.goal_row[kBlack], 1);
 }
 
-TEST(ChooseBoardSize, ComputerAgainstComputerPicksSixToEightOnceAndKeepsIt) {
-  std::array<int, 9> seen{};
-  for (std::uint64_t seed = 1; seed <= 60; ++seed) {
-    RulesFixture f;
-    f.random.reseed(seed);
-    const bool both_sides_computer = true;
-    EXPECT_TRUE(f.rules.choose_board_size_unasked(both_sides_computer));
-    EXPECT_EQ(f.state.setup.board_rows, 8);
-    ASSERT_GE(f.state.setup.board_cols, 6);
-    ASSERT_LE(f.state.setup.board_cols, 8);
-    ++seen[f.state.setup.board_cols];
-    const int first = f.state.setup.board_cols;
-    EXPECT_TRUE(f.rules.choose_board_size_unasked(both_sides_computer));
-    EXPECT_EQ(f.state.setup.board_cols, first) << "later games keep the size";
-  }
-  EXPECT_GT(seen[6], 0);
-  EXPECT_GT(seen[7], 0);
-  EXPECT_GT(seen[8], 0);
-}
-
-TEST(ChooseBoardSize, AHumanPlayerIsAskedForTheColumns) {
-  RulesFixture f;
-  f.state.setup.board_rows = 0;
-  f.state.setup.board_cols = 7;
-  const bool both_sides_computer = false;  // White is the computer, Black a human
-  EXPECT_FALSE(f.rules.choose_board_size_unasked(both_sides_computer));
-  EXPECT_EQ(f.state.setup.board_rows, 8);
-  EXPECT_EQ(f.state.setup.board_cols, 7) << "the answer to the question sets the columns";
-}
-
 TEST(Predicates, CodesOwnersAndKingSteps) {
   for (int code : {1, 2, 3, -1, -2, -3}) EXPECT_TRUE(Rules::is_piece_code(code)) << code;
   for (int code : {0, 4, -4, 1000, 5}) EXPECT_FALSE(Rules::is_piece_code(code)) << code;
