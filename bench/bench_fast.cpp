@@ -172,7 +172,6 @@ double median(std::vector<double> values) {
 
 void game(benchmark::State& bench, int level, int cols, int moves, bool warm) {
   NullSearchDisplay display;
-  NullGameView view;
   std::uint64_t evaluations = 0;
   double line = 0;
   std::vector<double> move_ms;
@@ -200,7 +199,7 @@ void game(benchmark::State& bench, int level, int cols, int moves, bool warm) {
       if (limit.expired() || chosen.valid < 1) break;
       line += (m + 1) * (chosen.from_row * 1000 + chosen.from_col * 100 + chosen.to_row * 10 +
                          chosen.to_col + chosen.puck_row * 0.1 + chosen.puck_col * 0.01);
-      played.commit_move(chosen, true, view);
+      played.commit_move(chosen);
       if (std::abs(chosen.value) == WIN_SCORE) break;
       k.game.side_to_move = opponent(k.game.side_to_move);
     }

@@ -44,7 +44,6 @@ std::string game_after(int cols, GameMode mode, int attackers, int plies, std::u
   Random random(seed);
   Rules rules(setup, random);
   Game game(rules, record);
-  NullGameView view;
   setup.game_mode = mode;
   setup.attacker_count = {0, attackers, 5 - attackers};
   setup.defender_count = {0, 5 - attackers, attackers};
@@ -64,7 +63,7 @@ std::string game_after(int cols, GameMode mode, int attackers, int plies, std::u
     const Move& m = rules.plies().moves(1).move[random.random_int(count)];
     const ChosenMove chosen{1,        m.from_row, m.from_col, m.to_row,
                             m.to_col, m.puck_row, m.puck_col, 0};
-    if (!game.commit_move(chosen, false, view)) break;
+    game.commit_move(chosen);  // a generated move is legal
     record.side_to_move = opponent(record.side_to_move);
     if (ply == plies / 2 && plies > 4) {
       record.draw_pending = true;

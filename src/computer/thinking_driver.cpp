@@ -78,7 +78,8 @@ void ComputerPlayer::think_and_move() {
     report_no_move();
     return;
   }
-  game_.commit_move(turn_.chosen_move, true, ui_.game_view());
+  show_played_move(ui_.game_view(), game_.commit_move(turn_.chosen_move), true,
+                   game_.rules().random());
 }
 
 // The wait polls like the search does, so function keys, Esc and "!" keep working.

@@ -11,29 +11,23 @@ void Game::count_turn() {
   if (record_.side_to_move == record_.round_side) record_.round_no = counter_plus(record_.round_no);
 }
 
-bool Game::commit_move(const ChosenMove& m, bool played_by_computer, GameView& view) {
+PlayedMove Game::commit_move(const ChosenMove& m) {
   const int mover = record_.side_to_move;
   load_position();
   rules_.copy_position(1);
-  // Only a legal move is played: anything else would write outside the board.
   const int side = rules_.plies().side(1);
-  if (!rules_.is_legal_move(1, side, m.from_row, m.from_col, m.to_row, m.to_col, m.puck_row,
-                            m.puck_col))
-    return false;
-
   const int value = record_.side_status[opponent(mover)] - record_.side_status[mover] + m.value;
-  view.announce_move(side, m, value);
-  if (played_by_computer) view.pause_after_computer_move();
-
   rules_.make_move(1, side, m.from_row, m.from_col, m.to_row, m.to_col, m.puck_row, m.puck_col);
-  view.draw_board(rules_.plies().board(1));
-  view.move_tone(rules_.random());
   const GameSetup& setup = rules_.setup();
   copy_board_area(record_.game_board, rules_.plies().board(1), setup.board_rows, setup.board_cols);
-  view.draw_board(record_.game_board);
   record_position();
   if (move_observer_) move_observer_(side, squares_of(m));
-  return true;
+  return PlayedMove{side, m, value, record_.game_board};
+}
+
+bool Game::is_legal(const Move& move) {
+  load_position();
+  return rules_.is_legal_move(0, record_.side_to_move, move);
 }
 
 void Game::compute_position_status() {
@@ -47,11 +41,6 @@ void Game::compute_position_status() {
   }
   for (int side : {kWhite, kBlack})
     record_.side_status[side] = side_score_at(rules_, 1, side, record_.side_mobility);
-}
-
-void Game::position_status(GameView& view) {
-  compute_position_status();
-  view.show_status_values(record_.side_status[kWhite], record_.side_status[kBlack]);
 }
 
 // ---- Position history ----

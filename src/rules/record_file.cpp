@@ -491,8 +491,9 @@ bool ReplayBoard::play(const Move& m) {
   chosen.to_col = m.to_col;
   chosen.puck_row = m.puck_row;
   chosen.puck_col = m.puck_col;  // the value stays 0: nothing is announced
-  NullGameView view;
-  if (!game.commit_move(chosen, false, view)) return false;
+  // A recorded move is checked here, once: the game plays only legal moves.
+  if (!game.is_legal(m)) return false;
+  game.commit_move(chosen);
   record.side_to_move = opponent(record.side_to_move);
   game.count_turn();
   game.compute_position_status();

@@ -193,7 +193,7 @@ class MoveEntry {
   void commit_with_position_value() {
     ChosenMove move = console_.turn().chosen_move;
     move.value = 0;
-    game_.commit_move(move, false, view_);
+    show_played_move(view_, game_.commit_move(move), false, rules_.random());
   }
 
   SquareRead read_square() {

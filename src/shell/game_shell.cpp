@@ -224,6 +224,11 @@ void GameShell::show_assist_note(std::string_view text) {
   note_shown_ = true;
 }
 
+void GameShell::show_game_position_status() {
+  game_.compute_position_status();
+  show_position_status(view_, game_.record());
+}
+
 bool GameShell::play_turn() {
   SharedState& s = console_.state();
   if (s.assist.on) remember_turn();
@@ -236,7 +241,7 @@ bool GameShell::play_turn() {
   s.run.resumed_game = false;
   tick_sound();
 
-  game_.position_status(view_);
+  show_game_position_status();
   recorder_.turn_started(resumed);
   for (int side : {kWhite, kBlack}) {
     if (s.game.side_status[side] == WIN_SCORE) {
@@ -259,7 +264,7 @@ bool GameShell::play_turn() {
     clear_row(console_, kAssistNoteRow);
     note_shown_ = false;
   }
-  game_.position_status(view_);
+  show_game_position_status();
   if (s.game.side_status[s.game.side_to_move] == WIN_SCORE) {
     s.game.game_over = true;
     s.game.winner = s.game.side_to_move;

@@ -241,7 +241,6 @@ TEST(FastSearch, AGameOnTheKeptTableGivesTheValuesOfFreshSearches) {
   Runner plain, cold, warm;
   for (Runner* r : {&plain, &cold, &warm}) r->set_kickoff(5);
   SearchMemory memory;
-  NullGameView view;
   const auto search = [](Runner& r, const std::function<std::vector<Iteration>()>& run) {
     r.control.iterations.clear();
     r.control.polls = 0;
@@ -263,7 +262,7 @@ TEST(FastSearch, AGameOnTheKeptTableGivesTheValuesOfFreshSearches) {
     const ChosenMove chosen = plain.state.turn.chosen_move;
     ASSERT_GT(chosen.valid, 0) << where;
     for (Runner* r : {&plain, &cold, &warm}) {
-      r->game.commit_move(chosen, true, view);
+      r->game.commit_move(chosen);
       r->state.game.side_to_move = opponent(r->state.game.side_to_move);
     }
     if (std::abs(chosen.value) == WIN_SCORE) break;

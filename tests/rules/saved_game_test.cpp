@@ -45,12 +45,13 @@ struct SavedGameFixture : RulesFixture {
     state.game.draw_side = kWhite;
     state.game.draw_round = 16;
     state.game.draw_saved_count = {0, 6, 6};
-    EXPECT_TRUE(game.commit_move(ChosenMove{1, 3, 3, 4, 3, 0, 0, 0}, false, view));
+    EXPECT_TRUE(game.is_legal(Move{1, 3, 3, 4, 3, 0, 0}));
+    game.commit_move(ChosenMove{1, 3, 3, 4, 3, 0, 0, 0});
     state.game.side_to_move = kBlack;
-    EXPECT_TRUE(game.commit_move(ChosenMove{1, 6, 3, 5, 3, 0, 0, 0}, false, view));
+    EXPECT_TRUE(game.is_legal(Move{1, 6, 3, 5, 3, 0, 0}));
+    game.commit_move(ChosenMove{1, 6, 3, 5, 3, 0, 0, 0});
     state.game.side_to_move = kWhite;
   }
-  NullGameView view;
 };
 
 TEST(WriteSavedGame, LayoutLineByLine) {

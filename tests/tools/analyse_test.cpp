@@ -134,10 +134,11 @@ TEST(AnalysePerft, WorksOnAGameInProgress) {
   // Two moves played through commit_move, White to move: the file is the game's own.
   RulesFixture f;
   f.set_kickoff(7, "AD");
-  NullGameView view;
-  ASSERT_TRUE(f.game.commit_move(ChosenMove{1, 6, 3, 5, 3, 0, 0, 0}, false, view));
+  ASSERT_TRUE(f.game.is_legal(Move{1, 6, 3, 5, 3, 0, 0}));
+  f.game.commit_move(ChosenMove{1, 6, 3, 5, 3, 0, 0, 0});
   f.state.game.side_to_move = kWhite;
-  ASSERT_TRUE(f.game.commit_move(ChosenMove{1, 3, 3, 4, 3, 0, 0, 0}, false, view));
+  ASSERT_TRUE(f.game.is_legal(Move{1, 3, 3, 4, 3, 0, 0}));
+  f.game.commit_move(ChosenMove{1, 3, 3, 4, 3, 0, 0, 0});
   const std::string file = save(f, "in_progress");
   f.game.load_position();
   const std::uint64_t expected = perft(f.rules, 2);
