@@ -101,8 +101,19 @@ TEST(RecordCommands, ReviewMeasuresEveryMoveAndFlagsTheTurningPoints) {
                           "\"turning_point\": true}"),
             std::string::npos)
       << json.out;
-  EXPECT_NE(json.out.find("\"lost\": 31, \"turning_point\": false}"), std::string::npos);
-  EXPECT_NE(json.out.find("\"turning_points\": [1, 2, 4]}"), std::string::npos);
+  EXPECT_NE(json.out.find("\"lost\": 18, \"turning_point\": false}"), std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find("\"turning_points\": [1, 4]}"), std::string::npos);
+  // The value after a move is searched in the same tree as the value before it, one ply
+  // shallower, so a move is never worth more than the best and the best loses nothing.
+  for (std::size_t at = json.out.find("\"value_before\": "); at != std::string::npos;
+       at = json.out.find("\"value_before\": ", at + 1)) {
+    int before = 0, after = 0;
+    ASSERT_EQ(std::sscanf(json.out.c_str() + at, "\"value_before\": %d, \"value_after\": %d",
+                          &before, &after),
+              2);
+    EXPECT_LE(after, before) << json.out.substr(at, 60);
+  }
 
   const ToolRun text = analyse({"review", record, "--level", "2", "--text"});
   ASSERT_EQ(text.status, 0) << text.err;

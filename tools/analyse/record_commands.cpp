@@ -156,15 +156,31 @@ struct ReviewedMove {
   bool turning_point = false;
 };
 
-// The value of the position after a move for the side that made it.
+// The value of the position for its side to move, searched `depth` plies deep.
+int value_at_depth(ReplayBoard& board, int depth, int threads) {
+  board.game.load_position();
+  const std::vector<SearchIteration> iterations =
+      search_iterations(board.rules, std::max(kLowestSearchLevel, depth - 1),
+                        SearchMode{.plain = false, .threads = threads});
+  board.game.load_position();
+  int value = iterations.empty() ? 0 : iterations.back().value;
+  for (const SearchIteration& it : iterations)
+    if (it.depth == depth) value = it.value;
+  return value;
+}
+
+// The value of the position after a move for the side that made it, in the same tree as the
+// value before it: the search of `level` looks level + 1 plies ahead of the move, so the
+// position after it is searched `level` plies deep. Its value is then at most the value before,
+// and equal when the move was one of the best.
 int value_for_mover(ReplayBoard& board, int level, int threads, int mover) {
   int winner = 0;
   if (board.over(winner)) return winner == mover ? WIN_SCORE : -WIN_SCORE;
-  const int value = search_verdict(board, level, threads).value;
+  const int value = value_at_depth(board, level, threads);
   return board.record.side_to_move == mover ? value : -value;
 }
 
-// A loss below this is the search's own unevenness from one depth to the next, not a mistake.
+// A loss below this is small beside a piece's worth of mobility, not a mistake to point out.
 constexpr int kTurningPointLoss = 100;
 
 // The moves that lost most: the three largest losses of kTurningPointLoss or more.
