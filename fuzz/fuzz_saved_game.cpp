@@ -98,7 +98,7 @@ void play_on(SavedGame& saved) {
   const int rows = saved.setup.board_rows, cols = saved.setup.board_cols;
   for (int i = 1; i <= fast.count; ++i) {
     const Move& move = fast.move[i];
-    require(rules.is_legal_move(1, side, move), "a generated move is legal");
+    require(rules.board_rules(1).is_legal_move(side, move), "a generated move is legal");
     rules.copy_position(2);
     rules.make_move(2, side, move);
     require(rules.check_position_consistency(2), "consistent after a move");

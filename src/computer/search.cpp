@@ -169,7 +169,7 @@ void GameSearch::play_move(int p, int i) {
   const Move& move = rules_.plies().moves(p).move[i];
   const int side = rules_.plies().side(p);
   // The generator applied the same test to the same position, so it passes.
-  const bool ok = rules_.is_legal_move(p, side, move);
+  const bool ok = rules_.board_rules(p).is_legal_move(side, move);
   if (tracing()) display_.trace_show_move(p, side, i, rules_.plies().moves(p).count, move, ok);
   if (!ok) {
     if (tracing()) display_.trace_wait();

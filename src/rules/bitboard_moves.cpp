@@ -51,7 +51,7 @@ int generate_moves_bitboard(Rules& rules, int ply) {
   // The plain generator looks for the puck where the header says it is.
   const int header_puck_row = board.cell[0][3];
   const int header_puck_col = board.cell[0][4];
-  const bool puck_on_board = rules.on_board(header_puck_row, header_puck_col);
+  const bool puck_on_board = on_board(rules.setup(), header_puck_row, header_puck_col);
   const int puck = puck_on_board ? square_of(header_puck_row, header_puck_col) : kNoSquare;
   MoveList& list = rules.plies().moves(ply);
   list.count = 0;
@@ -62,16 +62,16 @@ int generate_moves_bitboard(Rules& rules, int ply) {
     const PieceSquare entry = pieces.entry[rules.piece_order_[i]];
     rules.shuffle_order(rules.row_order_, geometry.rows);
     rules.shuffle_order(rules.col_order_, geometry.cols);
-    if (!rules.on_board(entry.row, entry.col)) continue;  // a damaged list: nothing to move
+    if (!on_board(rules.setup(), entry.row, entry.col))
+      continue;  // a damaged list: nothing to move
     const int from = square_of(entry.row, entry.col);
     const int code = board.cell[entry.row][entry.col];
-    const int kind = Rules::owns(side, code) ? std::abs(code) : 0;
+    const int kind = owns(side, code) ? std::abs(code) : 0;
     // The plain walk shuffles the shot orders when it reaches the puck square next to the
     // piece, whatever the piece; no other draw lies between, so doing it here keeps the
     // sequence of draws.
     const bool next_to_puck =
-        puck != kNoSquare &&
-        Rules::is_adjacent(entry.row, entry.col, header_puck_row, header_puck_col);
+        puck != kNoSquare && is_adjacent(entry.row, entry.col, header_puck_row, header_puck_col);
     Bitboard shots = 0;
     if (next_to_puck) {
       rules.shuffle_order(rules.puck_row_order_, geometry.rows);

@@ -25,9 +25,9 @@ PlayedMove Game::commit_move(const ChosenMove& m) {
   return PlayedMove{side, m, value, record_.game_board};
 }
 
-bool Game::is_legal(const Move& move) {
-  load_position();
-  return rules_.is_legal_move(0, record_.side_to_move, move);
+bool Game::is_legal(const Move& move) const {
+  return PositionRules(rules_.setup(), record_.game_board)
+      .is_legal_move(record_.side_to_move, move);
 }
 
 void Game::compute_position_status() {

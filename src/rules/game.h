@@ -44,8 +44,8 @@ class Game {
   // check what they are given, the search plays only generated moves.
   PlayedMove commit_move(const ChosenMove& move);
   // Whether the side to move may play move on game_board: the check for a move from outside
-  // the game (a record file); loads the ply stack.
-  bool is_legal(const Move& move);
+  // the game (a record file).
+  bool is_legal(const Move& move) const;
   // Told of every move that commit_move plays, with its side, once the move stands on
   // game_board (the game record file hears of moves here). None by default.
   using MoveObserver = std::function<void(int side, const Move& move)>;

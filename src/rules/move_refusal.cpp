@@ -13,7 +13,7 @@ bool any_shot(const Rules& rules, int ply, int side, int fr, int fc, int tr, int
   const GameSetup& setup = rules.setup();
   for (int pr = 1; pr <= setup.board_rows; ++pr) {
     for (int pc = 1; pc <= setup.board_cols; ++pc) {
-      if (rules.is_legal_move(ply, side, fr, fc, tr, tc, pr, pc)) return true;
+      if (rules.board_rules(ply).is_legal_move(side, fr, fc, tr, tc, pr, pc)) return true;
     }
   }
   return false;
@@ -22,10 +22,10 @@ bool any_shot(const Rules& rules, int ply, int side, int fr, int fc, int tr, int
 }  // namespace
 
 MoveRefusal piece_refusal(const Rules& rules, int ply, int side, int fr, int fc) {
-  if (!rules.on_board(fr, fc)) return MoveRefusal::kEmptySquare;
+  if (!on_board(rules.setup(), fr, fc)) return MoveRefusal::kEmptySquare;
   const int code = rules.plies().board(ply).cell[fr][fc];
   if (code == kEmpty || code == kBlocked) return MoveRefusal::kEmptySquare;
-  return Rules::owns(side, code) ? MoveRefusal::kNone : MoveRefusal::kNotYourPiece;
+  return owns(side, code) ? MoveRefusal::kNone : MoveRefusal::kNotYourPiece;
 }
 
 MoveRefusal destination_refusal(const Rules& rules, int ply, int side, int fr, int fc, int tr,
@@ -33,18 +33,19 @@ MoveRefusal destination_refusal(const Rules& rules, int ply, int side, int fr, i
   if (const MoveRefusal piece = piece_refusal(rules, ply, side, fr, fc);
       piece != MoveRefusal::kNone)
     return piece;
-  if (!rules.on_board(tr, tc)) return MoveRefusal::kCannotReach;
+  if (!on_board(rules.setup(), tr, tc)) return MoveRefusal::kCannotReach;
   if (is_puck_square(rules.plies().board(ply), tr, tc))
     return any_shot(rules, ply, side, fr, fc, tr, tc) ? MoveRefusal::kNone : MoveRefusal::kNoShot;
-  return rules.is_legal_move(ply, side, fr, fc, tr, tc, 0, 0) ? MoveRefusal::kNone
-                                                              : MoveRefusal::kCannotReach;
+  return rules.board_rules(ply).is_legal_move(side, fr, fc, tr, tc, 0, 0)
+             ? MoveRefusal::kNone
+             : MoveRefusal::kCannotReach;
 }
 
 MoveRefusal move_refusal(const Rules& rules, int ply, int side, int fr, int fc, int tr, int tc,
                          int pr, int pc) {
   const MoveRefusal first = destination_refusal(rules, ply, side, fr, fc, tr, tc);
   if (first != MoveRefusal::kNone) return first;
-  if (rules.is_legal_move(ply, side, fr, fc, tr, tc, pr, pc)) return MoveRefusal::kNone;
+  if (rules.board_rules(ply).is_legal_move(side, fr, fc, tr, tc, pr, pc)) return MoveRefusal::kNone;
   return MoveRefusal::kPuckCannotGo;
 }
 

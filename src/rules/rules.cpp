@@ -6,17 +6,17 @@
 #include <utility>
 
 #include "rules/bitboard_moves.h"
+#include "rules/position_rules.h"
 
 namespace gp {
 
 namespace {
 
-int sign(int v) { return (v > 0) - (v < 0); }
 int magnitude(int v) { return v < 0 ? -v : v; }
 
 // Codes a square of a well-formed position may hold.
 bool is_known_code(int code) {
-  return code == kEmpty || code == kPuck || code == kBlocked || Rules::is_piece_code(code);
+  return code == kEmpty || code == kPuck || code == kBlocked || is_piece_code(code);
 }
 
 // Codes that the piece lists and the header counts skip.
@@ -57,7 +57,7 @@ bool is_well_formed_position(const Position& position, int board_rows, int board
         ++pucks;
         puck_row = r;
         puck_col = c;
-      } else if (Rules::is_piece_code(code)) {
+      } else if (is_piece_code(code)) {
         ++pieces[owner_of(code)];
       }
     }
@@ -82,7 +82,7 @@ Position mirrored_position(const Position& position, int board_rows, int board_c
   for (int r = 1; r <= board_rows; ++r) {
     for (int c = 1; c <= board_cols; ++c) {
       const std::int16_t code = position.cell[board_rows + 1 - r][c];
-      mirror.cell[r][c] = Rules::is_piece_code(code) ? static_cast<std::int16_t>(-code) : code;
+      mirror.cell[r][c] = is_piece_code(code) ? static_cast<std::int16_t>(-code) : code;
     }
   }
   auto& header = mirror.cell[0];
@@ -93,27 +93,7 @@ Position mirrored_position(const Position& position, int board_rows, int board_c
 
 Rules::Rules(GameSetup& setup, Random& random) : setup_(setup), random_(random) {}
 
-// ---- Predicates ----
-
-bool Rules::on_board(int row, int col) const {
-  return row >= 1 && row <= setup_.board_rows && col >= 1 && col <= setup_.board_cols;
-}
-
-bool Rules::is_piece_code(int code) {
-  const int m = magnitude(code);
-  return m >= kAttacker && m <= kGoalie;
-}
-
-bool Rules::owns(int side, int code) {
-  if (!is_piece_code(code)) return false;
-  return side == kWhite ? code < 0 : side == kBlack && code > 0;
-}
-
-bool Rules::is_adjacent(int r1, int c1, int r2, int c2) {
-  const int dr = magnitude(r2 - r1);
-  const int dc = magnitude(c2 - c1);
-  return dr <= 1 && dc <= 1 && dr + dc > 0;
-}
+PositionRules Rules::board_rules(int ply) const { return PositionRules(setup_, plies_.board(ply)); }
 
 void Rules::shuffle_order(PermutationBuffer& perm, int n) {
   n = std::clamp(n, 0, kPermutationSize - 1);
@@ -193,95 +173,6 @@ void Rules::restore_piece_lists(int p) {
   }
 }
 
-// ---- Paths, legality, shots ----
-
-// The squares after (r1, c1) up to (r2, c2), one step at a time, must be on the board and
-// empty; the vacated square (a piece that is moving away) counts as empty.
-bool Rules::path_clear(const Position& board, int r1, int c1, int r2, int c2, int vacated_row,
-                       int vacated_col) const {
-  const int step_r = sign(r2 - r1);
-  const int step_c = sign(c2 - c1);
-  int r = r1, c = c1;
-  do {
-    r += step_r;
-    c += step_c;
-    if (!on_board(r, c)) return false;
-    const bool vacated = r == vacated_row && c == vacated_col;
-    if (board.cell[r][c] != kEmpty && !vacated) return false;
-  } while (r != r2 || c != c2);
-  return true;
-}
-
-bool Rules::diagonal_path_clear(int ply, int r1, int c1, int r2, int c2) const {
-  const int dr = r2 - r1, dc = c2 - c1;
-  if (dr == 0 || dc == 0 || magnitude(dr) != magnitude(dc)) return false;
-  return path_clear(plies_.board(ply), r1, c1, r2, c2, 0, 0);
-}
-
-bool Rules::straight_path_clear(int ply, int r1, int c1, int r2, int c2) const {
-  const int dr = r2 - r1, dc = c2 - c1;
-  if ((dr == 0) == (dc == 0)) return false;
-  return path_clear(plies_.board(ply), r1, c1, r2, c2, 0, 0);
-}
-
-bool Rules::line_path_clear(int ply, int r1, int c1, int r2, int c2) const {
-  return diagonal_path_clear(ply, r1, c1, r2, c2) || straight_path_clear(ply, r1, c1, r2, c2);
-}
-
-bool Rules::is_legal_move(int ply, int side, int fr, int fc, int tr, int tc, int pr, int pc) const {
-  if (!on_board(fr, fc) || !on_board(tr, tc)) return false;
-  const Position& board = plies_.board(ply);
-  const int piece = board.cell[fr][fc];
-  if (!owns(side, piece)) return false;
-  const int target = board.cell[tr][tc];
-  const bool onto_puck = magnitude(target) == kPuck;
-  if (onto_puck) {
-    if (!is_adjacent(fr, fc, tr, tc) || !on_board(pr, pc)) return false;
-  } else if (target != kEmpty) {
-    return false;
-  }
-
-  const int kind = magnitude(piece);
-  if (kind == kGoalie) return tr == fr && !onto_puck;  // slides along its row, jumping
-
-  // The destination counts as empty for the line test, so a king step onto the puck passes.
-  const int dr = tr - fr, dc = tc - fc;
-  const bool straight = (dr == 0) != (dc == 0);
-  const bool diagonal = dr != 0 && dc != 0 && magnitude(dr) == magnitude(dc);
-  if (!(straight || diagonal) || !path_clear(board, fr, fc, tr, tc, tr, tc)) return false;
-  if (!onto_puck) return true;
-  return kind == kDefender ? defender_shot_ok(ply, side, fr, fc, tr, tc, pr, pc)
-                           : attacker_shot_ok(ply, side, fr, fc, tr, tc, pr, pc);
-}
-
-bool Rules::is_legal_move(int ply, int side, const Move& move) const {
-  return is_legal_move(ply, side, move.from_row, move.from_col, move.to_row, move.to_col,
-                       move.puck_row, move.puck_col);
-}
-
-// White plays towards higher rows, so a lower destination row is backward for White and a
-// higher one for Black; the same row is sideways.
-bool Rules::shot_goes_backward(int side, int tr, int pr) const {
-  return side == kWhite ? pr < tr : pr > tr;
-}
-
-bool Rules::attacker_shot_ok(int ply, int side, int fr, int fc, int tr, int tc, int pr,
-                             int pc) const {
-  if (!setup_.backward_shots_ok && shot_goes_backward(side, tr, pr)) return false;
-  const int dr = pr - tr, dc = pc - tc;
-  if ((dr == 0) == (dc == 0)) return false;
-  // The shooter has left its square, so the puck may travel back across it.
-  return path_clear(plies_.board(ply), tr, tc, pr, pc, fr, fc);
-}
-
-bool Rules::defender_shot_ok(int ply, int side, int fr, int fc, int tr, int tc, int pr,
-                             int pc) const {
-  if (shot_goes_backward(side, tr, pr)) return false;
-  const int dr = pr - tr, dc = pc - tc;
-  if (dr == 0 || dc == 0 || magnitude(dr) != magnitude(dc)) return false;
-  return path_clear(plies_.board(ply), tr, tc, pr, pc, fr, fc);
-}
-
 // ---- Move generation ----
 
 void Rules::add_move(MoveList& list, int fr, int fc, int tr, int tc, int pr, int pc) const {
@@ -303,7 +194,7 @@ void Rules::add_shots(int ply, int side, int fr, int fc, int tr, int tc) {
     const int ur = puck_row_order_[i];
     for (int j = 1; j <= setup_.board_cols; ++j) {
       const int uc = puck_col_order_[j];
-      if (is_legal_move(ply, side, fr, fc, tr, tc, ur, uc))
+      if (board_rules(ply).is_legal_move(side, fr, fc, tr, tc, ur, uc))
         add_move(plies_.moves(ply), fr, fc, tr, tc, ur, uc);
     }
   }
@@ -350,7 +241,7 @@ int Rules::generate_moves_plain(int ply) {
         const int tc = col_order_[b];
         if (tr == puck_row && tc == puck_col && is_adjacent(from.row, from.col, tr, tc))
           add_shots(ply, side, from.row, from.col, tr, tc);
-        if (is_legal_move(ply, side, from.row, from.col, tr, tc, 0, 0))
+        if (board_rules(ply).is_legal_move(side, from.row, from.col, tr, tc, 0, 0))
           add_move(list, from.row, from.col, tr, tc, 0, 0);
       }
     }
@@ -364,7 +255,7 @@ void Rules::make_move(int ply, int side, int fr, int fc, int tr, int tc, int pr,
   Position& board = plies_.board(ply);
   board.cell[tr][tc] = board.cell[fr][fc];  // a shot overwrites the puck here
   board.cell[fr][fc] = kEmpty;
-  if (on_board(pr, pc)) {
+  if (on_board(setup_, pr, pc)) {
     board.cell[pr][pc] = kPuck;
     board.cell[0][3] = static_cast<std::int16_t>(pr);
     board.cell[0][4] = static_cast<std::int16_t>(pc);
@@ -445,7 +336,8 @@ bool Rules::check_position_consistency(int ply) const {
     if (list.count != board.cell[0][side]) return false;
     for (int k = 1; k <= list.count; ++k) {
       const PieceSquare sq = list.entry[k];
-      if (!on_board(sq.row, sq.col) || !owns(side, board.cell[sq.row][sq.col])) return false;
+      if (!on_board(setup_, sq.row, sq.col) || !owns(side, board.cell[sq.row][sq.col]))
+        return false;
       for (int j = 1; j < k; ++j)
         if (list.entry[j] == sq) return false;
     }

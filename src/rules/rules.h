@@ -1,5 +1,6 @@
-// The rules of the board: the ply stack that move entry and the search work on, the legality
-// test and the move generator, making and taking back moves, the board size and the kick-off.
+// The rules of play on the ply stack that move entry and the search work on: loading it, the
+// move generator, making and taking back moves, the goal rows and the kick-off. The legality
+// test over one position is PositionRules' (rules/position_rules.h).
 // Playing a move in the game, the game's status and its position history are the game's
 // (rules/game.h).
 //
@@ -12,6 +13,7 @@
 #include "rules/game_setup.h"
 #include "rules/ply_stack.h"
 #include "rules/position.h"
+#include "rules/position_rules.h"
 #include "rules/random.h"
 
 namespace gp {
@@ -51,11 +53,10 @@ class Rules {
   PlyStack& plies() { return plies_; }
   const PlyStack& plies() const { return plies_; }
 
-  // ---- Predicates ----
-  bool on_board(int row, int col) const;
-  static bool is_piece_code(int code);
-  static bool owns(int side, int code);
-  static bool is_adjacent(int r1, int c1, int r2, int c2);
+  // The legality test and the path tests on the board of ply.
+  PositionRules board_rules(int ply) const;
+
+  // ---- Visiting orders ----
   // perm[i] = i for 1..n, then n random swaps (a swap of an entry with itself counts).
   void shuffle_order(PermutationBuffer& perm, int n);
 
@@ -72,20 +73,6 @@ class Rules {
   void rebuild_piece_lists(int p);
   // Both sides' piece lists of ply p copied back from ply p - 1.
   void restore_piece_lists(int p);
-
-  // ---- Paths, legality, shots ----
-  // Each examines the squares strictly after (r1, c1) up to and including (r2, c2).
-  bool diagonal_path_clear(int ply, int r1, int c1, int r2, int c2) const;
-  bool straight_path_clear(int ply, int r1, int c1, int r2, int c2) const;
-  bool line_path_clear(int ply, int r1, int c1, int r2, int c2) const;
-
-  // The one legality test. (pr, pc) is the puck's destination; it matters only for a step onto
-  // the puck and is (0, 0) otherwise. Leaves the ply as it found it.
-  bool is_legal_move(int ply, int side, int fr, int fc, int tr, int tc, int pr, int pc) const;
-  bool is_legal_move(int ply, int side, const Move& move) const;
-  // Called for a king step onto the puck at (tr, tc) with an on-board destination (pr, pc).
-  bool attacker_shot_ok(int ply, int side, int fr, int fc, int tr, int tc, int pr, int pc) const;
-  bool defender_shot_ok(int ply, int side, int fr, int fc, int tr, int tc, int pr, int pc) const;
 
   // ---- Move generation ----
   // Fills move_list[ply] with the legal moves of ply_side[ply] in a freshly shuffled order and
@@ -125,9 +112,6 @@ class Rules {
   // The bitboard generator fills the move list in the plain generator's visiting orders.
   friend int generate_moves_bitboard(Rules& rules, int ply);
 
-  bool path_clear(const Position& board, int r1, int c1, int r2, int c2, int vacated_row,
-                  int vacated_col) const;
-  bool shot_goes_backward(int side, int tr, int pr) const;
   void add_move(MoveList& list, int fr, int fc, int tr, int tc, int pr, int pc) const;
   void add_shots(int ply, int side, int fr, int fc, int tr, int tc);
   void shuffle_piece_list(PieceList& list);

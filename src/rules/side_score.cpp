@@ -15,8 +15,7 @@ int puck_distance(const Rules& rules, int ply, int side, int puck_row, int puck_
   int sum = 0;
   for (int r = 1; r <= setup.board_rows; ++r)
     for (int c = 1; c <= setup.board_cols; ++c)
-      if (Rules::owns(side, board.cell[r][c]))
-        sum += std::abs(r - puck_row) + std::abs(c - puck_col);
+      if (owns(side, board.cell[r][c])) sum += std::abs(r - puck_row) + std::abs(c - puck_col);
   return sum;
 }
 
@@ -24,11 +23,12 @@ int puck_distance(const Rules& rules, int ply, int side, int puck_row, int puck_
 // diagonals whose end square lies on the board. The end square must be empty too.
 int open_line_bonus(const Rules& rules, int ply, int goal, int puck_row, int puck_col) {
   int bonus = 0;
-  if (rules.straight_path_clear(ply, puck_row, puck_col, goal, puck_col)) bonus += kOpenLineBonus;
+  if (rules.board_rules(ply).straight_path_clear(puck_row, puck_col, goal, puck_col))
+    bonus += kOpenLineBonus;
   const int k = goal - puck_row;
   for (int target_col : {puck_col + k, puck_col - k})
-    if (rules.on_board(goal, target_col) &&
-        rules.diagonal_path_clear(ply, puck_row, puck_col, goal, target_col))
+    if (on_board(rules.setup(), goal, target_col) &&
+        rules.board_rules(ply).diagonal_path_clear(puck_row, puck_col, goal, target_col))
       bonus += kOpenLineBonus;
   return bonus;
 }

@@ -85,7 +85,8 @@ class MoveEntry {
       const SquareRead read = read_square();
       if (read.end != ReadEnd::kSquare) return Attempt::kAbandoned;
       if (record_.game_over) return Attempt::kGameOver;
-      if (!rules_.on_board(read.row, read.col)) return Attempt::kRestart;  // Esc or a dialogue
+      if (!on_board(rules_.setup(), read.row, read.col))
+        return Attempt::kRestart;  // Esc or a dialogue
 
       if (stage == 1) {
         if (!own_piece_at(rules_, 1, side(), read.row, read.col)) {
@@ -119,8 +120,9 @@ class MoveEntry {
       }
     }
 
-    if (!rules_.is_legal_move(1, side(), chosen.from_row, chosen.from_col, chosen.to_row,
-                              chosen.to_col, chosen.puck_row, chosen.puck_col)) {
+    if (!rules_.board_rules(1).is_legal_move(side(), chosen.from_row, chosen.from_col,
+                                             chosen.to_row, chosen.to_col, chosen.puck_row,
+                                             chosen.puck_col)) {
       chosen.valid = 0;
       refuse(move_refusal(rules_, 1, side(), chosen.from_row, chosen.from_col, chosen.to_row,
                           chosen.to_col, chosen.puck_row, chosen.puck_col));
@@ -185,7 +187,7 @@ class MoveEntry {
   // A step onto the puck's square from one king step away by a piece that is not the goalie.
   bool shot_possible(const ChosenMove& m) const {
     if (m.to_row != puck_row_ || m.to_col != puck_col_) return false;
-    if (!Rules::is_adjacent(m.from_row, m.from_col, m.to_row, m.to_col)) return false;
+    if (!is_adjacent(m.from_row, m.from_col, m.to_row, m.to_col)) return false;
     return std::abs(rules_.plies().board(1).cell[m.from_row][m.from_col]) != kGoalie;
   }
 
@@ -305,7 +307,7 @@ class MoveEntry {
 }  // namespace
 
 bool own_piece_at(const Rules& rules, int ply, int side, int row, int col) {
-  return rules.on_board(row, col) && Rules::owns(side, rules.plies().board(ply).cell[row][col]);
+  return on_board(rules.setup(), row, col) && owns(side, rules.plies().board(ply).cell[row][col]);
 }
 
 bool human_move_entry(Console& console, Game& game, GameView& view, const DrawOfferFn& draw_offer) {

@@ -47,7 +47,7 @@ void check_make_and_unmake(RulesFixture& f) {
     const Position& b = r.plies().board(1);
     const bool shot = m.puck_row != 0;
     ASSERT_TRUE(r.check_position_consistency(1));
-    EXPECT_TRUE(Rules::owns(side, b.cell[m.to_row][m.to_col]));
+    EXPECT_TRUE(owns(side, b.cell[m.to_row][m.to_col]));
     if (shot) {
       EXPECT_EQ(b.cell[m.puck_row][m.puck_col], kPuck);
       EXPECT_EQ(b.cell[0][3], m.puck_row);
@@ -164,7 +164,8 @@ TEST(GenerateMoves, TheCountStaysAtMaxMovesWhenMoreMovesExist) {
   EXPECT_EQ(f.rules.generate_moves(1), MAX_MOVES);
   EXPECT_EQ(f.rules.plies().moves(1).count, MAX_MOVES);
   for (int i = 1; i <= MAX_MOVES; ++i)
-    EXPECT_TRUE(f.rules.is_legal_move(1, kWhite, f.rules.plies().moves(1).move[i])) << i;
+    EXPECT_TRUE(f.rules.board_rules(1).is_legal_move(kWhite, f.rules.plies().moves(1).move[i]))
+        << i;
 }
 
 // ---- The self-check after every make and unmake ----
@@ -203,7 +204,7 @@ TEST(SelfCheckDeathTest, MakeAndUnmakeStopOnAnInconsistentPosition) {
   f.set_kickoff(5, "AA");
   Rules& r = f.rules;
   const Move step{1, 6, 2, 5, 2, 0, 0};  // Black's attacker one square forward
-  ASSERT_TRUE(r.is_legal_move(1, kBlack, step));
+  ASSERT_TRUE(r.board_rules(1).is_legal_move(kBlack, step));
 
   // A piece list that names an empty square is caught at the next make.
   r.plies().pieces(1, kWhite).entry[1] = {4, 1};

@@ -53,7 +53,7 @@ struct RulesFixture {
   }
 
   bool legal(int fr, int fc, int tr, int tc, int pr = 0, int pc = 0) {
-    return rules.is_legal_move(1, rules.plies().side(1), fr, fc, tr, tc, pr, pc);
+    return rules.board_rules(1).is_legal_move(rules.plies().side(1), fr, fc, tr, tc, pr, pc);
   }
 };
 

@@ -58,17 +58,17 @@ TEST(GoalRows, WhiteScoresOnBlacksHomeRow) {
 }
 
 TEST(Predicates, CodesOwnersAndKingSteps) {
-  for (int code : {1, 2, 3, -1, -2, -3}) EXPECT_TRUE(Rules::is_piece_code(code)) << code;
-  for (int code : {0, 4, -4, 1000, 5}) EXPECT_FALSE(Rules::is_piece_code(code)) << code;
-  EXPECT_TRUE(Rules::owns(kWhite, -2));
-  EXPECT_FALSE(Rules::owns(kWhite, 2));
-  EXPECT_TRUE(Rules::owns(kBlack, 3));
-  EXPECT_FALSE(Rules::owns(kBlack, kPuck));
-  EXPECT_FALSE(Rules::owns(kBlack, kBlocked));
-  EXPECT_TRUE(Rules::is_adjacent(4, 4, 5, 5));
-  EXPECT_TRUE(Rules::is_adjacent(4, 4, 4, 3));
-  EXPECT_FALSE(Rules::is_adjacent(4, 4, 4, 4));
-  EXPECT_FALSE(Rules::is_adjacent(4, 4, 6, 4));
+  for (int code : {1, 2, 3, -1, -2, -3}) EXPECT_TRUE(is_piece_code(code)) << code;
+  for (int code : {0, 4, -4, 1000, 5}) EXPECT_FALSE(is_piece_code(code)) << code;
+  EXPECT_TRUE(owns(kWhite, -2));
+  EXPECT_FALSE(owns(kWhite, 2));
+  EXPECT_TRUE(owns(kBlack, 3));
+  EXPECT_FALSE(owns(kBlack, kPuck));
+  EXPECT_FALSE(owns(kBlack, kBlocked));
+  EXPECT_TRUE(is_adjacent(4, 4, 5, 5));
+  EXPECT_TRUE(is_adjacent(4, 4, 4, 3));
+  EXPECT_FALSE(is_adjacent(4, 4, 4, 4));
+  EXPECT_FALSE(is_adjacent(4, 4, 6, 4));
 }
 
 TEST(ShuffleOrder, GivesAPermutationOfOneToN) {
@@ -89,7 +89,7 @@ TEST(PieceLists, RebuiltFromTheBoardAndShuffled) {
   ASSERT_EQ(black.count, 7) << "a soccer line-up fills the list";
   for (int k = 1; k <= 7; ++k)
     EXPECT_TRUE(
-        Rules::owns(kBlack, f.rules.plies().board(1).cell[black.entry[k].row][black.entry[k].col]));
+        owns(kBlack, f.rules.plies().board(1).cell[black.entry[k].row][black.entry[k].col]));
   // Rebuilding again recounts from zero rather than adding up.
   f.rules.rebuild_piece_lists(1);
   f.rules.rebuild_piece_lists(1);

@@ -138,7 +138,7 @@ TEST(RecordCommands, HintGivesALegalMoveInBothOrientations) {
   ASSERT_EQ(std::sscanf(hint.out.c_str() + at, "\"move\": [%d,%d,%d,%d,%d,%d]", &fr, &fc, &tr, &tc,
                         &pr, &pc),
             6);
-  EXPECT_TRUE(board.rules.is_legal_move(1, kBlack, fr, fc, tr, tc, pr, pc));
+  EXPECT_TRUE(board.rules.board_rules(1).is_legal_move(kBlack, fr, fc, tr, tc, pr, pc));
   const Move m = squares(fr, fc, tr, tc, pr, pc);
   EXPECT_NE(hint.out.find("\"white_at_top\": {\"shown\": \"" + move_notation({8, 5, false}, m) +
                           "\", \"typed\": \"" + typed_move({8, 5, false}, m) + "\"}"),
