@@ -56,8 +56,8 @@ void leaf_plain(benchmark::State& bench, int cols) {
   Rules& rules = k.rules;
   std::array<int, 3> mobility{0, 0, 0};
   for (auto _ : bench) {
-    mobility[kBlack] = rules.generate_moves_plain(1);
-    mobility[kWhite] = rules.generate_moves_plain_as(1, kWhite);
+    mobility[kBlack] = rules.generator().generate_plain(rules.plies(), 1, rules.plies().side(1));
+    mobility[kWhite] = rules.generator().generate_plain(rules.plies(), 1, kWhite);
     benchmark::DoNotOptimize(evaluate_leaf(rules, 1, mobility));
   }
   count_rate(bench, "evals/s", static_cast<double>(bench.iterations()));
@@ -96,13 +96,17 @@ GP_POPCOUNT_CLONES void leaf_frontier(benchmark::State& bench, int cols) {
 
 void generate_plain(benchmark::State& bench, int cols) {
   KickOff k(cols);
-  for (auto _ : bench) benchmark::DoNotOptimize(k.rules.generate_moves_plain(1));
+  for (auto _ : bench)
+    benchmark::DoNotOptimize(
+        k.rules.generator().generate_plain(k.rules.plies(), 1, k.rules.plies().side(1)));
   count_rate(bench, "calls/s", static_cast<double>(bench.iterations()));
 }
 
 void generate_bitboard(benchmark::State& bench, int cols) {
   KickOff k(cols);
-  for (auto _ : bench) benchmark::DoNotOptimize(generate_moves_bitboard(k.rules, 1));
+  for (auto _ : bench)
+    benchmark::DoNotOptimize(
+        generate_moves_bitboard(k.rules.generator(), k.rules.plies(), 1, k.rules.plies().side(1)));
   count_rate(bench, "calls/s", static_cast<double>(bench.iterations()));
 }
 

@@ -75,7 +75,7 @@ MoveList moves_at_ply_one(SavedGame& saved, bool plain) {
   rules.load_position(saved.game.game_board, saved.game.side_to_move);
   rules.copy_position(1);
   if (plain)
-    rules.generate_moves_plain(1);
+    rules.generator().generate_plain(rules.plies(), 1, rules.plies().side(1));
   else
     rules.generate_moves(1);
   return rules.plies().moves(1);

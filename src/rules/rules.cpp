@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "rules/bitboard_moves.h"
 #include "rules/position_rules.h"
 
 namespace gp {
@@ -91,19 +90,10 @@ Position mirrored_position(const Position& position, int board_rows, int board_c
   return mirror;
 }
 
-Rules::Rules(GameSetup& setup, Random& random) : setup_(setup), random_(random) {}
+Rules::Rules(GameSetup& setup, Random& random)
+    : setup_(setup), random_(random), generator_(setup, random) {}
 
 PositionRules Rules::board_rules(int ply) const { return PositionRules(setup_, plies_.board(ply)); }
-
-void Rules::shuffle_order(PermutationBuffer& perm, int n) {
-  n = std::clamp(n, 0, kPermutationSize - 1);
-  for (int i = 1; i <= n; ++i) perm[i] = i;
-  for (int i = 1; i <= n; ++i) {
-    const int a = random_.random_int(n);
-    const int b = random_.random_int(n);
-    std::swap(perm[a], perm[b]);
-  }
-}
 
 // ---- Loading and copying plies ----
 
@@ -175,79 +165,11 @@ void Rules::restore_piece_lists(int p) {
 
 // ---- Move generation ----
 
-void Rules::add_move(MoveList& list, int fr, int fc, int tr, int tc, int pr, int pc) const {
-  // Beyond MAX_MOVES every further move overwrites the last slot.
-  list.count = std::min(list.count + 1, MAX_MOVES);
-  list.move[list.count] = Move{1,
-                               static_cast<std::int16_t>(fr),
-                               static_cast<std::int16_t>(fc),
-                               static_cast<std::int16_t>(tr),
-                               static_cast<std::int16_t>(tc),
-                               static_cast<std::int16_t>(pr),
-                               static_cast<std::int16_t>(pc)};
-}
-
-void Rules::add_shots(int ply, int side, int fr, int fc, int tr, int tc) {
-  shuffle_order(puck_row_order_, setup_.board_rows);
-  shuffle_order(puck_col_order_, setup_.board_cols);
-  for (int i = 1; i <= setup_.board_rows; ++i) {
-    const int ur = puck_row_order_[i];
-    for (int j = 1; j <= setup_.board_cols; ++j) {
-      const int uc = puck_col_order_[j];
-      if (board_rules(ply).is_legal_move(side, fr, fc, tr, tc, ur, uc))
-        add_move(plies_.moves(ply), fr, fc, tr, tc, ur, uc);
-    }
-  }
-}
-
 // The bitboard generator gives exactly the plain generator's list, in the same order, from the
 // same random draws; the plain one stays as the reference it is tested against.
-int Rules::generate_moves(int ply) { return generate_moves_bitboard(*this, ply); }
+int Rules::generate_moves(int ply) { return generator_.generate(plies_, ply, plies_.side(ply)); }
 
-template <typename Generate>
-int Rules::generate_for_side(int ply, int side, Generate generate) {
-  const int side_to_move = plies_.side(ply);
-  plies_.side(ply) = side;
-  const int count = generate(ply);
-  plies_.side(ply) = side_to_move;
-  return count;
-}
-
-int Rules::generate_moves_as(int ply, int side) {
-  return generate_for_side(ply, side, [this](int p) { return generate_moves(p); });
-}
-
-int Rules::generate_moves_plain_as(int ply, int side) {
-  return generate_for_side(ply, side, [this](int p) { return generate_moves_plain(p); });
-}
-
-int Rules::generate_moves_plain(int ply) {
-  const int side = plies_.side(ply);
-  const Position& board = plies_.board(ply);
-  const int puck_row = board.cell[0][3];
-  const int puck_col = board.cell[0][4];
-  MoveList& list = plies_.moves(ply);
-  list.count = 0;
-
-  const PieceList& pieces = plies_.pieces(ply, side);
-  shuffle_order(piece_order_, pieces.count);
-  for (int i = 1; i <= pieces.count; ++i) {
-    const PieceSquare from = pieces.entry[piece_order_[i]];
-    shuffle_order(row_order_, setup_.board_rows);
-    shuffle_order(col_order_, setup_.board_cols);
-    for (int a = 1; a <= setup_.board_rows; ++a) {
-      const int tr = row_order_[a];
-      for (int b = 1; b <= setup_.board_cols; ++b) {
-        const int tc = col_order_[b];
-        if (tr == puck_row && tc == puck_col && is_adjacent(from.row, from.col, tr, tc))
-          add_shots(ply, side, from.row, from.col, tr, tc);
-        if (board_rules(ply).is_legal_move(side, from.row, from.col, tr, tc, 0, 0))
-          add_move(list, from.row, from.col, tr, tc, 0, 0);
-      }
-    }
-  }
-  return list.count;
-}
+int Rules::generate_moves_as(int ply, int side) { return generator_.generate(plies_, ply, side); }
 
 // ---- Making and taking back moves ----
 

@@ -11,15 +11,13 @@
 #include <array>
 
 #include "rules/game_setup.h"
+#include "rules/move_generator.h"
 #include "rules/ply_stack.h"
 #include "rules/position.h"
 #include "rules/position_rules.h"
 #include "rules/random.h"
 
 namespace gp {
-
-constexpr int kPermutationSize = 101;  // indices 0..100; the generator uses 1..board size
-using PermutationBuffer = std::array<int, kPermutationSize>;
 
 // Positions are copied and compared over rows 0..rows and columns 0..cols, header included;
 // cells outside keep whatever they held.
@@ -56,9 +54,9 @@ class Rules {
   // The legality test and the path tests on the board of ply.
   PositionRules board_rules(int ply) const;
 
-  // ---- Visiting orders ----
-  // perm[i] = i for 1..n, then n random swaps (a swap of an entry with itself counts).
-  void shuffle_order(PermutationBuffer& perm, int n);
+  // The generator that generate_moves uses, for the plain reference generator and the
+  // visiting orders.
+  MoveGenerator& generator() { return generator_; }
 
   // ---- Loading and copying plies ----
   // ply_board[0] = board, piece lists of ply 0 rebuilt, ply_side[0] = ply_side[1] =
@@ -75,17 +73,13 @@ class Rules {
   void restore_piece_lists(int p);
 
   // ---- Move generation ----
-  // Fills move_list[ply] with the legal moves of ply_side[ply] in a freshly shuffled order and
-  // returns the count (at most MAX_MOVES). The ply must have been prepared (copy_position or a
-  // parent's move).
+  // Fills moves(ply) with the legal moves of side(ply) in a freshly shuffled order and returns
+  // the count (at most MAX_MOVES). The ply must have been prepared (copy_position or a parent's
+  // move).
   int generate_moves(int ply);
-  // The plain generator that puts every square to is_legal_move; the reference for any faster
-  // generator.
-  int generate_moves_plain(int ply);
-  // generate_moves (or the plain one) for `side` instead of ply_side(ply), which is left as it
-  // was: the mobility of the side not to move, as a leaf's evaluation needs it.
+  // The same for `side` instead of side(ply): the mobility of the side not to move, as a leaf's
+  // evaluation needs it.
   int generate_moves_as(int ply, int side);
-  int generate_moves_plain_as(int ply, int side);
 
   // ---- Making and taking back moves ----
   // Applies a move that is_legal_move accepted; performs no checks of its own.
@@ -107,13 +101,6 @@ class Rules {
   bool check_position_consistency(int ply) const;
 
  private:
-  template <typename Generate>
-  int generate_for_side(int ply, int side, Generate generate);
-  // The bitboard generator fills the move list in the plain generator's visiting orders.
-  friend int generate_moves_bitboard(Rules& rules, int ply);
-
-  void add_move(MoveList& list, int fr, int fc, int tr, int tc, int pr, int pc) const;
-  void add_shots(int ply, int side, int fr, int fc, int tr, int tc);
   void shuffle_piece_list(PieceList& list);
   void fill_ply_sides(int first_side);
   void debug_check(int ply, const char* where) const;
@@ -122,12 +109,7 @@ class Rules {
   Random& random_;
 
   PlyStack plies_;
-  // The generator's visiting orders.
-  PermutationBuffer piece_order_{};
-  PermutationBuffer row_order_{};
-  PermutationBuffer col_order_{};
-  PermutationBuffer puck_row_order_{};
-  PermutationBuffer puck_col_order_{};
+  MoveGenerator generator_;
 };
 
 }  // namespace gp

@@ -40,7 +40,8 @@ struct Comparison {
 
   void expect_same_values(const std::string& where) {
     std::array<int, 3> mobility{0, 0, 0};
-    for (int side : {kWhite, kBlack}) mobility[side] = rules.generate_moves_plain_as(1, side);
+    for (int side : {kWhite, kBlack})
+      mobility[side] = rules.generator().generate_plain(rules.plies(), 1, side);
     const FastEvaluation fast(make_geometry(state.setup));
     const BitPosition b = bit_position(rules.plies().board(1), make_geometry(state.setup));
     for (int side : {kWhite, kBlack}) {

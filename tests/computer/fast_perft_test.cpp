@@ -28,7 +28,7 @@ std::uint64_t bitboard_perft(const FastEvaluation& e, const BitPosition& b, int 
 
 // The same count with the plain generator and the rules' make and unmake.
 std::uint64_t rules_perft(Rules& rules, int ply, int depth) {
-  const int count = rules.generate_moves_plain(ply);
+  const int count = rules.generator().generate_plain(rules.plies(), ply, rules.plies().side(ply));
   if (depth <= 1) return static_cast<std::uint64_t>(count);
   const int side = rules.plies().side(ply);
   const auto& goal = rules.setup().goal_row;

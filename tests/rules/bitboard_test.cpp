@@ -88,12 +88,13 @@ struct Bench {
   // random source in the same state.
   void expect_same_lists(std::uint64_t seed, const std::string& where) {
     random.reseed(seed);
-    const int plain_count = rules.generate_moves_plain(1);
+    const int plain_count =
+        rules.generator().generate_plain(rules.plies(), 1, rules.plies().side(1));
     const MoveList plain = rules.plies().moves(1);
     const std::uint64_t plain_state = random.state();
     random.reseed(seed);
     rules.plies().moves(1) = MoveList{};
-    const int fast_count = generate_moves_bitboard(rules, 1);
+    const int fast_count = rules.generator().generate(rules.plies(), 1, rules.plies().side(1));
     ASSERT_EQ(fast_count, plain_count) << where;
     ASSERT_EQ(rules.plies().moves(1).count, plain.count) << where;
     for (int i = 1; i <= plain.count; ++i)
@@ -106,7 +107,7 @@ struct Bench {
     const BitboardMoves moves(geometry);
     const BitPosition bits = bit_position(rules.plies().board(1), geometry);
     for (int side : {kWhite, kBlack}) {
-      const int plain = rules.generate_moves_plain_as(1, side);
+      const int plain = rules.generator().generate_plain(rules.plies(), 1, side);
       ASSERT_EQ(moves.count_moves(bits, side), plain) << where << " side " << side;
     }
   }
@@ -188,7 +189,8 @@ TEST(BitboardGenerator, SameListAndCountsAlongRandomGames) {
         b.expect_same_lists(play.state() + turn, where);
         b.expect_same_counts(where);
         b.rules.plies().side(1) = b.state.game.side_to_move;
-        const int n = b.rules.generate_moves_plain(1);
+        const int n =
+            b.rules.generator().generate_plain(b.rules.plies(), 1, b.rules.plies().side(1));
         if (n == 0) break;
         b.rules.make_move(1, b.state.game.side_to_move,
                           b.rules.plies().moves(1).move[play.random_int(n)]);

@@ -75,7 +75,7 @@ TEST(ShuffleOrder, GivesAPermutationOfOneToN) {
   RulesFixture f;
   PermutationBuffer perm{};
   for (int n : {1, 5, 8, 100}) {
-    f.rules.shuffle_order(perm, n);
+    f.rules.generator().shuffle_order(perm, n);
     std::vector<int> values(perm.begin() + 1, perm.begin() + 1 + n);
     std::sort(values.begin(), values.end());
     for (int i = 0; i < n; ++i) EXPECT_EQ(values[i], i + 1);
