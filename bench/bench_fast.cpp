@@ -54,10 +54,11 @@ void count_rate(benchmark::State& bench, const char* name, double count) {
 void leaf_plain(benchmark::State& bench, int cols) {
   KickOff k(cols);
   Rules& rules = k.rules;
-  std::array<int, 3> mobility{0, 0, 0};
+  BySide<int> mobility{0, 0};
   for (auto _ : bench) {
-    mobility[kBlack] = rules.generator().generate_plain(rules.plies(), 1, rules.plies().side(1));
-    mobility[kWhite] = rules.generator().generate_plain(rules.plies(), 1, kWhite);
+    mobility[Side::Black] =
+        rules.generator().generate_plain(rules.plies(), 1, rules.plies().side(1));
+    mobility[Side::White] = rules.generator().generate_plain(rules.plies(), 1, Side::White);
     benchmark::DoNotOptimize(evaluate_leaf(rules, 1, mobility));
   }
   count_rate(bench, "evals/s", static_cast<double>(bench.iterations()));
@@ -70,7 +71,7 @@ GP_POPCOUNT_CLONES void leaf_fast(benchmark::State& bench, int cols) {
   const BoardGeometry g = make_geometry(k.setup);
   const FastEvaluation evaluation(g);
   const BitPosition b = bit_position(k.rules.plies().board(1), g);
-  for (auto _ : bench) benchmark::DoNotOptimize(evaluation.leaf_value(b, kBlack));
+  for (auto _ : bench) benchmark::DoNotOptimize(evaluation.leaf_value(b, Side::Black));
   count_rate(bench, "evals/s", static_cast<double>(bench.iterations()));
 }
 
@@ -80,7 +81,7 @@ GP_POPCOUNT_CLONES void leaf_frontier(benchmark::State& bench, int cols) {
   const BoardGeometry g = make_geometry(k.setup);
   const FastEvaluation evaluation(g);
   const BitPosition b = bit_position(k.rules.plies().board(1), g);
-  const FrontierNode node(evaluation, b, kBlack);
+  const FrontierNode node(evaluation, b, Side::Black);
   SearchMoveList list;
   node.list_moves(list);
   std::uint64_t evaluations = 0;
@@ -200,9 +201,10 @@ void game(benchmark::State& bench, int level, int cols, int moves, bool warm) {
               .count());
       evaluations += state.evaluations;
       const ChosenMove& chosen = k.turn.chosen_move;
-      if (limit.expired() || chosen.valid < 1) break;
-      line += (m + 1) * (chosen.from_row * 1000 + chosen.from_col * 100 + chosen.to_row * 10 +
-                         chosen.to_col + chosen.puck_row * 0.1 + chosen.puck_col * 0.01);
+      if (limit.expired() || !chosen.move) break;
+      const Move& c = *chosen.move;
+      line += (m + 1) * (c.from_row * 1000 + c.from_col * 100 + c.to_row * 10 + c.to_col +
+                         c.puck_row * 0.1 + c.puck_col * 0.01);
       played.commit_move(chosen);
       if (std::abs(chosen.value) == WIN_SCORE) break;
       k.game.side_to_move = opponent(k.game.side_to_move);

@@ -25,10 +25,10 @@ constexpr std::array<int, 4> kDeepestLevel{4, 3, 3, 3};  // for 5, 6, 7, 8 colum
 void BM_EvalLeaf(benchmark::State& bench) {
   KickOff k(static_cast<int>(bench.range(0)));
   Rules& rules = k.rules;
-  std::array<int, 3> mobility{0, 0, 0};
+  BySide<int> mobility{0, 0};
   for (auto _ : bench) {
-    mobility[kBlack] = rules.generate_moves(1);
-    mobility[kWhite] = rules.generate_moves_as(1, kWhite);
+    mobility[Side::Black] = rules.generate_moves(1);
+    mobility[Side::White] = rules.generate_moves_as(1, Side::White);
     benchmark::DoNotOptimize(evaluate_leaf(rules, 1, mobility));
   }
   bench.counters["evals/s"] =
@@ -39,7 +39,7 @@ BENCHMARK(BM_EvalLeaf)->ArgName("cols")->DenseRange(5, 8);
 // The score alone, the move counts being known.
 void BM_EvaluateOnly(benchmark::State& bench) {
   KickOff k(static_cast<int>(bench.range(0)));
-  const std::array<int, 3> mobility{0, k.rules.generate_moves(1), 30};
+  const BySide<int> mobility{k.rules.generate_moves(1), 30};
   for (auto _ : bench) benchmark::DoNotOptimize(evaluate_leaf(k.rules, 1, mobility));
 }
 BENCHMARK(BM_EvaluateOnly)->ArgName("cols")->DenseRange(5, 8);

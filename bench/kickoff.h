@@ -23,7 +23,7 @@ struct KickOff {
     turn.level = level;
     rules.setup_kickoff(game.game_board);
     rules.set_goal_rows();
-    game.side_to_move = kBlack;
+    game.side_to_move = Side::Black;
     rules.load_position(game.game_board, game.side_to_move);
     rules.copy_position(1);
   }

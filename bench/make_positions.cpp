@@ -43,11 +43,11 @@ void set_up(Game& g, int cols, const LineUp& line_up) {
   g.setup.board_rows = 8;
   g.setup.board_cols = cols;
   g.setup.game_mode = line_up.mode;
-  g.setup.attacker_count = {0, line_up.attackers, line_up.attackers};
-  g.setup.defender_count = {0, line_up.defenders, line_up.defenders};
+  g.setup.attacker_count = {line_up.attackers, line_up.attackers};
+  g.setup.defender_count = {line_up.defenders, line_up.defenders};
   g.rules.setup_kickoff(g.record.game_board);
   g.rules.set_goal_rows();
-  g.record.side_to_move = kBlack;
+  g.record.side_to_move = Side::Black;
   g.record.round_no = 1;
   g.record.move_no = 1;
 }
@@ -59,8 +59,8 @@ bool save(const std::string& path, const Game& g) {
 }
 
 bool goal_scored(const Game& g) {
-  const int puck_row = g.record.game_board.cell[0][3];
-  return puck_row == g.setup.goal_row[kWhite] || puck_row == g.setup.goal_row[kBlack];
+  const int puck_row = g.record.game_board.puck_square().row;
+  return puck_row == g.setup.goal_row[Side::White] || puck_row == g.setup.goal_row[Side::Black];
 }
 
 // Plays `plies` moves from the kick-off: the first few at random, the rest chosen by a
@@ -84,16 +84,15 @@ bool self_play(Game& g, int plies) {
       GameSearch search(rules, g.turn, display, control);
       search.reset_results();
       search.search_best_move();
-      const ChosenMove& c = g.turn.chosen_move;
-      if (c.valid <= 0) return false;
-      move = Move{1, c.from_row, c.from_col, c.to_row, c.to_col, c.puck_row, c.puck_col};
+      if (!g.turn.chosen_move.move) return false;
+      move = *g.turn.chosen_move.move;
       rules.load_position(record.game_board, record.side_to_move);
       rules.copy_position(1);
     }
     rules.make_move(1, record.side_to_move, move);
     record.game_board = rules.plies().board(1);
     record.side_to_move = opponent(record.side_to_move);
-    if (record.side_to_move == kBlack) ++record.round_no;
+    if (record.side_to_move == Side::Black) ++record.round_no;
     ++record.move_no;
     if (goal_scored(g)) return false;
   }

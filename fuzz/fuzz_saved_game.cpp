@@ -30,13 +30,13 @@ std::string record_text(const SavedGame& saved) {
   };
   for (double v : {double(static_cast<int>(u.game_mode)),
                    double(u.backward_shots_ok),
-                   double(u.attacker_count[1]),
-                   double(u.attacker_count[2]),
-                   double(u.defender_count[1]),
-                   double(u.defender_count[2]),
+                   double(u.attacker_count[Side::White]),
+                   double(u.attacker_count[Side::Black]),
+                   double(u.defender_count[Side::White]),
+                   double(u.defender_count[Side::Black]),
                    g.game_seconds,
-                   g.side_seconds[1],
-                   g.side_seconds[2],
+                   g.side_seconds[Side::White],
+                   g.side_seconds[Side::Black],
                    double(g.side_to_move),
                    double(g.round_side),
                    double(u.board_rows),
@@ -44,13 +44,13 @@ std::string record_text(const SavedGame& saved) {
                    double(g.move_no),
                    double(g.round_no),
                    double(g.position_history.index),
-                   double(g.side_status[1]),
-                   double(g.side_status[2]),
+                   double(g.side_status[Side::White]),
+                   double(g.side_status[Side::Black]),
                    double(g.draw_pending),
                    double(g.draw_side),
                    double(g.draw_round),
-                   double(g.draw_saved_count[1]),
-                   double(g.draw_saved_count[2])})
+                   double(g.draw_saved_count[Side::White]),
+                   double(g.draw_saved_count[Side::Black])})
     add(v);
   for (const auto& row : g.game_board.cell)
     for (auto cell : row) add(cell);
@@ -94,7 +94,7 @@ void play_on(SavedGame& saved) {
   rules.load_position(saved.game.game_board, saved.game.side_to_move);
   require(rules.check_position_consistency(0), "the position read is consistent");
   rules.copy_position(1);
-  const int side = rules.plies().side(1);
+  const Side side = rules.plies().side(1);
   const int rows = saved.setup.board_rows, cols = saved.setup.board_cols;
   for (int i = 1; i <= fast.count; ++i) {
     const Move& move = fast.move[i];

@@ -23,10 +23,11 @@ bool in_range(const SharedState& s) {
   auto player_ok = [](PlayerType t) {
     return t == PlayerType::kKeyboard || t == PlayerType::kComputer;
   };
-  return player_ok(s.players.player_type[1]) && player_ok(s.players.player_type[2]) &&
-         s.players.pause_secs >= 0.1f && s.players.pause_secs <= 9.9f && s.turn.level >= 1 &&
-         s.turn.level <= s.run.max_level && colour_ok(s.display.white_side_colour) &&
-         colour_ok(s.display.black_side_colour) && colour_ok(s.display.tie_colour);
+  return player_ok(s.players.player_type[Side::White]) &&
+         player_ok(s.players.player_type[Side::Black]) && s.players.pause_secs >= 0.1f &&
+         s.players.pause_secs <= 9.9f && s.turn.level >= 1 && s.turn.level <= s.run.max_level &&
+         colour_ok(s.display.white_side_colour) && colour_ok(s.display.black_side_colour) &&
+         colour_ok(s.display.tie_colour);
 }
 
 void check(std::string_view text, bool colour_display) {

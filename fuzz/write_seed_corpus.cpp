@@ -45,15 +45,15 @@ std::string game_after(int cols, GameMode mode, int attackers, int plies, std::u
   Rules rules(setup, random);
   Game game(rules, record);
   setup.game_mode = mode;
-  setup.attacker_count = {0, attackers, 5 - attackers};
-  setup.defender_count = {0, 5 - attackers, attackers};
+  setup.attacker_count = {attackers, 5 - attackers};
+  setup.defender_count = {5 - attackers, attackers};
   setup.backward_shots_ok = plies % 2 == 1;
   setup.board_rows = 8;
   setup.board_cols = cols;
   rules.set_goal_rows();
   rules.setup_kickoff(record.game_board);
-  record.side_to_move = kBlack;
-  record.round_side = kBlack;
+  record.side_to_move = Side::Black;
+  record.round_side = Side::Black;
   for (int ply = 0; ply < plies; ++ply) {
     game.count_turn();
     game.load_position();
@@ -61,20 +61,19 @@ std::string game_after(int cols, GameMode mode, int attackers, int plies, std::u
     const int count = rules.generate_moves(1);
     if (count == 0) break;
     const Move& m = rules.plies().moves(1).move[random.random_int(count)];
-    const ChosenMove chosen{1,        m.from_row, m.from_col, m.to_row,
-                            m.to_col, m.puck_row, m.puck_col, 0};
-    game.commit_move(chosen);  // a generated move is legal
+    game.commit_move(ChosenMove{m, 0});  // a generated move is legal
     record.side_to_move = opponent(record.side_to_move);
     if (ply == plies / 2 && plies > 4) {
       record.draw_pending = true;
-      record.draw_side = record.side_to_move;
+      record.draw_side = side_number(record.side_to_move);
       record.draw_round = record.round_no + 10;
-      record.draw_saved_count = {0, record.game_board.cell[0][1], record.game_board.cell[0][2]};
+      record.draw_saved_count = {record.game_board.piece_count(Side::White),
+                                 record.game_board.piece_count(Side::Black)};
     }
   }
   game.compute_position_status();
   record.game_seconds = 37.0 * plies + 0.5;
-  record.side_seconds = {0, 17.0 * plies, 20.0 * plies + 0.5};
+  record.side_seconds = {17.0 * plies, 20.0 * plies + 0.5};
   return write_saved_game(setup, record);
 }
 
@@ -114,7 +113,7 @@ void add_records(CorpusWriter& out) {
       players.white_home_at_bottom = bottom;
       const std::string id = "seed-" + std::to_string(cols) + ".1";
       std::string text = record_header(id, players, board->setup, board->record);
-      int winner = -1;
+      Side winner = Side::White;
       for (int ply = 0; ply < 30 && !board->over(winner); ++ply) {
         if (bottom && (ply == 12 || ply == 20)) {
           played.resize(ply == 12 ? 7 : 0);
@@ -125,13 +124,13 @@ void add_records(CorpusWriter& out) {
         const std::vector<Move> moves = sorted_legal_moves(board->rules);
         const Move m =
             moves[static_cast<std::size_t>(pick.random_int(static_cast<int>(moves.size())) - 1)];
-        const int side = board->record.side_to_move;
+        const Side side = board->record.side_to_move;
         const int move_no = board->record.move_no;
         board->play(m);
         played.push_back(m);
         text += record_move_line(id, board->orientation(bottom), move_no, side, m, board->record);
       }
-      text += board->over(winner) ? record_result_line(id, winner, "RESULT")
+      text += board->over(winner) ? record_result_line(id, side_number(winner), "RESULT")
                                   : record_saved_line(id, board->record);
       out.add("record_file", "cols" + std::to_string(cols) + (bottom ? "-bottom" : "-top"), text);
     }
@@ -160,7 +159,7 @@ void add_settings(CorpusWriter& out) {
   int k = 0;
   for (const Case& c : cases) {
     SharedState s;
-    s.players.player_type = {PlayerType{}, PlayerType{c.white}, PlayerType{c.black}};
+    s.players.player_type = {PlayerType{c.white}, PlayerType{c.black}};
     s.players.pause_secs = c.pause;
     s.turn.level = c.level;
     s.display.white_side_colour = c.white_colour;

@@ -12,7 +12,7 @@ class IterationRecorder final : public SearchControl {
     SearchIteration iteration;
     iteration.depth = search.search_depth;
     iteration.value = search.ply_best[1];
-    if (turn_.chosen_move.valid > 0) iteration.move = turn_.chosen_move;
+    iteration.move = turn_.chosen_move.move;
     iteration.evaluations = search.evaluations;
     iterations.push_back(iteration);
   }

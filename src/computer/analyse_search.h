@@ -16,9 +16,9 @@ constexpr int kHighestSearchLevel = 9;
 
 struct SearchIteration {
   int depth = 0;
-  int value = 0;                   // for the side to move
-  std::optional<ChosenMove> move;  // none before the search has adopted a move
-  std::uint64_t evaluations = 0;   // positions evaluated so far
+  int value = 0;                  // for the side to move
+  std::optional<Move> move;       // none before the search has adopted a move
+  std::uint64_t evaluations = 0;  // positions evaluated so far
 };
 
 // Precondition: ply 0 loaded with the position (goal rows set). level is 1..9.

@@ -34,13 +34,14 @@ struct ComputerTurn {
 // Who plays each side, the pause after (and minimum time of) a computer move, and whether the
 // computer may offer draws.
 struct PlayerSettings {
-  std::array<PlayerType, 3> player_type{PlayerType{}, PlayerType::kKeyboard,
-                                        PlayerType::kKeyboard};  // slot 0 unused
-  float pause_secs = 1.0f;                                       // 0.1..9.9, single precision
+  BySide<PlayerType> player_type{PlayerType::kKeyboard, PlayerType::kKeyboard};
+  float pause_secs = 1.0f;  // 0.1..9.9, single precision
   bool allow_draw_offers = false;
 
-  bool played_by_computer(int side) const { return player_type[side] == PlayerType::kComputer; }
-  bool both_computer() const { return played_by_computer(kWhite) && played_by_computer(kBlack); }
+  bool played_by_computer(Side side) const { return player_type[side] == PlayerType::kComputer; }
+  bool both_computer() const {
+    return played_by_computer(Side::White) && played_by_computer(Side::Black);
+  }
 };
 
 }  // namespace gp

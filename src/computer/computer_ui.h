@@ -22,8 +22,8 @@ class ComputerUi {
   // ---- Message lines, rows and the board ----
   // The text at the start of the side's message line in the side's colour (style 0 plain,
   // 1 bright, 2 bright blinking), the rest of the row blanked.
-  virtual void show_side_message(int side, std::string_view text, int style) = 0;
-  virtual void clear_side_message(int side) = 0;
+  virtual void show_side_message(Side side, std::string_view text, int style) = 0;
+  virtual void clear_side_message(Side side) = 0;
   // White on the background colour, 80 blanks.
   virtual void clear_row(int row) = 0;
   // A question at column 1 of the row, in bright green; the cursor stays after it.

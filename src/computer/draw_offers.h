@@ -34,10 +34,10 @@ class DrawOffers {
   bool repeated(int m) const;
 
  private:
-  bool computer_accepts(int asked_side) const;
-  bool computer_answers(int asked_side);
+  bool computer_accepts(Side asked_side) const;
+  bool computer_answers(Side asked_side);
   bool human_answers();
-  void start_conditional_draw(int refusing_side);
+  void start_conditional_draw(Side refusing_side);
 
   Game& game_;
   GameRecord& record_;

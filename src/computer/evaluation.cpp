@@ -6,8 +6,8 @@
 
 namespace gp {
 
-int evaluate_leaf(const Rules& rules, int ply, const std::array<int, 3>& side_mobility) {
-  const int side = rules.plies().side(ply);
+int evaluate_leaf(const Rules& rules, int ply, const BySide<int>& side_mobility) {
+  const Side side = rules.plies().side(ply);
   const int a = side_score_at(rules, ply, side, side_mobility);
   if (std::abs(a) == WIN_SCORE) return a;
   const int b = side_score_at(rules, ply, opponent(side), side_mobility);

@@ -11,6 +11,6 @@ namespace gp {
 // The value of ply for ply_side[ply]: a decided score of the side to move first, then the
 // opponent's (negated), else the difference of the two scores. The caller stores it as
 // ply_value[ply].
-int evaluate_leaf(const Rules& rules, int ply, const std::array<int, 3>& side_mobility);
+int evaluate_leaf(const Rules& rules, int ply, const BySide<int>& side_mobility);
 
 }  // namespace gp

@@ -32,7 +32,7 @@ FastEvaluation::FastEvaluation(const BoardGeometry& geometry) : moves_(geometry)
       distance_sum_[puck][sq] = static_cast<std::uint8_t>(from_start + from_puck);
     }
     if (pr > g.rows || pc > g.cols) continue;
-    for (int side : {kWhite, kBlack}) {
+    for (Side side : {Side::White, Side::Black}) {
       const int goal = g.goal_row[side];
       if (goal < 1 || goal > g.rows || goal == pr) continue;
       Lines& lines = lines_[side][puck];

@@ -19,10 +19,10 @@ class FastEvaluation {
   const BitboardMoves& moves() const { return moves_; }
 
   // The score of `side` given its move count: as side_score_at.
-  GP_ALWAYS_INLINE int side_score(const BitPosition& b, int side, int mobility) const {
+  GP_ALWAYS_INLINE int side_score(const BitPosition& b, Side side, int mobility) const {
     const int puck = b.puck_square;
     const int puck_row = row_of(puck);
-    const int opp = opponent(side);
+    const Side opp = opponent(side);
     if (puck_row == geometry().goal_row[side]) return WIN_SCORE;
     if (puck_row == geometry().goal_row[opp]) return -WIN_SCORE;
     if (mobility < 1) return -WIN_SCORE;
@@ -32,9 +32,9 @@ class FastEvaluation {
   // The value of a leaf for `side_to_move`, as evaluate_leaf with both sides' move counts: a
   // goal decides it outright, then a side without moves (the side to move first); otherwise
   // the difference of the two scores. A count is made only when the value needs it.
-  GP_ALWAYS_INLINE int leaf_value(const BitPosition& b, int side_to_move) const {
-    const int side = side_to_move;
-    const int opp = opponent(side);
+  GP_ALWAYS_INLINE int leaf_value(const BitPosition& b, Side side_to_move) const {
+    const Side side = side_to_move;
+    const Side opp = opponent(side);
     const int puck_row = row_of(b.puck_square);
     if (puck_row == geometry().goal_row[side]) return WIN_SCORE;
     if (puck_row == geometry().goal_row[opp]) return -WIN_SCORE;
@@ -49,10 +49,10 @@ class FastEvaluation {
   // Bounds on leaf_value without counting moves: the distances and open lines exactly, the
   // difference of the two move counts between 1 - MAX_MOVES and MAX_MOVES - 1. False when a
   // goal stands on the board or a side may have no move: the exact value is needed then.
-  GP_ALWAYS_INLINE bool leaf_bounds(const BitPosition& b, int side_to_move, int& lower,
+  GP_ALWAYS_INLINE bool leaf_bounds(const BitPosition& b, Side side_to_move, int& lower,
                                     int& upper) const {
     if (goal_scored(b)) return false;
-    const int opp = opponent(side_to_move);
+    const Side opp = opponent(side_to_move);
     if (!surely_mobile(b, side_to_move) || !surely_mobile(b, opp)) return false;
     const int rest = (open_lines(b, side_to_move) - distances(b, side_to_move)) -
                      (open_lines(b, opp) - distances(b, opp));
@@ -63,7 +63,7 @@ class FastEvaluation {
 
   // Whether `side` surely has a move: an attacker or defender next to an empty square, or a
   // goalie with an empty square on its row (false may still mean it has one).
-  GP_ALWAYS_INLINE bool surely_mobile(const BitPosition& b, int side) const {
+  GP_ALWAYS_INLINE bool surely_mobile(const BitPosition& b, Side side) const {
     const Bitboard empty = moves_.empty_squares(b);
     const AttackTables& attacks = moves_.attacks();
     for (Bitboard s = b.by_kind[side][kAttacker] | b.by_kind[side][kDefender]; s; s &= s - 1)
@@ -83,7 +83,7 @@ class FastEvaluation {
   int distance(int puck, int square) const { return distance_sum_[puck][square]; }
 
   // 500 for every open line from `puck` to the side's goal row.
-  GP_ALWAYS_INLINE int open_lines(Bitboard occupied, int side, int puck) const {
+  GP_ALWAYS_INLINE int open_lines(Bitboard occupied, Side side, int puck) const {
     const Lines& lines = lines_[side][puck];
     int bonus = 0;
     for (int k = 0; k < lines.count; ++k)
@@ -92,7 +92,7 @@ class FastEvaluation {
   }
 
   // The squares of the side's open lines from `puck` to its goal row: filling one closes it.
-  GP_ALWAYS_INLINE Bitboard open_line_squares(Bitboard occupied, int side, int puck) const {
+  GP_ALWAYS_INLINE Bitboard open_line_squares(Bitboard occupied, Side side, int puck) const {
     const Lines& lines = lines_[side][puck];
     Bitboard squares = 0;
     for (int k = 0; k < lines.count; ++k)
@@ -101,7 +101,7 @@ class FastEvaluation {
   }
   // The pieces that stand alone on one of the side's lines from `puck`: moving one away may
   // open it. A line with two pieces or more on it stays closed whatever one move does.
-  GP_ALWAYS_INLINE Bitboard lone_line_blockers(Bitboard occupied, int side, int puck) const {
+  GP_ALWAYS_INLINE Bitboard lone_line_blockers(Bitboard occupied, Side side, int puck) const {
     const Lines& lines = lines_[side][puck];
     Bitboard squares = 0;
     for (int k = 0; k < lines.count; ++k) {
@@ -117,17 +117,18 @@ class FastEvaluation {
   bool goal_scored(const BitPosition& b) const { return goal_scored_at(b.puck_square); }
   bool goal_scored_at(int puck_square) const {
     const int puck_row = row_of(puck_square);
-    return puck_row == geometry().goal_row[kWhite] || puck_row == geometry().goal_row[kBlack];
+    return puck_row == geometry().goal_row[Side::White] ||
+           puck_row == geometry().goal_row[Side::Black];
   }
 
  private:
   static constexpr int kConstantTerms = 56 + 1000;
   static constexpr int kOpenLineBonus = 500;
 
-  int distances(const BitPosition& b, int side) const {
+  int distances(const BitPosition& b, Side side) const {
     return distances(b.side_pieces(side), b.puck_square);
   }
-  int open_lines(const BitPosition& b, int side) const {
+  int open_lines(const BitPosition& b, Side side) const {
     return open_lines(b.occupied, side, b.puck_square);
   }
 
@@ -143,7 +144,7 @@ class FastEvaluation {
   // [puck square][piece square]: |row - start_row| + |col - start_col| + the distance between
   // the two squares.
   std::array<std::array<std::uint8_t, kBoardSquares + 1>, kBoardSquares + 1> distance_sum_{};
-  std::array<std::array<Lines, kBoardSquares + 1>, 3> lines_{};
+  BySide<std::array<Lines, kBoardSquares + 1>> lines_{};
 };
 
 }  // namespace gp

@@ -22,7 +22,7 @@ class FrontierNode {
  public:
   // The node `b` with `side` to move. The position must hold at most kMaxPieces attackers and
   // defenders a side.
-  GP_ALWAYS_INLINE FrontierNode(const FastEvaluation& evaluation, const BitPosition& b, int side);
+  GP_ALWAYS_INLINE FrontierNode(const FastEvaluation& evaluation, const BitPosition& b, Side side);
 
   // The leaf value, for the opponent to move, of the position after `move` (a legal move of
   // the node's side).
@@ -62,10 +62,11 @@ class FrontierNode {
     int distances = 0;
   };
 
-  GP_ALWAYS_INLINE int mobility_after(int side, const SearchMove& move, Bitboard occupied,
+  GP_ALWAYS_INLINE int mobility_after(Side side, const SearchMove& move, Bitboard occupied,
                                       Bitboard changed, int puck) const;
   // Whether the side surely has a move after `move` (false may still mean it has one).
-  GP_ALWAYS_INLINE bool surely_mobile_after(int side, const SearchMove& move, Bitboard empty) const;
+  GP_ALWAYS_INLINE bool surely_mobile_after(Side side, const SearchMove& move,
+                                            Bitboard empty) const;
   // The child's occupied squares.
   Bitboard occupied_after(const SearchMove& move) const {
     const Bitboard from = bit_of(move.from);
@@ -80,7 +81,7 @@ class FrontierNode {
   const BoardGeometry& geometry_;
   const AttackTables& attacks_;
   const BitPosition& b_;
-  int side_;
+  Side side_;
   Bitboard empty_ = 0;
   // Where a change can alter a shot: the squares next to the puck and every shot's line.
   Bitboard shot_lines_ = 0;
@@ -88,12 +89,12 @@ class FrontierNode {
   // one of its own lines moving away, or a piece going onto an open line of the opponent.
   Bitboard raising_from_ = 0;
   Bitboard raising_to_ = 0;
-  std::array<SideCounts, 3> counts_;
+  BySide<SideCounts> counts_;
 };
 
 // ---- Definitions ----
 
-inline FrontierNode::FrontierNode(const FastEvaluation& evaluation, const BitPosition& b, int side)
+inline FrontierNode::FrontierNode(const FastEvaluation& evaluation, const BitPosition& b, Side side)
     : evaluation_(evaluation),
       geometry_(evaluation.geometry()),
       attacks_(evaluation.moves().attacks()),
@@ -106,7 +107,7 @@ inline FrontierNode::FrontierNode(const FastEvaluation& evaluation, const BitPos
   shot_lines_ = next_to_puck;
   raising_from_ = evaluation.lone_line_blockers(b.occupied, side, puck);
   raising_to_ = evaluation.open_line_squares(b.occupied, opponent(side), puck);
-  for (int s : {kWhite, kBlack}) {
+  for (Side s : kBothSides) {
     SideCounts& c = counts_[s];
     for (Bitboard sliders = b.by_kind[s][kAttacker] | b.by_kind[s][kDefender]; sliders;
          sliders &= sliders - 1) {
@@ -132,18 +133,18 @@ inline FrontierNode::FrontierNode(const FastEvaluation& evaluation, const BitPos
 }
 
 inline int FrontierNode::quiet_moves_upper_bound() const {
-  const int mover = side_;
-  const int other = opponent(mover);
+  const Side mover = side_;
+  const Side other = opponent(mover);
   // Mobile after any quiet move, which fills one square: a piece that keeps a free
   // neighbouring square whichever piece moves.
-  auto roomy_sliders = [&](int s) {
+  auto roomy_sliders = [&](Side s) {
     int n = 0;
     const SideCounts& c = counts_[s];
     for (int k = 0; k < c.sliders; ++k)
       if (bit_count(attacks_.king(c.slider[k].square) & empty_) >= 2) ++n;
     return n;
   };
-  auto roomy_goalie = [&](int s) {
+  auto roomy_goalie = [&](Side s) {
     for (Bitboard g = b_.by_kind[s][kGoalie]; g; g &= g - 1)
       if (bit_count(geometry_.row_mask[row_of(lowest_square(g))] & empty_) >= 2) return true;
     return false;
@@ -190,7 +191,7 @@ inline void FrontierNode::list_moves(SearchMoveList& list, bool touching_only) c
   }
 }
 
-inline int FrontierNode::mobility_after(int side, const SearchMove& move, Bitboard occupied,
+inline int FrontierNode::mobility_after(Side side, const SearchMove& move, Bitboard occupied,
                                         Bitboard changed, int puck) const {
   const SideCounts& c = counts_[side];
   const Bitboard empty = geometry_.board & ~occupied;
@@ -223,8 +224,8 @@ inline int FrontierNode::mobility_after(int side, const SearchMove& move, Bitboa
 }
 
 inline int FrontierNode::value_without_counts(const SearchMove& move, Bitboard occupied) const {
-  const int mover = side_;
-  const int other = opponent(mover);
+  const Side mover = side_;
+  const Side other = opponent(mover);
   int mover_distances, other_distances;
   int puck = b_.puck_square;
   if (move.puck != kNoSquare) {
@@ -241,7 +242,7 @@ inline int FrontierNode::value_without_counts(const SearchMove& move, Bitboard o
          (evaluation_.open_lines(occupied, other, puck) - other_distances);
 }
 
-inline bool FrontierNode::surely_mobile_after(int side, const SearchMove& move,
+inline bool FrontierNode::surely_mobile_after(Side side, const SearchMove& move,
                                               Bitboard empty) const {
   const SideCounts& c = counts_[side];
   Bitboard next_to_sliders = c.next_to_sliders;
@@ -263,7 +264,8 @@ inline bool FrontierNode::value_bounds_after(const SearchMove& move, int& lower,
   if (move.puck != kNoSquare && evaluation_.goal_scored_at(move.puck)) return false;
   const Bitboard occupied = occupied_after(move);
   const Bitboard empty = geometry_.board & ~occupied;
-  if (!surely_mobile_after(kWhite, move, empty) || !surely_mobile_after(kBlack, move, empty))
+  if (!surely_mobile_after(Side::White, move, empty) ||
+      !surely_mobile_after(Side::Black, move, empty))
     return false;
   const int rest = value_without_counts(move, occupied);
   lower = rest - (MAX_MOVES - 1);
@@ -272,8 +274,8 @@ inline bool FrontierNode::value_bounds_after(const SearchMove& move, int& lower,
 }
 
 inline int FrontierNode::leaf_value_after(const SearchMove& move) const {
-  const int mover = side_;
-  const int to_move = opponent(mover);
+  const Side mover = side_;
+  const Side to_move = opponent(mover);
   const bool shot = move.puck != kNoSquare;
   const int puck = shot ? move.puck : b_.puck_square;
   const Bitboard occupied = occupied_after(move);

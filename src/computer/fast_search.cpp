@@ -149,7 +149,7 @@ class SearchRun final : private SearchPollHook {
   void after_item(int w);
   void search_split_reply(FastSearchWorker& worker, const SearchMove& reply);
   template <typename ThresholdNow>
-  int value_above(FastSearchWorker& worker, const BitPosition& child, int child_side, int ply,
+  int value_above(FastSearchWorker& worker, const BitPosition& child, Side child_side, int ply,
                   int depth, int threshold, ThresholdNow threshold_now);
   bool poll_before(const RootMove& root_move);
   void poll() override;
@@ -175,7 +175,7 @@ class SearchRun final : private SearchPollHook {
 
   // The iteration under way.
   int depth_ = 0;
-  int root_side_ = 0;
+  Side root_side_ = Side::White;
   BitPosition root_;
   std::vector<RootMove> root_moves_;  // in search order
   int first_shared_root_move_ = 0;    // the root moves from this one on are shared out
@@ -344,7 +344,7 @@ void SearchRun::search_root_move(FastSearchWorker& worker, const RootMove& root_
 // searched at once (a null window would only show that the move does not lose at once); a
 // leaf's value is exact whatever the window.
 template <typename ThresholdNow>
-int SearchRun::value_above(FastSearchWorker& worker, const BitPosition& child, int child_side,
+int SearchRun::value_above(FastSearchWorker& worker, const BitPosition& child, Side child_side,
                            int ply, int depth, int threshold, ThresholdNow threshold_now) {
   if (threshold == -WIN_SCORE || depth <= 0 || evaluation_.goal_scored(child))
     return -worker.child_value(child, child_side, ply, depth, -WIN_SCORE, -threshold);
@@ -360,7 +360,7 @@ int SearchRun::value_above(FastSearchWorker& worker, const BitPosition& child, i
 void SearchRun::search_first_root_move(const RootMove& root_move) {
   FastSearchWorker& worker = *workers_[0];
   split_position_ = apply_move(root_, root_side_, root_move.move);
-  const int opp = opponent(root_side_);
+  const Side opp = opponent(root_side_);
   const int child_depth = depth_ - 1;
   if (child_depth <= 0 || evaluation_.goal_scored(split_position_)) {
     const int value =
@@ -454,9 +454,7 @@ void SearchRun::adopt_new_best() {
   SearchReport& report = search_.report;
   report.best_line[1] = found->generated;
   if (depth_ == 1 && std::abs(best.value) != WIN_SCORE) return;
-  ChosenMove& chosen = turn_.chosen_move;
-  hold_move(chosen, found->generated);
-  chosen.value = static_cast<std::int16_t>(best.value);
+  turn_.chosen_move = {found->generated, static_cast<std::int16_t>(best.value)};
   report.search_depth = depth_;
   report.root_score = best.value;
   fill_best_line(best.line);
@@ -539,8 +537,8 @@ std::size_t FastSearch::memory_bytes(int level, int threads) {
 bool FastSearch::can_search(const Rules& rules) {
   const BoardGeometry geometry = make_geometry(rules.setup());
   const BitPosition b = bit_position(rules.plies().board(0), geometry);
-  return bit_count(b.side_pieces(kWhite)) <= kMaxPieces &&
-         bit_count(b.side_pieces(kBlack)) <= kMaxPieces;
+  return bit_count(b.side_pieces(Side::White)) <= kMaxPieces &&
+         bit_count(b.side_pieces(Side::Black)) <= kMaxPieces;
 }
 
 void FastSearch::search_best_move(SearchState& search) {

@@ -43,7 +43,7 @@ bool decides(const TableProbe& probe, int alpha, int beta) {
 
 }  // namespace
 
-BitPosition apply_move(const BitPosition& b, int side, const SearchMove& move) {
+BitPosition apply_move(const BitPosition& b, Side side, const SearchMove& move) {
   BitPosition next = b;
   const Bitboard from = bit_of(move.from);
   const Bitboard to = bit_of(move.to);
@@ -60,7 +60,7 @@ BitPosition apply_move(const BitPosition& b, int side, const SearchMove& move) {
   return next;
 }
 
-void list_moves(const BitboardMoves& moves, const BitPosition& b, int side, SearchMoveList& list) {
+void list_moves(const BitboardMoves& moves, const BitPosition& b, Side side, SearchMoveList& list) {
   list.count = 0;
   for (int kind : {kAttacker, kDefender, kGoalie}) {
     for (Bitboard pieces = b.by_kind[side][kind]; pieces; pieces &= pieces - 1) {
@@ -86,13 +86,13 @@ FastSearchWorker::FastSearchWorker(const FastEvaluation& evaluation, Transpositi
       stop_(stop),
       ordering_(evaluation.moves()) {}
 
-int FastSearchWorker::child_value(const BitPosition& b, int side, int ply, int depth, int alpha,
+int FastSearchWorker::child_value(const BitPosition& b, Side side, int ply, int depth, int alpha,
                                   int beta) {
   if (depth <= 0 || evaluation_.goal_scored(b)) return leaf(b, side);
   return search(b, side, ply, depth, alpha, beta);
 }
 
-int FastSearchWorker::leaf(const BitPosition& b, int side) {
+int FastSearchWorker::leaf(const BitPosition& b, Side side) {
   ++evaluations_;
   return evaluation_.leaf_value(b, side);
 }
@@ -102,7 +102,7 @@ void FastSearchWorker::count_node() {
   if (poll_hook_ != nullptr && nodes_ % kPollEveryMoves == 0) poll_hook_->poll();
 }
 
-int FastSearchWorker::search(const BitPosition& b, int side, int ply, int depth, int alpha,
+int FastSearchWorker::search(const BitPosition& b, Side side, int ply, int depth, int alpha,
                              int beta) {
   // The last two plies' results go into this thread's own small tables, one a ply, which stay
   // in the cache and need no guarding; the deeper ones into the table all threads share.
@@ -153,7 +153,7 @@ bool FastSearchWorker::search_inner(Node& node, PackedMove table_move_found) {
 // opponent there (an upper bound of at most -beta), the node cuts off with it unsearched.
 bool FastSearchWorker::cut_by_a_stored_child(Node& node, const SearchMoveList& list,
                                              const FrontMoves& front) {
-  const int opp = opponent(node.side);
+  const Side opp = opponent(node.side);
   const int depth = node.depth - 1;
   const TranspositionTable& table = table_for(depth);
   for (int i = 0; i < list.count; ++i) {
@@ -172,7 +172,7 @@ bool FastSearchWorker::cut_by_a_stored_child(Node& node, const SearchMoveList& l
   return false;
 }
 
-void FastSearchWorker::order_moves(const BitPosition& b, int side, int ply, PackedMove table_move,
+void FastSearchWorker::order_moves(const BitPosition& b, Side side, int ply, PackedMove table_move,
                                    SearchMoveList& list) const {
   SearchMoveList listed;
   list_moves(evaluation_.moves(), b, side, listed);
@@ -298,7 +298,7 @@ bool FastSearchWorker::search_sorted_moves(Node& node, SearchMoveList& list,
 GP_POPCOUNT_CLONES void FastSearchWorker::look_for_common_reply(const Node& node,
                                                                 CommonReply& common) const {
   common.looked = true;
-  const int opp = opponent(node.side);
+  const Side opp = opponent(node.side);
   for (const PackedMove& killer : ordering_.replies_below(node.ply)) {
     // A goal would end the line at the reply: no leaf to count after it.
     if (killer.is_none() || (killer.puck != kNoSquare && evaluation_.goal_scored_at(killer.puck)) ||
@@ -347,7 +347,7 @@ GP_POPCOUNT_CLONES bool FastSearchWorker::settled_by_common_reply(Node& node, Co
 bool FastSearchWorker::try_move(Node& node, const SearchMove& move, bool first) {
   count_node();
   const BitPosition child = apply_move(node.position, node.side, move);
-  const int opp = opponent(node.side);
+  const Side opp = opponent(node.side);
   const int depth = node.depth - 1;
   int value;
   if (depth == 0 || evaluation_.goal_scored(child)) {

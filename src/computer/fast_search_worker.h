@@ -24,12 +24,12 @@
 namespace gp {
 
 // The position after `move` by `side`; the move must be legal there.
-BitPosition apply_move(const BitPosition& b, int side, const SearchMove& move);
+BitPosition apply_move(const BitPosition& b, Side side, const SearchMove& move);
 
 // Every legal move of `side`, in a fixed order (pieces by square, then destinations by
 // square). Like the generator's list it holds at most MAX_MOVES moves, later ones replacing
 // the last.
-void list_moves(const BitboardMoves& moves, const BitPosition& b, int side, SearchMoveList& list);
+void list_moves(const BitboardMoves& moves, const BitPosition& b, Side side, SearchMoveList& list);
 
 // Whether a quiet `move` and `reply` of the other side, both legal in the same position and
 // ending on different squares, stay legal after each other. Neither can land on the other's
@@ -76,7 +76,7 @@ class alignas(64) FastSearchWorker {
   // The value, for `side` to move, of a node below the root at `ply` with `depth` plies left
   // to search: a leaf when no depth is left or a goal has been scored, else a searched node.
   // Meaningless once the stop flag is raised.
-  int child_value(const BitPosition& b, int side, int ply, int depth, int alpha, int beta);
+  int child_value(const BitPosition& b, Side side, int ply, int depth, int alpha, int beta);
 
   // The value of a move that counts only when it beats `alpha`, for the side that makes it:
   // `child` is the position after it, with `child_side` to move, at `ply` with `depth` plies
@@ -85,11 +85,11 @@ class alignas(64) FastSearchWorker {
   // `alpha_now()` gives then (another thread may have raised it) up to `beta`. A value not
   // above alpha is an upper bound, one of at least beta a lower bound.
   template <typename AlphaNow>
-  int null_window_value(const BitPosition& child, int child_side, int ply, int depth, int alpha,
+  int null_window_value(const BitPosition& child, Side child_side, int ply, int depth, int alpha,
                         int beta, AlphaNow alpha_now);
 
   // The legal moves of `side` in `b` at `ply`, in the order a search of that node tries them.
-  void order_moves(const BitPosition& b, int side, int ply, PackedMove table_move,
+  void order_moves(const BitPosition& b, Side side, int ply, PackedMove table_move,
                    SearchMoveList& list) const;
 
   // What the best-move list shows below the root, as the plain search records it: at every
@@ -110,10 +110,10 @@ class alignas(64) FastSearchWorker {
  private:
   // A node being searched: its window, and the best value and move found so far.
   struct Node {
-    Node(const BitPosition& b, int s, int p, int d, int a, int bt)
+    Node(const BitPosition& b, Side s, int p, int d, int a, int bt)
         : position(b), side(s), ply(p), depth(d), alpha(a), beta(bt), original_alpha(a) {}
     const BitPosition& position;
-    int side;
+    Side side;
     int ply;
     int depth;
     int alpha;
@@ -123,8 +123,8 @@ class alignas(64) FastSearchWorker {
     PackedMove best_move;
   };
 
-  int leaf(const BitPosition& b, int side);
-  int search(const BitPosition& b, int side, int ply, int depth, int alpha, int beta);
+  int leaf(const BitPosition& b, Side side);
+  int search(const BitPosition& b, Side side, int ply, int depth, int alpha, int beta);
   bool search_inner(Node& node, PackedMove table_move_found);
   GP_POPCOUNT_CLONES void search_frontier(Node& node, PackedMove table_move);
   GP_ALWAYS_INLINE bool bounds_decide(Node& node, bool bounded, int lower, int upper,
@@ -165,7 +165,7 @@ class alignas(64) FastSearchWorker {
 };
 
 template <typename AlphaNow>
-int FastSearchWorker::null_window_value(const BitPosition& child, int child_side, int ply,
+int FastSearchWorker::null_window_value(const BitPosition& child, Side child_side, int ply,
                                         int depth, int alpha, int beta, AlphaNow alpha_now) {
   int value = -child_value(child, child_side, ply, depth, -alpha - 1, -alpha);
   if (value <= alpha || value >= beta || stopped()) return value;

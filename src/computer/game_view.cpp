@@ -12,7 +12,7 @@ void show_played_move(GameView& view, const PlayedMove& played, bool played_by_c
 }
 
 void show_position_status(GameView& view, const GameRecord& record) {
-  view.show_status_values(record.side_status[kWhite], record.side_status[kBlack]);
+  view.show_status_values(record.side_status[Side::White], record.side_status[Side::Black]);
 }
 
 }  // namespace gp

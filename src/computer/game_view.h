@@ -14,7 +14,7 @@ class GameView {
   virtual ~GameView() = default;
 
   // The move of side with its value, in the side's colour on that side's message line.
-  virtual void announce_move(int side, const ChosenMove& move, int value) = 0;
+  virtual void announce_move(Side side, const Move& move, int value) = 0;
   // After a computer move is announced: wait the pause setting, cut short by a key or a click.
   virtual void pause_after_computer_move() = 0;
   virtual void draw_board(const Position& board) = 0;
@@ -27,7 +27,7 @@ class GameView {
 
 class NullGameView final : public GameView {
  public:
-  void announce_move(int, const ChosenMove&, int) override {}
+  void announce_move(Side, const Move&, int) override {}
   void pause_after_computer_move() override {}
   void draw_board(const Position&) override {}
   void move_tone(Random&) override {}

@@ -64,7 +64,7 @@ class MoveOrdering {
 
   // The next of the front moves that is legal in `b` and not tried yet; false when none is
   // left.
-  GP_ALWAYS_INLINE bool next_front_move(const BitPosition& b, int side, FrontMoves& front,
+  GP_ALWAYS_INLINE bool next_front_move(const BitPosition& b, Side side, FrontMoves& front,
                                         SearchMove& move) const {
     while (front.next < static_cast<int>(front.candidate.size())) {
       const PackedMove wanted = front.candidate[front.next++];
@@ -79,7 +79,7 @@ class MoveOrdering {
 
   // A move remembered from elsewhere (a killer, the table's move) as a move of `b`, when it is
   // legal there.
-  GP_ALWAYS_INLINE bool legal_here(const BitPosition& b, int side, PackedMove wanted,
+  GP_ALWAYS_INLINE bool legal_here(const BitPosition& b, Side side, PackedMove wanted,
                                    SearchMove& move) const {
     if (!has_square(b.side_pieces(side), wanted.from)) return false;
     int kind = kAttacker;
@@ -102,7 +102,7 @@ class MoveOrdering {
   // first, so those are picked one by one and the rest sorted only when it is needed.
   class RankedMoves {
    public:
-    RankedMoves(const MoveOrdering& ordering, int side, const SearchMoveList& list,
+    RankedMoves(const MoveOrdering& ordering, Side side, const SearchMoveList& list,
                 const FrontMoves& front)
         : list_(list) {
       const auto& history = ordering.history_[side];
@@ -145,7 +145,7 @@ class MoveOrdering {
   };
 
   // Every move of `list` (the moves of `b`) in the order a node tries them, into `ordered`.
-  void order(const BitPosition& b, int side, int ply, PackedMove table_move,
+  void order(const BitPosition& b, Side side, int ply, PackedMove table_move,
              const SearchMoveList& list, SearchMoveList& ordered) const {
     FrontMoves front = front_moves(ply, table_move);
     ordered.count = 0;
@@ -157,7 +157,7 @@ class MoveOrdering {
   }
 
   // A move caused a cut-off at `ply` with `depth` plies left.
-  void note_cut_off(const SearchMove& move, int side, int ply, int depth) {
+  void note_cut_off(const SearchMove& move, Side side, int ply, int depth) {
     Killers& k = killers_[std::min(ply, kMaxPly)];
     const PackedMove p = move.packed();
     if (!(p == k.first)) {
@@ -179,7 +179,7 @@ class MoveOrdering {
   const BitboardMoves& moves_;
   std::array<Killers, kMaxPly + 1> killers_{};
   // [side][from][to]: how often and how deep a move caused a cut-off.
-  std::array<std::array<std::array<std::uint32_t, kBoardSquares>, kBoardSquares>, 3> history_{};
+  BySide<std::array<std::array<std::uint32_t, kBoardSquares>, kBoardSquares>> history_{};
 };
 
 }  // namespace gp

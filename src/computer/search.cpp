@@ -15,23 +15,13 @@ constexpr int kPollInterval = 6;  // poll, then six moves without, then poll aga
 
 }  // namespace
 
-void hold_move(ChosenMove& chosen, const Move& move) {
-  chosen.valid = move.tag;
-  chosen.from_row = move.from_row;
-  chosen.from_col = move.from_col;
-  chosen.to_row = move.to_row;
-  chosen.to_col = move.to_col;
-  chosen.puck_row = move.puck_row;
-  chosen.puck_col = move.puck_col;
-}
-
 GameSearch::GameSearch(Rules& rules, ComputerTurn& turn, SearchDisplay& display,
                        SearchControl& control, SearchMode mode)
     : rules_(rules), turn_(turn), display_(display), control_(control), mode_(mode) {}
 
 void GameSearch::reset_results() {
   for (Move& move : search_.ply_best_move) move.tag = 0;
-  turn_.chosen_move.valid = 0;
+  turn_.chosen_move.move.reset();
 }
 
 void GameSearch::search_best_move() {
@@ -96,7 +86,7 @@ void GameSearch::search_node() {
   search_.cur_ply = p;
   rules_.copy_position(p);
   if (tracing()) display_.trace_draw_ply(rules_.plies().board(p));
-  const int side = rules_.plies().side(p);
+  const Side side = rules_.plies().side(p);
   const int move_count = rules_.generate_moves(p);
   search_.side_mobility[side] = move_count;
   if (is_leaf(p))
@@ -112,13 +102,13 @@ bool GameSearch::is_leaf(int p) const {
   if (p > search_.search_depth) return true;
   if (p == 1) return false;
   const GameSetup& setup = rules_.setup();
-  const int puck_row = rules_.plies().board(p).cell[0][3];
-  return puck_row == setup.goal_row[kWhite] || puck_row == setup.goal_row[kBlack];
+  const int puck_row = rules_.plies().board(p).puck_square().row;
+  return puck_row == setup.goal_row[Side::White] || puck_row == setup.goal_row[Side::Black];
 }
 
-void GameSearch::evaluate_leaf_node(int p, int side) {
+void GameSearch::evaluate_leaf_node(int p, Side side) {
   // The evaluation needs the mobility of both sides in this position.
-  const int other = opponent(side);
+  const Side other = opponent(side);
   search_.side_mobility[other] = rules_.generate_moves_as(p, other);
   search_.ply_value[p] = evaluate_leaf(rules_, p, search_.side_mobility);
   ++search_.evaluations;
@@ -167,7 +157,7 @@ bool GameSearch::poll_due() {
 
 void GameSearch::play_move(int p, int i) {
   const Move& move = rules_.plies().moves(p).move[i];
-  const int side = rules_.plies().side(p);
+  const Side side = rules_.plies().side(p);
   // The generator applied the same test to the same position, so it passes.
   const bool ok = rules_.board_rules(p).is_legal_move(side, move);
   if (tracing()) display_.trace_show_move(p, side, i, rules_.plies().moves(p).count, move, ok);
@@ -194,9 +184,7 @@ void GameSearch::record_best(int p, int i) {
   if (p != 1) return;
   // At depth 1 only a winning root move is adopted; from depth 2 on every new best one.
   if (search_.search_depth == 1 && std::abs(search_.ply_best[1]) != WIN_SCORE) return;
-  ChosenMove& chosen = turn_.chosen_move;
-  hold_move(chosen, move);
-  chosen.value = static_cast<std::int16_t>(search_.ply_best[1]);
+  turn_.chosen_move = {move, static_cast<std::int16_t>(search_.ply_best[1])};
   SearchReport& report = search_.report;
   report.search_depth = search_.search_depth;
   report.root_score = search_.ply_best[1];

@@ -20,10 +20,6 @@ namespace gp {
 constexpr int kSearchPlies = 11;
 constexpr int kLostScore = -WIN_SCORE;
 
-// chosen_move = the seven fields of the move (its tag becomes the validity flag); the value
-// field is left as it was.
-void hold_move(ChosenMove& chosen, const Move& move);
-
 // What the progress display shows of a search: the level, the iteration, the root score, the
 // best line and the count of leaf evaluations. Each search fills it in its own way.
 struct SearchReport {
@@ -45,7 +41,7 @@ struct SearchState {
   std::array<int, kPlyCount> ply_value{};    // from the point of view of ply_side[p]
   std::array<int, kSearchPlies> ply_move_index{};
   std::array<Move, kSearchPlies> ply_best_move{};  // tag above 0 when recorded
-  std::array<int, 3> side_mobility{0, 0, 0};       // move counts of the position last examined
+  BySide<int> side_mobility{};                     // move counts of the position last examined
   std::uint64_t evaluations = 0;                   // leaf evaluations done in this search
   int poll_countdown = 0;                          // moves left before the next interrupt poll
   int trace_mode = 0;                              // debug_level as read at the latest node
@@ -57,15 +53,15 @@ class SearchDisplay {
  public:
   virtual ~SearchDisplay() = default;
   // Blanks the best-move lines of the side (at the start of every search).
-  virtual void clear_best_move_area(int side) = 0;
+  virtual void clear_best_move_area(Side side) = 0;
   // A root move was adopted: draw the best-move list of the side.
-  virtual void show_best_line(const SearchReport& report, int side) = 0;
+  virtual void show_best_line(const SearchReport& report, Side side) = 0;
   // After leaf evaluations.
   virtual void show_eval_count(const SearchReport& report) = 0;
 
   virtual void trace_draw_ply(const Position& board) = 0;
   // Before move index of ply p is applied; ok is the result of its re-validation.
-  virtual void trace_show_move(int p, int side, int index, int count, const Move& move,
+  virtual void trace_show_move(int p, Side side, int index, int count, const Move& move,
                                bool ok) = 0;
   virtual void trace_dim_move(int p) = 0;
   virtual void trace_show_window(int p, int alpha, int beta) = 0;
@@ -76,11 +72,11 @@ class SearchDisplay {
 
 class NullSearchDisplay final : public SearchDisplay {
  public:
-  void clear_best_move_area(int) override {}
-  void show_best_line(const SearchReport&, int) override {}
+  void clear_best_move_area(Side) override {}
+  void show_best_line(const SearchReport&, Side) override {}
   void show_eval_count(const SearchReport&) override {}
   void trace_draw_ply(const Position&) override {}
-  void trace_show_move(int, int, int, int, const Move&, bool) override {}
+  void trace_show_move(int, Side, int, int, const Move&, bool) override {}
   void trace_dim_move(int) override {}
   void trace_show_window(int, int, int) override {}
   void trace_show_status(int, int, int, int, int) override {}
@@ -132,7 +128,7 @@ class GameSearch {
   void run_iteration();
   void search_node();
   bool is_leaf(int p) const;
-  void evaluate_leaf_node(int p, int side);
+  void evaluate_leaf_node(int p, Side side);
   void search_moves(int p, int move_count);
   bool poll_due();
   void play_move(int p, int i);

@@ -43,7 +43,7 @@ bool ComputerPlayer::computer_turn() {
       case StopCode::kAbortGame:
         ui_.clear_side_message(record_.side_to_move);
         record_.game_over = true;
-        record_.winner = 0;
+        record_.winner.reset();
         return false;
       case StopCode::kQuit:
         return true;
@@ -74,7 +74,7 @@ void ComputerPlayer::think_and_move() {
   draw_offers_.consider_draw_offer(score_for_draw_decision(accepted_early));
   if (record_.game_over) return;
 
-  if (turn_.chosen_move.valid < 1 && !adopt_first_legal_move()) {
+  if (!turn_.chosen_move.move && !adopt_first_legal_move()) {
     report_no_move();
     return;
   }
@@ -95,7 +95,7 @@ void ComputerPlayer::wait_minimum_thinking_time(double think_start) {
 // is then the one that counts.
 int ComputerPlayer::score_for_draw_decision(bool accepted_early) const {
   const int root = search_.root_score();
-  if (accepted_early && root == kLostScore && turn_.chosen_move.valid > 0)
+  if (accepted_early && root == kLostScore && turn_.chosen_move.move)
     return turn_.chosen_move.value;
   return root;
 }
@@ -106,8 +106,8 @@ bool ComputerPlayer::adopt_first_legal_move() {
   Rules& rules = game_.rules();
   rules.copy_position(1);
   if (rules.generate_moves(1) < 1) return false;
-  hold_move(turn_.chosen_move, rules.plies().moves(1).move[1]);
-  return turn_.chosen_move.valid > 0;
+  turn_.chosen_move.move = rules.plies().moves(1).move[1];
+  return true;
 }
 
 void ComputerPlayer::report_no_move() {
@@ -138,7 +138,7 @@ void ComputerPlayer::poll_interrupt() {
 
 // Once a move is held: a search stopped before that would have nothing to play.
 bool ComputerPlayer::thinking_limit_reached() {
-  if (think_seconds_ <= 0 || !searching_ || turn_.chosen_move.valid < 1) return false;
+  if (think_seconds_ <= 0 || !searching_ || !turn_.chosen_move.move) return false;
   double elapsed = ui_.time_of_day() - search_start_;
   if (elapsed < 0) elapsed += kSecondsPerDay;  // the clock passed midnight
   return elapsed >= think_seconds_;
@@ -146,8 +146,8 @@ bool ComputerPlayer::thinking_limit_reached() {
 
 void ComputerPlayer::on_escape() {
   turn_.special_code = StopCode::kRestartTurn;
-  if (turn_.chosen_move.valid > 0) {
-    const int asked = opponent(record_.side_to_move);
+  if (turn_.chosen_move.move) {
+    const Side asked = opponent(record_.side_to_move);
     ui_.show_side_message(asked, "ACCEPT CURRENT BEST MOVE (Y/N)? ", 1);
     sound(1900, 1);
     if (ui_.read_yes_no() == 'Y') turn_.special_code = StopCode::kPlayCurrent;

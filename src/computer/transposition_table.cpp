@@ -37,8 +37,8 @@ bool gathering_pays() {
 KeyPlanes key_planes(const BitPosition& b) {
   // Codes 0..6: White attacker, defender, goalie, Black attacker, defender, goalie, puck; as
   // three bit planes, so that one square's code is three bit tests.
-  const auto& w = b.by_kind[kWhite];
-  const auto& k = b.by_kind[kBlack];
+  const auto& w = b.by_kind[Side::White];
+  const auto& k = b.by_kind[Side::Black];
   return KeyPlanes{b.occupied & ~b.blocked,
                    {w[kDefender] | k[kAttacker] | k[kGoalie], w[kGoalie] | k[kAttacker] | b.puck,
                     k[kDefender] | k[kGoalie] | b.puck}};
@@ -66,13 +66,13 @@ bool key_codes_by_gathering(const KeyPlanes& p, std::uint64_t& codes) {
   return key_codes_by_loop(p, codes);
 }
 
-bool make_position_key(const BitPosition& b, int side, std::uint64_t hash, PositionKey& key) {
+bool make_position_key(const BitPosition& b, Side side, std::uint64_t hash, PositionKey& key) {
   const KeyPlanes planes = key_planes(b);
   std::uint64_t codes = 0;
   if (!key_codes_by_gathering(planes, codes)) return false;
   key.occupied = planes.occupied;
   key.hash = hash;
-  key.codes = codes | (side == kBlack ? kSideBit : 0);
+  key.codes = codes | (side == Side::Black ? kSideBit : 0);
   return true;
 }
 

@@ -39,9 +39,9 @@ struct PositionKey {
 // A mix of the position's bitboards that picks its place in a table: a few multiplications,
 // so that the place can be fetched from memory while the key's codes are worked out square by
 // square.
-inline std::uint64_t position_hash(const BitPosition& b, int side) {
-  const auto& w = b.by_kind[kWhite];
-  const auto& k = b.by_kind[kBlack];
+inline std::uint64_t position_hash(const BitPosition& b, Side side) {
+  const auto& w = b.by_kind[Side::White];
+  const auto& k = b.by_kind[Side::Black];
   std::uint64_t h = (w[kAttacker] * 0x9E3779B97F4A7C15ULL) ^
                     (w[kDefender] * 0xC2B2AE3D27D4EB4FULL) ^ (w[kGoalie] * 0x165667B19E3779F9ULL) ^
                     (k[kAttacker] * 0xD6E8FEB86659FD93ULL) ^
@@ -67,8 +67,8 @@ bool key_codes_by_gathering(const KeyPlanes& planes, std::uint64_t& codes);
 
 // The key of a position with `side` to move; false when the position holds more pieces than
 // a key can describe (no position of a line-up does). `hash` is the position's position_hash.
-bool make_position_key(const BitPosition& b, int side, std::uint64_t hash, PositionKey& key);
-inline bool make_position_key(const BitPosition& b, int side, PositionKey& key) {
+bool make_position_key(const BitPosition& b, Side side, std::uint64_t hash, PositionKey& key);
+inline bool make_position_key(const BitPosition& b, Side side, PositionKey& key) {
   return make_position_key(b, side, position_hash(b, side), key);
 }
 

@@ -15,7 +15,7 @@ namespace {
 std::uint64_t perft_at(Rules& rules, int ply, int depth) {
   const int count = rules.generate_moves(ply);
   if (depth <= 1) return static_cast<std::uint64_t>(count);
-  const int side = rules.plies().side(ply);
+  const Side side = rules.plies().side(ply);
   std::uint64_t total = 0;
   for (int i = 1; i <= count; ++i) {
     const Move move = rules.plies().moves(ply).move[i];
@@ -111,7 +111,7 @@ std::vector<DivideEntry> perft_divide(Rules& rules, int depth) {
   std::vector<DivideEntry> entries;
   if (!depth_fits_the_stack(depth)) return entries;
   const std::vector<Move> first_moves = sorted_legal_moves(rules);
-  const int side = rules.plies().side(1);
+  const Side side = rules.plies().side(1);
   for (const Move& move : first_moves) {
     std::uint64_t n = 1;
     if (depth > 1) {
@@ -152,10 +152,7 @@ bool parse_board_text(const std::string& text, GameSetup& setup, Position& game_
       const auto code = square_code(row[c - 1]);
       if (!code) return false;
       board.cell[r][c] = *code;
-      if (*code == kPuck) {
-        board.cell[0][3] = static_cast<std::int16_t>(r);
-        board.cell[0][4] = static_cast<std::int16_t>(c);
-      }
+      if (*code == kPuck) board.set_puck_square({r, c});
     }
   }
   count_pieces_in(board, 8, cols);

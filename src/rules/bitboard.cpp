@@ -101,12 +101,13 @@ BoardGeometry make_geometry(int rows, int cols, bool backward_shots_ok) {
     for (int q = r + 1; q <= rows; ++q) above |= g.row_mask[q];
     for (int q = 1; q < r; ++q) below |= g.row_mask[q];
     // White plays towards higher rows, Black towards lower ones.
-    g.defender_shot_rows[kWhite][r] = above;
-    g.defender_shot_rows[kBlack][r] = below;
-    g.attacker_shot_rows[kWhite][r] = backward_shots_ok ? g.board : g.board & ~below;
-    g.attacker_shot_rows[kBlack][r] = backward_shots_ok ? g.board : g.board & ~above;
+    g.defender_shot_rows[Side::White][r] = above;
+    g.defender_shot_rows[Side::Black][r] = below;
+    g.attacker_shot_rows[Side::White][r] = backward_shots_ok ? g.board : g.board & ~below;
+    g.attacker_shot_rows[Side::Black][r] = backward_shots_ok ? g.board : g.board & ~above;
   }
-  g.goal_row = {0, rows, 1};
+  g.goal_row[Side::White] = rows;
+  g.goal_row[Side::Black] = 1;
   g.start_row = rows / 2 + 1;
   g.start_col = cols / 2 + 1;
   return g;
@@ -132,7 +133,7 @@ BitPosition bit_position(const Position& position, const BoardGeometry& geometry
       if (kind == kPuck) {  // the legality test knows the puck by its magnitude
         b.puck |= bit_of(sq);
       } else if (kind >= kAttacker && kind <= kGoalie) {
-        const int side = code < 0 ? kWhite : kBlack;
+        const Side side = code < 0 ? Side::White : Side::Black;
         b.by_kind[side][kind] |= bit_of(sq);
         b.by_kind[side][0] |= bit_of(sq);
       } else {

@@ -140,9 +140,9 @@ struct BoardGeometry {
   // Shot destinations allowed by direction, for a shot starting on row r: [side][r].
   // Attackers: every row, or (without backward shots) rows not behind r; defenders: rows
   // strictly ahead of r.
-  std::array<std::array<Bitboard, 10>, 3> attacker_shot_rows{};
-  std::array<std::array<Bitboard, 10>, 3> defender_shot_rows{};
-  std::array<int, 3> goal_row{0, 0, 0};
+  BySide<std::array<Bitboard, 10>> attacker_shot_rows{};
+  BySide<std::array<Bitboard, 10>> defender_shot_rows{};
+  BySide<int> goal_row{};
   int start_row = 0;
   int start_col = 0;
 
@@ -157,13 +157,13 @@ BoardGeometry make_geometry(const GameSetup& setup);
 // One position as bitboards. by_kind[side][kind] for kind 1..3 (attacker, defender, goalie);
 // by_kind[side][0] is the union of the side's pieces.
 struct BitPosition {
-  std::array<std::array<Bitboard, 4>, 3> by_kind{};
+  BySide<std::array<Bitboard, 4>> by_kind{};
   Bitboard puck = 0;
   Bitboard blocked = 0;
   Bitboard occupied = 0;  // every square of the playing area that does not hold 0
   int puck_square = kNoSquare;
 
-  Bitboard side_pieces(int side) const { return by_kind[side][0]; }
+  Bitboard side_pieces(Side side) const { return by_kind[side][0]; }
   bool operator==(const BitPosition&) const = default;
 };
 

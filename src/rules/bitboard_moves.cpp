@@ -41,7 +41,7 @@ void walk_in_order(Bitboard squares, const BoardGeometry& g, const PermutationBu
 
 }  // namespace
 
-int generate_moves_bitboard(MoveGenerator& generator, PlyStack& plies, int ply, int side) {
+int generate_moves_bitboard(MoveGenerator& generator, PlyStack& plies, int ply, Side side) {
   const GameSetup& setup = generator.setup_;
   const BoardGeometry geometry =
       make_geometry(setup.board_rows, setup.board_cols, setup.backward_shots_ok);
@@ -49,8 +49,7 @@ int generate_moves_bitboard(MoveGenerator& generator, PlyStack& plies, int ply, 
   const Position& board = plies.board(ply);
   const BitPosition bits = bit_position(board, geometry);
   // The plain generator looks for the puck where the header says it is.
-  const int header_puck_row = board.cell[0][3];
-  const int header_puck_col = board.cell[0][4];
+  const auto [header_puck_row, header_puck_col] = board.puck_square();
   const bool puck_on_board = on_board(setup, header_puck_row, header_puck_col);
   const int puck = puck_on_board ? square_of(header_puck_row, header_puck_col) : kNoSquare;
   MoveList& list = plies.moves(ply);
@@ -59,7 +58,7 @@ int generate_moves_bitboard(MoveGenerator& generator, PlyStack& plies, int ply, 
   const PieceList& pieces = plies.pieces(ply, side);
   generator.shuffle_order(generator.piece_order_, pieces.count);
   for (int i = 1; i <= pieces.count; ++i) {
-    const PieceSquare entry = pieces.entry[generator.piece_order_[i]];
+    const Square entry = pieces.entry[generator.piece_order_[i]];
     generator.shuffle_order(generator.row_order_, geometry.rows);
     generator.shuffle_order(generator.col_order_, geometry.cols);
     if (!on_board(setup, entry.row, entry.col)) continue;  // a damaged list: nothing to move

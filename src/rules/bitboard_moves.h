@@ -41,7 +41,7 @@ class BitboardMoves {
   // The puck destinations of an attacker or defender of `side` on `from` that steps onto the
   // puck: straight or diagonal lines from the puck's square with `from` vacated, limited to
   // the directions the shooter may use. Nothing for a goalie or a piece not next to the puck.
-  GP_ALWAYS_INLINE Bitboard shots(const BitPosition& b, int side, int kind, int from) const {
+  GP_ALWAYS_INLINE Bitboard shots(const BitPosition& b, Side side, int kind, int from) const {
     const int puck = b.puck_square;
     if (puck == kNoSquare || !has_square(attacks_.king(puck), from)) return 0;
     if (kind != kAttacker && kind != kDefender) return 0;
@@ -55,7 +55,7 @@ class BitboardMoves {
   }
 
   // The number of legal moves of `side`, capped at MAX_MOVES as the generator's count is.
-  GP_ALWAYS_INLINE int count_moves(const BitPosition& b, int side) const {
+  GP_ALWAYS_INLINE int count_moves(const BitPosition& b, Side side) const {
     const Bitboard empty = empty_squares(b);
     const Bitboard blockers = b.occupied | geometry_.off_board;
     int count = 0;
@@ -72,7 +72,7 @@ class BitboardMoves {
 
   // The number of shots of `side`'s attackers and defenders next to the puck on `puck`, with
   // `occupied` the squares that do not hold 0.
-  GP_ALWAYS_INLINE int shot_count(int side, int puck, Bitboard occupied, Bitboard attackers,
+  GP_ALWAYS_INLINE int shot_count(Side side, int puck, Bitboard occupied, Bitboard attackers,
                                   Bitboard defenders) const {
     const Bitboard next_to_puck = attacks_.king(puck);
     const Bitboard empty = geometry_.board & ~occupied;

@@ -11,17 +11,19 @@ void Game::count_turn() {
   if (record_.side_to_move == record_.round_side) record_.round_no = counter_plus(record_.round_no);
 }
 
-PlayedMove Game::commit_move(const ChosenMove& m) {
-  const int mover = record_.side_to_move;
+PlayedMove Game::commit_move(const ChosenMove& chosen) {
+  const Move& m = *chosen.move;
+  const Side mover = record_.side_to_move;
   load_position();
   rules_.copy_position(1);
-  const int side = rules_.plies().side(1);
-  const int value = record_.side_status[opponent(mover)] - record_.side_status[mover] + m.value;
-  rules_.make_move(1, side, m.from_row, m.from_col, m.to_row, m.to_col, m.puck_row, m.puck_col);
+  const Side side = rules_.plies().side(1);
+  const int value =
+      record_.side_status[opponent(mover)] - record_.side_status[mover] + chosen.value;
+  rules_.make_move(1, side, m);
   const GameSetup& setup = rules_.setup();
   copy_board_area(record_.game_board, rules_.plies().board(1), setup.board_rows, setup.board_cols);
   record_position();
-  if (move_observer_) move_observer_(side, squares_of(m));
+  if (move_observer_) move_observer_(side, m);
   return PlayedMove{side, m, value, record_.game_board};
 }
 
@@ -33,13 +35,13 @@ bool Game::is_legal(const Move& move) const {
 void Game::compute_position_status() {
   // The side not to move is counted first, the side to move last, so the stack ends loaded for
   // the side to move.
-  const int to_move = record_.side_to_move;
-  for (int side : {opponent(to_move), to_move}) {
+  const Side to_move = record_.side_to_move;
+  for (Side side : {opponent(to_move), to_move}) {
     rules_.load_position(record_.game_board, side);
     rules_.copy_position(1);
     record_.side_mobility[side] = rules_.generate_moves(1);
   }
-  for (int side : {kWhite, kBlack})
+  for (Side side : kBothSides)
     record_.side_status[side] = side_score_at(rules_, 1, side, record_.side_mobility);
 }
 

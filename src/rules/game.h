@@ -16,8 +16,8 @@ namespace gp {
 // What commit_move played: the side that moved, the move, the value it is announced with and
 // the board it left.
 struct PlayedMove {
-  int side = 0;
-  ChosenMove move;
+  Side side = Side::White;
+  Move move;
   int value = 0;
   Position board;
 };
@@ -39,16 +39,16 @@ class Game {
   void count_turn();
 
   // Plays the chosen move on game_board: applies it at ply 1, copies the result into game_board
-  // and records it in the position history. side_to_move is not changed. The move must be
-  // legal for the side to move (is_legal_move accepted it): move entry and the record reader
-  // check what they are given, the search plays only generated moves.
-  PlayedMove commit_move(const ChosenMove& move);
+  // and records it in the position history. side_to_move is not changed. The chosen move must
+  // be held and legal for the side to move: move entry and the record reader check what they
+  // are given, the search plays only generated moves.
+  PlayedMove commit_move(const ChosenMove& chosen);
   // Whether the side to move may play move on game_board: the check for a move from outside
   // the game (a record file).
   bool is_legal(const Move& move) const;
   // Told of every move that commit_move plays, with its side, once the move stands on
   // game_board (the game record file hears of moves here). None by default.
-  using MoveObserver = std::function<void(int side, const Move& move)>;
+  using MoveObserver = std::function<void(Side side, const Move& move)>;
   void observe_moves(MoveObserver observer) { move_observer_ = std::move(observer); }
 
   // Fills side_mobility and side_status for both sides from game_board.

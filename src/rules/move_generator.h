@@ -25,17 +25,17 @@ class MoveGenerator {
   // count (at most MAX_MOVES). The ply's piece lists must match its board (copy_position or a
   // parent's move). The side need not be the ply's side to move: a leaf's evaluation counts the
   // mobility of the side not to move too.
-  int generate(PlyStack& plies, int ply, int side);
+  int generate(PlyStack& plies, int ply, Side side);
   // The plain generator that puts every square to the legality test; the reference for the
   // faster one, which gives the same list from the same random draws.
-  int generate_plain(PlyStack& plies, int ply, int side);
+  int generate_plain(PlyStack& plies, int ply, Side side);
 
  private:
   // The bitboard generator fills the move list in the plain generator's visiting orders.
-  friend int generate_moves_bitboard(MoveGenerator& generator, PlyStack& plies, int ply, int side);
+  friend int generate_moves_bitboard(MoveGenerator& generator, PlyStack& plies, int ply, Side side);
 
-  void add_move(MoveList& list, int fr, int fc, int tr, int tc, int pr, int pc) const;
-  void add_shots(PlyStack& plies, int ply, int side, int fr, int fc, int tr, int tc);
+  static void add_move(MoveList& list, const Move& move);
+  void add_shots(PlyStack& plies, int ply, Side side, Square from, Square to);
 
   const GameSetup& setup_;
   Random& random_;

@@ -29,17 +29,6 @@ bool take(std::string_view& text, std::string_view word) {
 
 }  // namespace
 
-Move squares_of(const ChosenMove& m) {
-  Move move;
-  move.from_row = m.from_row;
-  move.from_col = m.from_col;
-  move.to_row = m.to_row;
-  move.to_col = m.to_col;
-  move.puck_row = m.puck_row;
-  move.puck_col = m.puck_col;
-  return move;
-}
-
 bool same_squares(const Move& a, const Move& b) {
   return a.from_row == b.from_row && a.from_col == b.from_col && a.to_row == b.to_row &&
          a.to_col == b.to_col && a.puck_row == b.puck_row && a.puck_col == b.puck_col;

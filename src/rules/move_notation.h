@@ -20,9 +20,7 @@ struct BoardOrientation {
   bool white_home_at_bottom = false;
 };
 
-// The squares of a chosen move as a Move (tag 0), and whether two moves go between the same
-// squares whatever their tags.
-Move squares_of(const ChosenMove& move);
+// Whether two moves go between the same squares whatever their tags.
 bool same_squares(const Move& a, const Move& b);
 
 // The row the user sees for a board row, and the board row for a row the user sees (the same

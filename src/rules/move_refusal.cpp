@@ -4,16 +4,17 @@ namespace gp {
 
 namespace {
 
-bool is_puck_square(const Position& board, int row, int col) {
-  return board.cell[row][col] == kPuck;
+bool is_puck_square(const Position& board, Square square) {
+  return board.cell[square.row][square.col] == kPuck;
 }
 
 // Some puck destination on the board makes the step onto the puck legal.
-bool any_shot(const Rules& rules, int ply, int side, int fr, int fc, int tr, int tc) {
+bool any_shot(const Rules& rules, int ply, Side side, Square from, Square to) {
   const GameSetup& setup = rules.setup();
   for (int pr = 1; pr <= setup.board_rows; ++pr) {
     for (int pc = 1; pc <= setup.board_cols; ++pc) {
-      if (rules.board_rules(ply).is_legal_move(side, fr, fc, tr, tc, pr, pc)) return true;
+      if (rules.board_rules(ply).is_legal_move(side, Move::between(from, to, {pr, pc})))
+        return true;
     }
   }
   return false;
@@ -21,31 +22,28 @@ bool any_shot(const Rules& rules, int ply, int side, int fr, int fc, int tr, int
 
 }  // namespace
 
-MoveRefusal piece_refusal(const Rules& rules, int ply, int side, int fr, int fc) {
-  if (!on_board(rules.setup(), fr, fc)) return MoveRefusal::kEmptySquare;
-  const int code = rules.plies().board(ply).cell[fr][fc];
+MoveRefusal piece_refusal(const Rules& rules, int ply, Side side, Square from) {
+  if (!on_board(rules.setup(), from.row, from.col)) return MoveRefusal::kEmptySquare;
+  const int code = rules.plies().board(ply).cell[from.row][from.col];
   if (code == kEmpty || code == kBlocked) return MoveRefusal::kEmptySquare;
   return owns(side, code) ? MoveRefusal::kNone : MoveRefusal::kNotYourPiece;
 }
 
-MoveRefusal destination_refusal(const Rules& rules, int ply, int side, int fr, int fc, int tr,
-                                int tc) {
-  if (const MoveRefusal piece = piece_refusal(rules, ply, side, fr, fc);
-      piece != MoveRefusal::kNone)
+MoveRefusal destination_refusal(const Rules& rules, int ply, Side side, Square from, Square to) {
+  if (const MoveRefusal piece = piece_refusal(rules, ply, side, from); piece != MoveRefusal::kNone)
     return piece;
-  if (!on_board(rules.setup(), tr, tc)) return MoveRefusal::kCannotReach;
-  if (is_puck_square(rules.plies().board(ply), tr, tc))
-    return any_shot(rules, ply, side, fr, fc, tr, tc) ? MoveRefusal::kNone : MoveRefusal::kNoShot;
-  return rules.board_rules(ply).is_legal_move(side, fr, fc, tr, tc, 0, 0)
+  if (!on_board(rules.setup(), to.row, to.col)) return MoveRefusal::kCannotReach;
+  if (is_puck_square(rules.plies().board(ply), to))
+    return any_shot(rules, ply, side, from, to) ? MoveRefusal::kNone : MoveRefusal::kNoShot;
+  return rules.board_rules(ply).is_legal_move(side, Move::between(from, to))
              ? MoveRefusal::kNone
              : MoveRefusal::kCannotReach;
 }
 
-MoveRefusal move_refusal(const Rules& rules, int ply, int side, int fr, int fc, int tr, int tc,
-                         int pr, int pc) {
-  const MoveRefusal first = destination_refusal(rules, ply, side, fr, fc, tr, tc);
+MoveRefusal move_refusal(const Rules& rules, int ply, Side side, const Move& move) {
+  const MoveRefusal first = destination_refusal(rules, ply, side, move.from(), move.to());
   if (first != MoveRefusal::kNone) return first;
-  if (rules.board_rules(ply).is_legal_move(side, fr, fc, tr, tc, pr, pc)) return MoveRefusal::kNone;
+  if (rules.board_rules(ply).is_legal_move(side, move)) return MoveRefusal::kNone;
   return MoveRefusal::kPuckCannotGo;
 }
 

@@ -19,14 +19,12 @@ enum class MoveRefusal {
 };
 
 // The first square alone: the side's own piece, or why not.
-MoveRefusal piece_refusal(const Rules& rules, int ply, int side, int fr, int fc);
+MoveRefusal piece_refusal(const Rules& rules, int ply, Side side, Square from);
 // The piece and its destination, before any puck destination is asked: a step onto the puck
 // is refused here already when no puck destination at all makes it legal.
-MoveRefusal destination_refusal(const Rules& rules, int ply, int side, int fr, int fc, int tr,
-                                int tc);
+MoveRefusal destination_refusal(const Rules& rules, int ply, Side side, Square from, Square to);
 // The whole move; kNone exactly when is_legal_move accepts it.
-MoveRefusal move_refusal(const Rules& rules, int ply, int side, int fr, int fc, int tr, int tc,
-                         int pr, int pc);
+MoveRefusal move_refusal(const Rules& rules, int ply, Side side, const Move& move);
 
 // The explanation a player reads, e.g. "NOT YOUR PIECE"; empty for kNone.
 std::string_view refusal_text(MoveRefusal refusal);

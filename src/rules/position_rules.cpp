@@ -9,7 +9,9 @@ int magnitude(int v) { return v < 0 ? -v : v; }
 
 // White plays towards higher rows, so a lower destination row is backward for White and a
 // higher one for Black; the same row is sideways.
-bool shot_goes_backward(int side, int tr, int pr) { return side == kWhite ? pr < tr : pr > tr; }
+bool shot_goes_backward(Side side, int tr, int pr) {
+  return side == Side::White ? pr < tr : pr > tr;
+}
 
 }  // namespace
 
@@ -24,9 +26,9 @@ bool is_piece_code(int code) {
   return m >= kAttacker && m <= kGoalie;
 }
 
-bool owns(int side, int code) {
+bool owns(Side side, int code) {
   if (!is_piece_code(code)) return false;
-  return side == kWhite ? code < 0 : side == kBlack && code > 0;
+  return side == Side::White ? code < 0 : side == Side::Black && code > 0;
 }
 
 bool is_adjacent(int r1, int c1, int r2, int c2) {
@@ -70,7 +72,9 @@ bool PositionRules::line_path_clear(int r1, int c1, int r2, int c2) const {
   return diagonal_path_clear(r1, c1, r2, c2) || straight_path_clear(r1, c1, r2, c2);
 }
 
-bool PositionRules::is_legal_move(int side, int fr, int fc, int tr, int tc, int pr, int pc) const {
+bool PositionRules::is_legal_move(Side side, const Move& move) const {
+  const int fr = move.from_row, fc = move.from_col, tr = move.to_row, tc = move.to_col;
+  const int pr = move.puck_row, pc = move.puck_col;
   if (!on_board(fr, fc) || !on_board(tr, tc)) return false;
   const int piece = board_.cell[fr][fc];
   if (!owns(side, piece)) return false;
@@ -91,30 +95,22 @@ bool PositionRules::is_legal_move(int side, int fr, int fc, int tr, int tc, int 
   const bool diagonal = dr != 0 && dc != 0 && magnitude(dr) == magnitude(dc);
   if (!(straight || diagonal) || !path_clear(fr, fc, tr, tc, tr, tc)) return false;
   if (!onto_puck) return true;
-  return kind == kDefender ? defender_shot_ok(side, fr, fc, tr, tc, pr, pc)
-                           : attacker_shot_ok(side, fr, fc, tr, tc, pr, pc);
+  return kind == kDefender ? defender_shot_ok(side, move) : attacker_shot_ok(side, move);
 }
 
-bool PositionRules::is_legal_move(int side, const Move& move) const {
-  return is_legal_move(side, move.from_row, move.from_col, move.to_row, move.to_col, move.puck_row,
-                       move.puck_col);
-}
-
-bool PositionRules::attacker_shot_ok(int side, int fr, int fc, int tr, int tc, int pr,
-                                     int pc) const {
-  if (!setup_.backward_shots_ok && shot_goes_backward(side, tr, pr)) return false;
-  const int dr = pr - tr, dc = pc - tc;
+bool PositionRules::attacker_shot_ok(Side side, const Move& m) const {
+  if (!setup_.backward_shots_ok && shot_goes_backward(side, m.to_row, m.puck_row)) return false;
+  const int dr = m.puck_row - m.to_row, dc = m.puck_col - m.to_col;
   if ((dr == 0) == (dc == 0)) return false;
   // The shooter has left its square, so the puck may travel back across it.
-  return path_clear(tr, tc, pr, pc, fr, fc);
+  return path_clear(m.to_row, m.to_col, m.puck_row, m.puck_col, m.from_row, m.from_col);
 }
 
-bool PositionRules::defender_shot_ok(int side, int fr, int fc, int tr, int tc, int pr,
-                                     int pc) const {
-  if (shot_goes_backward(side, tr, pr)) return false;
-  const int dr = pr - tr, dc = pc - tc;
+bool PositionRules::defender_shot_ok(Side side, const Move& m) const {
+  if (shot_goes_backward(side, m.to_row, m.puck_row)) return false;
+  const int dr = m.puck_row - m.to_row, dc = m.puck_col - m.to_col;
   if (dr == 0 || dc == 0 || magnitude(dr) != magnitude(dc)) return false;
-  return path_clear(tr, tc, pr, pc, fr, fc);
+  return path_clear(m.to_row, m.to_col, m.puck_row, m.puck_col, m.from_row, m.from_col);
 }
 
 }  // namespace gp

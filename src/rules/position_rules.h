@@ -2,9 +2,10 @@
 // are on the board, which paths are clear and which moves are legal. Nothing here keeps state or
 // draws random numbers; the ply stack and the generator are Rules' (rules/rules.h).
 //
-// Squares are (row, col) counted from 1; sides are 1 (White) and 2 (Black).
+// Squares are (row, col) counted from 1.
 #pragma once
 
+#include "rules/board_types.h"
 #include "rules/game_setup.h"
 #include "rules/position.h"
 
@@ -12,7 +13,7 @@ namespace gp {
 
 // An attacker, defender or goalie of either side.
 bool is_piece_code(int code);
-bool owns(int side, int code);
+bool owns(Side side, int code);
 // One king step apart (not the same square).
 bool is_adjacent(int r1, int c1, int r2, int c2);
 bool on_board(const GameSetup& setup, int row, int col);
@@ -28,13 +29,12 @@ class PositionRules {
   bool straight_path_clear(int r1, int c1, int r2, int c2) const;
   bool line_path_clear(int r1, int c1, int r2, int c2) const;
 
-  // The one legality test. (pr, pc) is the puck's destination; it matters only for a step onto
-  // the puck and is (0, 0) otherwise.
-  bool is_legal_move(int side, int fr, int fc, int tr, int tc, int pr, int pc) const;
-  bool is_legal_move(int side, const Move& move) const;
-  // Called for a king step onto the puck at (tr, tc) with an on-board destination (pr, pc).
-  bool attacker_shot_ok(int side, int fr, int fc, int tr, int tc, int pr, int pc) const;
-  bool defender_shot_ok(int side, int fr, int fc, int tr, int tc, int pr, int pc) const;
+  // The one legality test. The puck's destination matters only for a step onto the puck and is
+  // (0, 0) otherwise.
+  bool is_legal_move(Side side, const Move& move) const;
+  // Called for a king step onto the puck with an on-board puck destination.
+  bool attacker_shot_ok(Side side, const Move& move) const;
+  bool defender_shot_ok(Side side, const Move& move) const;
 
  private:
   bool path_clear(int r1, int c1, int r2, int c2, int vacated_row, int vacated_col) const;

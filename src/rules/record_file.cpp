@@ -20,11 +20,11 @@ std::string bare(std::string text) {
 std::string note_text(const GameRecord& g) {
   std::string text = "{clock";
   text += " " + bare(number_text_double(held_clock(g.game_seconds)));
-  for (int side : {kWhite, kBlack})
+  for (Side side : kBothSides)
     text += " " + bare(number_text_double(held_clock(g.side_seconds[side])));
   text += " draw " + bare(flag_text(g.draw_pending)) + " " + bare(number_text(g.draw_side)) + " " +
           bare(number_text(g.draw_round));
-  for (int side : {kWhite, kBlack}) text += " " + bare(number_text(g.draw_saved_count[side]));
+  for (Side side : kBothSides) text += " " + bare(number_text(g.draw_saved_count[side]));
   return text + "}";
 }
 
@@ -32,7 +32,7 @@ std::string tag_line(std::string_view id, std::string_view name, std::string_vie
   return std::string(id) + " [" + std::string(name) + " \"" + std::string(value) + "\"]\n";
 }
 
-std::string line_up_text(const GameSetup& setup, int side) {
+std::string line_up_text(const GameSetup& setup, Side side) {
   return std::to_string(setup.attacker_count[side]) + " attackers, " +
          std::to_string(setup.defender_count[side]) + " defenders";
 }
@@ -68,11 +68,11 @@ std::optional<RecordNote> parse_note(std::string_view text) {
       clock_reader.next_double() || draw_reader.next_double())
     return std::nullopt;
   note.game_seconds = *g;
-  note.side_seconds = {0, *w, *b};
+  note.side_seconds = {*w, *b};
   note.draw_pending = *pending != 0;
   note.draw_side = *side;
   note.draw_round = *round;
-  note.draw_saved_count = {0, *saved_white, *saved_black};
+  note.draw_saved_count = {*saved_white, *saved_black};
   return note;
 }
 
@@ -205,9 +205,9 @@ class RecordReader {
   bool read_result(const std::string& id, std::string_view body) {
     Result result;
     if (take(body, "1-0 "))
-      result.winner = kWhite;
+      result.winner = side_number(Side::White);
     else if (take(body, "0-1 "))
-      result.winner = kBlack;
+      result.winner = side_number(Side::Black);
     else if (take(body, "1/2-1/2 "))
       result.winner = 0;
     else
@@ -256,9 +256,9 @@ class RecordReader {
     m.move_no = *move_no;
     body.remove_prefix(dot + 2);
     if (take(body, "W "))
-      m.side = kWhite;
+      m.side = Side::White;
     else if (take(body, "B "))
-      m.side = kBlack;
+      m.side = Side::Black;
     else
       return false;
     const auto brace = body.find(" {");
@@ -297,7 +297,7 @@ bool read_squares(RecordedPart& part) {
 // header was written, and that must not part it from the game it continues.
 std::string without_clocks(GameSetup setup, GameRecord game) {
   game.game_seconds = 0;
-  game.side_seconds = {0, 0, 0};
+  game.side_seconds = {};
   return state_text(setup, game);
 }
 
@@ -345,7 +345,9 @@ std::string state_text(const GameSetup& setup, const GameRecord& game) {
 }
 
 std::string result_code(int winner) {
-  return winner == kWhite ? "1-0" : winner == kBlack ? "0-1" : "1/2-1/2";
+  return winner == side_number(Side::White)   ? "1-0"
+         : winner == side_number(Side::Black) ? "0-1"
+                                              : "1/2-1/2";
 }
 
 std::string record_header(std::string_view id, const RecordPlayers& p, const GameSetup& setup,
@@ -355,10 +357,10 @@ std::string record_header(std::string_view id, const RecordPlayers& p, const Gam
   text += tag_line(id, "Board",
                    std::to_string(setup.board_rows) + "x" + std::to_string(setup.board_cols));
   text += tag_line(id, "Mode", mode_text(setup.game_mode));
-  text += tag_line(id, "White", p.player[kWhite]);
-  text += tag_line(id, "Black", p.player[kBlack]);
-  text += tag_line(id, "WhiteLineUp", line_up_text(setup, kWhite));
-  text += tag_line(id, "BlackLineUp", line_up_text(setup, kBlack));
+  text += tag_line(id, "White", p.player[Side::White]);
+  text += tag_line(id, "Black", p.player[Side::Black]);
+  text += tag_line(id, "WhiteLineUp", line_up_text(setup, Side::White));
+  text += tag_line(id, "BlackLineUp", line_up_text(setup, Side::Black));
   text += tag_line(id, "Shots", setup.backward_shots_ok ? "backward too" : "forward only");
   text += tag_line(id, "Orientation",
                    p.white_home_at_bottom ? "White at the bottom" : "White at the top");
@@ -369,13 +371,14 @@ std::string record_header(std::string_view id, const RecordPlayers& p, const Gam
 }
 
 std::string record_move_line(std::string_view id, const BoardOrientation& board, int move_no,
-                             int side, const Move& move, const GameRecord& after) {
-  return std::string(id) + " " + std::to_string(move_no) + ". " + (side == kWhite ? "W " : "B ") +
-         move_notation(board, move) + " " + note_text(after) + "\n";
+                             Side side, const Move& move, const GameRecord& after) {
+  return std::string(id) + " " + std::to_string(move_no) + ". " +
+         (side == Side::White ? "W " : "B ") + move_notation(board, move) + " " + note_text(after) +
+         "\n";
 }
 
-std::string record_player_line(std::string_view id, int side, std::string_view player) {
-  return tag_line(id, side == kWhite ? "White" : "Black", player);
+std::string record_player_line(std::string_view id, Side side, std::string_view player) {
+  return tag_line(id, side == Side::White ? "White" : "Black", player);
 }
 
 std::string record_takeback_line(std::string_view id, int standing, const GameRecord& game) {
@@ -460,8 +463,8 @@ bool ReplayBoard::load_state(std::string_view state) {
 void ReplayBoard::start_new_game() {
   rules.set_goal_rows();
   rules.setup_kickoff(record.game_board);
-  record.round_side = kBlack;
-  record.side_to_move = kBlack;
+  record.round_side = Side::Black;
+  record.side_to_move = Side::Black;
   record.round_no = 0;
   record.move_no = 0;
   game.clear_history();
@@ -469,7 +472,7 @@ void ReplayBoard::start_new_game() {
   record.draw_side = 0;
   record.draw_round = 0;
   record.game_seconds = 0;
-  record.side_seconds = {0, 0, 0};
+  record.side_seconds = {};
   game.count_turn();
   game.compute_position_status();
 }
@@ -483,25 +486,17 @@ bool ReplayBoard::play(const Move& m) {
   if (!on_board) return false;
   const int target = record.game_board.cell[m.to_row][m.to_col];
   if (target != kPuck && target != -kPuck && (m.puck_row != 0 || m.puck_col != 0)) return false;
-  ChosenMove chosen;
-  chosen.valid = 1;
-  chosen.from_row = m.from_row;
-  chosen.from_col = m.from_col;
-  chosen.to_row = m.to_row;
-  chosen.to_col = m.to_col;
-  chosen.puck_row = m.puck_row;
-  chosen.puck_col = m.puck_col;  // the value stays 0: nothing is announced
   // A recorded move is checked here, once: the game plays only legal moves.
   if (!game.is_legal(m)) return false;
-  game.commit_move(chosen);
+  game.commit_move(ChosenMove{m, 0});  // the value stays 0: nothing is announced
   record.side_to_move = opponent(record.side_to_move);
   game.count_turn();
   game.compute_position_status();
   return true;
 }
 
-bool ReplayBoard::over(int& winner) {
-  for (int side : {kWhite, kBlack}) {
+bool ReplayBoard::over(Side& winner) {
+  for (Side side : kBothSides) {
     if (record.side_status[side] == WIN_SCORE) {
       winner = side;
       return true;

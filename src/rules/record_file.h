@@ -54,7 +54,7 @@ struct RecordPlayers {
   int game_no = 1;
   std::string date;  // as the platform gives it, e.g. "2026-12-26 04:48:41"
   // Per side: "keyboard", or "computer level N".
-  std::array<std::string, 3> player{"", "keyboard", "keyboard"};
+  BySide<std::string> player{"keyboard", "keyboard"};
   bool white_home_at_bottom = false;
   bool resumed = false;
 };
@@ -66,10 +66,10 @@ std::string record_header(std::string_view id, const RecordPlayers& players, con
                           const GameRecord& game);
 // One move of `side`, numbered with the game's move counter, with the note after it.
 std::string record_move_line(std::string_view id, const BoardOrientation& board, int move_no,
-                             int side, const Move& move, const GameRecord& after);
+                             Side side, const Move& move, const GameRecord& after);
 // The side's player from the next move on, when it changed during the game (a side handed to
 // the computer or back, or the level changed): its White or Black tag again.
-std::string record_player_line(std::string_view id, int side, std::string_view player);
+std::string record_player_line(std::string_view id, Side side, std::string_view player);
 // The moves after the game's move `standing` taken back: the game as it stands again, its note.
 std::string record_takeback_line(std::string_view id, int standing, const GameRecord& game);
 // The game left unfinished and saved, with the note of what was saved.
@@ -84,16 +84,16 @@ std::string result_code(int winner);
 // What a move line's note or the saved line holds.
 struct RecordNote {
   double game_seconds = 0;
-  std::array<double, 3> side_seconds{0, 0, 0};
+  BySide<double> side_seconds{};
   bool draw_pending = false;
   int draw_side = 0;
   int draw_round = 0;
-  std::array<int, 3> draw_saved_count{0, 0, 0};
+  BySide<int> draw_saved_count{};
 };
 
 struct RecordedMove {
   int move_no = 0;
-  int side = 0;
+  Side side = Side::White;
   Move move;  // board squares
   std::string notation;
   RecordNote note;  // after the move; the saved or takeback line's when one followed it
@@ -149,7 +149,7 @@ struct ReplayBoard {
   bool play(const Move& move);
   // The game is over at the turn that has begun: a side has scored, or the side to move has
   // no move. winner is then set.
-  bool over(int& winner);
+  bool over(Side& winner);
   void apply(const RecordNote& note);
   BoardOrientation orientation(bool white_home_at_bottom) const {
     return {setup.board_rows, setup.board_cols, white_home_at_bottom};

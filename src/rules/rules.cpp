@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "rules/position_rules.h"
-
 namespace gp {
 
 namespace {
@@ -23,7 +21,7 @@ bool is_counted_piece(int code) {
   return code != kEmpty && code != kBlocked && magnitude(code) != kPuck;
 }
 
-int owner_of(int code) { return code < 0 ? kWhite : kBlack; }
+Side owner_of(int code) { return code < 0 ? Side::White : Side::Black; }
 
 bool within_grid(int row, int col) {
   return row >= 0 && row < kGridSize && col >= 0 && col < kGridSize;
@@ -46,34 +44,32 @@ bool same_board_area(const Position& a, const Position& b, int rows, int cols) {
 bool is_well_formed_position(const Position& position, int board_rows, int board_cols) {
   if (board_rows < 1 || board_rows > 8 || board_cols < 1 || board_cols > 8) return false;
   int pucks = 0;
-  int puck_row = 0, puck_col = 0;
-  std::array<int, 3> pieces{0, 0, 0};
+  Square puck{};
+  BySide<int> pieces{};
   for (int r = 1; r <= board_rows; ++r) {
     for (int c = 1; c <= board_cols; ++c) {
       const int code = position.cell[r][c];
       if (!is_known_code(code)) return false;
       if (code == kPuck) {
         ++pucks;
-        puck_row = r;
-        puck_col = c;
+        puck = Square{r, c};
       } else if (is_piece_code(code)) {
         ++pieces[owner_of(code)];
       }
     }
   }
-  const auto& header = position.cell[0];
-  return pucks == 1 && header[3] == puck_row && header[4] == puck_col &&
-         pieces[kWhite] <= kMaxPieces && pieces[kBlack] <= kMaxPieces &&
-         header[1] == pieces[kWhite] && header[2] == pieces[kBlack];
+  return pucks == 1 && position.puck_square() == puck && pieces[Side::White] <= kMaxPieces &&
+         pieces[Side::Black] <= kMaxPieces &&
+         position.piece_count(Side::White) == pieces[Side::White] &&
+         position.piece_count(Side::Black) == pieces[Side::Black];
 }
 
 void count_pieces_in(Position& position, int board_rows, int board_cols) {
-  std::array<int, 3> pieces{0, 0, 0};
+  BySide<int> pieces{};
   for (int r = 1; r <= board_rows; ++r)
     for (int c = 1; c <= board_cols; ++c)
       if (is_counted_piece(position.cell[r][c])) ++pieces[owner_of(position.cell[r][c])];
-  position.cell[0][1] = static_cast<std::int16_t>(pieces[kWhite]);
-  position.cell[0][2] = static_cast<std::int16_t>(pieces[kBlack]);
+  for (Side side : kBothSides) position.set_piece_count(side, pieces[side]);
 }
 
 Position mirrored_position(const Position& position, int board_rows, int board_cols) {
@@ -84,9 +80,10 @@ Position mirrored_position(const Position& position, int board_rows, int board_c
       mirror.cell[r][c] = is_piece_code(code) ? static_cast<std::int16_t>(-code) : code;
     }
   }
-  auto& header = mirror.cell[0];
-  std::swap(header[1], header[2]);
-  header[3] = static_cast<std::int16_t>(board_rows + 1 - header[3]);
+  mirror.set_piece_count(Side::White, position.piece_count(Side::Black));
+  mirror.set_piece_count(Side::Black, position.piece_count(Side::White));
+  const Square puck = position.puck_square();
+  mirror.set_puck_square({board_rows + 1 - puck.row, puck.col});
   return mirror;
 }
 
@@ -97,13 +94,13 @@ PositionRules Rules::board_rules(int ply) const { return PositionRules(setup_, p
 
 // ---- Loading and copying plies ----
 
-void Rules::fill_ply_sides(int first_side) {
+void Rules::fill_ply_sides(Side first_side) {
   plies_.side(0) = first_side;
   for (int p = 1; p < kPlyCount; ++p)
     plies_.side(p) = (p % 2 == 1) ? first_side : opponent(first_side);
 }
 
-void Rules::load_position(const Position& board, int side_to_move) {
+void Rules::load_position(const Position& board, Side side_to_move) {
   copy_board_area(plies_.board(0), board, setup_.board_rows, setup_.board_cols);
   rebuild_piece_lists(0);
   fill_ply_sides(side_to_move);
@@ -134,28 +131,28 @@ void Rules::shuffle_piece_list(PieceList& list) {
 void Rules::rebuild_piece_lists(int p) {
   Position& board = plies_.board(p);
   auto& lists = plies_.piece_lists(p);
-  lists[kWhite].count = 0;
-  lists[kBlack].count = 0;
-  board.cell[0][1] = 0;
-  board.cell[0][2] = 0;
+  lists[Side::White].count = 0;
+  lists[Side::Black].count = 0;
+  board.set_piece_count(Side::White, 0);
+  board.set_piece_count(Side::Black, 0);
   for (int r = 1; r <= setup_.board_rows; ++r) {
     for (int c = 1; c <= setup_.board_cols; ++c) {
       const int code = board.cell[r][c];
       if (!is_counted_piece(code)) continue;
-      const int side = owner_of(code);
-      ++board.cell[0][side];
+      const Side side = owner_of(code);
+      board.set_piece_count(side, board.piece_count(side) + 1);
       PieceList& list = lists[side];
       // A damaged position may hold more pieces than a line-up has; the list never overflows
       // (the self-check and the file reader reject such positions).
-      if (list.count < kMaxPieces) list.entry[++list.count] = PieceSquare{r, c};
+      if (list.count < kMaxPieces) list.entry[++list.count] = Square{r, c};
     }
   }
-  shuffle_piece_list(lists[kWhite]);
-  shuffle_piece_list(lists[kBlack]);
+  shuffle_piece_list(lists[Side::White]);
+  shuffle_piece_list(lists[Side::Black]);
 }
 
 void Rules::restore_piece_lists(int p) {
-  for (int side : {kWhite, kBlack}) {
+  for (Side side : kBothSides) {
     const PieceList& from = plies_.pieces(p - 1, side);
     PieceList& to = plies_.pieces(p, side);
     to.count = from.count;
@@ -169,55 +166,48 @@ void Rules::restore_piece_lists(int p) {
 // same random draws; the plain one stays as the reference it is tested against.
 int Rules::generate_moves(int ply) { return generator_.generate(plies_, ply, plies_.side(ply)); }
 
-int Rules::generate_moves_as(int ply, int side) { return generator_.generate(plies_, ply, side); }
+int Rules::generate_moves_as(int ply, Side side) { return generator_.generate(plies_, ply, side); }
 
 // ---- Making and taking back moves ----
 
-void Rules::make_move(int ply, int side, int fr, int fc, int tr, int tc, int pr, int pc) {
+void Rules::make_move(int ply, Side side, const Move& move) {
+  const int fr = move.from_row, fc = move.from_col, tr = move.to_row, tc = move.to_col;
+  const int pr = move.puck_row, pc = move.puck_col;
   Position& board = plies_.board(ply);
   board.cell[tr][tc] = board.cell[fr][fc];  // a shot overwrites the puck here
   board.cell[fr][fc] = kEmpty;
   if (on_board(setup_, pr, pc)) {
     board.cell[pr][pc] = kPuck;
-    board.cell[0][3] = static_cast<std::int16_t>(pr);
-    board.cell[0][4] = static_cast<std::int16_t>(pc);
+    board.set_puck_square({pr, pc});
   }
   PieceList& list = plies_.pieces(ply, side);
   for (int k = 1; k <= list.count; ++k) {
-    if (list.entry[k] == PieceSquare{fr, fc}) {
-      list.entry[k] = PieceSquare{tr, tc};
+    if (list.entry[k] == Square{fr, fc}) {
+      list.entry[k] = Square{tr, tc};
       break;
     }
   }
   debug_check(ply, "make_move");
 }
 
-void Rules::make_move(int ply, int side, const Move& move) {
-  make_move(ply, side, move.from_row, move.from_col, move.to_row, move.to_col, move.puck_row,
-            move.puck_col);
-}
-
-void Rules::unmake_move(int ply, int fr, int fc, int tr, int tc, int pr, int pc) {
+void Rules::unmake_move(int ply, const Move& move) {
   Position& board = plies_.board(ply);
   const Position& parent = plies_.board(ply - 1);
-  for (int c = 1; c <= 4; ++c) board.cell[0][c] = parent.cell[0][c];
-  board.cell[fr][fc] = parent.cell[fr][fc];
-  board.cell[tr][tc] = parent.cell[tr][tc];
-  if (within_grid(pr, pc)) board.cell[pr][pc] = parent.cell[pr][pc];
+  for (Side side : kBothSides) board.set_piece_count(side, parent.piece_count(side));
+  board.set_puck_square(parent.puck_square());
+  for (const Square s : {move.from(), move.to()})
+    board.cell[s.row][s.col] = parent.cell[s.row][s.col];
+  if (within_grid(move.puck_row, move.puck_col))
+    board.cell[move.puck_row][move.puck_col] = parent.cell[move.puck_row][move.puck_col];
   restore_piece_lists(ply);
   debug_check(ply, "unmake_move");
 }
 
-void Rules::unmake_move(int ply, const Move& move) {
-  unmake_move(ply, move.from_row, move.from_col, move.to_row, move.to_col, move.puck_row,
-              move.puck_col);
-}
-
-// ---- Board size, goal rows and kick-off ----
+// ---- Goal rows and kick-off ----
 
 void Rules::set_goal_rows() {
-  setup_.goal_row[kWhite] = setup_.board_rows;
-  setup_.goal_row[kBlack] = 1;
+  setup_.goal_row[Side::White] = setup_.board_rows;
+  setup_.goal_row[Side::Black] = 1;
 }
 
 void Rules::setup_kickoff(Position& board) {
@@ -226,14 +216,13 @@ void Rules::setup_kickoff(Position& board) {
   setup_.start_row = rows / 2 + 1;
   setup_.start_col = setup_.board_cols / 2 + 1;
   const int c = setup_.start_col;
-  board.cell[0][3] = static_cast<std::int16_t>(setup_.start_row);
-  board.cell[0][4] = static_cast<std::int16_t>(c);
+  board.set_puck_square({setup_.start_row, c});
   board.cell[setup_.start_row][c] = kPuck;
 
   // Each side: goalie on its home row, defenders one row out, attackers two rows out; the
   // centre column is filled when the side has three of that kind.
-  auto place_side = [&](int side, int home_row, int forward) {
-    const int s = side == kWhite ? -1 : 1;
+  auto place_side = [&](Side side, int home_row, int forward) {
+    const int s = side == Side::White ? -1 : 1;
     board.cell[home_row][c] = static_cast<std::int16_t>(s * kGoalie);
     auto place_row = [&](int row, int code, int count) {
       board.cell[row][c - 1] = static_cast<std::int16_t>(s * code);
@@ -243,8 +232,8 @@ void Rules::setup_kickoff(Position& board) {
     place_row(home_row + forward, kDefender, setup_.defender_count[side]);
     place_row(home_row + 2 * forward, kAttacker, setup_.attacker_count[side]);
   };
-  place_side(kWhite, 1, +1);
-  place_side(kBlack, rows, -1);
+  place_side(Side::White, 1, +1);
+  place_side(Side::Black, rows, -1);
   count_pieces(board);
 }
 
@@ -253,11 +242,11 @@ void Rules::setup_kickoff(Position& board) {
 bool Rules::check_position_consistency(int ply) const {
   const Position& board = plies_.board(ply);
   if (!is_well_formed_position(board, setup_.board_rows, setup_.board_cols)) return false;
-  for (int side : {kWhite, kBlack}) {
+  for (Side side : kBothSides) {
     const PieceList& list = plies_.pieces(ply, side);
-    if (list.count != board.cell[0][side]) return false;
+    if (list.count != board.piece_count(side)) return false;
     for (int k = 1; k <= list.count; ++k) {
-      const PieceSquare sq = list.entry[k];
+      const Square sq = list.entry[k];
       if (!on_board(setup_, sq.row, sq.col) || !owns(side, board.cell[sq.row][sq.col]))
         return false;
       for (int j = 1; j < k; ++j)

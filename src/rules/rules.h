@@ -5,7 +5,7 @@
 // (rules/game.h).
 //
 // Conventions: every ply operation takes the ply as its first argument; squares are (row, col)
-// counted from 1; sides are 1 (White) and 2 (Black).
+// counted from 1.
 #pragma once
 
 #include <array>
@@ -61,7 +61,7 @@ class Rules {
   // ---- Loading and copying plies ----
   // ply_board[0] = board, piece lists of ply 0 rebuilt, ply_side[0] = ply_side[1] =
   // side_to_move and alternating from there.
-  void load_position(const Position& board, int side_to_move);
+  void load_position(const Position& board, Side side_to_move);
   // ply_board[p] = ply_board[p - 1], then the piece lists of ply p rebuilt and shuffled.
   void copy_position(int p);
   // Header counts [0][1] and [0][2] recounted from the playing area.
@@ -79,14 +79,12 @@ class Rules {
   int generate_moves(int ply);
   // The same for `side` instead of side(ply): the mobility of the side not to move, as a leaf's
   // evaluation needs it.
-  int generate_moves_as(int ply, int side);
+  int generate_moves_as(int ply, Side side);
 
   // ---- Making and taking back moves ----
   // Applies a move that is_legal_move accepted; performs no checks of its own.
-  void make_move(int ply, int side, int fr, int fc, int tr, int tc, int pr, int pc);
-  void make_move(int ply, int side, const Move& move);
+  void make_move(int ply, Side side, const Move& move);
   // Takes back the move last made at this ply by restoring from ply - 1.
-  void unmake_move(int ply, int fr, int fc, int tr, int tc, int pr, int pc);
   void unmake_move(int ply, const Move& move);
 
   // ---- Goal rows and kick-off ----
@@ -102,7 +100,7 @@ class Rules {
 
  private:
   void shuffle_piece_list(PieceList& list);
-  void fill_ply_sides(int first_side);
+  void fill_ply_sides(Side first_side);
   void debug_check(int ply, const char* where) const;
 
   GameSetup& setup_;

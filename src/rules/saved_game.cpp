@@ -41,6 +41,12 @@ class FieldReader {
     read(v);
     to = static_cast<GameMode>(v);
   }
+  // A number other than 1 or 2 stands for White.
+  void read(Side& to) {
+    int v = 0;
+    read(v);
+    to = is_side_number(v) ? side_from_number(v) : Side::White;
+  }
   void read(double& to) {
     const auto v = ok_ ? reader_.next_double() : std::nullopt;
     if (v)
@@ -61,7 +67,6 @@ struct SavedGame {
   GameRecord game;
 };
 
-bool is_one_of_sides(int v) { return v == kWhite || v == kBlack; }
 bool is_line_up_count(int v) { return v == 2 || v == 3; }
 
 void read_fields(FieldReader& in, SavedGame& g) {
@@ -69,13 +74,13 @@ void read_fields(FieldReader& in, SavedGame& g) {
   g.game.position_history = PositionHistory{};
   in.read(g.setup.game_mode);
   in.read(g.setup.backward_shots_ok);
-  in.read(g.setup.attacker_count[1]);
-  in.read(g.setup.attacker_count[2]);
-  in.read(g.setup.defender_count[1]);
-  in.read(g.setup.defender_count[2]);
+  in.read(g.setup.attacker_count[Side::White]);
+  in.read(g.setup.attacker_count[Side::Black]);
+  in.read(g.setup.defender_count[Side::White]);
+  in.read(g.setup.defender_count[Side::Black]);
   in.read(g.game.game_seconds);
-  in.read(g.game.side_seconds[1]);
-  in.read(g.game.side_seconds[2]);
+  in.read(g.game.side_seconds[Side::White]);
+  in.read(g.game.side_seconds[Side::Black]);
   in.read(g.game.side_to_move);
   in.read(g.game.round_side);
   in.read(g.setup.board_rows);
@@ -94,13 +99,13 @@ void read_fields(FieldReader& in, SavedGame& g) {
     for (int r = 0; r <= g.setup.board_rows; ++r)
       for (int c = 0; c <= g.setup.board_cols; ++c)
         in.read(g.game.position_history.slot[k].cell[r][c]);
-  in.read(g.game.side_status[1]);
-  in.read(g.game.side_status[2]);
+  in.read(g.game.side_status[Side::White]);
+  in.read(g.game.side_status[Side::Black]);
   in.read(g.game.draw_pending);
   in.read(g.game.draw_side);
   in.read(g.game.draw_round);
-  in.read(g.game.draw_saved_count[1]);
-  in.read(g.game.draw_saved_count[2]);
+  in.read(g.game.draw_saved_count[Side::White]);
+  in.read(g.game.draw_saved_count[Side::Black]);
 }
 
 // Only what the rules cannot play from, or what would index outside a table, makes a file
@@ -114,8 +119,6 @@ bool is_playable(SavedGame& g) {
 void mend(SavedGame& g) {
   g.game.game_seconds = held_clock(g.game.game_seconds);
   for (double& s : g.game.side_seconds) s = held_clock(s);
-  if (!is_one_of_sides(g.game.side_to_move)) g.game.side_to_move = 1;
-  if (!is_one_of_sides(g.game.round_side)) g.game.round_side = 1;
   if (g.game.move_no < 1) g.game.move_no = 1;
   if (g.game.round_no < 1) g.game.round_no = 1;
   // The mode only picks words, and the line-up counts only shape the kick-off of a later game,
@@ -124,7 +127,7 @@ void mend(SavedGame& g) {
   if (g.setup.game_mode != GameMode::kHockey && g.setup.game_mode != GameMode::kSoccer)
     g.setup.game_mode = GameMode::kHockey;
   for (auto* counts : {&g.setup.attacker_count, &g.setup.defender_count})
-    for (int side : {kWhite, kBlack})
+    for (Side side : kBothSides)
       if (!is_line_up_count((*counts)[side])) (*counts)[side] = 2;
 }
 
@@ -141,18 +144,20 @@ std::string write_saved_game(const GameSetup& setup, const GameRecord& game) {
   out += NumberLine()
              .zone(number_text(static_cast<int>(setup.game_mode)))
              .zone(flag_text(setup.backward_shots_ok))
-             .zone(number_text(setup.attacker_count[1]))
-             .zone(number_text(setup.attacker_count[2]))
-             .zone(number_text(setup.defender_count[1]))
-             .zone(number_text(setup.defender_count[2]))
+             .zone(number_text(setup.attacker_count[Side::White]))
+             .zone(number_text(setup.attacker_count[Side::Black]))
+             .zone(number_text(setup.defender_count[Side::White]))
+             .zone(number_text(setup.defender_count[Side::Black]))
              .finish();
   out += NumberLine()
              .zone(number_text_double(held_clock(game.game_seconds)))
-             .zone(number_text_double(held_clock(game.side_seconds[1])))
-             .zone(number_text_double(held_clock(game.side_seconds[2])))
+             .zone(number_text_double(held_clock(game.side_seconds[Side::White])))
+             .zone(number_text_double(held_clock(game.side_seconds[Side::Black])))
              .finish();
-  out +=
-      NumberLine().zone(number_text(game.side_to_move)).zone(number_text(game.round_side)).finish();
+  out += NumberLine()
+             .zone(number_text(side_number(game.side_to_move)))
+             .zone(number_text(side_number(game.round_side)))
+             .finish();
   out += NumberLine()
              .zone(number_text(setup.board_rows))
              .zone(number_text(setup.board_cols))
@@ -173,15 +178,15 @@ std::string write_saved_game(const GameSetup& setup, const GameRecord& game) {
     out += line.finish();
   }
   out += NumberLine()
-             .plain(number_text(game.side_status[1]))
-             .plain(number_text(game.side_status[2]))
+             .plain(number_text(game.side_status[Side::White]))
+             .plain(number_text(game.side_status[Side::Black]))
              .finish();
   out += NumberLine()
              .zone(flag_text(game.draw_pending))
              .zone(number_text(game.draw_side))
              .zone(number_text(game.draw_round))
-             .zone(number_text(game.draw_saved_count[1]))
-             .zone(number_text(game.draw_saved_count[2]))
+             .zone(number_text(game.draw_saved_count[Side::White]))
+             .zone(number_text(game.draw_saved_count[Side::Black]))
              .finish();
   return out;
 }

@@ -9,7 +9,7 @@ namespace {
 constexpr int kOpenLineBonus = 500;
 
 // Distance of side's pieces from the puck, found by scanning the board (goalie included).
-int puck_distance(const Rules& rules, int ply, int side, int puck_row, int puck_col) {
+int puck_distance(const Rules& rules, int ply, Side side, int puck_row, int puck_col) {
   const Position& board = rules.plies().board(ply);
   const GameSetup& setup = rules.setup();
   int sum = 0;
@@ -35,7 +35,7 @@ int open_line_bonus(const Rules& rules, int ply, int goal, int puck_row, int puc
 
 }  // namespace
 
-int centre_distance(const Rules& rules, int ply, int side) {
+int centre_distance(const Rules& rules, int ply, Side side) {
   const GameSetup& setup = rules.setup();
   const PieceList& list = rules.plies().pieces(ply, side);
   int sum = 0;
@@ -45,11 +45,9 @@ int centre_distance(const Rules& rules, int ply, int side) {
   return sum;
 }
 
-int side_score_at(const Rules& rules, int ply, int side, const std::array<int, 3>& side_mobility) {
+int side_score_at(const Rules& rules, int ply, Side side, const BySide<int>& side_mobility) {
   const GameSetup& setup = rules.setup();
-  const Position& board = rules.plies().board(ply);
-  const int puck_row = board.cell[0][3];
-  const int puck_col = board.cell[0][4];
+  const auto [puck_row, puck_col] = rules.plies().board(ply).puck_square();
   const int goal = setup.goal_row[side];
   if (puck_row == goal) return WIN_SCORE;
   if (puck_row == setup.goal_row[opponent(side)]) return -WIN_SCORE;

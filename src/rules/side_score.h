@@ -12,11 +12,11 @@ namespace gp {
 
 // Sum over side's pieces (from piece_list(ply, side)) of the king-free distance
 // |row - start_row| + |col - start_col|.
-int centre_distance(const Rules& rules, int ply, int side);
+int centre_distance(const Rules& rules, int ply, Side side);
 
 // The score of side at ply: 32767 when the puck is on its goal row, -32767 when it is on the
 // opponent's goal row or when side_mobility[side] < 1, otherwise a value strictly between.
 // side_mobility[1..2] are the move counts generated for both sides in this position.
-int side_score_at(const Rules& rules, int ply, int side, const std::array<int, 3>& side_mobility);
+int side_score_at(const Rules& rules, int ply, Side side, const BySide<int>& side_mobility);
 
 }  // namespace gp

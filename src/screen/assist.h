@@ -11,8 +11,8 @@ namespace gp {
 
 // The last move of each side, as played.
 struct MoveMarks {
-  std::array<ChosenMove, 3> last_move{};  // [side], valid set once the side has moved
-  int newest_side = 0;                    // whose move came last: its marks are drawn on top
+  BySide<std::optional<Move>> last_move{};  // held once the side has moved
+  Side newest_side = Side::Black;           // whose move came last: its marks are drawn on top
 };
 
 struct AssistState {

@@ -85,8 +85,8 @@ void count_pieces_into_header(const Console& console, Position& position) {
       if (code > 0 && code != kPuck && code != kBlocked) ++black;
     }
   }
-  position.cell[0][1] = static_cast<std::int16_t>(white);
-  position.cell[0][2] = static_cast<std::int16_t>(black);
+  position.set_piece_count(Side::White, white);
+  position.set_piece_count(Side::Black, black);
 }
 
 // The assisted mode's marks of a side's last move: the edges of its from square, its to square
@@ -124,13 +124,14 @@ bool is_game_position(const Console& console, const Position& position) {
 
 void mark_last_moves(Console& console) {
   const MoveMarks& marks = console.assist().marks;
-  const int newer = marks.newest_side == kWhite ? kWhite : kBlack;
-  for (int side : {opponent(newer), newer}) {
-    const ChosenMove& m = marks.last_move[side];
-    if (m.valid <= 0) continue;
+  const Side newer = marks.newest_side;
+  for (Side side : {opponent(newer), newer}) {
+    if (!marks.last_move[side]) continue;
+    const Move& m = *marks.last_move[side];
     const DisplaySettings& d = console.display();
-    const int colour =
-        d.colour_display ? (side == kWhite ? d.white_side_colour : d.black_side_colour) + 8 : 15;
+    const int colour = d.colour_display
+                           ? (side == Side::White ? d.white_side_colour : d.black_side_colour) + 8
+                           : 15;
     mark_square(console, m.from_row, m.from_col, kFromMark, colour);
     mark_square(console, m.to_row, m.to_col, kToMark, colour);
     mark_square(console, m.puck_row, m.puck_col, kPuckMark, colour);
@@ -171,12 +172,12 @@ void draw_board(Console& console, Position& position) {
   }
   // Only the game's own position carries the marks, not a board that a search trace shows.
   if (console.assist().on && is_game_position(console, position)) mark_last_moves(console);
-  set_side_colour(console, kWhite, 0);
+  set_side_colour(console, Side::White, 0);
   screen.locate(square_screen_row(1), 26);
-  print_using(console, "##", {static_cast<double>(position.cell[0][1])});
-  set_side_colour(console, kBlack, 0);
+  print_using(console, "##", {static_cast<double>(position.piece_count(Side::White))});
+  set_side_colour(console, Side::Black, 0);
   screen.locate(2 * console.setup().board_rows + 2, 26);
-  print_using(console, "##", {static_cast<double>(position.cell[0][2])});
+  print_using(console, "##", {static_cast<double>(position.piece_count(Side::Black))});
   select_normal_colour(console);
 }
 

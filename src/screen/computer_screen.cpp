@@ -78,7 +78,7 @@ std::string best_move_fields_text(const Console& console, const Move& move) {
 
 // ---- The search progress display ----
 
-void ScreenSearchDisplay::clear_best_move_area(int side) {
+void ScreenSearchDisplay::clear_best_move_area(Side side) {
   TextScreen& screen = console_.screen();
   for (int k = 1; k <= kBestMoveLines; ++k) {
     place_side_detail(console_, k, side);
@@ -90,7 +90,7 @@ void ScreenSearchDisplay::clear_best_move_area(int side) {
   }
 }
 
-void ScreenSearchDisplay::show_best_line(const SearchReport& report, int side) {
+void ScreenSearchDisplay::show_best_line(const SearchReport& report, Side side) {
   TextScreen& screen = console_.screen();
   for (int k = 1; k <= report.search_depth - 1; ++k) {
     place_side_detail(console_, k, side);
@@ -140,14 +140,15 @@ void ScreenSearchDisplay::trace_draw_ply(const Position& board) {
   draw_board(console_, shown);
 }
 
-void ScreenSearchDisplay::trace_show_move(int p, int side, int index, int count, const Move& move,
+void ScreenSearchDisplay::trace_show_move(int p, Side side, int index, int count, const Move& move,
                                           bool ok) {
   TextScreen& screen = console_.screen();
   const Palette& palette = console_.palette();
   screen.locate(ply_trace_row(p), 1);
-  const int colour = side == kWhite ? palette.white + palette.bright : palette.red + palette.bright;
+  const int colour =
+      side == Side::White ? palette.white + palette.bright : palette.red + palette.bright;
   screen.color(colour, console_.display().back_colour);
-  screen.print(side == kWhite ? "W" : "B");
+  screen.print(side == Side::White ? "W" : "B");
   print_using(console_, "## ##/##",
               {static_cast<double>(p), static_cast<double>(index), static_cast<double>(count)});
   print_using(
@@ -197,11 +198,11 @@ void ScreenSearchDisplay::trace_wait() { gp::wait_any_key(console_); }
 ConsoleComputerUi::ConsoleComputerUi(Console& console)
     : console_(console), display_(console), game_view_(console) {}
 
-void ConsoleComputerUi::show_side_message(int side, std::string_view text, int style) {
+void ConsoleComputerUi::show_side_message(Side side, std::string_view text, int style) {
   gp::show_side_message(console_, side, text, style);
 }
 
-void ConsoleComputerUi::clear_side_message(int side) { gp::clear_side_message(console_, side); }
+void ConsoleComputerUi::clear_side_message(Side side) { gp::clear_side_message(console_, side); }
 
 void ConsoleComputerUi::clear_row(int row) { gp::clear_row(console_, row); }
 
@@ -271,7 +272,7 @@ void draw_offer(Console& console, Game& game) {
   DrawOffers(game, console.turn(), console.players(), ui).draw_offer();
 }
 
-std::optional<ChosenMove> search_hint(Console& console, const Game& game) {
+std::optional<Move> search_hint(Console& console, const Game& game) {
   GameSetup setup = game.rules().setup();
   Random random(1);
   const auto rules = std::make_unique<Rules>(setup, random);
@@ -283,8 +284,8 @@ std::optional<ChosenMove> search_hint(Console& console, const Game& game) {
   rules->load_position(game.record().game_board, game.record().side_to_move);
   search.reset_results();
   search.search_best_move();
-  if (turn.special_exit || turn.chosen_move.valid <= 0) return std::nullopt;
-  return turn.chosen_move;
+  if (turn.special_exit) return std::nullopt;
+  return turn.chosen_move.move;
 }
 
 void ask_allow_draw_offers(Console& console, Game& game) {

@@ -26,11 +26,11 @@ class ScreenSearchDisplay final : public SearchDisplay {
  public:
   explicit ScreenSearchDisplay(Console& console) : console_(console) {}
 
-  void clear_best_move_area(int side) override;
-  void show_best_line(const SearchReport& report, int side) override;
+  void clear_best_move_area(Side side) override;
+  void show_best_line(const SearchReport& report, Side side) override;
   void show_eval_count(const SearchReport& report) override;
   void trace_draw_ply(const Position& board) override;
-  void trace_show_move(int p, int side, int index, int count, const Move& move, bool ok) override;
+  void trace_show_move(int p, Side side, int index, int count, const Move& move, bool ok) override;
   void trace_dim_move(int p) override;
   void trace_show_window(int p, int alpha, int beta) override;
   void trace_show_status(int p, int value, int alpha, int beta, int best) override;
@@ -50,8 +50,8 @@ class ConsoleComputerUi : public ComputerUi {
   // A poll interval of zero polls at every request (for scripted sessions).
   void set_poll_interval(std::chrono::microseconds interval) { poll_interval_ = interval; }
 
-  void show_side_message(int side, std::string_view text, int style) override;
-  void clear_side_message(int side) override;
+  void show_side_message(Side side, std::string_view text, int style) override;
+  void clear_side_message(Side side) override;
   void clear_row(int row) override;
   void show_question(int row, std::string_view text) override;
   void show_no_move_found() override;
@@ -93,6 +93,6 @@ void ask_allow_draw_offers(Console& console, Game& game);
 // The computer's choice for side_to_move on the game board at the current level, searched on
 // rules and random numbers of its own, so the game's are left as they were. Esc stops the
 // search: the result is then none, as it is when no move is found.
-std::optional<ChosenMove> search_hint(Console& console, const Game& game);
+std::optional<Move> search_hint(Console& console, const Game& game);
 
 }  // namespace gp

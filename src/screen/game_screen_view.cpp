@@ -7,16 +7,14 @@
 
 namespace gp {
 
-void GameScreenView::announce_move(int side, const ChosenMove& m, int value) {
-  const std::string text = move_text(console_, m.from_row, m.from_col, m.to_row, m.to_col,
-                                     m.puck_row, m.puck_col, value);
+void GameScreenView::announce_move(Side side, const Move& m, int value) {
+  const std::string text = move_text(console_, m, value);
   show_side_message(console_, side, text, 1);
   if (console_.narrating()) console_.narrate(side_name(side) + " MOVES" + text);
   if (console_.assist().on) {
     // Marked from the redraw that follows until the side moves again.
     MoveMarks& marks = console_.assist().marks;
     marks.last_move[side] = m;
-    marks.last_move[side].valid = 1;
     marks.newest_side = side;
   }
 }
@@ -38,10 +36,10 @@ void GameScreenView::move_tone(Random& random) {
 
 void GameScreenView::show_status_values(int white, int black) {
   TextScreen& screen = console_.screen();
-  set_side_colour(console_, kWhite, 0);
+  set_side_colour(console_, Side::White, 0);
   screen.locate(7, 22);
   print_using(console_, "######", {static_cast<double>(white)});
-  set_side_colour(console_, kBlack, 0);
+  set_side_colour(console_, Side::Black, 0);
   screen.locate(20, 22);
   print_using(console_, "######", {static_cast<double>(black)});
   select_normal_colour(console_);

@@ -13,7 +13,7 @@ class GameScreenView final : public GameView {
 
   // The move's text (screen/notation.h) in the side's bright colour on its message line,
   // blanks to column 80; narrated, and in the assisted mode kept as the side's marked move.
-  void announce_move(int side, const ChosenMove& move, int value) override;
+  void announce_move(Side side, const Move& move, int value) override;
   // pause_or_key(pause_secs), so the user can read the computer's move.
   void pause_after_computer_move() override;
   void draw_board(const Position& board) override;

@@ -49,9 +49,7 @@ class MoveEntry {
   bool run() {
     game_.load_position();
     rules_.copy_position(1);
-    const Position& board = rules_.plies().board(1);
-    puck_row_ = board.cell[0][3];
-    puck_col_ = board.cell[0][4];
+    puck_ = rules_.plies().board(1).puck_square();
     for (;;) {
       switch (attempt()) {
         case Attempt::kRestart:
@@ -66,11 +64,11 @@ class MoveEntry {
   }
 
  private:
-  int side() const { return record_.side_to_move; }
+  Side side() const { return record_.side_to_move; }
 
   Attempt attempt() {
-    ChosenMove& chosen = console_.turn().chosen_move;
-    chosen.valid = 0;
+    std::optional<Move>& chosen = console_.turn().chosen_move.move;
+    chosen.reset();
     show_prompt();
     console_.beep(100, 0.5);  // also the only sign that a move was rejected
     console_.wait_tunes();
@@ -90,42 +88,40 @@ class MoveEntry {
 
       if (stage == 1) {
         if (!own_piece_at(rules_, 1, side(), read.row, read.col)) {
-          refuse(piece_refusal(rules_, 1, side(), read.row, read.col));
+          refuse(piece_refusal(rules_, 1, side(), {read.row, read.col}));
           return Attempt::kRestart;
         }
-        chosen.valid = 1;
-        chosen.from_row = static_cast<std::int16_t>(read.row);
-        chosen.from_col = static_cast<std::int16_t>(read.col);
+        chosen = Move{};
+        chosen->from_row = static_cast<std::int16_t>(read.row);
+        chosen->from_col = static_cast<std::int16_t>(read.col);
       } else if (stage == 2) {
-        chosen.to_row = static_cast<std::int16_t>(read.row);
-        chosen.to_col = static_cast<std::int16_t>(read.col);
+        chosen->to_row = static_cast<std::int16_t>(read.row);
+        chosen->to_col = static_cast<std::int16_t>(read.col);
         // Assisted, a destination that no puck square can make legal is refused at once.
         if (assisted()) {
-          const MoveRefusal early = destination_refusal(
-              rules_, 1, side(), chosen.from_row, chosen.from_col, chosen.to_row, chosen.to_col);
+          const MoveRefusal early =
+              destination_refusal(rules_, 1, side(), chosen->from(), chosen->to());
           if (early != MoveRefusal::kNone) {
-            chosen.valid = 0;
+            chosen.reset();
             refuse(early);
             return Attempt::kRestart;
           }
         }
-        if (!shot_possible(chosen)) {
+        if (!shot_possible(*chosen)) {
           last_stage = 2;
-          chosen.puck_row = 0;
-          chosen.puck_col = 0;
+          chosen->puck_row = 0;
+          chosen->puck_col = 0;
         }
       } else {
-        chosen.puck_row = static_cast<std::int16_t>(read.row);
-        chosen.puck_col = static_cast<std::int16_t>(read.col);
+        chosen->puck_row = static_cast<std::int16_t>(read.row);
+        chosen->puck_col = static_cast<std::int16_t>(read.col);
       }
     }
 
-    if (!rules_.board_rules(1).is_legal_move(side(), chosen.from_row, chosen.from_col,
-                                             chosen.to_row, chosen.to_col, chosen.puck_row,
-                                             chosen.puck_col)) {
-      chosen.valid = 0;
-      refuse(move_refusal(rules_, 1, side(), chosen.from_row, chosen.from_col, chosen.to_row,
-                          chosen.to_col, chosen.puck_row, chosen.puck_col));
+    if (!rules_.board_rules(1).is_legal_move(side(), *chosen)) {
+      const Move refused = *chosen;
+      chosen.reset();
+      refuse(move_refusal(rules_, 1, side(), refused));
       return Attempt::kRestart;
     }
     console_.beep(console_.random().random_int(4) * 8 + 49, 0.5);
@@ -171,7 +167,7 @@ class MoveEntry {
   // H: the computer's move at the current level, kept at the end of the prompt line.
   void give_hint() {
     show_side_message(console_, side(), "HINT: THINKING (ESC STOPS)", 1);
-    const std::optional<ChosenMove> hint = search_hint(console_, game_);
+    const std::optional<Move> hint = search_hint(console_, game_);
     hint_ = hint ? "HINT: " + typed_move_text(console_, *hint) : "HINT STOPPED";
     if (console_.narrating()) console_.narrate(side_name(side()) + " " + hint_);
   }
@@ -185,17 +181,16 @@ class MoveEntry {
   }
 
   // A step onto the puck's square from one king step away by a piece that is not the goalie.
-  bool shot_possible(const ChosenMove& m) const {
-    if (m.to_row != puck_row_ || m.to_col != puck_col_) return false;
+  bool shot_possible(const Move& m) const {
+    if (Square{m.to_row, m.to_col} != puck_) return false;
     if (!is_adjacent(m.from_row, m.from_col, m.to_row, m.to_col)) return false;
     return std::abs(rules_.plies().board(1).cell[m.from_row][m.from_col]) != kGoalie;
   }
 
   // The human's move carries no search score: the value shown is the position's alone.
   void commit_with_position_value() {
-    ChosenMove move = console_.turn().chosen_move;
-    move.value = 0;
-    show_played_move(view_, game_.commit_move(move), false, rules_.random());
+    show_played_move(view_, game_.commit_move(ChosenMove{console_.turn().chosen_move.move, 0}),
+                     false, rules_.random());
   }
 
   SquareRead read_square() {
@@ -266,7 +261,7 @@ class MoveEntry {
       console_.play(kAbortTune);
       console_.wait_tunes();
       record_.game_over = true;
-      record_.winner = 0;
+      record_.winner.reset();
       return SquareRead{ReadEnd::kAbortGame};
     }
     return typed_digit(key);
@@ -295,8 +290,7 @@ class MoveEntry {
   GameView& view_;
   const DrawOfferFn& draw_offer_;
 
-  int puck_row_ = 0;
-  int puck_col_ = 0;
+  Square puck_{};
   int prompt_row_ = 0;
   int stage_start_col_ = 0;  // where this square's input starts
   int echo_col_ = 0;         // where the next echoed character goes
@@ -306,7 +300,7 @@ class MoveEntry {
 
 }  // namespace
 
-bool own_piece_at(const Rules& rules, int ply, int side, int row, int col) {
+bool own_piece_at(const Rules& rules, int ply, Side side, int row, int col) {
   return on_board(rules.setup(), row, col) && owns(side, rules.plies().board(ply).cell[row][col]);
 }
 

@@ -26,7 +26,7 @@ namespace gp {
 using DrawOfferFn = std::function<void()>;
 
 // (row, col) is on the board and holds one of side's pieces at that ply.
-bool own_piece_at(const Rules& rules, int ply, int side, int row, int col);
+bool own_piece_at(const Rules& rules, int ply, Side side, int row, int col);
 
 // Reads a move for side_to_move from game_board and plays it with commit_move. True when a
 // move was committed, and also when a draw, resign or abort dialogue ended the game. False when

@@ -21,20 +21,7 @@ std::string square_text(const Console& console, int row, int col) {
   return square_notation(orientation_of(console), row, col);
 }
 
-std::string move_squares_text(const Console& console, int fr, int fc, int tr, int tc, int pr,
-                              int pc) {
-  auto square = [](int v) { return static_cast<std::int16_t>(v); };
-  Move m;
-  m.from_row = square(fr);
-  m.from_col = square(fc);
-  m.to_row = square(tr);
-  m.to_col = square(tc);
-  m.puck_row = square(pr);
-  m.puck_col = square(pc);
-  return move_notation(orientation_of(console), m);
-}
-
-std::string typed_move_text(const Console& console, const ChosenMove& m) {
+std::string typed_move_text(const Console& console, const Move& m) {
   std::string text =
       square_text(console, m.from_row, m.from_col) + "-" + square_text(console, m.to_row, m.to_col);
   if (m.puck_row > 0 && m.puck_col > 0)
@@ -46,11 +33,10 @@ std::string move_squares_text(const Console& console, const Move& move) {
   return move_notation(orientation_of(console), move);
 }
 
-std::string move_text(const Console& console, int fr, int fc, int tr, int tc, int pr, int pc,
-                      int value) {
+std::string move_text(const Console& console, const Move& move, int value) {
   // The sign is written separately from the magnitude, as the number text has none of its own.
   const long long v = value;
-  return " " + move_squares_text(console, fr, fc, tr, tc, pr, pc) + " (" + (v < 0 ? "-" : "") +
+  return " " + move_squares_text(console, move) + " (" + (v < 0 ? "-" : "") +
          std::to_string(v < 0 ? -v : v) + ")";
 }
 

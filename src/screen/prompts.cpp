@@ -159,7 +159,7 @@ void wait_any_key(Console& console) {
 }
 
 char ask_abort_game(Console& console) {
-  const int side = console.game().side_to_move;
+  const Side side = console.game().side_to_move;
   const ScreenPos line = side_line_position(console, side);
   const LineTail tail = save_line_tail(console.screen(), line.row, line.col);
   // Move entry goes on typing where it was when the answer is no.
@@ -181,7 +181,7 @@ void ask_offer_draw(Console& console) {
 }
 
 void confirm_resign_or_abort(Console& console, int kind) {
-  const int side = console.game().side_to_move;
+  const Side side = console.game().side_to_move;
   show_side_message(console, side, std::string(kind == 1 ? "RESIGN" : "ABORT GAME") + " (Y/N)? ",
                     1);
   console.tone(900, 1);

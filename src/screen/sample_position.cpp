@@ -19,8 +19,7 @@ Position sample_position(int puck_row) {
   put(7, 6, kDefender);
   put(8, 5, kGoalie);
   put(puck_row, 4, kPuck);
-  p.cell[0][3] = static_cast<std::int16_t>(puck_row);
-  p.cell[0][4] = 4;
+  p.set_puck_square({puck_row, 4});
   return p;
 }
 

@@ -12,9 +12,9 @@ void select_normal_colour(Console& console) {
   console.screen().color(console.palette().white, console.display().back_colour);
 }
 
-void set_side_colour(Console& console, int side, int style) {
-  const int base =
-      side == kWhite ? console.display().white_side_colour : console.display().black_side_colour;
+void set_side_colour(Console& console, Side side, int style) {
+  const int base = side == Side::White ? console.display().white_side_colour
+                                       : console.display().black_side_colour;
   const int bright = console.palette().bright;
   int fg = 0;
   switch (style) {
@@ -33,14 +33,14 @@ void set_side_colour(Console& console, int side, int style) {
   console.screen().color(fg, console.display().back_colour);
 }
 
-ScreenPos side_line_position(Console& console, int side) {
-  const int home_row = side == kWhite ? 1 : console.setup().board_rows;
+ScreenPos side_line_position(Console& console, Side side) {
+  const int home_row = side == Side::White ? 1 : console.setup().board_rows;
   const int shown_row = display_row(console, home_row);
   const int row = shown_row == 1 ? square_screen_row(1) - 1 : square_screen_row(shown_row) + 2;
   return {row, square_screen_col(1)};
 }
 
-void show_side_message(Console& console, int side, std::string_view text, int style) {
+void show_side_message(Console& console, Side side, std::string_view text, int style) {
   TextScreen& screen = console.screen();
   const ScreenPos line = side_line_position(console, side);
   screen.locate(line.row, line.col);
@@ -54,7 +54,7 @@ void show_side_message(Console& console, int side, std::string_view text, int st
   screen.locate(line.row, after);
 }
 
-std::string side_name(int side) { return side == kWhite ? "WHITE" : "BLACK"; }
+std::string side_name(Side side) { return side == Side::White ? "WHITE" : "BLACK"; }
 
 void narrate_question(Console& console) {
   if (!console.narrating()) return;
@@ -68,12 +68,12 @@ void narrate_question(Console& console) {
   console.narrate(text);
 }
 
-void clear_side_message(Console& console, int side) {
+void clear_side_message(Console& console, Side side) {
   const ScreenPos line = side_line_position(console, side);
   show_side_message(console, side, std::string(static_cast<std::size_t>(81 - line.col), ' '), 0);
 }
 
-void place_side_detail(Console& console, int offset, int side) {
+void place_side_detail(Console& console, int offset, Side side) {
   const ScreenPos line = side_line_position(console, side);
   TextScreen& screen = console.screen();
   if (offset == 1) {
@@ -165,20 +165,20 @@ void show_draw_countdown(Console& console) {
   TextScreen& screen = console.screen();
   const int top = square_screen_row(console.setup().board_rows / 2 + 1);
   const int col = square_screen_col(console.setup().board_cols + 1) + 1;
-  const bool side_known = console.game().draw_side == kWhite || console.game().draw_side == kBlack;
-  if (console.game().draw_pending && side_known) {
-    const int other = opponent(console.game().draw_side);
+  const GameRecord& game = console.game();
+  if (game.draw_pending && is_side_number(game.draw_side)) {
+    const Side refusing = side_from_number(game.draw_side);
+    const Side other = opponent(refusing);
     set_side_colour(console, other, 0);
     screen.locate(top, col);
     screen.print("DRAW IN");
     screen.locate(top + 1, col);
-    print_using(
-        console, "#####",
-        {static_cast<double>(std::max(console.game().draw_round - console.game().round_no, 0))});
+    print_using(console, "#####",
+                {static_cast<double>(std::max(game.draw_round - game.round_no, 0))});
     screen.locate(top + 2, col);
-    print_using(console, "  (##)",
-                {static_cast<double>(console.game().draw_saved_count[console.game().draw_side] -
-                                     console.game().draw_saved_count[other])});
+    print_using(
+        console, "  (##)",
+        {static_cast<double>(game.draw_saved_count[refusing] - game.draw_saved_count[other])});
   } else {
     select_normal_colour(console);
     for (int row = top; row <= top + 2; ++row) {

@@ -24,26 +24,26 @@ struct ScreenPos {
 
 // Selects the side's colour on back_colour: side 1 white_side_colour, any other side
 // black_side_colour. Style 0 plain, 1 bright, 2 bright and blinking; other styles change nothing.
-void set_side_colour(Console& console, int side, int style);
+void set_side_colour(Console& console, Side side, int style);
 // Selects white (7) on back_colour, the colour of ordinary text.
 void select_normal_colour(Console& console);
 
 // Where the side's message line starts: row 4 when the side's home row is drawn at the top,
 // the row just below the board otherwise; always column 29.
-ScreenPos side_line_position(Console& console, int side);
+ScreenPos side_line_position(Console& console, Side side);
 // Prints the text at the start of the side's line in set_side_colour(side, style), blanks the
 // rest of the row (when the text did not reach column 80) and leaves the cursor after the text.
-void show_side_message(Console& console, int side, std::string_view text, int style);
+void show_side_message(Console& console, Side side, std::string_view text, int style);
 // Blanks the side's message line from column 29 to 80.
-void clear_side_message(Console& console, int side);
+void clear_side_message(Console& console, Side side);
 // Places the cursor for extra lines beside a side's message line: offset 1 is the line itself;
 // otherwise column 1 below a line above the board, or column 12 above a line below it.
-void place_side_detail(Console& console, int offset, int side);
+void place_side_detail(Console& console, int offset, Side side);
 // White on back_colour, then 80 blanks on the row.
 void clear_row(Console& console, int row);
 
 // "WHITE" or "BLACK", for the narration.
-std::string side_name(int side);
+std::string side_name(Side side);
 // Narrates the question that ends just before the cursor: the text of the cursor's row up to
 // it, blanks trimmed (nothing when narration is off).
 void narrate_question(Console& console);

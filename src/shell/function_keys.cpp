@@ -73,13 +73,13 @@ void FunctionKeys::install_handlers() {
   Events& events = console_.events();
   events.set_handler(Events::kF1, [this] { confirm_quit(); });
   events.set_handler(Events::kF2, [this] { toggle_sound(); });
-  events.set_handler(Events::kF3, [this] { toggle_player(kWhite); });
-  events.set_handler(Events::kF4, [this] { toggle_player(kBlack); });
+  events.set_handler(Events::kF3, [this] { toggle_player(Side::White); });
+  events.set_handler(Events::kF4, [this] { toggle_player(Side::Black); });
   events.set_handler(Events::kF5, [this] { open_instructions(); });
-  events.set_handler(Events::kF6, [this] { next_side_colour(kWhite); });
+  events.set_handler(Events::kF6, [this] { next_side_colour(Side::White); });
   events.set_handler(Events::kF7, [this] { change_level(-1); });
   events.set_handler(Events::kF8, [this] { change_level(+1); });
-  events.set_handler(Events::kF9, [this] { next_side_colour(kBlack); });
+  events.set_handler(Events::kF9, [this] { next_side_colour(Side::Black); });
   events.set_handler(Events::kF10, [this] { next_border_colour(); });
   events.set_handler(Events::kUp, [this] { change_pause(+0.1f); });
   events.set_handler(Events::kDown, [this] { change_pause(-0.1f); });
@@ -196,7 +196,7 @@ void FunctionKeys::toggle_sound() {
   paint_kept(console_, [this] { paint_sound_key(console_); });
 }
 
-void FunctionKeys::toggle_player(int side) {
+void FunctionKeys::toggle_player(Side side) {
   SharedState& s = console_.state();
   s.players.player_type[side] =
       s.players.played_by_computer(side) ? PlayerType::kKeyboard : PlayerType::kComputer;
@@ -215,20 +215,20 @@ void FunctionKeys::open_instructions() {
   events.enable_key(Events::kF5);
 }
 
-void FunctionKeys::next_side_colour(int side) {
+void FunctionKeys::next_side_colour(Side side) {
   SharedState& s = console_.state();
   if (!s.display.colour_display) return;
   Events& events = console_.events();
   for (int e : {Events::kF6, Events::kF9, Events::kF3, Events::kF4}) events.disable_key(e);
-  int& own = side == kWhite ? s.display.white_side_colour : s.display.black_side_colour;
-  const int other = side == kWhite ? s.display.black_side_colour : s.display.white_side_colour;
+  int& own = side == Side::White ? s.display.white_side_colour : s.display.black_side_colour;
+  const int other = side == Side::White ? s.display.black_side_colour : s.display.white_side_colour;
   own = next_colour(own, other);
   while (s.display.tie_colour == s.display.white_side_colour ||
          s.display.tie_colour == s.display.black_side_colour) {
     s.display.tie_colour = console_.random().random_int(6) + 1;
   }
   paint_kept(console_, [this, side] {
-    if (side == kWhite) {
+    if (side == Side::White) {
       paint_white_colour_key(console_);
     } else {
       paint_black_colour_key(console_);
@@ -267,7 +267,7 @@ void FunctionKeys::clock_tick() {
   paint_kept(console_, [this, &s] {
     paint_time_of_day(console_);
     if (!s.run.clock_running) return;
-    const int side = s.game.side_to_move == kWhite ? kWhite : kBlack;
+    const Side side = s.game.side_to_move == Side::White ? Side::White : Side::Black;
     s.game.game_seconds = held_clock(s.game.game_seconds + 1);
     s.game.side_seconds[side] = held_clock(s.game.side_seconds[side] + 1);
     s.match.move_seconds[side] = held_clock(s.match.move_seconds[side] + 1);

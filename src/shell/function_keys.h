@@ -50,9 +50,9 @@ class FunctionKeys {
   // The handlers.
   void confirm_quit();
   void toggle_sound();
-  void toggle_player(int side);
+  void toggle_player(Side side);
   void open_instructions();
-  void next_side_colour(int side);
+  void next_side_colour(Side side);
   void change_level(int delta);
   void next_border_colour();
   void change_pause(float delta);

@@ -21,7 +21,7 @@ std::string GameRecorder::id() const {
   return copy_tag_ + "." + std::to_string(state_.match.game_no);
 }
 
-std::string GameRecorder::player(int side) const {
+std::string GameRecorder::player(Side side) const {
   return state_.players.played_by_computer(side)
              ? "computer level " + std::to_string(state_.turn.level)
              : "keyboard";
@@ -33,18 +33,18 @@ void GameRecorder::turn_started(bool resumed) {
   RecordPlayers players;
   players.game_no = state_.match.game_no;
   players.date = platform_.date_time_text();
-  for (int side : {kWhite, kBlack}) players.player[side] = players_written_[side] = player(side);
+  for (Side side : kBothSides) players.player[side] = players_written_[side] = player(side);
   players.white_home_at_bottom = state_.display.white_home_at_bottom;
   players.resumed = resumed;
   append(record_header(id(), players, state_.setup, state_.game));
 }
 
-void GameRecorder::move_played(int side, const Move& move) {
+void GameRecorder::move_played(Side side, const Move& move) {
   if (!file_ || header_for_game_ != state_.match.game_no) return;
   const BoardOrientation board{state_.setup.board_rows, state_.setup.board_cols,
                                state_.display.white_home_at_bottom};
   std::string lines;
-  for (int s : {kWhite, kBlack}) {
+  for (Side s : kBothSides) {
     if (player(s) == players_written_[s]) continue;
     players_written_[s] = player(s);
     lines += record_player_line(id(), s, players_written_[s]);
@@ -64,7 +64,7 @@ void GameRecorder::game_saved() {
 
 void GameRecorder::game_ended(const std::string& result) {
   if (!file_ || header_for_game_ != state_.match.game_no) return;
-  append(record_result_line(id(), state_.game.winner, result));
+  append(record_result_line(id(), result_number(state_.game.winner), result));
 }
 
 void GameRecorder::append(const std::string& lines) {

@@ -23,7 +23,7 @@ class GameRecorder {
 
   // The turn has begun and its status is known; resumed: the game came from the saved game.
   void turn_started(bool resumed);
-  void move_played(int side, const Move& move);
+  void move_played(Side side, const Move& move);
   // The moves after the game's move `standing` were taken back; the game is as it stands again.
   void moves_taken_back(int standing);
   void game_saved();
@@ -32,15 +32,15 @@ class GameRecorder {
  private:
   std::string id() const;
   // "keyboard", or "computer level N", for the side as it is played now.
-  std::string player(int side) const;
+  std::string player(Side side) const;
   void append(const std::string& lines);
 
   Platform& platform_;
   const SharedState& state_;
   std::unique_ptr<AppendFile> file_;
   std::string copy_tag_;
-  int header_for_game_ = 0;  // the game number whose header is written, 0 for none
-  std::array<std::string, 3> players_written_;  // each side's player as the record last said
+  int header_for_game_ = 0;                // the game number whose header is written, 0 for none
+  BySide<std::string> players_written_{};  // each side's player as the record last said
   bool failure_logged_ = false;
 };
 

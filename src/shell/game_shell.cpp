@@ -57,9 +57,9 @@ class ComputerTurnMark {
 
 std::string result_text(const SharedState& s) {
   std::string text;
-  if (s.game.winner == kWhite) {
+  if (s.game.winner == Side::White) {
     text = "WHITE WINS ";
-  } else if (s.game.winner == kBlack) {
+  } else if (s.game.winner == Side::Black) {
     text = "BLACK WINS ";
   } else {
     text = "DRAW IN ";
@@ -78,7 +78,7 @@ GameShell::GameShell(ShellConsole& console, Game& game, StateFiles& files, Funct
       files_(files),
       keys_(keys),
       recorder_(console.platform(), console.state()) {
-  game_.observe_moves([this](int side, const Move& move) { recorder_.move_played(side, move); });
+  game_.observe_moves([this](Side side, const Move& move) { recorder_.move_played(side, move); });
 }
 
 int GameShell::run_match() {
@@ -146,7 +146,7 @@ void GameShell::start_game() {
 
 void GameShell::reset_new_game() {
   SharedState& s = console_.state();
-  s.game.round_side = kBlack;
+  s.game.round_side = Side::Black;
   s.game.side_to_move = s.game.round_side;
   s.game.round_no = 0;
   s.game.move_no = 0;
@@ -155,8 +155,8 @@ void GameShell::reset_new_game() {
   s.game.draw_side = 0;
   s.game.draw_round = 0;
   s.game.game_seconds = 0;
-  s.game.side_seconds[kWhite] = 0;
-  s.game.side_seconds[kBlack] = 0;
+  s.game.side_seconds[Side::White] = 0;
+  s.game.side_seconds[Side::Black] = 0;
 }
 
 void GameShell::play_game() {
@@ -193,7 +193,7 @@ void GameShell::take_back() {
   turns_.erase(turns_.begin() + static_cast<std::ptrdiff_t>(target), turns_.end());
 
   const double game_seconds = s.game.game_seconds;
-  const std::array<double, 3> side_seconds = s.game.side_seconds;
+  const BySide<double> side_seconds = s.game.side_seconds;
   s.game = start.game;
   s.game.game_seconds = game_seconds;
   s.game.side_seconds = side_seconds;
@@ -206,8 +206,8 @@ void GameShell::take_back() {
     recorder_.moves_taken_back(s.game.move_no - (start.resumed ? 1 : 0));
   }
 
-  clear_side_message(console_, kWhite);
-  clear_side_message(console_, kBlack);
+  clear_side_message(console_, Side::White);
+  clear_side_message(console_, Side::Black);
   draw_board(console_, s.game.game_board);
   const std::string_view note = moved_back ? "MOVE TAKEN BACK" : "NO MOVE TO TAKE BACK";
   console_.narrate(note);
@@ -243,7 +243,7 @@ bool GameShell::play_turn() {
 
   show_game_position_status();
   recorder_.turn_started(resumed);
-  for (int side : {kWhite, kBlack}) {
+  for (Side side : kBothSides) {
     if (s.game.side_status[side] == WIN_SCORE) {
       s.game.game_over = true;
       s.game.winner = side;
@@ -270,13 +270,13 @@ bool GameShell::play_turn() {
     s.game.winner = s.game.side_to_move;
   }
   if (s.game.game_over) {
-    if (s.turn.special_exit) s.game.winner = 0;  // aborted from the move entry: no winner
+    if (s.turn.special_exit) s.game.winner.reset();  // aborted from the move entry: no winner
     return true;
   }
   if (quit_now) request_shutdown();
   if (s.turn.special_exit || conditional_draw_due()) {
     s.game.game_over = true;
-    s.game.winner = 0;
+    s.game.winner.reset();
     return true;
   }
   return false;
@@ -288,7 +288,8 @@ bool GameShell::conditional_draw_due() const {
   const SharedState& s = console_.state();
   if (!s.game.draw_pending) return false;
   if (game_.repetition_count(10, 1)) return true;
-  return s.game.draw_side == s.game.side_to_move && s.game.round_no >= s.game.draw_round;
+  return s.game.draw_side == side_number(s.game.side_to_move) &&
+         s.game.round_no >= s.game.draw_round;
 }
 
 bool GameShell::take_turn() {
@@ -356,7 +357,8 @@ void GameShell::end_game() {
   pause_or_key(console_, s.players.pause_secs);
 
   const Tally before = s.match.match_score;
-  s.match.match_score[s.game.winner] = counter_plus(s.match.match_score[s.game.winner]);
+  const int slot = s.game.winner ? side_number(*s.game.winner) : 0;  // ties come first
+  s.match.match_score[slot] = counter_plus(s.match.match_score[slot]);
   paint_match_line(console_);
   console_.beep(whole_hertz(console_.random().next() * 300 + 1555), 0.2);
   events.disable_key(Events::kF5);
@@ -386,7 +388,7 @@ void GameShell::announce_result() {
   const std::string text = result_text(s);
   clear_row(console_, 22);
   console_.screen().color(31, s.display.back_colour);
-  if (s.game.winner > 0) set_side_colour(console_, s.game.winner, 2);
+  if (s.game.winner) set_side_colour(console_, *s.game.winner, 2);
   console_.screen().locate(22, centre_column(text));
   console_.screen().print(text);
   console_.narrate(text);

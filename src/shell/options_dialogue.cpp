@@ -15,14 +15,14 @@ void bright_on_background(ShellConsole& console, int colour) {
 }
 
 // The line-up of one hockey side: "Y" is three attackers and two defenders, "N" the reverse.
-void ask_line_up(ShellConsole& console, int side) {
+void ask_line_up(ShellConsole& console, Side side) {
   SharedState& s = console.state();
   bool three_attackers = false;
   if (s.players.played_by_computer(side)) {
     three_attackers = console.random().next() < 0.5;
   } else {
     bright_on_background(console, console.palette().cyan);
-    const std::string name = side == kWhite ? "WHITE" : "BLACK";
+    const std::string name = side == Side::White ? "WHITE" : "BLACK";
     three_attackers =
         ask_yes_no_at(console, 4, 1, name + ": 3 ATTACKERS [ELSE 3 DEFENDERS] (Y/N)? ") == 'Y';
   }
@@ -97,12 +97,12 @@ void ask_game_options(ShellConsole& console) {
   s.setup.game_mode = ask_yes_no_at(console, 3, 1, "HOCKEY MODE [ELSE SOCCER] (Y/N)? ") == 'Y'
                           ? GameMode::kHockey
                           : GameMode::kSoccer;
-  for (int side : {kWhite, kBlack}) {
+  for (Side side : {Side::White, Side::Black}) {
     s.setup.attacker_count[side] = 3;
     s.setup.defender_count[side] = 3;
   }
   if (s.setup.game_mode == GameMode::kHockey) {
-    for (int side : {kWhite, kBlack}) ask_line_up(console, side);
+    for (Side side : {Side::White, Side::Black}) ask_line_up(console, side);
   }
   bright_on_background(console, p.red);
   const std::string word = s.setup.game_mode == GameMode::kHockey ? "SLAP" : "KICK";

@@ -13,8 +13,8 @@ void set_default_settings(SharedState& s, const Palette& palette) {
   s.display.border_colour = s.display.colour_display ? 1 : 0;
   s.display.back_colour = s.display.colour_display ? 1 : 0;
   s.players.pause_secs = 1.0f;
-  s.players.player_type[kWhite] = PlayerType::kKeyboard;
-  s.players.player_type[kBlack] = PlayerType::kKeyboard;
+  s.players.player_type[Side::White] = PlayerType::kKeyboard;
+  s.players.player_type[Side::Black] = PlayerType::kKeyboard;
   s.display.black_side_colour = palette.red;
   s.display.white_side_colour = palette.white;
   s.display.tie_colour = palette.green;

@@ -29,7 +29,7 @@ struct RunFlags {
 struct MatchRecord {
   int game_no = 0;
   std::array<int, 3> match_score{0, 0, 0};  // ties, White wins, Black wins
-  std::array<double, 3> move_seconds{0, 0, 0};
+  BySide<double> move_seconds{};
 };
 
 struct SharedState {

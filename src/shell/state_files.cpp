@@ -72,8 +72,8 @@ std::optional<FinishedGame> read_finished_game(std::string_view text) {
 
 std::string settings_text(const SharedState& state) {
   return NumberLine()
-             .zone(number_text(static_cast<int>(state.players.player_type[1])))
-             .zone(number_text(static_cast<int>(state.players.player_type[2])))
+             .zone(number_text(static_cast<int>(state.players.player_type[Side::White])))
+             .zone(number_text(static_cast<int>(state.players.player_type[Side::Black])))
              .zone(number_text_single(state.players.pause_secs))
              .zone(number_text(state.turn.level))
              .finish() +
@@ -89,7 +89,7 @@ void read_settings(std::string_view text, SharedState& state, const Palette& pal
   // Each value is brought into range as soon as it is read, so a file that stops early can
   // never leave a value that the rest of the program does not expect.
   auto read_line_one = [&] {
-    for (int side : {kWhite, kBlack}) {
+    for (Side side : {Side::White, Side::Black}) {
       const auto type = reader.next_int16();
       if (!type) return false;
       state.players.player_type[side] = valid_player_type(*type);

@@ -141,7 +141,7 @@ void paint_game_line(ShellConsole& console) {
               {static_cast<double>(s.match.game_no), static_cast<double>(s.game.round_no),
                static_cast<double>(s.game.move_no)});
   print_at(console, 1, 36, "  PLAYER: ");
-  const bool white = s.game.side_to_move == kWhite;
+  const bool white = s.game.side_to_move == Side::White;
   console.screen().set_foreground(white ? s.display.white_side_colour
                                         : s.display.black_side_colour);
   print_at(console, 1, 46, white ? "WHITE" : "BLACK");
@@ -160,14 +160,14 @@ void paint_player_keys(ShellConsole& console) {
   const LegendLabel& white = legend_label(key::kF3, 24);
   const LegendLabel& black = legend_label(key::kF4, 24);
   colour_on_background(console, s.display.white_side_colour);
-  print_at(
-      console, white.row, white.col,
-      std::string(white.text) + kPlayerTypeLabels[s.players.played_by_computer(kWhite) ? 2 : 1]);
+  print_at(console, white.row, white.col,
+           std::string(white.text) +
+               kPlayerTypeLabels[s.players.played_by_computer(Side::White) ? 2 : 1]);
   // The blank that parts the two keys is Black's.
   colour_on_background(console, s.display.black_side_colour);
   print_at(console, black.row, black.col - 1,
            " " + std::string(black.text) +
-               kPlayerTypeLabels[s.players.played_by_computer(kBlack) ? 2 : 1]);
+               kPlayerTypeLabels[s.players.played_by_computer(Side::Black) ? 2 : 1]);
   select_normal_colour(console);
 }
 
@@ -220,11 +220,11 @@ void paint_game_clock(ShellConsole& console) {
 void paint_side_clocks(ShellConsole& console) {
   const SharedState& s = console.state();
   colour_on_background(console, s.display.white_side_colour);
-  print_using_at(console, 23, 35, "WHITE:####### SEC", s.game.side_seconds[kWhite]);
+  print_using_at(console, 23, 35, "WHITE:####### SEC", s.game.side_seconds[Side::White]);
   colour_on_background(console, s.display.black_side_colour);
-  print_using_at(console, 23, 52, "  BLACK:####### SEC", s.game.side_seconds[kBlack]);
+  print_using_at(console, 23, 52, "  BLACK:####### SEC", s.game.side_seconds[Side::Black]);
   if (s.run.clock_running) {
-    const int side = s.game.side_to_move == kWhite ? kWhite : kBlack;
+    const Side side = s.game.side_to_move == Side::White ? Side::White : Side::Black;
     set_side_colour(console, side, 0);
     print_using_at(console, 23, 1, "CURRENT MOVE:####### SEC", s.match.move_seconds[side]);
   } else {

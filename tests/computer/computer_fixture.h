@@ -43,12 +43,12 @@ struct ComputerFixture {
 
   ComputerFixture() {
     state.display.sound_on = false;
-    state.players.player_type = {PlayerType{}, PlayerType::kComputer, PlayerType::kComputer};
+    state.players.player_type = {PlayerType::kComputer, PlayerType::kComputer};
     state.turn.level = 1;
     state.players.pause_secs = 1.0f;
   }
 
-  void set_board(const std::string& text, int side = kBlack) {
+  void set_board(const std::string& text, Side side = Side::Black) {
     ASSERT_TRUE(parse_board_text(text, state.setup, state.game.game_board)) << text;
     state.game.side_to_move = side;
     rules.set_goal_rows();
@@ -60,7 +60,7 @@ struct ComputerFixture {
     state.setup.board_cols = cols;
     rules.setup_kickoff(state.game.game_board);
     rules.set_goal_rows();
-    state.game.side_to_move = kBlack;
+    state.game.side_to_move = Side::Black;
     game.load_position();
   }
 };
@@ -80,8 +80,8 @@ struct RecordingDisplay final : SearchDisplay {
   std::vector<int> best_line_depths;
   std::vector<SearchReport> best_line_reports;
 
-  void clear_best_move_area(int) override { ++clears; }
-  void show_best_line(const SearchReport& r, int) override {
+  void clear_best_move_area(Side) override { ++clears; }
+  void show_best_line(const SearchReport& r, Side) override {
     ++best_lines;
     best_line_depths.push_back(r.search_depth);
     best_line_reports.push_back(r);
@@ -91,7 +91,7 @@ struct RecordingDisplay final : SearchDisplay {
     last_evaluations = r.evaluations;
   }
   void trace_draw_ply(const Position&) override { ++boards; }
-  void trace_show_move(int, int, int, int, const Move&, bool) override { ++moves_shown; }
+  void trace_show_move(int, Side, int, int, const Move&, bool) override { ++moves_shown; }
   void trace_dim_move(int) override { ++dims; }
   void trace_show_window(int, int, int) override { ++windows; }
   void trace_show_status(int, int, int, int, int) override { ++statuses; }
@@ -118,7 +118,7 @@ struct RecordingControl final : SearchControl {
   void iteration_done(const SearchState& s) override {
     depths.push_back(s.search_depth);
     values.push_back(s.ply_best[1]);
-    chosen_valid.push_back(state.turn.chosen_move.valid);
+    chosen_valid.push_back(state.turn.chosen_move.move ? 1 : 0);
     if (on_iteration) on_iteration(s);
   }
 };
@@ -127,13 +127,13 @@ struct RecordingControl final : SearchControl {
 // pruning. With goal_ends_line a node below the root with the puck on a goal row is a leaf.
 inline int reference_negamax(Rules& rules, int p, int depth, bool goal_ends_line = true) {
   rules.copy_position(p);
-  const int side = rules.plies().side(p);
-  std::array<int, 3> mobility{0, 0, 0};
+  const Side side = rules.plies().side(p);
+  BySide<int> mobility{0, 0};
   const int count = rules.generate_moves(p);
   mobility[side] = count;
-  const int puck_row = rules.plies().board(p).cell[0][3];
+  const int puck_row = rules.plies().board(p).puck_square().row;
   const auto& goal = rules.setup().goal_row;
-  const bool goal_scored = puck_row == goal[kWhite] || puck_row == goal[kBlack];
+  const bool goal_scored = puck_row == goal[Side::White] || puck_row == goal[Side::Black];
   if (p > depth || (goal_ends_line && p > 1 && goal_scored)) {
     mobility[opponent(side)] = rules.generate_moves_as(p, opponent(side));
     return evaluate_leaf(rules, p, mobility);
@@ -173,11 +173,13 @@ struct FakeComputerUi final : ComputerUi {
     return static_cast<int>(std::count(log.begin(), log.end(), entry));
   }
 
-  void show_side_message(int side, std::string_view text, int style) override {
-    log.push_back("message " + std::to_string(side) + " " + std::to_string(style) + " " +
-                  std::string(text));
+  void show_side_message(Side side, std::string_view text, int style) override {
+    log.push_back("message " + std::to_string(side_number(side)) + " " + std::to_string(style) +
+                  " " + std::string(text));
   }
-  void clear_side_message(int side) override { log.push_back("clear " + std::to_string(side)); }
+  void clear_side_message(Side side) override {
+    log.push_back("clear " + std::to_string(side_number(side)));
+  }
   void clear_row(int row) override { log.push_back("clear row " + std::to_string(row)); }
   void show_question(int row, std::string_view text) override {
     log.push_back("question " + std::to_string(row) + " " + std::string(text));
@@ -186,7 +188,7 @@ struct FakeComputerUi final : ComputerUi {
   void draw_board(const Position&) override { log.push_back("board"); }
   void show_draw_countdown() override { log.push_back("countdown"); }
   char read_yes_no() override {
-    log.push_back("read yes/no as " + std::to_string(state.game.side_to_move));
+    log.push_back("read yes/no as " + std::to_string(side_number(state.game.side_to_move)));
     if (answers.empty()) {
       ADD_FAILURE() << "an unexpected yes/no question";
       return 'N';

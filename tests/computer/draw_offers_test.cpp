@@ -40,7 +40,7 @@ TEST_F(DrawOffersTest, TheComputerRefusesOnlyWhenAtLeast150Ahead) {
     state.game.game_over = false;
     state.game.draw_pending = false;
     ui.log.clear();
-    state.game.side_status = {0, c.white_score, c.black_score};
+    state.game.side_status = {c.white_score, c.black_score};
     offers.draw_offer();
     EXPECT_EQ(state.game.game_over, c.accepted) << c.white_score << " vs " << c.black_score;
     EXPECT_EQ(state.game.draw_pending, !c.accepted);
@@ -53,36 +53,38 @@ TEST_F(DrawOffersTest, TheComputerRefusesOnlyWhenAtLeast150Ahead) {
 }
 
 TEST_F(DrawOffersTest, ARepeatedPositionMakesTheComputerAccept) {
-  state.game.side_status = {0, 1500, 1000};
+  state.game.side_status = {1500, 1000};
   record({kPosition, kOtherPosition, kPosition});
   offers.draw_offer();
   EXPECT_TRUE(state.game.game_over);
-  EXPECT_EQ(state.game.winner, 0);
+  EXPECT_EQ(state.game.winner, std::nullopt);
 }
 
 TEST_F(DrawOffersTest, ARefusalStartsTheConditionalDraw) {
-  state.game.side_status = {0, 1500, 1000};
+  state.game.side_status = {1500, 1000};
   offers.draw_offer();
   EXPECT_FALSE(state.game.game_over);
   EXPECT_TRUE(state.game.draw_pending);
-  EXPECT_EQ(state.game.draw_side, kWhite);
+  EXPECT_EQ(state.game.draw_side, 1);
   EXPECT_EQ(state.game.draw_round, 17);
-  EXPECT_EQ(state.game.draw_saved_count[kWhite], state.game.game_board.cell[0][1]);
-  EXPECT_EQ(state.game.draw_saved_count[kBlack], state.game.game_board.cell[0][2]);
+  EXPECT_EQ(state.game.draw_saved_count[Side::White],
+            state.game.game_board.piece_count(Side::White));
+  EXPECT_EQ(state.game.draw_saved_count[Side::Black],
+            state.game.game_board.piece_count(Side::Black));
   EXPECT_EQ(ui.log.back(), "countdown");
 }
 
 // The draw round is kept in the saved game in 16 bits like the round it counts from.
 TEST_F(DrawOffersTest, ConditionalDrawRoundStopsAt32767) {
   state.game.round_no = 32760;
-  state.game.side_status = {0, 1500, 1000};
+  state.game.side_status = {1500, 1000};
   offers.draw_offer();
   ASSERT_TRUE(state.game.draw_pending);
   EXPECT_EQ(state.game.draw_round, 32767);
 }
 
 TEST_F(DrawOffersTest, AHumanAnswersTheOffer) {
-  state.players.player_type[kWhite] = PlayerType::kKeyboard;
+  state.players.player_type[Side::White] = PlayerType::kKeyboard;
   ui.answers = {"Y"};
   offers.draw_offer();
   EXPECT_TRUE(state.game.game_over);
@@ -93,7 +95,7 @@ TEST_F(DrawOffersTest, AHumanAnswersTheOffer) {
   offers.draw_offer();
   EXPECT_FALSE(state.game.game_over);
   EXPECT_TRUE(state.game.draw_pending);
-  EXPECT_EQ(state.game.draw_side, kWhite);
+  EXPECT_EQ(state.game.draw_side, 1);
 }
 
 TEST_F(DrawOffersTest, WhenTheComputerOffers) {
@@ -111,7 +113,7 @@ TEST_F(DrawOffersTest, WhenTheComputerOffers) {
     state.players.allow_draw_offers = c.allowed;
     state.game.draw_pending = c.pending;
     state.game.game_over = false;
-    state.game.side_status = {0, 1500, 1000};  // White refuses: the game goes on
+    state.game.side_status = {1500, 1000};  // White refuses: the game goes on
     ui.log.clear();
     offers.consider_draw_offer(c.root_score);
     EXPECT_EQ(ui.logged("message 2 1 ACCEPT A DRAW (Y/N)? "), c.offers)
@@ -123,7 +125,7 @@ TEST_F(DrawOffersTest, WhenTheComputerOffers) {
 TEST_F(DrawOffersTest, APositionBackForTheFourthTimeMakesTheComputerOffer) {
   state.turn.level = 2;
   state.players.allow_draw_offers = true;
-  state.game.side_status = {0, 1500, 1000};
+  state.game.side_status = {1500, 1000};
   record({kPosition, kOtherPosition, kPosition, kOtherPosition, kPosition});
   EXPECT_FALSE(offers.repeated(3));  // three times so far
   offers.consider_draw_offer(0);
@@ -141,11 +143,11 @@ TEST_F(DrawOffersTest, APositionBackForTheFourthTimeMakesTheComputerOffer) {
 }
 
 TEST_F(DrawOffersTest, TheQuestionAtTheStartOfAGame) {
-  state.game.side_to_move = kBlack;
+  state.game.side_to_move = Side::Black;
   ui.answers = {"Y"};
   offers.ask_allow_draw_offers();
   EXPECT_TRUE(state.players.allow_draw_offers);
-  EXPECT_EQ(state.game.side_to_move, kBlack);
+  EXPECT_EQ(state.game.side_to_move, Side::Black);
   EXPECT_EQ(ui.log, (std::vector<std::string>{"clear row 4",
                                               "question 4 ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ",
                                               "read yes/no as 1", "clear row 4"}));

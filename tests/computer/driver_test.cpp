@@ -52,7 +52,7 @@ TEST_F(DriverTest, FromRoundTwentyOneTheIndicatorIsTwoTriangles) {
 
 TEST_F(DriverTest, EscapeThenYesPlaysTheHeldMoveAtOnceWithoutTheWait) {
   state.display.sound_on = true;
-  press_escape_when([this](const SearchState&) { return state.turn.chosen_move.valid > 0; });
+  press_escape_when([this](const SearchState&) { return state.turn.chosen_move.move.has_value(); });
   ui.answers = {"Y"};
   state.turn.level = 4;
   const Position before = state.game.game_board;
@@ -77,7 +77,7 @@ struct ThinkingLimitTest : DriverTest {
   void SetUp() override {
     DriverTest::SetUp();
     ui.key_source = [this] {
-      if (limit > 0 && state.turn.chosen_move.valid > 0 && ui.now - started >= limit)
+      if (limit > 0 && state.turn.chosen_move.move.has_value() && ui.now - started >= limit)
         read_keys_past_the_limit = true;
       ui.now += 0.5;
       return std::string();
@@ -132,9 +132,9 @@ TEST_F(ThinkingLimitTest, AFinishedSearchStillWaitsTheMinimumThinkingTime) {
 }
 
 TEST_F(DriverTest, EscapeThenYesStillGivesTheDrawOfferItsTurn) {
-  press_escape_when([this](const SearchState&) { return state.turn.chosen_move.valid > 0; });
+  press_escape_when([this](const SearchState&) { return state.turn.chosen_move.move.has_value(); });
   state.game.offer_draw_now = true;  // an offer is due this turn
-  state.players.player_type[kWhite] = PlayerType::kKeyboard;
+  state.players.player_type[Side::White] = PlayerType::kKeyboard;
   ui.answers = {"Y", "N"};  // accept the current move; White refuses the draw
   state.turn.level = 4;
   const Position before = state.game.game_board;
@@ -145,7 +145,7 @@ TEST_F(DriverTest, EscapeThenYesStillGivesTheDrawOfferItsTurn) {
 }
 
 TEST_F(DriverTest, EscapeThenNoRestartsTheTurnFromDepthOne) {
-  press_escape_when([this](const SearchState&) { return state.turn.chosen_move.valid > 0; });
+  press_escape_when([this](const SearchState&) { return state.turn.chosen_move.move.has_value(); });
   ui.answers = {"N"};
   const Position before = state.game.game_board;
   EXPECT_FALSE(take_turn());
@@ -167,7 +167,7 @@ TEST_F(DriverTest, ASideHandedToTheKeyboardDuringTheStopIsLeftToTheCaller) {
   ui.key_source = [this, inner = ui.key_source]() mutable {
     std::string key = inner();
     if (!key.empty())
-      state.players.player_type[kBlack] = PlayerType::kKeyboard;  // F4 pressed as well
+      state.players.player_type[Side::Black] = PlayerType::kKeyboard;  // F4 pressed as well
     return key;
   };
   const Position before = state.game.game_board;
@@ -200,7 +200,7 @@ TEST_F(DriverTest, ExclamationThenYesAbortsTheGameAsADraw) {
   const Position before = state.game.game_board;
   EXPECT_FALSE(take_turn());
   EXPECT_TRUE(state.game.game_over);
-  EXPECT_EQ(state.game.winner, 0);
+  EXPECT_EQ(state.game.winner, std::nullopt);
   EXPECT_TRUE(state.turn.special_exit);
   EXPECT_EQ(state.turn.special_code, StopCode::kAbortGame);
   EXPECT_TRUE(ui.logged("play MBMLT255L64O3G#GF#FEDC"));
@@ -246,9 +246,9 @@ TEST_F(DriverTest, WhenNoMoveIsAdoptedTheFirstLegalMoveIsPlayed) {
   const Position before = state.game.game_board;
   take_turn();
   EXPECT_TRUE(board_changed(before));
-  EXPECT_EQ(state.turn.chosen_move.valid, 1);
-  EXPECT_EQ(state.turn.chosen_move.value, 77);    // the value is left as it was
-  EXPECT_EQ(state.turn.chosen_move.from_row, 8);  // the goalie is Black's only piece
+  EXPECT_TRUE(state.turn.chosen_move.move);
+  EXPECT_EQ(state.turn.chosen_move.value, 77);          // the value is left as it was
+  EXPECT_EQ(state.turn.chosen_move.move->from_row, 8);  // the goalie is Black's only piece
 }
 
 TEST_F(DriverTest, ASideWithoutMovesPlaysNothingAndSaysSoOnlyInTraceMode) {
@@ -269,12 +269,12 @@ TEST_F(DriverTest, AHopelessPositionMakesTheComputerOfferADraw) {
   set_board(kBlackLosesInTwo);
   state.turn.level = 2;
   state.players.allow_draw_offers = true;
-  state.game.side_status = {0, 1000, 1000};
+  state.game.side_status = {1000, 1000};
   const Position before = state.game.game_board;
   take_turn();
   EXPECT_TRUE(ui.logged("message 2 1 ACCEPT A DRAW (Y/N)? "));
   EXPECT_TRUE(state.game.game_over);  // the computer playing White accepts: not 150 ahead
-  EXPECT_EQ(state.game.winner, 0);
+  EXPECT_EQ(state.game.winner, std::nullopt);
   EXPECT_FALSE(board_changed(before));
   EXPECT_FALSE(state.game.offer_draw_now);
 }

@@ -33,23 +33,23 @@ struct Comparison {
     use_sample_board(state.setup, o);
     state.setup.backward_shots_ok = backward;
     state.game.game_board = p;
-    state.game.side_to_move = kWhite;
+    state.game.side_to_move = Side::White;
     game.load_position();
     rules.copy_position(1);
   }
 
   void expect_same_values(const std::string& where) {
-    std::array<int, 3> mobility{0, 0, 0};
-    for (int side : {kWhite, kBlack})
+    BySide<int> mobility{0, 0};
+    for (Side side : {Side::White, Side::Black})
       mobility[side] = rules.generator().generate_plain(rules.plies(), 1, side);
     const FastEvaluation fast(make_geometry(state.setup));
     const BitPosition b = bit_position(rules.plies().board(1), make_geometry(state.setup));
-    for (int side : {kWhite, kBlack}) {
+    for (Side side : {Side::White, Side::Black}) {
       rules.plies().side(1) = side;
       ASSERT_EQ(fast.side_score(b, side, mobility[side]), side_score_at(rules, 1, side, mobility))
-          << where << " score of side " << side;
+          << where << " score of side " << side_number(side);
       const int leaf = evaluate_leaf(rules, 1, mobility);
-      ASSERT_EQ(fast.leaf_value(b, side), leaf) << where << " leaf for side " << side;
+      ASSERT_EQ(fast.leaf_value(b, side), leaf) << where << " leaf for side " << side_number(side);
       int lower = 0, upper = 0;
       if (fast.leaf_bounds(b, side, lower, upper)) {
         ASSERT_LE(lower, leaf) << where;
@@ -122,7 +122,7 @@ TEST(FrontierNode, ChildLeafValuesAreTheEvaluationsOfTheChildren) {
     const BoardGeometry g = make_geometry(setup);
     const FastEvaluation e(g);
     const BitPosition b = bit_position(p, g);
-    for (int side : {kWhite, kBlack}) {
+    for (Side side : {Side::White, Side::Black}) {
       const FrontierNode node(e, b, side);
       SearchMoveList expected, listed;
       list_moves(e.moves(), b, side, expected);
@@ -154,8 +154,8 @@ TEST(FrontierNode, ChildLeafValuesAreTheEvaluationsOfTheChildren) {
         }
         const int leaf = e.leaf_value(child, opponent(side));
         ASSERT_EQ(node.leaf_value_after(m), leaf)
-            << board_text(setup, p) << " side " << side << " move " << int(m.from) << "->"
-            << int(m.to) << " puck " << int(m.puck);
+            << board_text(setup, p) << " side " << side_number(side) << " move " << int(m.from)
+            << "->" << int(m.to) << " puck " << int(m.puck);
         int lower = 0, upper = 0;
         if (node.value_bounds_after(m, lower, upper)) {
           ASSERT_LE(lower, -leaf) << board_text(setup, p) << " move " << i;

@@ -13,7 +13,7 @@
 namespace gp::test {
 namespace {
 
-std::uint64_t bitboard_perft(const FastEvaluation& e, const BitPosition& b, int side, int depth) {
+std::uint64_t bitboard_perft(const FastEvaluation& e, const BitPosition& b, Side side, int depth) {
   SearchMoveList list;
   list_moves(e.moves(), b, side, list);
   EXPECT_EQ(list.count, e.moves().count_moves(b, side));
@@ -30,14 +30,14 @@ std::uint64_t bitboard_perft(const FastEvaluation& e, const BitPosition& b, int 
 std::uint64_t rules_perft(Rules& rules, int ply, int depth) {
   const int count = rules.generator().generate_plain(rules.plies(), ply, rules.plies().side(ply));
   if (depth <= 1) return static_cast<std::uint64_t>(count);
-  const int side = rules.plies().side(ply);
+  const Side side = rules.plies().side(ply);
   const auto& goal = rules.setup().goal_row;
   std::uint64_t total = 0;
   for (int i = 1; i <= count; ++i) {
     const Move move = rules.plies().moves(ply).move[i];
     rules.make_move(ply, side, move);
-    const int puck_row = rules.plies().board(ply).cell[0][3];
-    if (puck_row != goal[kWhite] && puck_row != goal[kBlack]) {
+    const int puck_row = rules.plies().board(ply).puck_square().row;
+    if (puck_row != goal[Side::White] && puck_row != goal[Side::Black]) {
       rules.copy_position(ply + 1);
       total += rules_perft(rules, ply + 1, depth - 1);
     }
@@ -79,7 +79,7 @@ void set_random_board(ComputerFixture& f, Random& positions, int n) {
   use_sample_board(f.state.setup, o);
   f.state.setup.backward_shots_ok = n % 2 == 0;
   f.state.game.game_board = random_position(positions, o);
-  f.state.game.side_to_move = n % 2 == 0 ? kWhite : kBlack;
+  f.state.game.side_to_move = n % 2 == 0 ? Side::White : Side::Black;
 }
 
 TEST(BitboardPerft, SameCountsAsTheRulesFromRandomPositions) {
@@ -93,7 +93,7 @@ TEST(BitboardPerft, SameCountsAsTheRulesFromRandomPositions) {
   }
 }
 
-bool listed(const FastEvaluation& e, const BitPosition& b, int side, const SearchMove& move) {
+bool listed(const FastEvaluation& e, const BitPosition& b, Side side, const SearchMove& move) {
   SearchMoveList list;
   list_moves(e.moves(), b, side, list);
   for (int i = 0; i < list.count; ++i)
@@ -112,7 +112,7 @@ TEST(BitboardMoves, AMoveAndAReplyStayLegalTogetherExactlyWhenTheLineTestSaysSo)
     const BoardGeometry g = make_geometry(f.state.setup);
     const FastEvaluation e(g);
     const BitPosition b = bit_position(f.state.game.game_board, g);
-    const int side = f.state.game.side_to_move;
+    const Side side = f.state.game.side_to_move;
     SearchMoveList moves, replies;
     list_moves(e.moves(), b, side, moves);
     list_moves(e.moves(), b, opponent(side), replies);

@@ -26,18 +26,13 @@ struct Iteration {
   ChosenMove chosen;
 };
 
-bool operator==(const ChosenMove& a, const ChosenMove& b) {
-  return a.valid == b.valid && a.from_row == b.from_row && a.from_col == b.from_col &&
-         a.to_row == b.to_row && a.to_col == b.to_col && a.puck_row == b.puck_row &&
-         a.puck_col == b.puck_col && a.value == b.value;
-}
-
-std::string text_of(const ChosenMove& m) {
-  if (m.valid < 1) return "none";
+std::string text_of(const ChosenMove& chosen) {
+  if (!chosen.move) return "none";
+  const Move& m = *chosen.move;
   return std::to_string(m.from_row) + "," + std::to_string(m.from_col) + "->" +
          std::to_string(m.to_row) + "," + std::to_string(m.to_col) + " [" +
          std::to_string(m.puck_row) + "," + std::to_string(m.puck_col) + "] " +
-         std::to_string(m.value);
+         std::to_string(chosen.value);
 }
 
 // Records every iteration and then reseeds the random source, so that both searches generate
@@ -96,7 +91,7 @@ struct Runner : ComputerFixture {
   }
 };
 
-void set_position(Runner& r, const Position& p, int cols, int side) {
+void set_position(Runner& r, const Position& p, int cols, Side side) {
   SampleOptions o;
   o.cols = cols;
   use_sample_board(r.state.setup, o);
@@ -125,7 +120,7 @@ constexpr int kThreadCounts[] = {1, 2, 3, 8};
 // before it left: of the same board with the other side to move first, then with the other
 // thread counts.
 void compare_cold_and_warm(const std::vector<Iteration>& expected, int level,
-                           const std::function<void(Runner&, int side)>& set_up, int side,
+                           const std::function<void(Runner&, Side side)>& set_up, Side side,
                            const std::string& where) {
   SearchMemory memory;
   {
@@ -154,17 +149,18 @@ void compare_on_random_positions(int level, int count, int pieces, std::uint64_t
     o.pieces_per_side = pieces + n % 2;
     o.blocked_squares = n % 5 == 4 ? 2 : 0;
     const Position p = random_position(positions, o);
-    const int side = n % 2 == 0 ? kBlack : kWhite;
+    const Side side = n % 2 == 0 ? Side::Black : Side::White;
     Runner plain;
     set_position(plain, p, o.cols, side);
     plain.state.setup.backward_shots_ok = n % 3 == 0;
     const std::vector<Iteration> expected = plain.plain(level);
-    const auto set_up = [&](Runner& fast, int to_move) {
+    const auto set_up = [&](Runner& fast, Side to_move) {
       set_position(fast, p, o.cols, to_move);
       fast.state.setup.backward_shots_ok = n % 3 == 0;
     };
-    compare_cold_and_warm(expected, level, set_up, side,
-                          board_text(plain.state.setup, p) + " side " + std::to_string(side));
+    compare_cold_and_warm(
+        expected, level, set_up, side,
+        board_text(plain.state.setup, p) + " side " + std::to_string(side_number(side)));
   }
 }
 
@@ -180,12 +176,12 @@ TEST(FastSearch, SameValuesAndMovesFromTheKickOff) {
   Runner plain;
   plain.set_kickoff(5);
   const std::vector<Iteration> expected = plain.plain(3);  // depths 1 to 4
-  const auto set_up = [](Runner& fast, int side) {
+  const auto set_up = [](Runner& fast, Side side) {
     fast.set_kickoff(5);
     fast.state.game.side_to_move = side;
     fast.game.load_position();
   };
-  compare_cold_and_warm(expected, 3, set_up, kBlack, "kick-off, 5 columns");
+  compare_cold_and_warm(expected, 3, set_up, Side::Black, "kick-off, 5 columns");
 }
 
 // Positions with a goal to be had, or a goal that could be undone below the root.
@@ -197,11 +193,11 @@ TEST(FastSearch, SameValuesAndMovesAroundGoals) {
       "G..../...../..*../...../...../...../A..../gADAD",  // Black cannot move
   };
   for (const char* text : positions) {
-    for (int side : {kBlack, kWhite}) {
+    for (Side side : {Side::Black, Side::White}) {
       Runner plain;
       plain.set_board(text, side);
       const std::vector<Iteration> expected = plain.plain(2);
-      const auto set_up = [&](Runner& fast, int to_move) { fast.set_board(text, to_move); };
+      const auto set_up = [&](Runner& fast, Side to_move) { fast.set_board(text, to_move); };
       compare_cold_and_warm(expected, 2, set_up, side, text);
     }
   }
@@ -260,7 +256,7 @@ TEST(FastSearch, AGameOnTheKeptTableGivesTheValuesOfFreshSearches) {
         expected, search(warm, [&] { return warm.fast(kLevel, threads, nullptr, &memory); }),
         where + " warm, threads " + std::to_string(threads));
     const ChosenMove chosen = plain.state.turn.chosen_move;
-    ASSERT_GT(chosen.valid, 0) << where;
+    ASSERT_TRUE(chosen.move) << where;
     for (Runner* r : {&plain, &cold, &warm}) {
       r->game.commit_move(chosen);
       r->state.game.side_to_move = opponent(r->state.game.side_to_move);
@@ -297,8 +293,8 @@ TEST(FastSearch, AWinInOneIsAdoptedAtDepthOneAndEndsTheSearch) {
   const std::vector<Iteration> its = r.fast(5, 1);
   ASSERT_EQ(its.size(), 1u);
   EXPECT_EQ(its[0].value, WIN_SCORE);
-  EXPECT_EQ(r.state.turn.chosen_move.valid, 1);
-  EXPECT_EQ(r.state.turn.chosen_move.puck_row, 1);
+  EXPECT_TRUE(r.state.turn.chosen_move.move);
+  EXPECT_EQ(r.state.turn.chosen_move.move->puck_row, 1);
   EXPECT_EQ(r.display.best_lines, 1);
 }
 
@@ -308,7 +304,7 @@ TEST(FastSearch, ASideWithoutMovesHasLostAndNothingIsPolled) {
   const std::vector<Iteration> its = r.fast(3, 2);
   ASSERT_EQ(its.size(), 1u);
   EXPECT_EQ(its[0].value, -WIN_SCORE);
-  EXPECT_EQ(r.state.turn.chosen_move.valid, 0);
+  EXPECT_FALSE(r.state.turn.chosen_move.move);
   EXPECT_EQ(r.control.polls, 0);
 }
 
@@ -327,11 +323,11 @@ TEST(FastSearch, AStopRequestEndsTheSearchAtAnyPoll) {
       ASSERT_TRUE(r.state.turn.special_exit) << stop_at;
       ASSERT_FALSE(its.empty());
       if (its.back().depth == 1) {
-        EXPECT_EQ(r.state.turn.chosen_move.valid, 0) << stop_at;
+        EXPECT_FALSE(r.state.turn.chosen_move.move) << stop_at;
       }
       // The held move is the last adopted: of this iteration, whose score it then carries, or
       // of an earlier one when this one had not finished a root move yet.
-      if (r.state.turn.chosen_move.valid > 0 && s.ply_best[1] != -WIN_SCORE) {
+      if (r.state.turn.chosen_move.move.has_value() && s.ply_best[1] != -WIN_SCORE) {
         EXPECT_EQ(r.state.turn.chosen_move.value, s.ply_best[1]) << stop_at;
       }
     }

@@ -16,12 +16,12 @@ struct RecordingView : GameView {
   std::vector<std::string> events;
   std::vector<Position> boards;
   std::vector<double> tones;
-  void announce_move(int side, const ChosenMove& m, int value) override {
+  void announce_move(Side side, const Move& m, int value) override {
     std::string text = " " + std::to_string(m.from_row) + "," + std::to_string(m.from_col) + "->" +
                        std::to_string(m.to_row) + "," + std::to_string(m.to_col);
     if (m.puck_row != 0)
       text += " [" + std::to_string(m.puck_row) + "," + std::to_string(m.puck_col) + "]";
-    events.push_back("announce " + std::to_string(side) + ":" + text + " (" +
+    events.push_back("announce " + std::to_string(side_number(side)) + ":" + text + " (" +
                      std::to_string(value) + ")");
   }
   void pause_after_computer_move() override { events.push_back("pause"); }
@@ -42,7 +42,7 @@ struct ShowFixture : RulesFixture {
   RecordingView view;
   ShowFixture() {
     set_kickoff(5, "AA");  // Black to move; Black's attackers on (6,2) (6,3) (6,4)
-    state.game.side_status = {0, 100, 150};
+    state.game.side_status = {100, 150};
   }
   void play(const ChosenMove& move, bool by_computer) {
     show_played_move(view, game.commit_move(move), by_computer, random);
@@ -51,7 +51,7 @@ struct ShowFixture : RulesFixture {
 
 TEST(ShowPlayedMove, ComputerMoveIsAnnouncedPausedDrawnAndSounded) {
   ShowFixture f;
-  f.play(ChosenMove{1, 6, 2, 5, 2, 0, 0, 7}, true);
+  f.play(ChosenMove{Move{1, 6, 2, 5, 2, 0, 0}, 7}, true);
   const std::vector<std::string> expected{"announce 2: 6,2->5,2 (-43)", "pause", "draw", "tone",
                                           "draw"};
   EXPECT_EQ(f.view.events, expected);
@@ -65,7 +65,7 @@ TEST(ShowPlayedMove, ComputerMoveIsAnnouncedPausedDrawnAndSounded) {
 
 TEST(ShowPlayedMove, HumanMoveHasNoPause) {
   ShowFixture f;
-  f.play(ChosenMove{1, 6, 3, 5, 3, 4, 3, 0}, false);
+  f.play(ChosenMove{Move{1, 6, 3, 5, 3, 4, 3}, 0}, false);
   const std::vector<std::string> expected{"announce 2: 6,3->5,3 [4,3] (-50)", "draw", "tone",
                                           "draw"};
   EXPECT_EQ(f.view.events, expected);
@@ -76,8 +76,8 @@ TEST(ShowPositionStatus, ShowsBothSidesValues) {
   f.game.compute_position_status();
   show_position_status(f.view, f.state.game);
   ASSERT_EQ(f.view.events.size(), 1u);
-  EXPECT_EQ(f.view.events[0], "status " + std::to_string(f.state.game.side_status[kWhite]) + " " +
-                                  std::to_string(f.state.game.side_status[kBlack]));
+  EXPECT_EQ(f.view.events[0], "status " + std::to_string(f.state.game.side_status[Side::White]) +
+                                  " " + std::to_string(f.state.game.side_status[Side::Black]));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 struct Sample {
   Position board;
   int cols;
-  int side;
+  Side side;
   bool backward_shots_ok;
 };
 
@@ -46,8 +46,8 @@ std::vector<Sample> sample_positions() {
     }
   }
   RulesFixture blocked;
-  blocked.set_board("..G.#/.#.../.A.D./..*../#a.d./...../..#a./g....", kWhite);
-  samples.push_back({blocked.state.game.game_board, 5, kWhite, false});
+  blocked.set_board("..G.#/.#.../.A.D./..*../#a.d./...../..#a./g....", Side::White);
+  samples.push_back({blocked.state.game.game_board, 5, Side::White, false});
   return samples;
 }
 
@@ -61,7 +61,7 @@ struct Examined {
   std::vector<MoveKey> moves;
   int leaf_value = 0;
 
-  Examined(const Position& board, int cols, int side, bool backward, int start_row) {
+  Examined(const Position& board, int cols, Side side, bool backward, int start_row) {
     state.setup.board_rows = 8;
     state.setup.board_cols = cols;
     state.setup.start_row = start_row;
@@ -91,13 +91,13 @@ TEST(Mirror, SameMovesMobilityAndMirroredScores) {
     const Examined b(mirrored_position(s.board, 8, s.cols), s.cols, opponent(s.side),
                      s.backward_shots_ok, 4);
     const std::string where =
-        board_text(a.state.setup, s.board) + " side " + std::to_string(s.side);
+        board_text(a.state.setup, s.board) + " side " + std::to_string(side_number(s.side));
     ASSERT_TRUE(is_well_formed_position(b.state.game.game_board, 8, s.cols)) << where;
     std::vector<MoveKey> flipped;
     for (const MoveKey& m : a.moves) flipped.push_back(mirrored(m));
     std::sort(flipped.begin(), flipped.end());
     EXPECT_EQ(b.moves, flipped) << where;
-    for (int side : {kWhite, kBlack}) {
+    for (Side side : {Side::White, Side::Black}) {
       EXPECT_EQ(b.state.game.side_mobility[opponent(side)], a.state.game.side_mobility[side])
           << where;
       EXPECT_EQ(b.state.game.side_status[opponent(side)], a.state.game.side_status[side]) << where;
@@ -116,7 +116,7 @@ TEST(Mirror, TwiceGivesThePositionBack) {
   EXPECT_EQ(once.cell[3][8], 55);
   EXPECT_EQ(once.cell[5][6], kBlocked);
   EXPECT_EQ(once.cell[8][4], kGoalie) << "White's goalie becomes Black's on the far row";
-  EXPECT_EQ(once.cell[0][3], 4);
+  EXPECT_EQ(once.puck_square().row, 4);
   EXPECT_EQ(mirrored_position(once, 8, 7), p);
 }
 

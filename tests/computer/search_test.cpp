@@ -42,7 +42,7 @@ struct SearchRun : ComputerFixture {
 
 TEST(Search, RootScoreOfEveryIterationIsTheExactNegamaxValue) {
   for (const char* position : kSparsePositions) {
-    for (int side : {kBlack, kWhite}) {
+    for (Side side : {Side::Black, Side::White}) {
       for (std::uint64_t seed : {1u, 99u}) {
         SearchRun t;
         t.random.reseed(seed);
@@ -52,7 +52,7 @@ TEST(Search, RootScoreOfEveryIterationIsTheExactNegamaxValue) {
           t.game.load_position();
           const int depth = t.control.depths[k];
           EXPECT_EQ(t.control.values[k], reference_negamax(t.rules, 1, depth))
-              << position << " side " << side << " depth " << depth;
+              << position << " side " << side_number(side) << " depth " << depth;
         }
       }
     }
@@ -64,7 +64,7 @@ TEST(Search, AmongEqualBestRootMovesTheFirstGeneratedIsChosen) {
     SearchRun t;
     t.set_board(position);
     t.run(1);
-    ASSERT_GT(t.state.turn.chosen_move.valid, 0);
+    ASSERT_TRUE(t.state.turn.chosen_move.move);
     // The root list of the last iteration is still in move_list[1]: value every move exactly.
     const MoveList roots = t.rules.plies().moves(1);
     const int depth = t.search.state().search_depth;
@@ -73,7 +73,7 @@ TEST(Search, AmongEqualBestRootMovesTheFirstGeneratedIsChosen) {
     for (int i = 1; i <= roots.count; ++i) {
       t.game.load_position();
       t.rules.copy_position(1);
-      t.rules.make_move(1, kBlack, roots.move[i]);
+      t.rules.make_move(1, Side::Black, roots.move[i]);
       const int value = -reference_negamax(t.rules, 2, depth);
       if (value > best_value) {
         best_value = value;
@@ -83,10 +83,7 @@ TEST(Search, AmongEqualBestRootMovesTheFirstGeneratedIsChosen) {
     const Move& expected = roots.move[first_best];
     const ChosenMove& chosen = t.state.turn.chosen_move;
     EXPECT_EQ(chosen.value, best_value) << position;
-    EXPECT_EQ((Move{1, chosen.from_row, chosen.from_col, chosen.to_row, chosen.to_col,
-                    chosen.puck_row, chosen.puck_col}),
-              expected)
-        << position;
+    EXPECT_EQ(chosen.move, expected) << position;
   }
 }
 
@@ -96,9 +93,9 @@ TEST(Search, AGoalInOneIsFoundAndAdoptedAtDepthOne) {
   t.run(5);
   EXPECT_EQ(t.control.depths, std::vector<int>{1});  // the proven win ends the deepening
   EXPECT_EQ(t.search.root_score(), WIN_SCORE);
-  const ChosenMove& m = t.state.turn.chosen_move;
-  EXPECT_EQ(m.valid, 1);
-  EXPECT_EQ(m.value, WIN_SCORE);
+  ASSERT_TRUE(t.state.turn.chosen_move.move);
+  EXPECT_EQ(t.state.turn.chosen_move.value, WIN_SCORE);
+  const Move& m = *t.state.turn.chosen_move.move;
   EXPECT_EQ(m.from_row, 4);
   EXPECT_EQ(m.to_row, 3);
   EXPECT_EQ(m.puck_row, 1);
@@ -113,7 +110,7 @@ TEST(Search, NothingIsAdoptedAtDepthOneWithoutAWin) {
   t.control.on_iteration = [&](const SearchState&) { t.state.turn.special_exit = true; };
   t.run(3);
   EXPECT_EQ(t.control.depths, std::vector<int>{1});
-  EXPECT_EQ(t.state.turn.chosen_move.valid, 0);
+  EXPECT_FALSE(t.state.turn.chosen_move.move);
   EXPECT_EQ(t.display.best_lines, 0);
   EXPECT_EQ(t.search.state().ply_best_move[1].tag, 1);  // recorded as best, not adopted
 }
@@ -124,7 +121,7 @@ TEST(Search, EveryRootMoveLosingEndsTheSearchWithoutAMove) {
   t.run(4);
   EXPECT_EQ(t.control.depths, (std::vector<int>{1, 2}));
   EXPECT_EQ(t.search.root_score(), -WIN_SCORE);
-  EXPECT_EQ(t.state.turn.chosen_move.valid, 0);
+  EXPECT_FALSE(t.state.turn.chosen_move.move);
 }
 
 TEST(Search, ASideWithoutMovesHasLostAtDepthOne) {
@@ -133,7 +130,7 @@ TEST(Search, ASideWithoutMovesHasLostAtDepthOne) {
   t.run(3);
   EXPECT_EQ(t.control.depths, std::vector<int>{1});
   EXPECT_EQ(t.search.root_score(), -WIN_SCORE);
-  EXPECT_EQ(t.state.turn.chosen_move.valid, 0);
+  EXPECT_FALSE(t.state.turn.chosen_move.move);
   EXPECT_EQ(t.control.polls, 0);  // no move was ever tried
 }
 
@@ -143,7 +140,7 @@ TEST(Search, LevelOneSearchesDepthsOneAndTwo) {
   t.run(1);
   EXPECT_EQ(t.control.depths, (std::vector<int>{1, 2}));
   EXPECT_EQ(t.search.state().max_depth, 2);
-  EXPECT_GT(t.state.turn.chosen_move.valid, 0);
+  EXPECT_TRUE(t.state.turn.chosen_move.move);
   EXPECT_EQ(t.display.best_line_depths.front(), 2);
   EXPECT_EQ(t.display.eval_shows, static_cast<int>(t.search.state().evaluations));
   EXPECT_EQ(t.display.last_evaluations, t.search.state().evaluations);
@@ -215,7 +212,7 @@ TEST(Search, AStopRequestUnwindsTheSearchAtAnyPoll) {
     EXPECT_EQ(static_cast<int>(t.control.depths.size()), iterations_before_stop + 1) << stop_at;
     // Only depth 2 and deeper adopt; an interrupted first move of depth 2 leaves nothing.
     if (iterations_before_stop == 0) {
-      EXPECT_EQ(t.state.turn.chosen_move.valid, 0) << stop_at;
+      EXPECT_FALSE(t.state.turn.chosen_move.move) << stop_at;
     }
   }
 }
@@ -228,7 +225,7 @@ TEST(Search, AStopBeforeAnyRootMoveOfDepthTwoLeavesNoMove) {
   };
   t.run(3);
   EXPECT_EQ(t.control.depths, (std::vector<int>{1, 2}));
-  EXPECT_EQ(t.state.turn.chosen_move.valid, 0);
+  EXPECT_FALSE(t.state.turn.chosen_move.move);
   EXPECT_EQ(t.search.root_score(), -WIN_SCORE);  // the new iteration's start value
 }
 

@@ -17,18 +17,18 @@ constexpr std::uint64_t kSearchSignature = 33113;
 struct SignatureCase {
   const char* board;  // nullptr: the kick-off of `cols` columns
   int cols;
-  int side;
+  Side side;
   int level;
 };
 
 const SignatureCase kCases[] = {
-    {nullptr, 5, kBlack, 2},
-    {nullptr, 6, kBlack, 1},
-    {nullptr, 7, kBlack, 1},
-    {nullptr, 8, kBlack, 1},
-    {"..G../.A.../...../..*d./...../..D../...a./g....", 5, kBlack, 2},
-    {"G...../..A.../...*../...d../.D..../....../..a.../...g..", 6, kWhite, 2},
-    {"...G./d..a./...../...../....A/.*.../D..../.g...", 5, kBlack, 2},
+    {nullptr, 5, Side::Black, 2},
+    {nullptr, 6, Side::Black, 1},
+    {nullptr, 7, Side::Black, 1},
+    {nullptr, 8, Side::Black, 1},
+    {"..G../.A.../...../..*d./...../..D../...a./g....", 5, Side::Black, 2},
+    {"G...../..A.../...*../...d../.D..../....../..a.../...g..", 6, Side::White, 2},
+    {"...G./d..a./...../...../....A/.*.../D..../.g...", 5, Side::Black, 2},
 };
 
 std::uint64_t evaluations_of(const SignatureCase& c, std::uint64_t seed) {

@@ -44,11 +44,10 @@ inline Position random_position(Random& random, const SampleOptions& o) {
   const int puck_first = o.puck_on_goal_rows ? 1 : 2;
   const int puck_last = o.puck_on_goal_rows ? o.rows : o.rows - 1;
   sample_detail::place_at_random(random, p, o, puck_first, puck_last, kPuck, row, col);
-  p.cell[0][3] = static_cast<std::int16_t>(row);
-  p.cell[0][4] = static_cast<std::int16_t>(col);
-  for (int side : {kWhite, kBlack}) {
-    const int sign = side == kWhite ? -1 : 1;
-    const int home = side == kWhite ? 1 : o.rows;
+  p.set_puck_square({row, col});
+  for (Side side : {Side::White, Side::Black}) {
+    const int sign = side == Side::White ? -1 : 1;
+    const int home = side == Side::White ? 1 : o.rows;
     int placed = 0;
     if (o.pieces_per_side > 0 &&
         sample_detail::place_at_random(random, p, o, home, home,
@@ -60,7 +59,7 @@ inline Position random_position(Random& random, const SampleOptions& o) {
                                          static_cast<std::int16_t>(sign * kind), row, col))
         ++placed;
     }
-    p.cell[0][side] = static_cast<std::int16_t>(placed);
+    p.set_piece_count(side, placed);
   }
   for (int k = 0; k < o.blocked_squares; ++k)
     sample_detail::place_at_random(random, p, o, 1, o.rows, kBlocked, row, col);
@@ -71,7 +70,7 @@ inline Position random_position(Random& random, const SampleOptions& o) {
 inline void use_sample_board(GameSetup& setup, const SampleOptions& options) {
   setup.board_rows = options.rows;
   setup.board_cols = options.cols;
-  setup.goal_row = {0, options.rows, 1};
+  setup.goal_row = {options.rows, 1};
   setup.start_row = options.rows / 2 + 1;
   setup.start_col = options.cols / 2 + 1;
 }

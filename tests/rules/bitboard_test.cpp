@@ -72,7 +72,7 @@ struct Bench {
   Rules rules{state.setup, random};
   Game game{rules, state.game};
 
-  void load(const Position& position, int rows, int cols, int side, bool backward) {
+  void load(const Position& position, int rows, int cols, Side side, bool backward) {
     SampleOptions o;
     o.rows = rows;
     o.cols = cols;
@@ -106,15 +106,15 @@ struct Bench {
     const BoardGeometry geometry = make_geometry(state.setup);
     const BitboardMoves moves(geometry);
     const BitPosition bits = bit_position(rules.plies().board(1), geometry);
-    for (int side : {kWhite, kBlack}) {
+    for (Side side : {Side::White, Side::Black}) {
       const int plain = rules.generator().generate_plain(rules.plies(), 1, side);
-      ASSERT_EQ(moves.count_moves(bits, side), plain) << where << " side " << side;
+      ASSERT_EQ(moves.count_moves(bits, side), plain) << where << " side " << side_number(side);
     }
   }
 };
 
-std::string describe(const RulesRecords& state, const Position& p, int side, bool backward) {
-  return board_text(state.setup, p) + " side " + std::to_string(side) +
+std::string describe(const RulesRecords& state, const Position& p, Side side, bool backward) {
+  return board_text(state.setup, p) + " side " + std::to_string(side_number(side)) +
          (backward ? " backward" : "");
 }
 
@@ -129,7 +129,7 @@ TEST(BitboardGenerator, SameListAndDrawsAsThePlainGeneratorOnScatteredPositions)
         o.pieces_per_side = 6 + (n % 2);
         o.puck_on_goal_rows = n % 5 == 0;
         const Position p = random_position(positions, o);
-        for (int side : {kWhite, kBlack}) {
+        for (Side side : {Side::White, Side::Black}) {
           for (bool backward : {false, true}) {
             Bench b;
             b.load(p, 8, cols, side, backward);
@@ -153,7 +153,7 @@ TEST(BitboardGenerator, SameListAndCountsWithManyPiecesAroundThePuck) {
     o.pieces_per_side = 7;
     o.blocked_squares = n % 3 == 0 ? 8 : 0;
     const Position p = random_position(positions, o);
-    for (int side : {kWhite, kBlack}) {
+    for (Side side : {Side::White, Side::Black}) {
       Bench b;
       b.load(p, 8, o.cols, side, n % 2 == 0);
       const std::string where = describe(b.state, p, side, n % 2 == 0);
@@ -172,14 +172,15 @@ TEST(BitboardGenerator, SameListAndCountsAlongRandomGames) {
       b.state.setup.board_rows = 8;
       b.state.setup.board_cols = cols;
       b.state.setup.game_mode = std::string(lineup) == "S" ? GameMode::kSoccer : GameMode::kHockey;
-      for (int side : {kWhite, kBlack}) {
-        const char kind = b.state.setup.game_mode == GameMode::kSoccer ? 'S' : lineup[side - 1];
+      for (Side side : {Side::White, Side::Black}) {
+        const char kind =
+            b.state.setup.game_mode == GameMode::kSoccer ? 'S' : lineup[side_number(side) - 1];
         b.state.setup.attacker_count[side] = kind == 'D' ? 2 : 3;
         b.state.setup.defender_count[side] = kind == 'A' ? 2 : 3;
       }
       b.rules.setup_kickoff(b.state.game.game_board);
       b.rules.set_goal_rows();
-      b.state.game.side_to_move = kBlack;
+      b.state.game.side_to_move = Side::Black;
       for (int turn = 0; turn < 80; ++turn) {
         b.game.load_position();
         b.rules.copy_position(1);
@@ -195,7 +196,7 @@ TEST(BitboardGenerator, SameListAndCountsAlongRandomGames) {
         b.rules.make_move(1, b.state.game.side_to_move,
                           b.rules.plies().moves(1).move[play.random_int(n)]);
         b.state.game.game_board = b.rules.plies().board(1);
-        const int puck_row = b.state.game.game_board.cell[0][3];
+        const int puck_row = b.state.game.game_board.puck_square().row;
         if (puck_row == 1 || puck_row == 8) break;
         b.state.game.side_to_move = opponent(b.state.game.side_to_move);
       }
@@ -209,10 +210,10 @@ TEST(BitPosition, ReadsEveryKindOfSquare) {
                                state.game.game_board));
   const BoardGeometry g = make_geometry(8, 5, false);
   const BitPosition b = bit_position(state.game.game_board, g);
-  EXPECT_EQ(b.by_kind[kWhite][kGoalie], bit_of(square_of(1, 1)));
-  EXPECT_EQ(b.by_kind[kWhite][kAttacker], bit_of(square_of(2, 2)));
-  EXPECT_EQ(b.by_kind[kWhite][kDefender], bit_of(square_of(6, 3)));
-  EXPECT_EQ(b.by_kind[kBlack][kDefender], bit_of(square_of(4, 5)));
+  EXPECT_EQ(b.by_kind[Side::White][kGoalie], bit_of(square_of(1, 1)));
+  EXPECT_EQ(b.by_kind[Side::White][kAttacker], bit_of(square_of(2, 2)));
+  EXPECT_EQ(b.by_kind[Side::White][kDefender], bit_of(square_of(6, 3)));
+  EXPECT_EQ(b.by_kind[Side::Black][kDefender], bit_of(square_of(4, 5)));
   EXPECT_EQ(b.blocked, bit_of(square_of(4, 4)));
   EXPECT_EQ(b.puck_square, square_of(4, 3));
   EXPECT_EQ(bit_count(b.occupied), 8);

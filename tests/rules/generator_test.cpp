@@ -32,13 +32,13 @@ std::vector<std::pair<int, int>> squares_of(const PieceList& list) {
 
 struct PiecesAndLists {
   Position board;
-  std::array<PieceList, 3> lists;
+  BySide<PieceList> lists;
 };
 
 // Every generated move is made and taken back at ply 1; afterwards ply 1 must equal what it was.
 void check_make_and_unmake(RulesFixture& f) {
   Rules& r = f.rules;
-  const int side = r.plies().side(1);
+  const Side side = r.plies().side(1);
   const PiecesAndLists before{r.plies().board(1), r.plies().piece_lists(1)};
   const MoveList list = r.plies().moves(1);
   for (int i = 1; i <= list.count; ++i) {
@@ -50,16 +50,16 @@ void check_make_and_unmake(RulesFixture& f) {
     EXPECT_TRUE(owns(side, b.cell[m.to_row][m.to_col]));
     if (shot) {
       EXPECT_EQ(b.cell[m.puck_row][m.puck_col], kPuck);
-      EXPECT_EQ(b.cell[0][3], m.puck_row);
-      EXPECT_EQ(b.cell[0][4], m.puck_col);
+      EXPECT_EQ(b.puck_square().row, m.puck_row);
+      EXPECT_EQ(b.puck_square().col, m.puck_col);
     } else {
-      EXPECT_EQ(b.cell[0][3], before.board.cell[0][3]);
-      EXPECT_EQ(b.cell[0][4], before.board.cell[0][4]);
+      EXPECT_EQ(b.puck_square().row, before.board.puck_square().row);
+      EXPECT_EQ(b.puck_square().col, before.board.puck_square().col);
     }
     r.unmake_move(1, m);
     ASSERT_EQ(r.plies().board(1), before.board) << "after taking back move " << i;
     // The lists come back from ply 0, so they name the same squares, maybe in another order.
-    for (int s : {kWhite, kBlack})
+    for (Side s : kBothSides)
       ASSERT_EQ(squares_of(r.plies().pieces(1, s)), squares_of(before.lists[s]));
   }
 }
@@ -91,7 +91,7 @@ void random_games(int cols, const std::string& lineup, bool backward, std::uint6
       const Move m = r.plies().moves(1).move[f.random.random_int(r.plies().moves(1).count)];
       r.make_move(1, r.plies().side(1), m);
       f.state.game.game_board = r.plies().board(1);
-      const int puck_row = f.state.game.game_board.cell[0][3];
+      const int puck_row = f.state.game.game_board.puck_square().row;
       if (puck_row == 1 || puck_row == 8) break;  // a goal ends the game
       f.state.game.side_to_move = opponent(f.state.game.side_to_move);
       f.game.load_position();
@@ -110,8 +110,9 @@ TEST(GenerateMoves, AgreesWithRayReferenceInRandomGames) {
 
 TEST(GenerateMoves, AgreesWithRayReferenceAroundBlockedSquares) {
   RulesFixture f;
-  f.set_board("..G.#/.#.../.A.D./..*../#a.d./...../..#a./g....", kWhite);
-  const auto expected = ReferenceGenerator(f.state.setup, f.rules.plies().board(1), kWhite).moves();
+  f.set_board("..G.#/.#.../.A.D./..*../#a.d./...../..#a./g....", Side::White);
+  const auto expected =
+      ReferenceGenerator(f.state.setup, f.rules.plies().board(1), Side::White).moves();
   EXPECT_EQ(generated(f.rules, 1), expected);
 }
 
@@ -132,16 +133,16 @@ TEST(GenerateMoves, SameSetInAFreshOrderEachCall) {
 TEST(GenerateMoves, BoxedInSideHasNoMoves) {
   // White's goalie is hemmed in by its own pieces on row 1; the others are walled in.
   RulesFixture f;
-  f.set_board("GAD../AD.../...../..*../...../...../...../....g", kWhite);
+  f.set_board("GAD../AD.../...../..*../...../...../...../....g", Side::White);
   EXPECT_GT(f.rules.generate_moves(1), 0);
-  f.set_board("GDA##/DA###/###../..*../...../...../...../....g", kWhite);
+  f.set_board("GDA##/DA###/###../..*../...../...../...../....g", Side::White);
   EXPECT_EQ(f.rules.generate_moves(1), 0);
 }
 
 TEST(GenerateMoves, GoaliesNeverShoot) {
   // Black's goalie stands next to the puck on (7,3) and may only slide along row 8.
   RulesFixture f;
-  f.set_board("G..../...../...../...../...../...../..*../..g..", kBlack);
+  f.set_board("G..../...../...../...../...../...../..*../..g..", Side::Black);
   const int n = f.rules.generate_moves(1);
   EXPECT_EQ(n, 4);
   for (int i = 1; i <= n; ++i) {
@@ -155,8 +156,9 @@ TEST(GenerateMoves, TheCountStaysAtMaxMovesWhenMoreMovesExist) {
   // is listed seven times: about 40 moves each.
   RulesFixture f;
   f.state.setup.backward_shots_ok = true;
-  f.set_board("......../......../......../...A..../...*..../......../......../........", kWhite);
-  PieceList& list = f.rules.plies().pieces(1, kWhite);
+  f.set_board("......../......../......../...A..../...*..../......../......../........",
+              Side::White);
+  PieceList& list = f.rules.plies().pieces(1, Side::White);
   const int once = f.rules.generate_moves(1);
   ASSERT_GT(once * kMaxPieces, MAX_MOVES);
   list.count = kMaxPieces;
@@ -164,7 +166,7 @@ TEST(GenerateMoves, TheCountStaysAtMaxMovesWhenMoreMovesExist) {
   EXPECT_EQ(f.rules.generate_moves(1), MAX_MOVES);
   EXPECT_EQ(f.rules.plies().moves(1).count, MAX_MOVES);
   for (int i = 1; i <= MAX_MOVES; ++i)
-    EXPECT_TRUE(f.rules.board_rules(1).is_legal_move(kWhite, f.rules.plies().moves(1).move[i]))
+    EXPECT_TRUE(f.rules.board_rules(1).is_legal_move(Side::White, f.rules.plies().moves(1).move[i]))
         << i;
 }
 
@@ -176,7 +178,7 @@ TEST(CheckPositionConsistency, FindsEveryKindOfDamage) {
   Rules& r = f.rules;
   EXPECT_TRUE(r.check_position_consistency(1));
   const Position good = r.plies().board(1);
-  const std::array<PieceList, 3> lists = r.plies().piece_lists(1);
+  const BySide<PieceList> lists = r.plies().piece_lists(1);
   const auto damaged = [&](auto damage) {
     r.plies().board(1) = good;
     r.plies().piece_lists(1) = lists;
@@ -185,14 +187,16 @@ TEST(CheckPositionConsistency, FindsEveryKindOfDamage) {
   };
   EXPECT_TRUE(damaged([](Position& b, auto&) { b.cell[4][1] = kPuck; })) << "a second puck";
   EXPECT_TRUE(damaged([](Position& b, auto&) { b.cell[0][4] = 1; })) << "header names no puck";
-  EXPECT_TRUE(damaged([](Position& b, auto&) { b.cell[0][1] = 5; })) << "header count";
+  EXPECT_TRUE(damaged([](Position& b, auto&) { b.set_piece_count(Side::White, 5); }))
+      << "header count";
   EXPECT_TRUE(damaged([](Position& b, auto&) { b.cell[4][1] = 7; })) << "unknown code";
   EXPECT_TRUE(damaged([](Position&, auto& l) {
-    l[kWhite].entry[1] = {4, 1};
+    l[Side::White].entry[1] = {4, 1};
   })) << "a list entry on an empty square";
-  EXPECT_TRUE(damaged([](Position&, auto& l) { l[kBlack].entry[2] = l[kBlack].entry[1]; }))
-      << "a square listed twice";
-  EXPECT_TRUE(damaged([](Position&, auto& l) { --l[kBlack].count; })) << "a piece not listed";
+  EXPECT_TRUE(damaged([](Position&, auto& l) {
+    l[Side::Black].entry[2] = l[Side::Black].entry[1];
+  })) << "a square listed twice";
+  EXPECT_TRUE(damaged([](Position&, auto& l) { --l[Side::Black].count; })) << "a piece not listed";
   EXPECT_FALSE(damaged([](Position& b, auto&) { b.cell[3][7] = 7; }))
       << "outside the 6-column board nothing is checked";
 }
@@ -204,16 +208,16 @@ TEST(SelfCheckDeathTest, MakeAndUnmakeStopOnAnInconsistentPosition) {
   f.set_kickoff(5, "AA");
   Rules& r = f.rules;
   const Move step{1, 6, 2, 5, 2, 0, 0};  // Black's attacker one square forward
-  ASSERT_TRUE(r.board_rules(1).is_legal_move(kBlack, step));
+  ASSERT_TRUE(r.board_rules(1).is_legal_move(Side::Black, step));
 
   // A piece list that names an empty square is caught at the next make.
-  r.plies().pieces(1, kWhite).entry[1] = {4, 1};
-  EXPECT_DEATH(r.make_move(1, kBlack, step), "inconsistent position at ply 1 after make_move");
+  r.plies().pieces(1, Side::White).entry[1] = {4, 1};
+  EXPECT_DEATH(r.make_move(1, Side::Black, step), "inconsistent position at ply 1 after make_move");
 
   // Unmake restores the lists from the parent ply: damage there is caught after the unmake.
   r.copy_position(1);
-  r.plies().pieces(0, kWhite).entry[1] = {4, 1};
-  r.make_move(1, kBlack, step);
+  r.plies().pieces(0, Side::White).entry[1] = {4, 1};
+  r.make_move(1, Side::Black, step);
   EXPECT_DEATH(r.unmake_move(1, step), "inconsistent position at ply 1 after unmake_move");
 }
 #else

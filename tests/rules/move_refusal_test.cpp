@@ -23,8 +23,9 @@ class MoveRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(MoveRefusalTest, NamesWhatIsWrongAndAgreesWithTheLegalityTest) {
   const RefusalCase& c = GetParam();
   RulesFixture f;
-  f.set_board(kBoard, kBlack);
-  const MoveRefusal got = move_refusal(f.rules, 1, kBlack, c.fr, c.fc, c.tr, c.tc, c.pr, c.pc);
+  f.set_board(kBoard, Side::Black);
+  const MoveRefusal got = move_refusal(f.rules, 1, Side::Black,
+                                       Move::between({c.fr, c.fc}, {c.tr, c.tc}, {c.pr, c.pc}));
   EXPECT_EQ(got, c.expected) << refusal_text(got);
   EXPECT_EQ(got == MoveRefusal::kNone, f.legal(c.fr, c.fc, c.tr, c.tc, c.pr, c.pc));
 }
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The same board with White to move, and with Black's backward shots allowed.
 struct VariantCase {
   const char* name;
-  int side;
+  Side side;
   bool backward_shots_ok;
   int fr, fc, tr, tc, pr, pc;
   MoveRefusal expected;
@@ -67,38 +68,40 @@ TEST_P(MoveRefusalVariantTest, NamesWhatIsWrongAndAgreesWithTheLegalityTest) {
   RulesFixture f;
   f.state.setup.backward_shots_ok = c.backward_shots_ok;
   f.set_board(kBoard, c.side);
-  const MoveRefusal got = move_refusal(f.rules, 1, c.side, c.fr, c.fc, c.tr, c.tc, c.pr, c.pc);
+  const MoveRefusal got =
+      move_refusal(f.rules, 1, c.side, Move::between({c.fr, c.fc}, {c.tr, c.tc}, {c.pr, c.pc}));
   EXPECT_EQ(got, c.expected) << refusal_text(got);
   EXPECT_EQ(got == MoveRefusal::kNone, f.legal(c.fr, c.fc, c.tr, c.tc, c.pr, c.pc));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, MoveRefusalVariantTest,
-    ::testing::Values(
-        VariantCase{"BlacksAttackerForWhite", kWhite, false, 5, 4, 4, 4, 0, 0,
-                    MoveRefusal::kNotYourPiece},
-        VariantCase{"WhiteDefenderWithBothForwardDiagonalsCovered", kWhite, false, 3, 3, 4, 3, 5, 2,
-                    MoveRefusal::kNoShot},
-        VariantCase{"WhiteGoalieCannotLeaveItsRow", kWhite, false, 1, 3, 2, 3, 0, 0,
-                    MoveRefusal::kCannotReach},
-        VariantCase{"WhiteAttackerBehindItsDefender", kWhite, false, 2, 2, 4, 2, 0, 0,
-                    MoveRefusal::kCannotReach},
-        VariantCase{"WhiteGoalieAlongItsRow", kWhite, false, 1, 3, 1, 5, 0, 0, MoveRefusal::kNone},
-        VariantCase{"BackwardShotWhenAllowed", kBlack, true, 5, 4, 4, 3, 6, 3, MoveRefusal::kNone},
-        VariantCase{"BackwardShotOneSquareWhenAllowed", kBlack, true, 5, 4, 4, 3, 5, 3,
-                    MoveRefusal::kNone},
-        VariantCase{"BackwardShotIntoOwnGoalie", kBlack, true, 5, 4, 4, 3, 8, 3,
-                    MoveRefusal::kPuckCannotGo}),
+    ::testing::Values(VariantCase{"BlacksAttackerForWhite", Side::White, false, 5, 4, 4, 4, 0, 0,
+                                  MoveRefusal::kNotYourPiece},
+                      VariantCase{"WhiteDefenderWithBothForwardDiagonalsCovered", Side::White,
+                                  false, 3, 3, 4, 3, 5, 2, MoveRefusal::kNoShot},
+                      VariantCase{"WhiteGoalieCannotLeaveItsRow", Side::White, false, 1, 3, 2, 3, 0,
+                                  0, MoveRefusal::kCannotReach},
+                      VariantCase{"WhiteAttackerBehindItsDefender", Side::White, false, 2, 2, 4, 2,
+                                  0, 0, MoveRefusal::kCannotReach},
+                      VariantCase{"WhiteGoalieAlongItsRow", Side::White, false, 1, 3, 1, 5, 0, 0,
+                                  MoveRefusal::kNone},
+                      VariantCase{"BackwardShotWhenAllowed", Side::Black, true, 5, 4, 4, 3, 6, 3,
+                                  MoveRefusal::kNone},
+                      VariantCase{"BackwardShotOneSquareWhenAllowed", Side::Black, true, 5, 4, 4, 3,
+                                  5, 3, MoveRefusal::kNone},
+                      VariantCase{"BackwardShotIntoOwnGoalie", Side::Black, true, 5, 4, 4, 3, 8, 3,
+                                  MoveRefusal::kPuckCannotGo}),
     [](const ::testing::TestParamInfo<VariantCase>& info) { return std::string(info.param.name); });
 
 // Before " PUCK: " is asked: a step onto the puck with no shot is refused at once, one with a
 // shot is not.
 TEST(DestinationRefusal, DecidesAStepOntoThePuckBeforeThePuckIsAsked) {
   RulesFixture f;
-  f.set_board(kBoard, kBlack);
-  EXPECT_EQ(destination_refusal(f.rules, 1, kBlack, 5, 2, 4, 3), MoveRefusal::kNoShot);
-  EXPECT_EQ(destination_refusal(f.rules, 1, kBlack, 5, 4, 4, 3), MoveRefusal::kNone);
-  EXPECT_EQ(piece_refusal(f.rules, 1, kBlack, 8, 3), MoveRefusal::kNone);
+  f.set_board(kBoard, Side::Black);
+  EXPECT_EQ(destination_refusal(f.rules, 1, Side::Black, {5, 2}, {4, 3}), MoveRefusal::kNoShot);
+  EXPECT_EQ(destination_refusal(f.rules, 1, Side::Black, {5, 4}, {4, 3}), MoveRefusal::kNone);
+  EXPECT_EQ(piece_refusal(f.rules, 1, Side::Black, {8, 3}), MoveRefusal::kNone);
   EXPECT_EQ(refusal_text(MoveRefusal::kNone), "");
   EXPECT_EQ(refusal_text(MoveRefusal::kNoShot), "NO SHOT IS POSSIBLE FROM THERE");
 }

@@ -24,7 +24,7 @@ TEST(Perft, AgreesWithTheRayReference) {
     f.state.setup.backward_shots_ok = s.backward_shots_ok;
     f.set_kickoff(s.cols, s.lineup);
     EXPECT_EQ(perft(f.rules, kDepth),
-              reference_perft(f.state.setup, f.state.game.game_board, kBlack, kDepth))
+              reference_perft(f.state.setup, f.state.game.game_board, Side::Black, kDepth))
         << describe(s);
   }
 }
@@ -58,20 +58,21 @@ TEST(Perft, AGoalDoesNotStopTheCount) {
   // White's attacker on (6,3) can shoot the puck from (7,3) onto Black's home row; the game
   // would end there, but the count goes on with Black's replies.
   RulesFixture f;
-  f.set_board("G..../...../...../...../...../..A../..*../g....", kWhite);
+  f.set_board("G..../...../...../...../...../..A../..*../g....", Side::White);
   bool saw_goal = false;
   for (const DivideEntry& e : perft_divide(f.rules, 2)) {
     saw_goal |= e.move.puck_row == 8;
     EXPECT_GT(e.count, 0u) << "Black still has moves after every White move";
   }
   EXPECT_TRUE(saw_goal);
-  EXPECT_EQ(perft(f.rules, 3), reference_perft(f.state.setup, f.state.game.game_board, kWhite, 3));
+  EXPECT_EQ(perft(f.rules, 3),
+            reference_perft(f.state.setup, f.state.game.game_board, Side::White, 3));
 }
 
 TEST(Perft, ASideWithoutMovesEndsItsLineWithoutALeaf) {
   // White is boxed in: after any of Black's moves White has nothing, so no line reaches ply 2.
   RulesFixture f;
-  f.set_board("GDA##/DA###/###../..*../...../...../...../....g", kBlack);
+  f.set_board("GDA##/DA###/###../..*../...../...../...../....g", Side::Black);
   EXPECT_GT(perft(f.rules, 1), 0u);
   EXPECT_EQ(perft(f.rules, 2), 0u);
   EXPECT_EQ(perft(f.rules, 3), 0u);

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "rules/move_notation.h"
 #include "rules/side_score.h"
 #include "rules_fixture.h"
 
@@ -13,20 +12,16 @@ namespace gp::test {
 namespace {
 
 ChosenMove choose(int fr, int fc, int tr, int tc, int pr = 0, int pc = 0, int value = 0) {
-  return ChosenMove{1,
-                    static_cast<std::int16_t>(fr),
-                    static_cast<std::int16_t>(fc),
-                    static_cast<std::int16_t>(tr),
-                    static_cast<std::int16_t>(tc),
-                    static_cast<std::int16_t>(pr),
-                    static_cast<std::int16_t>(pc),
+  return ChosenMove{Move{1, static_cast<std::int16_t>(fr), static_cast<std::int16_t>(fc),
+                         static_cast<std::int16_t>(tr), static_cast<std::int16_t>(tc),
+                         static_cast<std::int16_t>(pr), static_cast<std::int16_t>(pc)},
                     static_cast<std::int16_t>(value)};
 }
 
 struct CommitFixture : RulesFixture {
   CommitFixture() {
     set_kickoff(5, "AA");  // Black to move; Black's attackers on (6,2) (6,3) (6,4)
-    state.game.side_status = {0, 100, 150};
+    state.game.side_status = {100, 150};
   }
 };
 
@@ -34,16 +29,15 @@ TEST(CommitMove, MoveIsPlayedRecordedAndHandedBack) {
   CommitFixture f;
   const PlayedMove played = f.game.commit_move(choose(6, 2, 5, 2, 0, 0, 7));
 
-  EXPECT_EQ(played.side, kBlack);
-  EXPECT_EQ(played.move.from_row, 6);
-  EXPECT_EQ(played.move.to_row, 5);
+  EXPECT_EQ(played.side, Side::Black);
+  EXPECT_EQ(played.move, *choose(6, 2, 5, 2).move);
   // The value is the opponent's status minus the mover's plus the move's own value.
   EXPECT_EQ(played.value, -43);
   EXPECT_EQ(played.board, f.state.game.game_board);
 
   EXPECT_EQ(f.state.game.game_board.cell[6][2], kEmpty);
   EXPECT_EQ(f.state.game.game_board.cell[5][2], kAttacker);
-  EXPECT_EQ(f.state.game.side_to_move, kBlack) << "the caller switches sides";
+  EXPECT_EQ(f.state.game.side_to_move, Side::Black) << "the caller switches sides";
   EXPECT_EQ(f.state.game.position_history.index, 1);
   EXPECT_EQ(f.state.game.position_history.slot[1], f.state.game.game_board);
 }
@@ -54,7 +48,7 @@ TEST(CommitMove, ShotPlacesThePuck) {
   EXPECT_EQ(played.value, -50);
   EXPECT_EQ(f.state.game.game_board.cell[5][3], kAttacker);
   EXPECT_EQ(f.state.game.game_board.cell[4][3], kPuck);
-  EXPECT_EQ(f.state.game.game_board.cell[0][3], 4);
+  EXPECT_EQ(f.state.game.game_board.puck_square(), (Square{4, 3}));
 }
 
 TEST(CommitMove, MoveFromOutsideIsCheckedForTheSideToMove) {
@@ -62,9 +56,9 @@ TEST(CommitMove, MoveFromOutsideIsCheckedForTheSideToMove) {
   const Position before = f.state.game.game_board;
   for (auto [fr, fc, tr, tc] : {std::array{6, 2, 3, 2}, std::array{0, 0, 0, 0},
                                 std::array{3, 2, 4, 2}, std::array{6, 2, 9, 9}}) {
-    EXPECT_FALSE(f.game.is_legal(squares_of(choose(fr, fc, tr, tc)))) << fr << fc << tr << tc;
+    EXPECT_FALSE(f.game.is_legal(*choose(fr, fc, tr, tc).move)) << fr << fc << tr << tc;
   }
-  EXPECT_TRUE(f.game.is_legal(squares_of(choose(6, 2, 5, 2))));
+  EXPECT_TRUE(f.game.is_legal(*choose(6, 2, 5, 2).move));
   EXPECT_EQ(f.state.game.game_board, before);
   EXPECT_EQ(f.state.game.position_history.index, 0);
 }
@@ -72,51 +66,51 @@ TEST(CommitMove, MoveFromOutsideIsCheckedForTheSideToMove) {
 TEST(PositionStatus, CountsBothSidesAndScoresThem) {
   CommitFixture f;
   f.game.compute_position_status();
-  EXPECT_EQ(f.state.game.side_to_move, kBlack);
-  EXPECT_EQ(f.state.game.side_mobility[kBlack], 48);
-  EXPECT_EQ(f.rules.plies().side(1), kBlack) << "the stack ends loaded for the side to move";
+  EXPECT_EQ(f.state.game.side_to_move, Side::Black);
+  EXPECT_EQ(f.state.game.side_mobility[Side::Black], 48);
+  EXPECT_EQ(f.rules.plies().side(1), Side::Black) << "the stack ends loaded for the side to move";
   // White's count at the kick-off as if White were to move.
   RulesFixture g;
   g.set_kickoff(5, "AA");
-  g.state.game.side_to_move = kWhite;
+  g.state.game.side_to_move = Side::White;
   g.game.load_position();
   g.rules.copy_position(1);
-  EXPECT_EQ(f.state.game.side_mobility[kWhite], g.rules.generate_moves(1));
-  for (int side : {kWhite, kBlack})
+  EXPECT_EQ(f.state.game.side_mobility[Side::White], g.rules.generate_moves(1));
+  for (Side side : {Side::White, Side::Black})
     EXPECT_EQ(f.state.game.side_status[side],
               side_score_at(f.rules, 1, side, f.state.game.side_mobility));
 }
 
 TEST(PositionStatus, ShotOntoTheOpponentsHomeRowWins) {
   RulesFixture f;
-  f.set_board("G..../...../...../...../...../..A../..*../g....", kWhite);
-  ASSERT_TRUE(f.game.is_legal(squares_of(choose(6, 3, 7, 3, 8, 3))));
+  f.set_board("G..../...../...../...../...../..A../..*../g....", Side::White);
+  ASSERT_TRUE(f.game.is_legal(*choose(6, 3, 7, 3, 8, 3).move));
   f.game.commit_move(choose(6, 3, 7, 3, 8, 3));
   f.game.compute_position_status();
-  EXPECT_EQ(f.state.game.side_status[kWhite], WIN_SCORE);
-  EXPECT_EQ(f.state.game.side_status[kBlack], -WIN_SCORE);
+  EXPECT_EQ(f.state.game.side_status[Side::White], WIN_SCORE);
+  EXPECT_EQ(f.state.game.side_status[Side::Black], -WIN_SCORE);
 }
 
 TEST(PositionStatus, BackwardShotOntoOwnHomeRowIsAnOwnGoal) {
   RulesFixture f;
   f.state.setup.backward_shots_ok = true;
-  f.set_board("G..../..*../..A../...../...../...../...../g....", kWhite);
-  ASSERT_TRUE(f.game.is_legal(squares_of(choose(3, 3, 2, 3, 1, 3))));
+  f.set_board("G..../..*../..A../...../...../...../...../g....", Side::White);
+  ASSERT_TRUE(f.game.is_legal(*choose(3, 3, 2, 3, 1, 3).move));
   f.game.commit_move(choose(3, 3, 2, 3, 1, 3));
-  f.state.game.side_to_move = kBlack;
+  f.state.game.side_to_move = Side::Black;
   f.game.compute_position_status();
-  EXPECT_EQ(f.state.game.side_status[kBlack], WIN_SCORE);
-  EXPECT_EQ(f.state.game.side_status[kWhite], -WIN_SCORE);
+  EXPECT_EQ(f.state.game.side_status[Side::Black], WIN_SCORE);
+  EXPECT_EQ(f.state.game.side_status[Side::White], -WIN_SCORE);
 }
 
 TEST(PositionStatus, SideWithoutMovesScoresLost) {
   RulesFixture f;
-  f.set_board("GDA##/DA###/###../..*../...../...../...../....g", kWhite);
+  f.set_board("GDA##/DA###/###../..*../...../...../...../....g", Side::White);
   f.game.compute_position_status();
-  EXPECT_EQ(f.state.game.side_mobility[kWhite], 0);
-  EXPECT_EQ(f.state.game.side_status[kWhite], -WIN_SCORE);
-  EXPECT_GT(f.state.game.side_mobility[kBlack], 0);
-  EXPECT_LT(std::abs(f.state.game.side_status[kBlack]), WIN_SCORE);
+  EXPECT_EQ(f.state.game.side_mobility[Side::White], 0);
+  EXPECT_EQ(f.state.game.side_status[Side::White], -WIN_SCORE);
+  EXPECT_GT(f.state.game.side_mobility[Side::Black], 0);
+  EXPECT_LT(std::abs(f.state.game.side_status[Side::Black]), WIN_SCORE);
 }
 
 // ---- Position history ----
@@ -126,7 +120,7 @@ struct HistoryFixture : RulesFixture {
   // Records the kick-off with the puck moved to (5, col).
   void record_with_puck_at(int col) {
     Position& b = state.game.game_board;
-    b.cell[b.cell[0][3]][b.cell[0][4]] = kEmpty;
+    b.cell[b.puck_square().row][b.puck_square().col] = kEmpty;
     b.cell[5][col] = kPuck;
     b.cell[0][4] = static_cast<std::int16_t>(col);
     game.record_position();

@@ -27,7 +27,7 @@ std::vector<std::string> recorded(const std::string& id, const std::vector<Move>
   players.white_home_at_bottom = white_at_bottom;
   std::vector<std::string> lines{record_header(id, players, board.setup, board.record)};
   for (const Move& m : moves) {
-    const int side = board.record.side_to_move;
+    const Side side = board.record.side_to_move;
     const int move_no = board.record.move_no;
     EXPECT_TRUE(board.play(m));
     board.record.game_seconds += 3;
@@ -64,7 +64,7 @@ TEST(MoveNotation, ReadsBackWhatItWritesInBothOrientations) {
 }
 
 TEST(RecordFile, ReadsTheGamesOfTwoCopiesWrittenAtTheSameTime) {
-  const auto a = recorded("a.1", kOpening, true, kBlack);
+  const auto a = recorded("a.1", kOpening, true, side_number(Side::Black));
   const auto b = recorded("b.1", {kOpening[0]}, false);
   // The appends of both copies as they came, each whole.
   const std::string text = a[0] + b[0] + a[1] + b[1] + a[2] + a[3] + a[4];
@@ -72,7 +72,7 @@ TEST(RecordFile, ReadsTheGamesOfTwoCopiesWrittenAtTheSameTime) {
   EXPECT_EQ(contents.skipped_lines, 0);
   ASSERT_EQ(contents.games.size(), 2u);
   EXPECT_EQ(contents.games[0].move_count(), 3);
-  EXPECT_EQ(contents.games[0].winner, kBlack);
+  EXPECT_EQ(contents.games[0].winner, side_number(Side::Black));
   EXPECT_EQ(contents.games[0].result_text, "SOME RESULT");
   EXPECT_EQ(contents.games[1].move_count(), 1);
   EXPECT_FALSE(contents.games[1].winner.has_value());
@@ -112,7 +112,7 @@ TEST(RecordFile, ReplayGivesEveryPositionOfTheGame) {
     std::string problem;
     ASSERT_TRUE(replay_game(contents.games[0], k, board, problem)) << problem;
     EXPECT_EQ(board.record.move_no, k + 1);
-    EXPECT_EQ(board.record.side_to_move, k % 2 == 0 ? kBlack : kWhite);
+    EXPECT_EQ(board.record.side_to_move, k % 2 == 0 ? Side::Black : Side::White);
     EXPECT_EQ(board.record.game_seconds, 3.0 * k);
     // What replay gives reads back as a sound saved game.
     GameSetup setup;
@@ -173,7 +173,7 @@ class Recording {
     text += record_header(id_, RecordPlayers{}, board_->setup, board_->record);
   }
   void play(const Move& m) {
-    const int side = board_->record.side_to_move;
+    const Side side = board_->record.side_to_move;
     const int move_no = board_->record.move_no;
     EXPECT_TRUE(board_->play(m)) << move_no;
     board_->record.game_seconds = clock += 3;

@@ -21,7 +21,8 @@ inline MoveKey key_of(const Move& m) {
 // Walks rays from every piece: the rules written a second, different way.
 class ReferenceGenerator {
  public:
-  ReferenceGenerator(const GameSetup& s, const Position& b, int side) : s_(s), b_(b), side_(side) {}
+  ReferenceGenerator(const GameSetup& s, const Position& b, Side side)
+      : s_(s), b_(b), side_(side) {}
 
   std::vector<MoveKey> moves() {
     for (int r = 1; r <= s_.board_rows; ++r)
@@ -35,7 +36,7 @@ class ReferenceGenerator {
   bool on(int r, int c) const {
     return r >= 1 && r <= s_.board_rows && c >= 1 && c <= s_.board_cols;
   }
-  int forward() const { return side_ == kWhite ? 1 : -1; }
+  int forward() const { return side_ == Side::White ? 1 : -1; }
 
   void piece_moves(int fr, int fc, int kind) {
     if (kind == kGoalie) {
@@ -78,7 +79,7 @@ class ReferenceGenerator {
 
   const GameSetup& s_;
   const Position& b_;
-  int side_;
+  Side side_;
   std::vector<MoveKey> out_;
 };
 
@@ -90,15 +91,14 @@ inline Position apply_reference_move(const Position& b, const MoveKey& m) {
   next.cell[fr][fc] = kEmpty;
   if (pr != 0) {
     next.cell[pr][pc] = kPuck;
-    next.cell[0][3] = static_cast<std::int16_t>(pr);
-    next.cell[0][4] = static_cast<std::int16_t>(pc);
+    next.set_puck_square({pr, pc});
   }
   return next;
 }
 
 // Perft with the reference generator: a side without moves ends its line, a goal does not.
 // The count of a list is not capped here, as the move list's is at MAX_MOVES.
-inline std::uint64_t reference_perft(const GameSetup& s, const Position& b, int side, int depth) {
+inline std::uint64_t reference_perft(const GameSetup& s, const Position& b, Side side, int depth) {
   const auto moves = ReferenceGenerator(s, b, side).moves();
   if (depth <= 1) return moves.size();
   std::uint64_t total = 0;

@@ -27,7 +27,7 @@ struct RulesFixture {
   Game game{rules, state.game};
 
   // Puts the position into game_board, loads the stack and prepares ply 1 for `side`.
-  void set_board(const std::string& text, int side = kBlack) {
+  void set_board(const std::string& text, Side side = Side::Black) {
     ASSERT_TRUE(parse_board_text(text, state.setup, state.game.game_board)) << text;
     state.game.side_to_move = side;
     rules.set_goal_rows();
@@ -40,20 +40,21 @@ struct RulesFixture {
     state.setup.board_rows = 8;
     state.setup.board_cols = cols;
     state.setup.game_mode = lineup == "S" ? GameMode::kSoccer : GameMode::kHockey;
-    for (int side : {kWhite, kBlack}) {
-      const char kind = lineup == "S" ? 'S' : lineup[side - 1];
+    for (Side side : {Side::White, Side::Black}) {
+      const char kind = lineup == "S" ? 'S' : lineup[side_number(side) - 1];
       state.setup.attacker_count[side] = kind == 'D' ? 2 : 3;
       state.setup.defender_count[side] = kind == 'A' ? 2 : 3;
     }
     rules.setup_kickoff(state.game.game_board);
     rules.set_goal_rows();
-    state.game.side_to_move = kBlack;
+    state.game.side_to_move = Side::Black;
     game.load_position();
     rules.copy_position(1);
   }
 
   bool legal(int fr, int fc, int tr, int tc, int pr = 0, int pc = 0) {
-    return rules.board_rules(1).is_legal_move(rules.plies().side(1), fr, fc, tr, tc, pr, pc);
+    return rules.board_rules(1).is_legal_move(rules.plies().side(1),
+                                              Move::between({fr, fc}, {tr, tc}, {pr, pc}));
   }
 };
 

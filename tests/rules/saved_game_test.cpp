@@ -35,22 +35,22 @@ struct SavedGameFixture : RulesFixture {
     state.setup.backward_shots_ok = true;
     set_kickoff(6, "DA");
     state.game.game_seconds = 754.5;
-    state.game.side_seconds = {0, 300, 454.5};
-    state.game.side_to_move = kWhite;
-    state.game.round_side = kBlack;
+    state.game.side_seconds = {300, 454.5};
+    state.game.side_to_move = Side::White;
+    state.game.round_side = Side::Black;
     state.game.move_no = 12;
     state.game.round_no = 6;
-    state.game.side_status = {0, -1234, 1500};
+    state.game.side_status = {-1234, 1500};
     state.game.draw_pending = true;
-    state.game.draw_side = kWhite;
+    state.game.draw_side = 1;
     state.game.draw_round = 16;
-    state.game.draw_saved_count = {0, 6, 6};
+    state.game.draw_saved_count = {6, 6};
     EXPECT_TRUE(game.is_legal(Move{1, 3, 3, 4, 3, 0, 0}));
-    game.commit_move(ChosenMove{1, 3, 3, 4, 3, 0, 0, 0});
-    state.game.side_to_move = kBlack;
+    game.commit_move(ChosenMove{Move{1, 3, 3, 4, 3, 0, 0}, 0});
+    state.game.side_to_move = Side::Black;
     EXPECT_TRUE(game.is_legal(Move{1, 6, 3, 5, 3, 0, 0}));
-    game.commit_move(ChosenMove{1, 6, 3, 5, 3, 0, 0, 0});
-    state.game.side_to_move = kWhite;
+    game.commit_move(ChosenMove{Move{1, 6, 3, 5, 3, 0, 0}, 0});
+    state.game.side_to_move = Side::White;
   }
 };
 
@@ -86,7 +86,7 @@ TEST(ReadSavedGame, GivesBackTheGame) {
   EXPECT_EQ(resumed.setup.attacker_count, f.state.setup.attacker_count);
   EXPECT_TRUE(resumed.setup.backward_shots_ok);
   EXPECT_TRUE(resumed.game.draw_pending);
-  EXPECT_EQ(resumed.game.side_seconds[2], 454.5);
+  EXPECT_EQ(resumed.game.side_seconds[Side::Black], 454.5);
 }
 
 // The text with word `word` (0-based) of line `line` (1-based) replaced.
@@ -113,8 +113,8 @@ TEST(ReadSavedGame, MendsOutOfRangeCountersAndClocks) {
   RulesRecords s;
   ASSERT_TRUE(read_saved_game(text, s.setup, s.game));
   EXPECT_EQ(s.game.game_seconds, 0);
-  EXPECT_EQ(s.game.side_to_move, 1);
-  EXPECT_EQ(s.game.round_side, 1);
+  EXPECT_EQ(s.game.side_to_move, Side::White);
+  EXPECT_EQ(s.game.round_side, Side::White);
   EXPECT_EQ(s.game.move_no, 1);
   EXPECT_EQ(s.game.round_no, 1);
 }
@@ -125,7 +125,7 @@ TEST(ReadSavedGame, MendsOutOfRangeCountersAndClocks) {
 TEST(ReadSavedGame, HugeClocksSurviveASaveLoadSaveCycle) {
   SavedGameFixture f;
   f.state.game.game_seconds = 1.0000000000000001e29;
-  f.state.game.side_seconds = {0, 93.93, 962043.8199999999};
+  f.state.game.side_seconds = {93.93, 962043.8199999999};
   const std::string first = write_saved_game(f.state.setup, f.state.game);
   const std::string line_2 = lines_of(first)[1];
   EXPECT_EQ(line_2.find(" 93.93 "), 14u) << line_2;
@@ -208,8 +208,8 @@ TEST(ReadSavedGame, RecountsThePiecesAndKeepsCellsOutsideThePlayingArea) {
   text = with_value(text, 9, 1, "-1");  // a seventh White piece: as many as a soccer line-up
   RulesRecords s;
   ASSERT_TRUE(read_saved_game(text, s.setup, s.game));
-  EXPECT_EQ(s.game.game_board.cell[0][1], 7);
-  EXPECT_EQ(s.game.game_board.cell[0][2], 6);
+  EXPECT_EQ(s.game.game_board.piece_count(Side::White), 7);
+  EXPECT_EQ(s.game.game_board.piece_count(Side::Black), 6);
   EXPECT_EQ(s.game.game_board.cell[0][7], 12);
   EXPECT_EQ(s.game.game_board.cell[1][7], 99);
   EXPECT_EQ(s.game.game_board.cell[3][0], -3);
@@ -241,8 +241,8 @@ TEST(ReadSavedGame, MendsTheModeAndTheLineUpForLaterGames) {
   RulesRecords s;
   ASSERT_TRUE(read_saved_game(text, s.setup, s.game));
   EXPECT_EQ(s.setup.game_mode, GameMode::kHockey);
-  EXPECT_EQ(s.setup.attacker_count, (std::array<int, 3>{0, 2, 2}));
-  EXPECT_EQ(s.setup.defender_count, (std::array<int, 3>{0, 3, 2}));
+  EXPECT_EQ(s.setup.attacker_count, (BySide<int>{2, 2}));
+  EXPECT_EQ(s.setup.defender_count, (BySide<int>{3, 2}));
   EXPECT_EQ(s.game.game_board, f.state.game.game_board) << "the game itself is resumed as saved";
 
   // A later kick-off from the mended counts is a sound line-up.
@@ -250,8 +250,8 @@ TEST(ReadSavedGame, MendsTheModeAndTheLineUpForLaterGames) {
   Rules rules(s.setup, random);
   rules.setup_kickoff(s.game.game_board);
   EXPECT_TRUE(is_well_formed_position(s.game.game_board, 8, 6));
-  EXPECT_EQ(s.game.game_board.cell[0][1], 6);
-  EXPECT_EQ(s.game.game_board.cell[0][2], 5);
+  EXPECT_EQ(s.game.game_board.piece_count(Side::White), 6);
+  EXPECT_EQ(s.game.game_board.piece_count(Side::Black), 5);
 }
 
 TEST(ReadSavedGame, StartSquareFollowsFromTheBoardSize) {

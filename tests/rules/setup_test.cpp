@@ -53,18 +53,18 @@ TEST(GoalRows, WhiteScoresOnBlacksHomeRow) {
   RulesFixture f;
   f.state.setup.board_rows = 8;
   f.rules.set_goal_rows();
-  EXPECT_EQ(f.state.setup.goal_row[kWhite], 8);
-  EXPECT_EQ(f.state.setup.goal_row[kBlack], 1);
+  EXPECT_EQ(f.state.setup.goal_row[Side::White], 8);
+  EXPECT_EQ(f.state.setup.goal_row[Side::Black], 1);
 }
 
 TEST(Predicates, CodesOwnersAndKingSteps) {
   for (int code : {1, 2, 3, -1, -2, -3}) EXPECT_TRUE(is_piece_code(code)) << code;
   for (int code : {0, 4, -4, 1000, 5}) EXPECT_FALSE(is_piece_code(code)) << code;
-  EXPECT_TRUE(owns(kWhite, -2));
-  EXPECT_FALSE(owns(kWhite, 2));
-  EXPECT_TRUE(owns(kBlack, 3));
-  EXPECT_FALSE(owns(kBlack, kPuck));
-  EXPECT_FALSE(owns(kBlack, kBlocked));
+  EXPECT_TRUE(owns(Side::White, -2));
+  EXPECT_FALSE(owns(Side::White, 2));
+  EXPECT_TRUE(owns(Side::Black, 3));
+  EXPECT_FALSE(owns(Side::Black, kPuck));
+  EXPECT_FALSE(owns(Side::Black, kBlocked));
   EXPECT_TRUE(is_adjacent(4, 4, 5, 5));
   EXPECT_TRUE(is_adjacent(4, 4, 4, 3));
   EXPECT_FALSE(is_adjacent(4, 4, 4, 4));
@@ -85,23 +85,23 @@ TEST(ShuffleOrder, GivesAPermutationOfOneToN) {
 TEST(PieceLists, RebuiltFromTheBoardAndShuffled) {
   RulesFixture f;
   f.set_kickoff(8, "S");
-  const PieceList& black = f.rules.plies().pieces(1, kBlack);
+  const PieceList& black = f.rules.plies().pieces(1, Side::Black);
   ASSERT_EQ(black.count, 7) << "a soccer line-up fills the list";
   for (int k = 1; k <= 7; ++k)
     EXPECT_TRUE(
-        owns(kBlack, f.rules.plies().board(1).cell[black.entry[k].row][black.entry[k].col]));
+        owns(Side::Black, f.rules.plies().board(1).cell[black.entry[k].row][black.entry[k].col]));
   // Rebuilding again recounts from zero rather than adding up.
   f.rules.rebuild_piece_lists(1);
   f.rules.rebuild_piece_lists(1);
-  EXPECT_EQ(f.rules.plies().pieces(1, kBlack).count, 7);
-  EXPECT_EQ(f.rules.plies().board(1).cell[0][2], 7);
+  EXPECT_EQ(f.rules.plies().pieces(1, Side::Black).count, 7);
+  EXPECT_EQ(f.rules.plies().board(1).piece_count(Side::Black), 7);
   EXPECT_TRUE(f.rules.check_position_consistency(1));
 
   // The order differs from the row-major scan in at least one of several rebuilds.
   bool reordered = false;
   for (int i = 0; i < 10 && !reordered; ++i) {
     f.rules.rebuild_piece_lists(1);
-    const PieceList& l = f.rules.plies().pieces(1, kBlack);
+    const PieceList& l = f.rules.plies().pieces(1, Side::Black);
     for (int k = 2; k <= l.count; ++k)
       if (std::pair(l.entry[k].row, l.entry[k].col) <
           std::pair(l.entry[k - 1].row, l.entry[k - 1].col))
@@ -112,11 +112,11 @@ TEST(PieceLists, RebuiltFromTheBoardAndShuffled) {
 
 TEST(PieceLists, BlockedSquaresAreNeitherListedNorCounted) {
   RulesFixture f;
-  f.set_board("..G#./...../...../..*../...../...../.#.../..g..", kWhite);
-  EXPECT_EQ(f.rules.plies().pieces(1, kWhite).count, 1);
-  EXPECT_EQ(f.rules.plies().pieces(1, kBlack).count, 1);
-  EXPECT_EQ(f.rules.plies().board(1).cell[0][1], 1);
-  EXPECT_EQ(f.rules.plies().board(1).cell[0][2], 1);
+  f.set_board("..G#./...../...../..*../...../...../.#.../..g..", Side::White);
+  EXPECT_EQ(f.rules.plies().pieces(1, Side::White).count, 1);
+  EXPECT_EQ(f.rules.plies().pieces(1, Side::Black).count, 1);
+  EXPECT_EQ(f.rules.plies().board(1).piece_count(Side::White), 1);
+  EXPECT_EQ(f.rules.plies().board(1).piece_count(Side::Black), 1);
 }
 
 TEST(CopyPosition, CopiesTheHeaderAndTheBoardAreaOnly) {
@@ -125,21 +125,21 @@ TEST(CopyPosition, CopiesTheHeaderAndTheBoardAreaOnly) {
   f.rules.plies().board(1).cell[0][3] = 2;   // a stale puck row from an earlier use
   f.rules.plies().board(1).cell[7][7] = 99;  // outside the 5-column board
   f.rules.copy_position(1);
-  EXPECT_EQ(f.rules.plies().board(1).cell[0][3], 5);
-  EXPECT_EQ(f.rules.plies().board(1).cell[0][4], 3);
+  EXPECT_EQ(f.rules.plies().board(1).puck_square().row, 5);
+  EXPECT_EQ(f.rules.plies().board(1).puck_square().col, 3);
   EXPECT_EQ(f.rules.plies().board(1).cell[7][7], 99);
 }
 
 TEST(LoadGamePosition, SidesAlternateFromTheSideToMove) {
   RulesFixture f;
   f.set_kickoff(6);
-  f.state.game.side_to_move = kWhite;
+  f.state.game.side_to_move = Side::White;
   f.game.load_position();
-  EXPECT_EQ(f.rules.plies().side(0), kWhite);
-  EXPECT_EQ(f.rules.plies().side(1), kWhite);
-  EXPECT_EQ(f.rules.plies().side(2), kBlack);
-  EXPECT_EQ(f.rules.plies().side(3), kWhite);
-  EXPECT_EQ(f.rules.plies().side(11), kWhite);
+  EXPECT_EQ(f.rules.plies().side(0), Side::White);
+  EXPECT_EQ(f.rules.plies().side(1), Side::White);
+  EXPECT_EQ(f.rules.plies().side(2), Side::Black);
+  EXPECT_EQ(f.rules.plies().side(3), Side::White);
+  EXPECT_EQ(f.rules.plies().side(11), Side::White);
 }
 
 TEST(WellFormedPosition, RejectsWhatTheRulesCannotHandle) {
@@ -162,10 +162,10 @@ TEST(WellFormedPosition, RejectsWhatTheRulesCannotHandle) {
   Position miscounted = good;
   miscounted.cell[4][1] = -1;
   EXPECT_FALSE(is_well_formed_position(miscounted, 8, 5));
-  miscounted.cell[0][1] = 7;
+  miscounted.set_piece_count(Side::White, 7);
   EXPECT_TRUE(is_well_formed_position(miscounted, 8, 5));
   miscounted.cell[4][2] = -1;
-  miscounted.cell[0][1] = 8;
+  miscounted.set_piece_count(Side::White, 8);
   EXPECT_FALSE(is_well_formed_position(miscounted, 8, 5)) << "more pieces than a line-up has";
 }
 

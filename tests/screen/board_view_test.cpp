@@ -55,8 +55,8 @@ TEST_F(BoardViewTest, ColourBoardWithWhiteAtTheTop) {
   draw_board(console, p);
   EXPECT_EQ(board_rows_text(), kWhiteAtTop);
   expect_outside_board_blank();
-  EXPECT_EQ(p.cell[0][1], 5);
-  EXPECT_EQ(p.cell[0][2], 5);
+  EXPECT_EQ(p.piece_count(Side::White), 5);
+  EXPECT_EQ(p.piece_count(Side::Black), 5);
 
   EXPECT_EQ(square_attr(1, 1), make_attr(0, 7)) << "dark square";
   EXPECT_EQ(square_attr(1, 2), make_attr(7, 1)) << "light square";
@@ -180,9 +180,9 @@ TEST_F(BoardViewTest, AssistedModeMarksTheLastMovesOnTheGameBoardOnly) {
   Position p = sample_position();
   state.game.game_board = p;
   state.assist.on = true;
-  state.assist.marks.last_move[kBlack] = ChosenMove{1, 7, 2, 6, 2, 0, 0, 0};
-  state.assist.marks.last_move[kWhite] = ChosenMove{1, 1, 4, 6, 2, 8, 2, 0};
-  state.assist.marks.newest_side = kWhite;
+  state.assist.marks.last_move[Side::Black] = Move{1, 7, 2, 6, 2, 0, 0};
+  state.assist.marks.last_move[Side::White] = Move{1, 1, 4, 6, 2, 8, 2};
+  state.assist.marks.newest_side = Side::White;
   draw_board(console, p);
   auto edges = [&](int board_row, int col) {
     const int row = square_screen_row(display_row(console, board_row));

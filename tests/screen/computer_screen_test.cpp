@@ -43,12 +43,12 @@ class ComputerScreenTest : public gp::testing::UiTest<> {
  protected:
   ComputerScreenTest() : UiTest(11) {
     state.display.sound_on = false;
-    state.players.player_type = {PlayerType{}, PlayerType::kComputer, PlayerType::kComputer};
+    state.players.player_type = {PlayerType::kComputer, PlayerType::kComputer};
     state.turn.level = 1;
     state.display.back_colour = 1;
     platform.set_idle_limit(20000);
     EXPECT_TRUE(parse_board_text(kQuietPosition, state.setup, state.game.game_board));
-    state.game.side_to_move = kBlack;
+    state.game.side_to_move = Side::Black;
     rules.set_goal_rows();
     ui.set_poll_interval(std::chrono::microseconds{0});
   }
@@ -80,9 +80,8 @@ TEST_F(ComputerScreenTest, ATurnShowsTheCountTheBestMoveAndThenTheMove) {
   EXPECT_EQ(during_wait.substr(28, 15), "BEST MOVE (2): ");
   // The second line of the list: column 12, two rows above the message line.
   EXPECT_NE(text_at(18, 12, 10), std::string(10, ' '));
-  const ChosenMove& m = state.turn.chosen_move;
-  const std::string squares = move_squares_text(console, m.from_row, m.from_col, m.to_row, m.to_col,
-                                                m.puck_row, m.puck_col);
+  ASSERT_TRUE(state.turn.chosen_move.move);
+  const std::string squares = move_squares_text(console, *state.turn.chosen_move.move);
   EXPECT_EQ(row_text(21).substr(28, 1 + squares.size()), " " + squares);
   EXPECT_EQ(text_at(2, 1, 20), std::string(20, ' '));  // no trace in normal play
   EXPECT_GE(platform.now(), 1.0);                      // the minimum thinking time
@@ -92,7 +91,7 @@ TEST_F(ComputerScreenTest, EscapeThenYesDuringTheSearchPlaysTheHeldMove) {
   state.turn.level = 5;
   bool pressed = false;
   ui.on_poll = [&] {
-    if (pressed || state.turn.chosen_move.valid == 0) return;
+    if (pressed || !state.turn.chosen_move.move) return;
     pressed = true;
     platform.push_key(Key('\x1b'));
     platform.push_key_at(platform.now() + 0.5, Key('y'));  // typed while the question waits
@@ -115,7 +114,7 @@ TEST_F(ComputerScreenTest, TheGamesSearchCanBeStoppedAndPlaysTheHeldMove) {
   state.turn.level = 9;
   bool pressed = false;
   ui.on_poll = [&] {
-    if (pressed || state.turn.chosen_move.valid == 0) return;
+    if (pressed || !state.turn.chosen_move.move) return;
     pressed = true;
     platform.push_key(Key('\x1b'));
     platform.push_key_at(platform.now() + 0.5, Key('y'));
@@ -175,19 +174,19 @@ class SearchDisplayTest : public ComputerScreenTest {
 };
 
 TEST_F(SearchDisplayTest, TheBestLineShowsTheLevelTheMovesAndTheGain) {
-  state.game.side_status = {0, 1000, 1000};
+  state.game.side_status = {1000, 1000};
   search.root_score = 12;
-  display.show_best_line(search, kWhite);
+  display.show_best_line(search, Side::White);
   EXPECT_EQ(text_at(4, 29, 52), "BEST MOVE (3): 2,3->3,3 [0,0] (12)" + std::string(18, ' '));
   EXPECT_EQ(text_at(7, 1, 11), "7,4->6,4 [ ");           // cut to ten characters
   EXPECT_EQ(screen.cell(4, 29).attr, make_attr(15, 1));  // White's colour, bright
 
   search.root_score = -7;
-  display.show_best_line(search, kWhite);
+  display.show_best_line(search, Side::White);
   EXPECT_EQ(text_at(4, 44, 20), "2,3->3,3 [0,0] (-7) ");
   search.root_score = 0;
   state.display.white_home_at_bottom = true;  // rows as displayed; White's line is now row 21
-  display.show_best_line(search, kWhite);
+  display.show_best_line(search, Side::White);
   EXPECT_EQ(text_at(21, 29, 34), "BEST MOVE (3): 7,3->6,3 [0,0] (0) ");
   EXPECT_EQ(text_at(18, 12, 10), "2,4->3,4 [");
 }
@@ -195,8 +194,8 @@ TEST_F(SearchDisplayTest, TheBestLineShowsTheLevelTheMovesAndTheGain) {
 TEST_F(SearchDisplayTest, ALongBestLineIsCutAtColumnEighty) {
   search.best_line[1] = Move{1, 12345, 12345, 12345, 12345, 12345, 12345};
   search.root_score = -32767;
-  state.game.side_status = {0, 1000, 1000};
-  display.show_best_line(search, kBlack);
+  state.game.side_status = {1000, 1000};
+  display.show_best_line(search, Side::Black);
   const std::string full = "BEST MOVE (3): 12345,12345->12345,12345 [12345,12345] (-32767)";
   EXPECT_EQ(text_at(21, 29, 52), full.substr(0, 52));
   EXPECT_EQ(text_at(22, 1, 5), "     ");  // nothing ran over onto the next row
@@ -205,7 +204,7 @@ TEST_F(SearchDisplayTest, ALongBestLineIsCutAtColumnEighty) {
 TEST_F(SearchDisplayTest, TheCountAndTheClearedAreaLeaveTheTerminalAlone) {
   screen.locate(21, 29);
   screen.print("THINKING");
-  display.clear_best_move_area(kBlack);
+  display.clear_best_move_area(Side::Black);
   EXPECT_EQ(text_at(21, 29, 52), std::string(52, ' '));
   const int presents = platform.present_count();
   for (int i = 1; i <= 1000; ++i) {
@@ -246,7 +245,7 @@ TEST_F(SearchDisplayTest, ANarrowerCountLeavesNoDigitsOfAnEarlierWiderOne) {
 }
 
 TEST_F(SearchDisplayTest, TraceLinesAndTheirDimming) {
-  display.trace_show_move(7, kBlack, 12, 134, Move{1, 2, 3, 4, 5, 0, 0}, true);
+  display.trace_show_move(7, Side::Black, 12, 134, Move{1, 2, 3, 4, 5, 0, 0}, true);
   EXPECT_EQ(text_at(11, 1, 28), "B 7 12/%134 2 3 -> 4 5 [0 0]");
   EXPECT_EQ(attr_foreground(screen.cell(11, 1).attr), 12);
   display.trace_dim_move(7);

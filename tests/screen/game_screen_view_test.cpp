@@ -30,7 +30,7 @@ TEST_F(GameScreenViewTest, AnnouncementGoesOnTheMoversLine) {
   screen.print(std::string(52, 'o'));
   state.setup.board_rows = 8;
   state.setup.board_cols = 5;
-  view.announce_move(kBlack, ChosenMove{1, 7, 3, 6, 3, 0, 0, 0}, 12);
+  view.announce_move(Side::Black, Move{1, 7, 3, 6, 3, 0, 0}, 12);
   EXPECT_EQ(text_at(21, 29, 15), " 7,3->6,3 (12) ");
   EXPECT_EQ(text_at(21, 44, 37), std::string(37, ' '));
   EXPECT_EQ(fg_at(21, 30), state.display.black_side_colour + 8);
@@ -64,7 +64,7 @@ TEST_F(GameScreenViewTest, DrawBoardLeavesTheCallersPositionAlone) {
   const Position board = sample_position();
   view.draw_board(board);
   EXPECT_EQ(text_at(5, 26, 2), " 5");
-  EXPECT_EQ(board.cell[0][1], 0);
+  EXPECT_EQ(board.piece_count(Side::White), 0);
 }
 
 }  // namespace

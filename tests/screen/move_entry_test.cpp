@@ -25,11 +25,10 @@ constexpr int kWhiteLine = 4;
 class CapturingView : public GameView {
  public:
   explicit CapturingView(Console& console) : console_(console), inner_(console) {}
-  void announce_move(int side, const ChosenMove& m, int value) override {
+  void announce_move(Side side, const Move& m, int value) override {
     const int row = side_line_position(console_, side).row;
     line_before_announcement = screen_rows(console_.screen())[row - 1].substr(28);
-    announcements.push_back(move_text(console_, m.from_row, m.from_col, m.to_row, m.to_col,
-                                      m.puck_row, m.puck_col, value));
+    announcements.push_back(move_text(console_, m, value));
     inner_.announce_move(side, m, value);
   }
   void pause_after_computer_move() override { inner_.pause_after_computer_move(); }
@@ -54,7 +53,7 @@ class MoveEntryTest : public ConsoleFixture {
   MoveEntryTest() {
     state.setup.board_rows = 8;
     state.setup.board_cols = 5;
-    state.game.side_to_move = kBlack;
+    state.game.side_to_move = Side::Black;
     rules.setup_kickoff(state.game.game_board);
     rules.set_goal_rows();
     mouse_init(console);
@@ -105,8 +104,8 @@ TEST_F(MoveEntryTest, PlainMoveTypedAsDigits) {
   EXPECT_EQ(view.line_before_announcement.substr(0, 18), "YOUR MOVE? 6,2-5,2");
   EXPECT_EQ(at(6, 2), 0);
   EXPECT_EQ(at(5, 2), kAttacker);
-  EXPECT_EQ(state.turn.chosen_move.valid, 1);
-  EXPECT_EQ(state.turn.chosen_move.puck_row, 0);
+  EXPECT_TRUE(state.turn.chosen_move.move);
+  EXPECT_EQ(state.turn.chosen_move.move->puck_row, 0);
   EXPECT_EQ(view.announcements, (std::vector<std::string>{" 6,2->5,2 (0)"}));
   EXPECT_EQ(line(kBlackLine).substr(0, 14), " 6,2->5,2 (0) ");
   EXPECT_EQ(prompt_tones(), 1);
@@ -123,8 +122,8 @@ TEST_F(MoveEntryTest, ShotAsksForThePuckAndMovesIt) {
   EXPECT_EQ(view.line_before_announcement.substr(0, 28), "YOUR MOVE? 6,3-5,3 PUCK: 4,3");
   EXPECT_EQ(at(5, 3), kAttacker);
   EXPECT_EQ(at(4, 3), kPuck);
-  EXPECT_EQ(state.game.game_board.cell[0][3], 4);
-  EXPECT_EQ(state.game.game_board.cell[0][4], 3);
+  EXPECT_EQ(state.game.game_board.puck_square().row, 4);
+  EXPECT_EQ(state.game.game_board.puck_square().col, 3);
   EXPECT_EQ(view.announcements.at(0), " 6,3->5,3 [4,3] (0)");
 }
 
@@ -227,11 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MoveEntryTest, GoalieNextToThePuckGetsNoPuckQuestionAndIsRejected) {
   // White to move, the puck moved in front of White's goalie at (1,3).
-  state.game.side_to_move = kWhite;
+  state.game.side_to_move = Side::White;
   state.game.game_board.cell[5][3] = 0;
   state.game.game_board.cell[2][3] = kPuck;
-  state.game.game_board.cell[0][3] = 2;
-  state.game.game_board.cell[0][4] = 3;
+  state.game.game_board.set_puck_square({2, 3});
   type("1323");
   type("1311");
   EXPECT_TRUE(enter());
@@ -242,7 +240,8 @@ TEST_F(MoveEntryTest, GoalieNextToThePuckGetsNoPuckQuestionAndIsRejected) {
 }
 
 TEST_F(MoveEntryTest, AttackerTwoSquaresFromThePuckGetsNoPuckQuestionAndIsRejected) {
-  state.game.side_to_move = kWhite;  // White's attacker (3,3) has a clear column to the puck (5,3)
+  state.game.side_to_move =
+      Side::White;  // White's attacker (3,3) has a clear column to the puck (5,3)
   type("3353");
   type("3242");
   EXPECT_TRUE(enter());
@@ -315,7 +314,7 @@ TEST_F(MoveEntryTest, DrawNotOfferedAfterAllMayBeOfferedLater) {
 TEST_F(MoveEntryTest, AcceptedDrawEndsTheEntryWithTrueAndNoMove) {
   draw_offer = [this] {
     state.game.game_over = true;
-    state.game.winner = 0;
+    state.game.winner.reset();
   };
   const Position before = state.game.game_board;
   type("DY");
@@ -329,7 +328,7 @@ struct DialogueCase {
   const char* name;
   const char* keys;
   bool game_over;
-  int winner;
+  std::optional<Side> winner;
   bool special_exit;
 };
 
@@ -347,23 +346,22 @@ TEST_P(MoveEntryDialogueTest, ResignAndAbortNeedTwoYeses) {
   EXPECT_EQ(view.announcements.size(), c.game_over ? 0u : 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogues, MoveEntryDialogueTest,
-                         ::testing::Values(DialogueCase{"ResignWithR", "RYY", true, kWhite, false},
-                                           DialogueCase{"ResignWithF", "fyy", true, kWhite, false},
-                                           DialogueCase{"AbortWithQ", "QYY", true, 0, true},
-                                           DialogueCase{"AbortWithX", "xYy", true, 0, true},
-                                           DialogueCase{"ResignNotSure", "RYN", false, 0, false},
-                                           DialogueCase{"AbortRefused", "QN", false, 0, false}),
-                         [](const ::testing::TestParamInfo<DialogueCase>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Dialogues, MoveEntryDialogueTest,
+    ::testing::Values(DialogueCase{"ResignWithR", "RYY", true, Side::White, false},
+                      DialogueCase{"ResignWithF", "fyy", true, Side::White, false},
+                      DialogueCase{"AbortWithQ", "QYY", true, std::nullopt, true},
+                      DialogueCase{"AbortWithX", "xYy", true, std::nullopt, true},
+                      DialogueCase{"ResignNotSure", "RYN", false, std::nullopt, false},
+                      DialogueCase{"AbortRefused", "QN", false, std::nullopt, false}),
+    [](const ::testing::TestParamInfo<DialogueCase>& info) { return info.param.name; });
 
 TEST_F(MoveEntryTest, BangAnsweredYesEndsTheGameWithoutAWinnerAndReturnsFalse) {
   const Position before = state.game.game_board;
   type("6!Y");
   EXPECT_FALSE(enter());
   EXPECT_TRUE(state.game.game_over);
-  EXPECT_EQ(state.game.winner, 0);
+  EXPECT_EQ(state.game.winner, std::nullopt);
   EXPECT_FALSE(state.turn.special_exit);
   EXPECT_EQ(state.game.game_board, before);
   const auto& log = platform.sound_log();
@@ -383,7 +381,7 @@ TEST_F(MoveEntryTest, BangAnsweredNoGoesOnWhereTheEntryWas) {
 
 TEST_F(MoveEntryTest, FunctionKeyHandingTheSideToTheComputerEndsTheEntryWithFalse) {
   events.set_handler(Events::kF4,
-                     [this] { state.players.player_type[kBlack] = PlayerType::kComputer; });
+                     [this] { state.players.player_type[Side::Black] = PlayerType::kComputer; });
   events.enable_key(Events::kF4);
   const Position before = state.game.game_board;
   type("6");
@@ -391,7 +389,7 @@ TEST_F(MoveEntryTest, FunctionKeyHandingTheSideToTheComputerEndsTheEntryWithFals
   type("252");
   EXPECT_FALSE(enter());
   EXPECT_FALSE(state.game.game_over);
-  EXPECT_EQ(state.turn.chosen_move.valid, 0);
+  EXPECT_FALSE(state.turn.chosen_move.move);
   EXPECT_EQ(state.game.game_board, before);
   EXPECT_FALSE(platform.mouse_shown());
 }
@@ -407,7 +405,7 @@ TEST_F(MoveEntryTest, QuitRequestEndsTheEntryWithFalse) {
 
 TEST_F(MoveEntryTest, FunctionKeyForTheOtherSideLeavesTheTypingInPlace) {
   events.set_handler(Events::kF3,
-                     [this] { state.players.player_type[kWhite] = PlayerType::kComputer; });
+                     [this] { state.players.player_type[Side::White] = PlayerType::kComputer; });
   events.enable_key(Events::kF3);
   type("6");
   key(key::function(3));
@@ -418,7 +416,7 @@ TEST_F(MoveEntryTest, FunctionKeyForTheOtherSideLeavesTheTypingInPlace) {
 
 TEST_F(MoveEntryTest, ValueShownForAHumanMoveLeavesOutTheLastSearchScore) {
   state.turn.chosen_move.value = 500;
-  state.game.side_status = {0, 30, 10};  // White 30, Black 10: Black moves, 30 - 10 = 20
+  state.game.side_status = {30, 10};  // White 30, Black 10: Black moves, 30 - 10 = 20
   type("6252");
   EXPECT_TRUE(enter());
   EXPECT_EQ(view.announcements.at(0), " 6,2->5,2 (20)");
@@ -426,7 +424,7 @@ TEST_F(MoveEntryTest, ValueShownForAHumanMoveLeavesOutTheLastSearchScore) {
 }
 
 TEST_F(MoveEntryTest, ValueBeyondSixteenBitsIsShownAsTheArithmeticResult) {
-  state.game.side_status = {0, 32767, -32767};
+  state.game.side_status = {32767, -32767};
   type("6252");
   EXPECT_TRUE(enter());
   EXPECT_EQ(view.announcements.at(0), " 6,2->5,2 (65534)");
@@ -451,14 +449,14 @@ TEST(OwnPieceAt, OnlyTheSidesOwnPiecesOnTheBoard) {
   rules.plies().board(1).cell[6][2] = kAttacker;
   rules.plies().board(1).cell[5][3] = kPuck;
   rules.plies().board(1).cell[4][4] = kBlocked;
-  EXPECT_TRUE(own_piece_at(rules, 1, kWhite, 2, 2));
-  EXPECT_FALSE(own_piece_at(rules, 1, kBlack, 2, 2));
-  EXPECT_TRUE(own_piece_at(rules, 1, kBlack, 6, 2));
-  EXPECT_FALSE(own_piece_at(rules, 1, kBlack, 5, 3));
-  EXPECT_FALSE(own_piece_at(rules, 1, kBlack, 4, 4));
-  EXPECT_FALSE(own_piece_at(rules, 1, kWhite, 1, 1));
-  EXPECT_FALSE(own_piece_at(rules, 1, kWhite, 0, 2));
-  EXPECT_FALSE(own_piece_at(rules, 1, kWhite, 2, 6));
+  EXPECT_TRUE(own_piece_at(rules, 1, Side::White, 2, 2));
+  EXPECT_FALSE(own_piece_at(rules, 1, Side::Black, 2, 2));
+  EXPECT_TRUE(own_piece_at(rules, 1, Side::Black, 6, 2));
+  EXPECT_FALSE(own_piece_at(rules, 1, Side::Black, 5, 3));
+  EXPECT_FALSE(own_piece_at(rules, 1, Side::Black, 4, 4));
+  EXPECT_FALSE(own_piece_at(rules, 1, Side::White, 1, 1));
+  EXPECT_FALSE(own_piece_at(rules, 1, Side::White, 0, 2));
+  EXPECT_FALSE(own_piece_at(rules, 1, Side::White, 2, 6));
 }
 
 }  // namespace

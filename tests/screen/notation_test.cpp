@@ -21,20 +21,20 @@ struct Board {
 TEST(MoveText, PlainMovesShotsAndOrientation) {
   Board b(8);
   const Console& s = b.s;
-  EXPECT_EQ(move_text(s, 3, 2, 4, 2, 0, 0, 7), " 3,2->4,2 (7)");
-  EXPECT_EQ(move_text(s, 4, 3, 5, 3, 7, 3, -15), " 4,3->5,3 [7,3] (-15)");
-  EXPECT_EQ(move_text(s, 1, 8, 1, 1, 0, 0, 0), " 1,8->1,1 (0)");
-  EXPECT_EQ(move_text(s, 1, 8, 1, 1, 0, 0, -32767), " 1,8->1,1 (-32767)");
+  EXPECT_EQ(move_text(s, Move{1, 3, 2, 4, 2, 0, 0}, 7), " 3,2->4,2 (7)");
+  EXPECT_EQ(move_text(s, Move{1, 4, 3, 5, 3, 7, 3}, -15), " 4,3->5,3 [7,3] (-15)");
+  EXPECT_EQ(move_text(s, Move{1, 1, 8, 1, 1, 0, 0}, 0), " 1,8->1,1 (0)");
+  EXPECT_EQ(move_text(s, Move{1, 1, 8, 1, 1, 0, 0}, -32767), " 1,8->1,1 (-32767)");
   b.context.state.display.white_home_at_bottom = true;
-  EXPECT_EQ(move_text(s, 4, 3, 5, 3, 7, 3, -15), " 5,3->4,3 [2,3] (-15)");
+  EXPECT_EQ(move_text(s, Move{1, 4, 3, 5, 3, 7, 3}, -15), " 5,3->4,3 [2,3] (-15)");
   EXPECT_EQ(display_row(s, 1), 8);
   EXPECT_EQ(square_text(s, 8, 8), "1,8");
 }
 
 TEST(MoveText, SumsBeyondSixteenBitsShowTheirArithmeticValue) {
   Board b(5);
-  EXPECT_EQ(move_text(b.s, 3, 2, 4, 2, 0, 0, 65534), " 3,2->4,2 (65534)");
-  EXPECT_EQ(move_text(b.s, 3, 2, 4, 2, 0, 0, -65534), " 3,2->4,2 (-65534)");
+  EXPECT_EQ(move_text(b.s, Move{1, 3, 2, 4, 2, 0, 0}, 65534), " 3,2->4,2 (65534)");
+  EXPECT_EQ(move_text(b.s, Move{1, 3, 2, 4, 2, 0, 0}, -65534), " 3,2->4,2 (-65534)");
 }
 
 }  // namespace

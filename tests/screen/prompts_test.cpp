@@ -29,7 +29,7 @@ constexpr double kLater = 0.05;
 constexpr double kAfterBeep = 0.5;
 
 TEST_F(PromptsTest, ReadYesNoTakesLowerCaseAndIgnoresOtherKeys) {
-  state.game.side_to_move = kBlack;
+  state.game.side_to_move = Side::Black;
   state.display.black_side_colour = 4;
   print_prompt_ending_at(41);
   platform.push_key(Key('y'));  // before the question: discarded
@@ -183,7 +183,7 @@ TEST_F(PromptsTest, EveryWaitEndsAtOnceWhileAQuitIsUnderWay) {
 }
 
 TEST_F(PromptsTest, ResignNeedsTwoYeses) {
-  state.game.side_to_move = kWhite;
+  state.game.side_to_move = Side::White;
   platform.push_key_at(kAfterBeep, Key('y'));
   platform.push_key_at(2 * kAfterBeep, Key('n'));
   confirm_resign_or_abort(console, 1);
@@ -195,12 +195,12 @@ TEST_F(PromptsTest, ResignNeedsTwoYeses) {
   platform.push_key_at(platform.now() + 2 * kAfterBeep, Key('Y'));
   confirm_resign_or_abort(console, 1);
   EXPECT_TRUE(state.game.game_over);
-  EXPECT_EQ(state.game.winner, kBlack);
+  EXPECT_EQ(state.game.winner, Side::Black);
   EXPECT_FALSE(state.turn.special_exit);
 }
 
 TEST_F(PromptsTest, AbortWithTwoYesesEndsWithoutAWinner) {
-  state.game.side_to_move = kBlack;
+  state.game.side_to_move = Side::Black;
   platform.push_key_at(kAfterBeep, Key('n'));
   confirm_resign_or_abort(console, 2);
   EXPECT_FALSE(state.game.game_over);
@@ -211,12 +211,12 @@ TEST_F(PromptsTest, AbortWithTwoYesesEndsWithoutAWinner) {
   confirm_resign_or_abort(console, 2);
   EXPECT_TRUE(state.game.game_over);
   EXPECT_TRUE(state.turn.special_exit);
-  EXPECT_EQ(state.game.winner, 0);
+  EXPECT_EQ(state.game.winner, std::nullopt);
 }
 
 TEST_F(PromptsTest, AbortGameQuestionPutsTheLineBackExactly) {
-  state.game.side_to_move = kWhite;
-  show_side_message(console, kWhite, "YOUR MOVE? ", 1);
+  state.game.side_to_move = Side::White;
+  show_side_message(console, Side::White, "YOUR MOVE? ", 1);
   screen.color(15 + 16, 1);
   screen.print("3,");
   std::array<Cell, 81> before{};
@@ -232,7 +232,7 @@ TEST_F(PromptsTest, AbortGameQuestionPutsTheLineBackExactly) {
 }
 
 TEST_F(PromptsTest, OfferDrawSetsTheFlag) {
-  state.game.side_to_move = kBlack;
+  state.game.side_to_move = Side::Black;
   platform.push_key_at(kAfterBeep, Key('y'));
   ask_offer_draw(console);
   EXPECT_TRUE(state.game.offer_draw_now);

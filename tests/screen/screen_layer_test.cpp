@@ -69,18 +69,18 @@ TEST(FormatUsing, FieldsRoundAlignAndOverflow) {
 class ScreenLayerTest : public ScreenTest {};
 
 TEST_F(ScreenLayerTest, SideLinesFollowTheOrientation) {
-  EXPECT_EQ(side_line_position(console, kWhite), (ScreenPos{4, 29}));
-  EXPECT_EQ(side_line_position(console, kBlack), (ScreenPos{21, 29}));
+  EXPECT_EQ(side_line_position(console, Side::White), (ScreenPos{4, 29}));
+  EXPECT_EQ(side_line_position(console, Side::Black), (ScreenPos{21, 29}));
   state.display.white_home_at_bottom = true;
-  EXPECT_EQ(side_line_position(console, kWhite), (ScreenPos{21, 29}));
-  EXPECT_EQ(side_line_position(console, kBlack), (ScreenPos{4, 29}));
+  EXPECT_EQ(side_line_position(console, Side::White), (ScreenPos{21, 29}));
+  EXPECT_EQ(side_line_position(console, Side::Black), (ScreenPos{4, 29}));
 }
 
 TEST_F(ScreenLayerTest, ShowSideMessageColoursTextAndBlanksTheRest) {
   screen.locate(21, 29);
   screen.print(std::string(52, 'z'));
   state.display.black_side_colour = 4;
-  show_side_message(console, kBlack, "HELLO", 1);
+  show_side_message(console, Side::Black, "HELLO", 1);
   EXPECT_EQ(text_at(21, 29, 6), "HELLO ");
   EXPECT_EQ(text_at(21, 34, 47), std::string(47, ' '));
   EXPECT_EQ(fg_at(21, 29), 12);
@@ -88,14 +88,14 @@ TEST_F(ScreenLayerTest, ShowSideMessageColoursTextAndBlanksTheRest) {
   EXPECT_EQ(fg_at(21, 80), 7);
   EXPECT_EQ(screen.cursor_row(), 21);
   EXPECT_EQ(screen.cursor_col(), 34);
-  show_side_message(console, kWhite, "X", 2);
+  show_side_message(console, Side::White, "X", 2);
   EXPECT_EQ(screen.cell(4, 29).attr & 0x80, 0x80);
 }
 
 TEST_F(ScreenLayerTest, MessageEndingAtColumn80LeavesTheNextRowAlone) {
   screen.locate(5, 1);
   screen.print("NEXT ROW");
-  show_side_message(console, kWhite, std::string(52, 'M'), 0);
+  show_side_message(console, Side::White, std::string(52, 'M'), 0);
   EXPECT_EQ(text_at(4, 80, 1), "M");
   EXPECT_EQ(text_at(5, 1, 8), "NEXT ROW");
 }
@@ -103,19 +103,19 @@ TEST_F(ScreenLayerTest, MessageEndingAtColumn80LeavesTheNextRowAlone) {
 TEST_F(ScreenLayerTest, ClearSideMessageLeavesColumns1To28) {
   screen.locate(4, 1);
   screen.print(std::string(80, 'q'));
-  clear_side_message(console, kWhite);
+  clear_side_message(console, Side::White);
   EXPECT_EQ(text_at(4, 1, 28), std::string(28, 'q'));
   EXPECT_EQ(text_at(4, 29, 52), std::string(52, ' '));
 }
 
 TEST_F(ScreenLayerTest, PlaceSideDetailGoesAwayFromTheBoard) {
-  place_side_detail(console, 1, kWhite);
+  place_side_detail(console, 1, Side::White);
   EXPECT_EQ(screen.cursor_row(), 4);
   EXPECT_EQ(screen.cursor_col(), 29);
-  place_side_detail(console, 2, kWhite);  // line above the board: column 1 below it
+  place_side_detail(console, 2, Side::White);  // line above the board: column 1 below it
   EXPECT_EQ(screen.cursor_row(), 7);
   EXPECT_EQ(screen.cursor_col(), 1);
-  place_side_detail(console, 2, kBlack);  // line below the board: column 12 above it
+  place_side_detail(console, 2, Side::Black);  // line below the board: column 12 above it
   EXPECT_EQ(screen.cursor_row(), 18);
   EXPECT_EQ(screen.cursor_col(), 12);
 }
@@ -125,13 +125,13 @@ TEST_F(ScreenLayerTest, MonochromeSideTextsAreWhiteAndBrightWhite) {
   console.palette() = Palette::for_display(false);
   state.display.white_side_colour = state.display.black_side_colour = 7;
   state.display.back_colour = 0;
-  for (int side : {kWhite, kBlack}) {
+  for (Side side : {Side::White, Side::Black}) {
     set_side_colour(console, side, 0);
     EXPECT_EQ(screen.foreground(), 7);
     set_side_colour(console, side, 1);
     EXPECT_EQ(screen.foreground(), 15);
   }
-  set_side_colour(console, kWhite, 3);  // unknown style: unchanged
+  set_side_colour(console, Side::White, 3);  // unknown style: unchanged
   EXPECT_EQ(screen.foreground(), 15);
 }
 
@@ -168,7 +168,7 @@ TEST_F(ScreenLayerTest, LineTailComesBackWithItsColoursAndBlink) {
   std::array<Cell, 81> before{};
   for (int c = 29; c <= 80; ++c) before[c] = screen.cell(21, c);
 
-  show_side_message(console, kBlack, "SOMETHING ELSE ENTIRELY", 2);
+  show_side_message(console, Side::Black, "SOMETHING ELSE ENTIRELY", 2);
   restore_line_tail(screen, 21, 29, tail);
   for (int c = 29; c <= 80; ++c) EXPECT_EQ(screen.cell(21, c), before[c]) << c;
   EXPECT_EQ(screen.cell(21, 29).attr & 0x80, 0x80);
@@ -199,10 +199,10 @@ TEST_F(ScreenLayerTest, ShotRuleLegend) {
 
 TEST_F(ScreenLayerTest, DrawCountdownNeverShowsNegativeRounds) {
   state.game.draw_pending = true;
-  state.game.draw_side = kWhite;
+  state.game.draw_side = 1;
   state.game.draw_round = 5;
   state.game.round_no = 9;
-  state.game.draw_saved_count = {0, 6, 4};
+  state.game.draw_saved_count = {6, 4};
   state.display.black_side_colour = 4;
   show_draw_countdown(console);
   EXPECT_EQ(text_at(13, 70, 7), "DRAW IN");
@@ -219,7 +219,7 @@ TEST_F(ScreenLayerTest, DrawCountdownNeverShowsNegativeRounds) {
 TEST_F(ScreenLayerTest, DrawCountdownSitsBesideANarrowBoard) {
   state.setup.board_cols = 5;
   state.game.draw_pending = true;
-  state.game.draw_side = kBlack;
+  state.game.draw_side = 2;
   state.game.draw_round = 12;
   state.game.round_no = 9;
   show_draw_countdown(console);

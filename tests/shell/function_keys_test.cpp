@@ -19,7 +19,7 @@ class FunctionKeysTest : public ShellTest {
     events.enable_all();
     state.turn.level = 5;
     state.run.clock_running = true;
-    state.game.side_to_move = kBlack;
+    state.game.side_to_move = Side::Black;
   }
 
   void press(int function_key) {
@@ -125,20 +125,20 @@ TEST_F(FunctionKeysTest, HandlersKeepTheCursorAndColourOfTheInterruptedActivity)
   EXPECT_EQ(screen.background(), 3);
   EXPECT_TRUE(console.saved_cursor_states().empty());
   EXPECT_FALSE(state.display.sound_on);
-  EXPECT_EQ(state.players.player_type[kWhite], PlayerType::kComputer);
+  EXPECT_EQ(state.players.player_type[Side::White], PlayerType::kComputer);
   EXPECT_EQ(text_at(24, 55, 25), "F3:WHITE=CMP F4:BLACK=CMP");
   EXPECT_EQ(text_at(25, 9, 8), "F2=SOUND");
 }
 
 TEST_F(FunctionKeysTest, ClockTickCountsTheSideToMove) {
-  state.match.move_seconds = {0, 0, 0};
+  state.match.move_seconds = {0, 0};
   for (int i = 0; i < 3; ++i) {
     platform.advance(1.0);
     console.dispatch();
   }
   EXPECT_EQ(state.game.game_seconds, 3);
-  EXPECT_EQ(state.game.side_seconds[kBlack], 3);
-  EXPECT_EQ(state.game.side_seconds[kWhite], 0);
+  EXPECT_EQ(state.game.side_seconds[Side::Black], 3);
+  EXPECT_EQ(state.game.side_seconds[Side::White], 0);
   EXPECT_EQ(text_at(23, 1, 24), "CURRENT MOVE:      3 SEC");
   EXPECT_EQ(text_at(25, 63, 8), "00:00:03");
   state.run.clock_running = false;

@@ -151,14 +151,14 @@ TEST_F(GameRecordTest, ResumedGameContinuesItsRecordToTheResult) {
   EXPECT_EQ(game.move_count(), 5);
   EXPECT_EQ(game.parts[1].moves.front().move_no, 4);
   ASSERT_TRUE(game.winner.has_value());
-  EXPECT_EQ(*game.winner, kBlack);
+  EXPECT_EQ(*game.winner, side_number(Side::Black));
   EXPECT_EQ(game.result_text.rfind("BLACK WINS GAME NUMBER 1 IN 3 ROUNDS", 0), 0u);
   ReplayBoard board;
   std::string problem;
   ASSERT_TRUE(replay_game(game, 5, board, problem)) << problem;
-  int winner = 0;
+  Side winner = Side::White;
   EXPECT_TRUE(board.over(winner));
-  EXPECT_EQ(winner, kBlack);
+  EXPECT_EQ(winner, Side::Black);
 }
 
 // The same scripted game against the computer with and without a record: the screens, the
@@ -217,7 +217,7 @@ TEST(GameRecordScreens, RecordingLeavesTheGameAsItIs) {
   const RecordContents contents = read_record(recorded.record);
   EXPECT_EQ(contents.skipped_lines, 0);
   ASSERT_EQ(contents.games.size(), 1u) << recorded.record;
-  EXPECT_EQ(contents.games[0].winner, kBlack);
+  EXPECT_EQ(contents.games[0].winner, side_number(Side::Black));
   // Black was handed to the computer at its first move: the record says so before that move.
   EXPECT_EQ(contents.games[0].tag("Black"), "computer level 1");
   EXPECT_NE(recorded.record.find("1.1 [Black \"keyboard\"]\n"), std::string::npos);

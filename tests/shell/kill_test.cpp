@@ -40,7 +40,7 @@ class KillFixture : public TmuxTest {
   // and end by themselves.
   void write_computer_settings() {
     SharedState s;
-    s.players.player_type = {PlayerType{}, PlayerType::kComputer, PlayerType::kComputer};
+    s.players.player_type = {PlayerType::kComputer, PlayerType::kComputer};
     s.players.pause_secs = 0.1f;
     s.turn.level = 1;
     write_file(kSettingsFileName, settings_text(s));
@@ -144,7 +144,7 @@ class TallyKillTest : public KillFixture, public ::testing::WithParamInterface<i
   int black_wins() {
     SharedState s;
     read_scores(read_text(dir_ / kScoreFileName), s);
-    return s.match.match_score[kBlack];
+    return s.match.match_score[side_number(Side::Black)];
   }
   bool game_to_resume() {
     GameSetup setup;

@@ -242,14 +242,14 @@ inline std::string saved_game(const std::function<void(SharedState&)>& change = 
   Random random(3);
   Rules rules(s.setup, random);
   s.setup.game_mode = GameMode::kHockey;
-  s.setup.attacker_count = {0, 3, 3};
-  s.setup.defender_count = {0, 2, 2};
+  s.setup.attacker_count = {3, 3};
+  s.setup.defender_count = {2, 2};
   s.setup.board_rows = 8;
   s.setup.board_cols = 5;
   rules.set_goal_rows();
   rules.setup_kickoff(s.game.game_board);
-  s.game.side_to_move = kBlack;
-  s.game.round_side = kBlack;
+  s.game.side_to_move = Side::Black;
+  s.game.round_side = Side::Black;
   s.game.round_no = 1;
   s.game.move_no = 1;
   if (change) change(s);
@@ -264,8 +264,7 @@ inline std::string saved_game_black_scores_at_once() {
     s.game.game_board.cell[5][4] = kAttacker;
     s.game.game_board.cell[5][3] = kEmpty;
     s.game.game_board.cell[4][5] = kPuck;
-    s.game.game_board.cell[0][3] = 4;
-    s.game.game_board.cell[0][4] = 5;
+    s.game.game_board.set_puck_square({4, 5});
   });
 }
 

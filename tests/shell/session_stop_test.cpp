@@ -60,7 +60,7 @@ TEST_F(StopTest, SignalDuringMoveEntrySavesTheGame) {
   stop_when("White to move", move_prompt_shown, OutsideStop::kTerminate);
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(file(kSavedGameFileName).has_value());
-  EXPECT_EQ(final_state.game.side_to_move, kWhite);
+  EXPECT_EQ(final_state.game.side_to_move, Side::White);
   EXPECT_EQ(final_state.game.move_no, 2);
   EXPECT_TRUE(screen_has(final_screen, kFarewell));
 }
@@ -171,7 +171,7 @@ TEST_F(StopTest, CtrlCAtTheTooSmallNoticeSavesTheGameAndQuits) {
   });
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(file(kSavedGameFileName).has_value());
-  EXPECT_EQ(final_state.game.side_to_move, kWhite);
+  EXPECT_EQ(final_state.game.side_to_move, Side::White);
   EXPECT_EQ(final_state.game.move_no, 2);
   EXPECT_TRUE(file(kScoreFileName).has_value());
   EXPECT_TRUE(file(kSettingsFileName).has_value());
@@ -234,7 +234,7 @@ TEST_F(StopTest, SideHandedToTheComputerDuringMoveEntryIsPlayedByIt) {
       });
   quit_at_move();
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(final_state.players.player_type[kBlack], PlayerType::kComputer);
+  EXPECT_EQ(final_state.players.player_type[Side::Black], PlayerType::kComputer);
   EXPECT_EQ(file(kSettingsFileName)->substr(0, 17), " 1             2 ");
 }
 
@@ -304,7 +304,7 @@ TEST_P(TracePauseTest, TracePauseEndsAndTheGameIsSaved) {
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(final_state.turn.debug_level, 2);
   ASSERT_TRUE(file(kSavedGameFileName).has_value());
-  EXPECT_EQ(final_state.game.side_to_move, kWhite) << "the computer's move is not made";
+  EXPECT_EQ(final_state.game.side_to_move, Side::White) << "the computer's move is not made";
   EXPECT_EQ(final_state.game.move_no, 2);
 }
 

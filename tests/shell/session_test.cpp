@@ -128,7 +128,7 @@ TEST_F(SessionTest, RefusedDrawEndsInADrawWhenAPositionRepeats) {
     EXPECT_EQ(row_of(s, 13).substr(54, 7), "DRAW IN");
     EXPECT_EQ(row_of(s, 14).substr(54, 5), "   10");
     EXPECT_TRUE(live_state().game.draw_pending);
-    EXPECT_EQ(live_state().game.draw_side, kWhite);
+    EXPECT_EQ(live_state().game.draw_side, 1);
     EXPECT_EQ(live_state().game.draw_round, 11);
   });
   // The goalies shuffle: Black's fifth move repeats the position after its first.
@@ -143,7 +143,7 @@ TEST_F(SessionTest, RefusedDrawEndsInADrawWhenTheRefusingSideReachesTheAgreedRou
                               s.game.round_no = 14;
                               s.game.move_no = 27;
                               s.game.draw_pending = true;
-                              s.game.draw_side = kBlack;
+                              s.game.draw_side = 2;
                               s.game.draw_round = 14;
                             }));
   leave_title_screen();
@@ -210,7 +210,7 @@ TEST_F(SessionTest, GameQuitInTheMiddleResumesWithTheSameState) {
   ASSERT_TRUE(file(kSavedGameFileName).has_value());
   const SharedState saved = final_state;
   EXPECT_EQ(saved.game.move_no, 3);
-  EXPECT_EQ(saved.game.side_to_move, kBlack);
+  EXPECT_EQ(saved.game.side_to_move, Side::Black);
 
   // The next start, in the same directory.
   ScriptedPlatform next;
@@ -240,7 +240,7 @@ TEST_F(SessionTest, GameQuitInTheMiddleResumesWithTheSameState) {
     EXPECT_EQ(r.game.draw_pending, saved.game.draw_pending);
     EXPECT_GE(r.game.game_seconds, saved.game.game_seconds);
     EXPECT_LE(r.game.game_seconds, saved.game.game_seconds + 1);
-    EXPECT_EQ(r.game.side_seconds[kWhite], saved.game.side_seconds[kWhite]);
+    EXPECT_EQ(r.game.side_seconds[Side::White], saved.game.side_seconds[Side::White]);
     EXPECT_EQ(r.setup.attacker_count, saved.setup.attacker_count);
     EXPECT_EQ(row_of(s, 1).substr(0, 50), "GAME:    1  ROUND:    2  MOVE:    3  PLAYER: BLACK");
     EXPECT_EQ(row_of(s, 13), board_row_13);
@@ -334,9 +334,8 @@ TEST_F(SessionTest, FunctionKeysDuringAYesNoQuestionLeaveItsCursorAndColour) {
   check("question intact", at_mode, [this](const TextScreen& s) {
     EXPECT_EQ(s.foreground(), 10) << "bright green";
     EXPECT_EQ(s.background(), 1);
-    EXPECT_EQ(
-        live_state().players.player_type,
-        (std::array<PlayerType, 3>{PlayerType{}, PlayerType::kComputer, PlayerType::kComputer}));
+    EXPECT_EQ(live_state().players.player_type,
+              (BySide<PlayerType>{PlayerType::kComputer, PlayerType::kComputer}));
     platform.push_function_key(3);
     platform.push_function_key(4);
   });
@@ -353,7 +352,7 @@ TEST_F(SessionTest, FunctionKeysDuringAYesNoQuestionLeaveItsCursorAndColour) {
   quit_at_move();
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(final_state.setup.game_mode, GameMode::kSoccer);
-  EXPECT_EQ(final_state.setup.attacker_count, (std::array<int, 3>{0, 3, 3}));
+  EXPECT_EQ(final_state.setup.attacker_count, (BySide<int>{3, 3}));
   EXPECT_EQ(final_state.turn.level, 2);
 }
 
@@ -385,7 +384,7 @@ TEST_F(SessionTest, LevelQuestionRepeatsUntilALevelIsGiven) {
   quit_at_move();
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(final_state.turn.level, 7);
-  EXPECT_EQ(final_state.setup.attacker_count, (std::array<int, 3>{0, 2, 3}));
+  EXPECT_EQ(final_state.setup.attacker_count, (BySide<int>{2, 3}));
   EXPECT_EQ(final_state.setup.board_cols, 8);
   EXPECT_TRUE(final_state.display.white_home_at_bottom);
   const std::vector<double> tones = platform.tone_frequencies();
@@ -432,8 +431,8 @@ TEST_F(SessionTest, TheThinkingLimitPlaysTheComputersMoveWhenItRunsOut) {
   answer("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", "9");
   check("the computer has moved", move_prompt_shown, [this](const TextScreen& s) {
     // Black's clock counts whole seconds of its turn.
-    EXPECT_GE(live_state().game.side_seconds[kBlack], 2.0);
-    EXPECT_LE(live_state().game.side_seconds[kBlack], 4.0);
+    EXPECT_GE(live_state().game.side_seconds[Side::Black], 2.0);
+    EXPECT_LE(live_state().game.side_seconds[Side::Black], 4.0);
     std::string evals;
     for (const std::string& row : screen_rows(s))
       if (const std::size_t at = row.find("EVALS:"); at != std::string::npos)
@@ -445,7 +444,7 @@ TEST_F(SessionTest, TheThinkingLimitPlaysTheComputersMoveWhenItRunsOut) {
   StartupOptions options;
   options.think_seconds = 2;
   EXPECT_EQ(run_with(options), 0);
-  EXPECT_EQ(final_state.players.player_type[kBlack], PlayerType::kComputer);
+  EXPECT_EQ(final_state.players.player_type[Side::Black], PlayerType::kComputer);
   EXPECT_EQ(final_state.game.position_history.index, 1);  // Black's move only
 }
 

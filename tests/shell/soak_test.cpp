@@ -229,7 +229,7 @@ class SoakPlatform : public FakePlatform {
   std::string seed_text() const { return std::to_string(env_number("GRIDPUCK_SOAK_SEED", 1)); }
 
   bool check_counters(const SharedState& s) {
-    auto side = [](int v) { return v == kWhite || v == kBlack; };
+    auto side = [](Side v) { return is_side_number(side_number(v)); };
     auto colour = [](int v) { return v >= 1 && v <= 7; };
     auto counter = [](int v) { return v >= 0 && v <= 32767; };
     auto player = [](PlayerType t) {
@@ -246,7 +246,8 @@ class SoakPlatform : public FakePlatform {
                        "the level is in range") &&
            check_value(s.players.pause_secs >= 0.1f && s.players.pause_secs <= 9.9f,
                        "the pause is in range") &&
-           check_value(player(s.players.player_type[1]) && player(s.players.player_type[2]),
+           check_value(player(s.players.player_type[Side::White]) &&
+                           player(s.players.player_type[Side::Black]),
                        "the player types are keyboard or computer") &&
            check_value(side(g.side_to_move) && side(g.round_side), "the sides are sides") &&
            check_value(colour(d.white_side_colour) && colour(d.black_side_colour) &&
@@ -254,7 +255,8 @@ class SoakPlatform : public FakePlatform {
                        "the colours are in range") &&
            check_value(s.turn.debug_level >= 0 && s.turn.debug_level <= 2,
                        "the debug level is in range") &&
-           check_value(g.game_seconds >= 0 && g.side_seconds[1] >= 0 && g.side_seconds[2] >= 0,
+           check_value(g.game_seconds >= 0 && g.side_seconds[Side::White] >= 0 &&
+                           g.side_seconds[Side::Black] >= 0,
                        "the clocks are not negative");
   }
 

@@ -42,7 +42,7 @@ TEST_F(StateFilesTest, ScoreFileIsOneLineOfPrintZones) {
 }
 
 TEST_F(StateFilesTest, SettingsFileIsTwoLinesOfPrintZones) {
-  state.players.player_type = {PlayerType{}, PlayerType::kKeyboard, PlayerType::kComputer};
+  state.players.player_type = {PlayerType::kKeyboard, PlayerType::kComputer};
   state.players.pause_secs = 0.5f;
   state.turn.level = 3;
   EXPECT_EQ(settings_text(state), " 1 " + blanks(11) + " 2 " + blanks(11) + " .5 " + blanks(10) +
@@ -55,7 +55,7 @@ TEST_F(StateFilesTest, SettingsFileIsTwoLinesOfPrintZones) {
 }
 
 TEST_F(StateFilesTest, SettingsReadBackAsWritten) {
-  state.players.player_type = {PlayerType{}, PlayerType::kComputer, PlayerType::kKeyboard};
+  state.players.player_type = {PlayerType::kComputer, PlayerType::kKeyboard};
   state.players.pause_secs = 2.3f;
   state.turn.level = 7;
   state.display.white_side_colour = 5;
@@ -89,8 +89,8 @@ TEST_F(StateFilesTest, SettingsOutOfRangeAreBroughtIntoRange) {
     s.players.pause_secs = 3.0f;
     s.turn.level = 4;
     read_settings(c.text, s, colour_palette);
-    EXPECT_EQ(static_cast<int>(s.players.player_type[1]), c.white_type) << c.text;
-    EXPECT_EQ(static_cast<int>(s.players.player_type[2]), c.black_type) << c.text;
+    EXPECT_EQ(static_cast<int>(s.players.player_type[Side::White]), c.white_type) << c.text;
+    EXPECT_EQ(static_cast<int>(s.players.player_type[Side::Black]), c.black_type) << c.text;
     EXPECT_FLOAT_EQ(s.players.pause_secs, c.pause) << c.text;
     EXPECT_EQ(s.turn.level, c.level) << c.text;
     EXPECT_EQ(s.display.white_side_colour, c.white) << c.text;
@@ -105,19 +105,18 @@ TEST_F(StateFilesTest, DamagedSettingsKeepWhatWasReadBeforeTheDamage) {
   s.turn.level = 4;
   s.display.white_side_colour = 6;
   read_settings("2 2 x 7\r\n5 5 5\r\n", s, colour_palette);
-  EXPECT_EQ(s.players.player_type[1], PlayerType::kComputer);
-  EXPECT_EQ(s.players.player_type[2], PlayerType::kComputer);
+  EXPECT_EQ(s.players.player_type[Side::White], PlayerType::kComputer);
+  EXPECT_EQ(s.players.player_type[Side::Black], PlayerType::kComputer);
   EXPECT_FLOAT_EQ(s.players.pause_secs, 3.0f);
   EXPECT_EQ(s.turn.level, 4);
   EXPECT_EQ(s.display.white_side_colour, 6);
 
   SharedState empty;
   read_settings("", empty, colour_palette);
-  EXPECT_EQ(
-      empty.players.player_type,
-      (std::array<PlayerType, 3>{PlayerType{}, PlayerType::kKeyboard, PlayerType::kKeyboard}));
+  EXPECT_EQ(empty.players.player_type,
+            (BySide<PlayerType>{PlayerType::kKeyboard, PlayerType::kKeyboard}));
   read_settings("1 40000 1 1", empty, colour_palette);  // beyond 16 bits
-  EXPECT_EQ(empty.players.player_type[2], PlayerType::kKeyboard);
+  EXPECT_EQ(empty.players.player_type[Side::Black], PlayerType::kKeyboard);
 }
 
 TEST_F(StateFilesTest, MonochromeDisplayTakesTheDefaultColoursWhateverTheFileSays) {
@@ -174,7 +173,7 @@ TEST_F(StateFilesTest, UnreadableFilesLeaveTheDefaultsAndAreNeverWritten) {
   state_files.load_settings();
   state_files.load_saved_game();
   state_files.load_scores();
-  EXPECT_EQ(state.players.player_type[1], PlayerType::kKeyboard);
+  EXPECT_EQ(state.players.player_type[Side::White], PlayerType::kKeyboard);
   EXPECT_EQ(state.match.match_score[0], 0);
   files.clear_faults();  // even when they could be written later in the run
   state_files.save_settings();

@@ -47,12 +47,12 @@ TEST_F(StatusLinesTest, GameLineOfANewGame) {
   state.match.game_no = 1;
   state.game.round_no = 1;
   state.game.move_no = 1;
-  state.game.side_to_move = kBlack;
+  state.game.side_to_move = Side::Black;
   paint_game_line(console);
   EXPECT_EQ(text_at(1, 1, 50), "GAME:    1  ROUND:    1  MOVE:    1  PLAYER: BLACK");
   EXPECT_EQ(fg_at(1, 46), 4);
   EXPECT_EQ(bg_at(1, 46), 1);
-  state.game.side_to_move = kWhite;
+  state.game.side_to_move = Side::White;
   paint_game_line(console);
   EXPECT_EQ(text_at(1, 46, 5), "WHITE");
   EXPECT_EQ(fg_at(1, 46), 7);
@@ -108,9 +108,9 @@ TEST_F(StatusLinesTest, MonochromeColourKeysPaintNothingAndResetTheColours) {
 }
 
 TEST_F(StatusLinesTest, CurrentMoveClockShowsOnlyWhileAGameRuns) {
-  state.game.side_seconds = {0, 12, 7};
-  state.match.move_seconds = {0, 0, 5};
-  state.game.side_to_move = kBlack;
+  state.game.side_seconds = {12, 7};
+  state.match.move_seconds = {0, 5};
+  state.game.side_to_move = Side::Black;
   state.run.clock_running = true;
   paint_side_clocks(console);
   EXPECT_EQ(text_at(23, 1, 70),

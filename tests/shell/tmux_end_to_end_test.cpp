@@ -108,7 +108,7 @@ TEST_P(TmuxTracePauseTest, SignalDuringTheTracePauseSavesTheGameAndEnds) {
   GameSetup setup;
   GameRecord record;
   ASSERT_TRUE(read_saved_game(read_text(dir_ / "GRIDPUCK.TMP"), setup, record));
-  EXPECT_EQ(record.side_to_move, kWhite) << "saved with the computer to move";
+  EXPECT_EQ(record.side_to_move, Side::White) << "saved with the computer to move";
   EXPECT_EQ(record.move_no, 2);
 }
 
@@ -149,7 +149,7 @@ TEST_F(TmuxTest, CtrlCAtTheTooSmallNoticeSavesTheGameAndQuits) {
   GameSetup setup;
   GameRecord record;
   ASSERT_TRUE(read_saved_game(read_text(dir_ / "GRIDPUCK.TMP"), setup, record));
-  EXPECT_EQ(record.side_to_move, kWhite);
+  EXPECT_EQ(record.side_to_move, Side::White);
   EXPECT_EQ(record.move_no, 2);
 }
 

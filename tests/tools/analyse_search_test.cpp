@@ -24,7 +24,7 @@ struct Result {
 class AnalyseSearchTest : public ::testing::Test {
  protected:
   // A saved game of the position with the given side to move.
-  std::string save(const std::string& board, int side) {
+  std::string save(const std::string& board, Side side) {
     ComputerFixture f;
     f.set_board(board, side);
     f.state.game.round_no = f.state.game.move_no = 1;
@@ -50,7 +50,7 @@ class AnalyseSearchTest : public ::testing::Test {
 };
 
 TEST_F(AnalyseSearchTest, AGoalInOneIsOneIterationWithTheShot) {
-  const std::string file = save("G..../...../..*../..a../...../A..../...../....g", kBlack);
+  const std::string file = save("G..../...../..*../..a../...../A..../...../....g", Side::Black);
   const Result r = run({"search", file, "3"});
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string head =
@@ -63,7 +63,7 @@ TEST_F(AnalyseSearchTest, AGoalInOneIsOneIterationWithTheShot) {
 }
 
 TEST_F(AnalyseSearchTest, EveryIterationIsReportedAndTheSeedRepeatsTheRun) {
-  const std::string file = save("..G../.A.../...../..*d./...../..D../...a./g....", kWhite);
+  const std::string file = save("..G../.A.../...../..*d./...../..D../...a./g....", Side::White);
   // One thread, so that the evaluation counts repeat too.
   const Result a = run({"search", file, "2", "--seed", "17", "--threads", "1"});
   const Result b = run({"--seed", "17", "--threads", "1", "search", file, "2"});
@@ -77,7 +77,7 @@ TEST_F(AnalyseSearchTest, EveryIterationIsReportedAndTheSeedRepeatsTheRun) {
 
   // The values are the search's own: the same search run directly gives the same last value.
   ComputerFixture f;
-  f.set_board("..G../.A.../...../..*d./...../..D../...a./g....", kWhite);
+  f.set_board("..G../.A.../...../..*d./...../..D../...a./g....", Side::White);
   f.game.load_position();
   const int exact = reference_negamax(f.rules, 1, 3);
   EXPECT_NE(a.out.find("{\"depth\": 3, \"value\": " + std::to_string(exact) + ", "),
@@ -88,7 +88,7 @@ TEST_F(AnalyseSearchTest, EveryIterationIsReportedAndTheSeedRepeatsTheRun) {
 // The game's search and the plain one give the same value and move after every iteration;
 // only the number of evaluations differs.
 TEST_F(AnalyseSearchTest, PlainAndGameSearchAgreeOnEveryIteration) {
-  const std::string file = save("..G../.A.../...../..*d./...../..D../...a./g....", kWhite);
+  const std::string file = save("..G../.A.../...../..*d./...../..D../...a./g....", Side::White);
   const auto without_counts = [](std::string json) {
     for (std::size_t at; (at = json.find("\"evals\": ")) != std::string::npos;) {
       const std::size_t end = json.find('}', at);
@@ -110,7 +110,7 @@ TEST_F(AnalyseSearchTest, PlainAndGameSearchAgreeOnEveryIteration) {
 // A bad GRIDPUCK_THREADS is named on stderr and the search still runs, on the default; with
 // --threads the setting is not used and not named.
 TEST_F(AnalyseSearchTest, ABadThreadSettingIsNamedAndTheSearchGoesOn) {
-  const std::string file = save("G..../...../..*../..a../...../A..../...../....g", kBlack);
+  const std::string file = save("G..../...../..*../..a../...../A..../...../....g", Side::Black);
   const char* saved = std::getenv("GRIDPUCK_THREADS");
   const std::string kept = saved ? saved : "";
   setenv("GRIDPUCK_THREADS", "65", 1);
@@ -130,7 +130,7 @@ TEST_F(AnalyseSearchTest, ABadThreadSettingIsNamedAndTheSearchGoesOn) {
 }
 
 TEST_F(AnalyseSearchTest, BadArgumentsExitWithStatusTwo) {
-  const std::string file = save("G..../...../..*../..a../...../A..../...../....g", kBlack);
+  const std::string file = save("G..../...../..*../..a../...../A..../...../....g", Side::Black);
   std::ofstream(::testing::TempDir() + "analyse_search_bad.tmp") << "not a saved game\n";
   for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
            {"search", file, "0"},

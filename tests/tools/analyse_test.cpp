@@ -41,7 +41,7 @@ std::string save(const RulesFixture& f, const std::string& name) {
   return path;
 }
 
-std::string save_board(const std::string& board, int side, const std::string& name) {
+std::string save_board(const std::string& board, Side side, const std::string& name) {
   RulesFixture f;
   f.set_board(board, side);
   return save(f, name);
@@ -58,11 +58,11 @@ std::string squares_json(const MoveKey& m) {
 constexpr const char* kShotBoard = "..G../...../..A#./..*D./...../..a../...../g....";
 
 TEST(AnalyseMoves, SortedListOfTheSideToMoveWithItsCount) {
-  const std::string file = save_board(kShotBoard, kWhite, "moves");
+  const std::string file = save_board(kShotBoard, Side::White, "moves");
   RulesFixture f;
-  f.set_board(kShotBoard, kWhite);
+  f.set_board(kShotBoard, Side::White);
   const auto expected_moves =
-      ReferenceGenerator(f.state.setup, f.rules.plies().board(1), kWhite).moves();
+      ReferenceGenerator(f.state.setup, f.rules.plies().board(1), Side::White).moves();
   std::string expected =
       "{\"side\": 1, \"count\": " + std::to_string(expected_moves.size()) + ", \"moves\": [";
   for (std::size_t i = 0; i < expected_moves.size(); ++i)
@@ -80,8 +80,9 @@ TEST(AnalyseMoves, SortedListOfTheSideToMoveWithItsCount) {
 TEST(AnalyseMoves, CountIsWhatTheGeneratorLeaves) {
   // Two queens on an open 8 x 8 board with the puck in a corner: far fewer than 256 moves, and
   // the count is the list's length.
-  const std::string file = save_board(
-      "*......./......../..D...../......../......../.....a../......../G......g", kBlack, "count");
+  const std::string file =
+      save_board("*......./......../..D...../......../......../.....a../......../G......g",
+                 Side::Black, "count");
   const ToolRun run = analyse({"moves", file});
   ASSERT_EQ(run.status, 0) << run.err;
   const int count = std::stoi(run.out.substr(run.out.find("\"count\": ") + 9));
@@ -91,10 +92,10 @@ TEST(AnalyseMoves, CountIsWhatTheGeneratorLeaves) {
 
 TEST(AnalyseStatus, MobilityAndScoresWhiteFirst) {
   const std::string goal =
-      save_board("G..../...../...../...../...../...../...../..*.g", kWhite, "goal");
+      save_board("G..../...../...../...../...../...../...../..*.g", Side::White, "goal");
   EXPECT_EQ(analyse({"status", goal}).out, "{\"mobility\": [4, 3], \"status\": [32767, -32767]}\n");
   const std::string stuck =
-      save_board("GDA##/DA###/###../..*../...../...../...../....g", kWhite, "stuck");
+      save_board("GDA##/DA###/###../..*../...../...../...../....g", Side::White, "stuck");
   const ToolRun run = analyse({"status", stuck});
   EXPECT_EQ(run.out.rfind("{\"mobility\": [0, ", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("\"status\": [-32767, "), std::string::npos) << run.out;
@@ -135,16 +136,16 @@ TEST(AnalysePerft, WorksOnAGameInProgress) {
   RulesFixture f;
   f.set_kickoff(7, "AD");
   ASSERT_TRUE(f.game.is_legal(Move{1, 6, 3, 5, 3, 0, 0}));
-  f.game.commit_move(ChosenMove{1, 6, 3, 5, 3, 0, 0, 0});
-  f.state.game.side_to_move = kWhite;
+  f.game.commit_move(ChosenMove{Move{1, 6, 3, 5, 3, 0, 0}, 0});
+  f.state.game.side_to_move = Side::White;
   ASSERT_TRUE(f.game.is_legal(Move{1, 3, 3, 4, 3, 0, 0}));
-  f.game.commit_move(ChosenMove{1, 3, 3, 4, 3, 0, 0, 0});
+  f.game.commit_move(ChosenMove{Move{1, 3, 3, 4, 3, 0, 0}, 0});
   const std::string file = save(f, "in_progress");
   f.game.load_position();
   const std::uint64_t expected = perft(f.rules, 2);
   EXPECT_EQ(analyse({"perft", file, "2"}).out,
             "{\"depth\": 2, \"nodes\": " + std::to_string(expected) + "}\n");
-  EXPECT_EQ(expected, reference_perft(f.state.setup, f.state.game.game_board, kWhite, 2));
+  EXPECT_EQ(expected, reference_perft(f.state.setup, f.state.game.game_board, Side::White, 2));
 }
 
 TEST(Analyse, HelpGoesToStandardOutput) {

@@ -41,7 +41,7 @@ std::string kickoff_file() {
   setup.board_rows = 8;
   setup.board_cols = 5;
   rules.setup_kickoff(game.game_board);
-  game.side_to_move = gp::kBlack;
+  game.side_to_move = gp::Side::Black;
   const std::string name = gp::test::unique_temp_path("analyse_tool_kickoff") + ".tmp";
   std::ofstream(name, std::ios::binary) << gp::write_saved_game(setup, game);
   return "'" + name + "'";

@@ -50,12 +50,13 @@ std::string short_game_record() {
   std::string text = record_header("t.1", players, board.setup, board.record);
   for (const Move& m : {squares(6, 4, 5, 3, 5, 5), squares(1, 3, 1, 1), squares(5, 3, 5, 4),
                         squares(1, 1, 1, 2), squares(5, 4, 5, 5, 1, 5)}) {
-    const int side = board.record.side_to_move;
+    const Side side = board.record.side_to_move;
     const int move_no = board.record.move_no;
     EXPECT_TRUE(board.play(m));
     text += record_move_line("t.1", board.orientation(true), move_no, side, m, board.record);
   }
-  return text + record_result_line("t.1", kBlack, "BLACK WINS GAME NUMBER 1 IN 3 ROUNDS");
+  return text + record_result_line("t.1", side_number(Side::Black),
+                                   "BLACK WINS GAME NUMBER 1 IN 3 ROUNDS");
 }
 
 TEST(RecordCommands, ReplayWritesTheSavedGameOfAnyRecordedPosition) {
@@ -66,7 +67,7 @@ TEST(RecordCommands, ReplayWritesTheSavedGameOfAnyRecordedPosition) {
   GameRecord game;
   ASSERT_TRUE(read_saved_game(start.out, setup, game));
   EXPECT_EQ(game.move_no, 1);
-  EXPECT_EQ(game.side_to_move, kBlack);
+  EXPECT_EQ(game.side_to_move, Side::Black);
   const ToolRun text = analyse({"replay", record, "--move", "2", "--text"});
   EXPECT_EQ(text.out.rfind("game 1 after move 2 of 5: BLACK to move, move 3, round 2\n", 0), 0u)
       << text.out;
@@ -138,8 +139,8 @@ TEST(RecordCommands, HintGivesALegalMoveInBothOrientations) {
   ASSERT_EQ(std::sscanf(hint.out.c_str() + at, "\"move\": [%d,%d,%d,%d,%d,%d]", &fr, &fc, &tr, &tc,
                         &pr, &pc),
             6);
-  EXPECT_TRUE(board.rules.board_rules(1).is_legal_move(kBlack, fr, fc, tr, tc, pr, pc));
   const Move m = squares(fr, fc, tr, tc, pr, pc);
+  EXPECT_TRUE(board.rules.board_rules(1).is_legal_move(Side::Black, m));
   EXPECT_NE(hint.out.find("\"white_at_top\": {\"shown\": \"" + move_notation({8, 5, false}, m) +
                           "\", \"typed\": \"" + typed_move({8, 5, false}, m) + "\"}"),
             std::string::npos)
@@ -187,9 +188,9 @@ TEST(RecordCommands, MatchOfLevelOneAgainstThreeCountsAndRecordsItsGames) {
     ReplayBoard board;
     std::string problem;
     EXPECT_TRUE(replay_game(game, game.move_count(), board, problem)) << problem;
-    int winner = 0;
+    Side winner = Side::White;
     if (board.over(winner)) {
-      EXPECT_EQ(winner, *game.winner);
+      EXPECT_EQ(side_number(winner), *game.winner);
     }
   }
   const ToolRun table = analyse({"match", "--white", "1", "--black", "3", "--games", "2",

@@ -26,8 +26,8 @@ constexpr const char* kProgram = "gridpuck-analyse";
 // ---- JSON output ----
 
 template <typename T>
-void print_pair(std::ostream& out, const std::array<T, 3>& by_side) {
-  out << "[" << by_side[kWhite] << ", " << by_side[kBlack] << "]";
+void print_pair(std::ostream& out, const BySide<T>& by_side) {
+  out << "[" << by_side[Side::White] << ", " << by_side[Side::Black] << "]";
 }
 
 // ---- Command line ----
@@ -162,7 +162,7 @@ int run_moves(AnalyseSession& s, std::ostream& out, std::ostream& err) {
   if (s.args.size() != 1) return wrong_arguments(err, kMovesUsage);
   if (!load_analysed_game(s, s.args[0], err)) return kUsageError;
   const std::vector<Move> moves = sorted_legal_moves(s.rules);
-  out << "{\"side\": " << s.rules.plies().side(1) << ", \"count\": " << moves.size()
+  out << "{\"side\": " << side_number(s.rules.plies().side(1)) << ", \"count\": " << moves.size()
       << ", \"moves\": [";
   const char* separator = "";
   for (const Move& m : moves) {

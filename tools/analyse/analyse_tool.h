@@ -7,7 +7,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -67,8 +67,7 @@ int report_problem(std::ostream& err, const std::string& problem);
 int report_wrong_arguments(std::ostream& err, const std::string& problem, const std::string& usage);
 
 // A move's six square fields as JSON numbers: fr,fc,tr,tc,pr,pc.
-template <typename M>
-void print_squares(std::ostream& out, const M& m) {
+inline void print_squares(std::ostream& out, const Move& m) {
   out << m.from_row << "," << m.from_col << "," << m.to_row << "," << m.to_col << "," << m.puck_row
       << "," << m.puck_col;
 }

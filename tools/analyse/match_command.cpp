@@ -19,9 +19,9 @@ constexpr const char* kUsage = "match --white L --black L [MATCH OPTIONS] [--tex
 
 // The levels of the game: White's and Black's as asked, or the other way round for every
 // second game of an alternating match.
-std::array<int, 3> levels_of(const MatchSettings& settings, int number) {
+BySide<int> levels_of(const MatchSettings& settings, int number) {
   if (settings.alternate && number % 2 == 0)
-    return {0, settings.level[kBlack], settings.level[kWhite]};
+    return {settings.level[Side::Black], settings.level[Side::White]};
   return settings.level;
 }
 
@@ -34,8 +34,8 @@ void read_setup(const CommandOptions& options, MatchSettings& m, std::string& pr
   if (mode != "hockey" && mode != "soccer") problem = "--mode is hockey or soccer";
   m.setup.game_mode = mode == "soccer" ? GameMode::kSoccer : GameMode::kHockey;
   // Soccer has two of each kind; hockey three attackers unless asked otherwise.
-  for (int side : {kWhite, kBlack}) {
-    const std::string name = side == kWhite ? "--white-three" : "--black-three";
+  for (Side side : kBothSides) {
+    const std::string name = side == Side::White ? "--white-three" : "--black-three";
     const std::string three = options.text(name, "attackers");
     if (three != "attackers" && three != "defenders") problem = name + " is attackers or defenders";
     const bool hockey = m.setup.game_mode == GameMode::kHockey;
@@ -50,7 +50,7 @@ std::string record_header_for(const MatchSettings& settings, const MatchGame& ga
   RecordPlayers players;
   players.game_no = number;
   players.date = local_date_time_text();
-  for (int side : {kWhite, kBlack})
+  for (Side side : kBothSides)
     players.player[side] = "computer level " + std::to_string(game.level[side]);
   (void)settings;
   return record_header(id, players, board.setup, board.record);
@@ -66,12 +66,12 @@ void print_text(std::ostream& out, const MatchSettings& settings,
                 const std::vector<MatchGame>& games, const std::map<int, Tally>& by_level) {
   for (std::size_t i = 0; i < games.size(); ++i) {
     const MatchGame& g = games[i];
-    out << "game " << i + 1 << ": White level " << g.level[kWhite] << ", Black level "
-        << g.level[kBlack] << ": "
-        << (g.winner == kWhite   ? "White wins"
-            : g.winner == kBlack ? "Black wins"
-            : g.adjudicated      ? "draw (round limit)"
-                                 : "draw")
+    out << "game " << i + 1 << ": White level " << g.level[Side::White] << ", Black level "
+        << g.level[Side::Black] << ": "
+        << (g.winner == Side::White   ? "White wins"
+            : g.winner == Side::Black ? "Black wins"
+            : g.adjudicated           ? "draw (round limit)"
+                                      : "draw")
         << " in " << g.rounds << " rounds\n";
   }
   out << "level  wins  losses  draws\n";
@@ -104,7 +104,7 @@ int run_match(AnalyseSession& s, std::ostream& out, std::ostream& err) {
                           options.values.count("--black") == 0 || !options.words.empty()))
     problem = "match needs --white and --black and no other words";
   if (!problem.empty()) return report_problem(err, problem + "; usage: gridpuck-analyse " + kUsage);
-  m.level = {0, *white, *black};
+  m.level = {*white, *black};
   m.games = *games;
   m.round_limit = *rounds;
   m.threads = *threads;
@@ -132,20 +132,21 @@ int run_match(AnalyseSession& s, std::ostream& out, std::ostream& err) {
       board.start_new_game();
       std::string lines = record_header_for(m, g, id, number, board);
       for (const Move& move : g.moves) {
-        const int side = board.record.side_to_move;
+        const Side side = board.record.side_to_move;
         const int move_no = board.record.move_no;
         board.play(move);
         lines += record_move_line(id, board.orientation(false), move_no, side, move, board.record);
       }
-      lines +=
-          record_result_line(id, g.winner, g.adjudicated ? "DRAW BY THE ROUND LIMIT" : "GAME OVER");
+      lines += record_result_line(id, result_number(g.winner),
+                                  g.adjudicated ? "DRAW BY THE ROUND LIMIT" : "GAME OVER");
       if (const FileOutcome o = record->append(lines); !o)
         return report_problem(err, "cannot append to " + m.record_file + ": " + o.reason);
     }
-    for (int side : {kWhite, kBlack}) {
+    for (Side side : kBothSides) {
       Tally& t = by_level[g.level[side]];
-      if (g.level[kWhite] == g.level[kBlack] && side == kBlack) break;  // one entry a game
-      if (g.winner == 0)
+      if (g.level[Side::White] == g.level[Side::Black] && side == Side::Black)
+        break;  // one entry a game
+      if (!g.winner)
         ++t.draws;
       else if (g.winner == side)
         ++t.wins;
@@ -162,9 +163,10 @@ int run_match(AnalyseSession& s, std::ostream& out, std::ostream& err) {
   out << "{\"games\": [";
   for (std::size_t i = 0; i < played.size(); ++i) {
     const MatchGame& g = played[i];
-    out << (i > 0 ? ", " : "") << "{\"white_level\": " << g.level[kWhite]
-        << ", \"black_level\": " << g.level[kBlack] << ", \"winner\": " << g.winner
-        << ", \"rounds\": " << g.rounds << ", \"moves\": " << g.moves.size()
+    out << (i > 0 ? ", " : "") << "{\"white_level\": " << g.level[Side::White]
+        << ", \"black_level\": " << g.level[Side::Black]
+        << ", \"winner\": " << result_number(g.winner) << ", \"rounds\": " << g.rounds
+        << ", \"moves\": " << g.moves.size()
         << ", \"adjudicated\": " << (g.adjudicated ? "true" : "false") << "}";
   }
   out << "], \"levels\": [";
@@ -188,19 +190,22 @@ MatchGame play_match_game(const MatchSettings& settings, int number) {
   board.setup = settings.setup;
   board.start_new_game();
   for (;;) {
-    if (board.over(g.winner)) break;
+    if (Side winner = Side::White; board.over(winner)) {
+      g.winner = winner;
+      break;
+    }
     if (board.record.round_no > settings.round_limit) {
-      g.winner = 0;
+      g.winner.reset();
       g.adjudicated = true;
       break;
     }
     const SearchVerdict verdict =
         search_verdict(board, g.level[board.record.side_to_move], settings.threads);
-    if (!verdict.move || !board.play(squares_of(*verdict.move))) {
+    if (!verdict.move || !board.play(*verdict.move)) {
       g.winner = opponent(board.record.side_to_move);
       break;
     }
-    g.moves.push_back(squares_of(*verdict.move));
+    g.moves.push_back(*verdict.move);
   }
   g.rounds = std::min(board.record.round_no, settings.round_limit);
   return g;

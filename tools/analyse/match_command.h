@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,8 @@
 namespace gp {
 
 struct MatchSettings {
-  std::array<int, 3> level{0, 1, 1};  // per side
-  GameSetup setup;                    // mode, line-ups, shot rule and size
+  BySide<int> level{1, 1};
+  GameSetup setup;  // mode, line-ups, shot rule and size
   int games = 2;
   int round_limit = 60;
   int threads = 1;
@@ -25,8 +26,8 @@ struct MatchSettings {
 };
 
 struct MatchGame {
-  std::array<int, 3> level{0, 0, 0};  // the level that played each side
-  int winner = 0;                     // 0 a draw
+  BySide<int> level{};         // the level that played each side
+  std::optional<Side> winner;  // none for a draw
   int rounds = 0;
   bool adjudicated = false;
   std::vector<Move> moves;

@@ -25,7 +25,7 @@ bool white_at_bottom(const RecordedGame& game) {
   return game.tag("Orientation") == "White at the bottom";
 }
 
-const char* side_name(int side) { return side == kWhite ? "WHITE" : "BLACK"; }
+const char* side_name(Side side) { return side == Side::White ? "WHITE" : "BLACK"; }
 
 // The game that --game names (1 = the first in the file), or nothing with the problem said.
 const RecordedGame* chosen_game(const RecordContents& contents, const CommandOptions& options,
@@ -104,14 +104,14 @@ int run_hint(AnalyseSession& s, std::ostream& out, std::ostream& err) {
   if (!board.load_state(state_text(s.setup, s.record)))
     return report_problem(err, options.words[0] + " is not a sound saved game");
   board.game.compute_position_status();
-  const int side = board.record.side_to_move;
-  int winner = 0;
+  const Side side = board.record.side_to_move;
+  Side winner = Side::White;
   if (board.over(winner)) {
     if (options.has("--text"))
       out << "the game is over: " << side_name(winner) << " has won\n";
     else
-      out << "{\"level\": " << *level << ", \"side\": " << side
-          << ", \"over\": true, \"winner\": " << winner << ", \"move\": null}\n";
+      out << "{\"level\": " << *level << ", \"side\": " << side_number(side)
+          << ", \"over\": true, \"winner\": " << side_number(winner) << ", \"move\": null}\n";
     return 0;
   }
   const SearchVerdict verdict = search_verdict(board, *level, *threads);
@@ -122,20 +122,20 @@ int run_hint(AnalyseSession& s, std::ostream& out, std::ostream& err) {
       out << side_name(side) << " has no move\n";
       return 0;
     }
-    const Move m = squares_of(*verdict.move);
+    const Move m = *verdict.move;
     out << "hint for " << side_name(side) << " at level " << *level << ": type "
         << typed_move(top, m) << " (" << move_notation(top, m) << ") with White at the top, "
         << typed_move(bottom, m) << " (" << move_notation(bottom, m)
         << ") with White at the bottom; value " << verdict.value << "\n";
     return 0;
   }
-  out << "{\"level\": " << *level << ", \"side\": " << side << ", \"over\": false"
+  out << "{\"level\": " << *level << ", \"side\": " << side_number(side) << ", \"over\": false"
       << ", \"value\": " << verdict.value;
   if (!verdict.move) {
     out << ", \"move\": null}\n";
     return 0;
   }
-  const Move m = squares_of(*verdict.move);
+  const Move m = *verdict.move;
   out << ", \"move\": [";
   print_squares(out, m);
   out << "], \"white_at_top\": {\"shown\": " << json_string(move_notation(top, m))
@@ -151,7 +151,7 @@ struct ReviewedMove {
   const RecordedMove* played = nullptr;
   int value_before = 0;
   int value_after = 0;
-  std::optional<ChosenMove> best;
+  std::optional<Move> best;
   int lost = 0;
   bool turning_point = false;
 };
@@ -173,8 +173,8 @@ int value_at_depth(ReplayBoard& board, int depth, int threads) {
 // value before it: the search of `level` looks level + 1 plies ahead of the move, so the
 // position after it is searched `level` plies deep. Its value is then at most the value before,
 // and equal when the move was one of the best.
-int value_for_mover(ReplayBoard& board, int level, int threads, int mover) {
-  int winner = 0;
+int value_for_mover(ReplayBoard& board, int level, int threads, Side mover) {
+  Side winner = Side::White;
   if (board.over(winner)) return winner == mover ? WIN_SCORE : -WIN_SCORE;
   const int value = value_at_depth(board, level, threads);
   return board.record.side_to_move == mover ? value : -value;
@@ -220,7 +220,7 @@ int run_review(AnalyseSession& s, std::ostream& out, std::ostream& err) {
       return report_problem(err, problem);
     ReviewedMove& r = reviewed[k];
     r.played = played[k];
-    const int mover = board.record.side_to_move;
+    const Side mover = board.record.side_to_move;
     const SearchVerdict before = search_verdict(board, *level, *threads);
     r.value_before = before.value;
     r.best = before.move;
@@ -241,11 +241,11 @@ int run_review(AnalyseSession& s, std::ostream& out, std::ostream& err) {
         << *level << "\n";
     for (const ReviewedMove& r : reviewed) {
       out << (r.turning_point ? "! " : "  ") << r.played->move_no << ". "
-          << (r.played->side == kWhite ? "W " : "B ") << move_notation(board, r.played->move)
+          << (r.played->side == Side::White ? "W " : "B ") << move_notation(board, r.played->move)
           << " (board " << move_notation(board_rows, r.played->move) << ")  value "
           << r.value_before << " -> " << r.value_after;
-      if (r.best && !(same_squares(squares_of(*r.best), r.played->move)))
-        out << ", best " << move_notation(board, squares_of(*r.best));
+      if (r.best && !(same_squares(*r.best, r.played->move)))
+        out << ", best " << move_notation(board, *r.best);
       if (r.lost > 0) out << ", lost " << r.lost;
       out << "\n";
     }
@@ -261,12 +261,12 @@ int run_review(AnalyseSession& s, std::ostream& out, std::ostream& err) {
   for (std::size_t k = 0; k < reviewed.size(); ++k) {
     const ReviewedMove& r = reviewed[k];
     if (k > 0) out << ", ";
-    out << "{\"move_no\": " << r.played->move_no << ", \"side\": " << r.played->side
+    out << "{\"move_no\": " << r.played->move_no << ", \"side\": " << side_number(r.played->side)
         << ", \"played\": ";
     print_move_json(out, board, r.played->move);
     out << ", \"best\": ";
     if (r.best)
-      print_move_json(out, board, squares_of(*r.best));
+      print_move_json(out, board, *r.best);
     else
       out << "null";
     out << ", \"value_before\": " << r.value_before << ", \"value_after\": " << r.value_after

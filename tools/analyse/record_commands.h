@@ -18,7 +18,7 @@ std::vector<AnalyseCommand> record_commands();
 // The search's move and value for the side to move on the board (ply 0 loaded from the
 // record); the move is missing when the side has none.
 struct SearchVerdict {
-  std::optional<ChosenMove> move;
+  std::optional<Move> move;
   int value = 0;
 };
 SearchVerdict search_verdict(ReplayBoard& board, int level, int threads);

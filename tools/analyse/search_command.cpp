@@ -23,7 +23,7 @@ std::optional<int> parse_level(const std::string& text) {
   return value;
 }
 
-void print_move(std::ostream& out, const std::optional<ChosenMove>& move) {
+void print_move(std::ostream& out, const std::optional<Move>& move) {
   if (!move) {
     out << "null";
     return;
