@@ -13,6 +13,17 @@
 //                                table of its own (cold) or on the table the game keeps (warm).
 //                                Both play the same game; `line` sums its moves, to show it,
 //                                and median_ms is the median time of a move
+//   BM_Ponder/level:L/cols:C/moves:N/human_s:S/human:<even|weaker>/<off|on>
+//                                the computer (Black) against a scripted human (White) who
+//                                takes S seconds a move and then plays what a search of the
+//                                same level (even) or two levels lower (weaker) chose, made
+//                                before its time starts; with `on` the computer thinks about the
+//                                reply it expects meanwhile. median_wait_ms is the median time from
+//                                the human's move to the computer's (expected_ and other_: after
+//                                the expected reply and after another move, with the leaf
+//                                evaluations of each), hits the replies the pondering took
+//                                over (of `replies`); `line` sums the game's moves, the same
+//                                with and without the pondering
 // A search still running after GRIDPUCK_BENCH_LIMIT seconds (default 120) is stopped and
 // reported as not finished. Each run prints the machine's hardware threads and the thread
 // count of the fast path. Quick check: --benchmark_filter='BM_(EvalLeaf|Generate)|level:[12]/'
@@ -30,6 +41,7 @@
 #include "computer/fast_evaluation.h"
 #include "computer/fast_frontier.h"
 #include "computer/fast_search.h"
+#include "computer/ponderer.h"
 #include "computer/search.h"
 #include "kickoff.h"
 #include "rules/bitboard_moves.h"
@@ -216,6 +228,103 @@ void game(benchmark::State& bench, int level, int cols, int moves, bool warm) {
   bench.counters["median_ms"] = median(move_ms);
 }
 
+// The human's move: a search of its own, on a table of its own, made before its thinking time
+// starts (so it takes nothing from the pondering).
+ChosenMove human_move(KickOff& k, Game& played, int level) {
+  NullSearchDisplay display;
+  SearchControl none;
+  ComputerTurn turn;
+  turn.level = std::max(1, level);
+  played.load_position();
+  SearchState state;
+  FastSearchOptions options;
+  options.threads = 1;
+  FastSearch(k.rules, turn, display, none, options).search_best_move(state);
+  return turn.chosen_move;
+}
+
+// The human's move is the reply the computer's last search expected.
+bool expected_reply(const SearchMemory& memory, const ChosenMove& move) {
+  if (!memory.expected_line()) return false;
+  const Move& r = memory.expected_line()->reply;
+  return move.move && r.from() == move.move->from() && r.to() == move.move->to() &&
+         r.puck() == move.move->puck();
+}
+
+// The computer's waits and evaluations after the human's moves, split by whether the move was
+// the expected one (in both runs, so that the two can be put side by side: they play the same
+// game).
+struct Waits {
+  std::vector<double> all_ms, expected_ms, other_ms;
+  double expected_evals = 0;
+  double other_evals = 0;
+  void add(bool expected, double ms, double evals) {
+    all_ms.push_back(ms);
+    (expected ? expected_ms : other_ms).push_back(ms);
+    (expected ? expected_evals : other_evals) += evals;
+  }
+};
+
+void ponder_game(benchmark::State& bench, int level, int cols, int moves, double human_seconds,
+                 int human_level, bool on) {
+  Waits waits;
+  int replies = 0;
+  double line = 0;
+  Ponderer ponderer(on ? Ponderer::Mode::kBackground : Ponderer::Mode::kOff);
+  for (auto _ : bench) {
+    KickOff k(cols, level);
+    Game played(k.rules, k.game);
+    SearchMemory memory;
+    NullSearchDisplay display;
+    bool expected = false;
+    for (int m = 0; m < moves && !k.game.game_over; ++m) {
+      ChosenMove chosen;
+      if (k.game.side_to_move == Side::White) {
+        chosen = human_move(k, played, human_level);
+        expected = expected_reply(memory, chosen);
+        ponderer.start(k.rules, k.game.game_board, Side::White, k.turn,
+                       SearchMode{.memory = &memory});
+        std::this_thread::sleep_for(std::chrono::duration<double>(human_seconds));
+        played.commit_move(chosen);
+        ponderer.finish(true, k.game.game_board, Side::Black);
+        ++replies;
+      } else {
+        played.load_position();
+        k.turn.chosen_move = ChosenMove{};
+        k.turn.special_exit = false;
+        TimeLimit limit(k.turn, time_limit_seconds());
+        GameSearch search(k.rules, k.turn, display, limit, SearchMode{.memory = &memory});
+        search.reset_results();
+        const auto start = std::chrono::steady_clock::now();
+        search.search_best_move();
+        if (m > 0)
+          waits.add(
+              expected,
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                  .count(),
+              static_cast<double>(search.state().evaluations));
+        chosen = k.turn.chosen_move;
+        if (limit.expired() || !chosen.move) break;
+        played.commit_move(chosen);
+      }
+      const Move& c = *chosen.move;
+      line += (m + 1) * (c.from_row * 1000 + c.from_col * 100 + c.to_row * 10 + c.to_col +
+                         c.puck_row * 0.1 + c.puck_col * 0.01);
+      if (std::abs(chosen.value) == WIN_SCORE) break;
+      k.game.side_to_move = opponent(k.game.side_to_move);
+    }
+  }
+  bench.counters["median_wait_ms"] = median(waits.all_ms);
+  bench.counters["expected_wait_ms"] = median(waits.expected_ms);
+  bench.counters["other_wait_ms"] = median(waits.other_ms);
+  bench.counters["expected_evals"] = waits.expected_evals;
+  bench.counters["other_evals"] = waits.other_evals;
+  bench.counters["replies"] = replies;
+  bench.counters["expected"] = static_cast<double>(waits.expected_ms.size());
+  bench.counters["hits"] = ponderer.counts().hits;
+  bench.counters["line"] = line;
+}
+
 void register_all() {
   benchmark::AddCustomContext("hardware_threads",
                               std::to_string(std::thread::hardware_concurrency()));
@@ -254,6 +363,28 @@ void register_all() {
               ->Unit(benchmark::kMillisecond)
               ->UseRealTime()
               ->Iterations(1);
+        }
+      }
+    }
+  }
+  for (int level = 1; level <= 9; ++level) {
+    for (int cols = 5; cols <= 8; ++cols) {
+      for (int moves : {10, 30}) {
+        for (int human_s : {1, 5, 15}) {
+          for (const auto& [human, human_level] :
+               {std::pair{"even", level}, std::pair{"weaker", level - 2}}) {
+            for (bool on : {false, true}) {
+              const std::string full =
+                  "BM_Ponder/level:" + std::to_string(level) + "/cols:" + std::to_string(cols) +
+                  "/moves:" + std::to_string(moves) + "/human_s:" + std::to_string(human_s) +
+                  "/human:" + human + (on ? "/on" : "/off");
+              benchmark::RegisterBenchmark(full.c_str(), ponder_game, level, cols, moves, human_s,
+                                           human_level, on)
+                  ->Unit(benchmark::kMillisecond)
+                  ->UseRealTime()
+                  ->Iterations(1);
+            }
+          }
         }
       }
     }

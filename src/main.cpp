@@ -7,6 +7,7 @@
 #include <string>
 
 #include "computer/fast_search.h"
+#include "computer/ponderer.h"
 #include "platform/terminal_platform.h"
 #include "shell/program.h"
 #include "shell/startup.h"
@@ -63,6 +64,9 @@ int main(int argc, char** argv) {
     return EXIT_FAILURE;
   }
   gp::Program program(*platform);
+  // The computer thinks on the player's time unless GRIDPUCK_PONDER=0.
+  if (gp::pondering_allowed(std::getenv("GRIDPUCK_PONDER")))
+    program.shell().set_ponder_mode(gp::Ponderer::Mode::kBackground);
   const int status = program.run(options, std::getenv("NO_COLOR"));
   platform->end();
   if (!program.refusal().empty()) std::fprintf(stderr, "%s\n", program.refusal().c_str());

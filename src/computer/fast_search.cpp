@@ -510,18 +510,24 @@ int search_thread_count() { return search_thread_choice().threads; }
 SearchMemory::SearchMemory() = default;
 SearchMemory::~SearchMemory() = default;
 
-void SearchMemory::clear() { table_.reset(); }
+void SearchMemory::clear() {
+  table_.reset();
+  line_.reset();
+  continue_generation_ = false;
+}
 
 TranspositionTable& SearchMemory::table_for(const Rules& rules, int level, int log2_slots) {
   const Board board{rules.setup(),
                     bit_position(rules.plies().board(0), make_geometry(rules.setup())).blocked,
                     level, log2_slots};
-  if (table_ == nullptr || !(board == board_)) {
+  const bool fresh = table_ == nullptr || !(board == board_);
+  if (fresh) {
     table_.reset();  // the old one goes before the new one takes its memory
     table_ = std::make_unique<TranspositionTable>(log2_slots);
     board_ = board;
   }
-  table_->begin_new_search();
+  if (fresh || !continue_generation_) table_->begin_new_search();
+  continue_generation_ = false;
   return *table_;
 }
 

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "computer/search.h"
@@ -65,6 +66,23 @@ class SearchMemory {
   // move.
   void clear();
 
+  // The line the computer's last search expected: its move from `root` (with `side` to move)
+  // and the opponent's reply. Kept so that the computer can think about the position after
+  // that reply while the opponent enters a move (ponderer.h).
+  struct ExpectedLine {
+    Position root;
+    Side side = Side::White;
+    Move move;
+    Move reply;
+  };
+  void note_line(const ExpectedLine& line) { line_ = line; }
+  void forget_line() { line_.reset(); }
+  const std::optional<ExpectedLine>& expected_line() const { return line_; }
+
+  // The next search of this table goes on from a search of the same position made while the
+  // opponent thought: its entries count as the next search's own, so none gives way early.
+  void continue_in_next_search() { continue_generation_ = true; }
+
   // The table for a search of `rules`' ply 0 position at `level` with 2^log2_slots slots: the
   // kept one when it suits, otherwise a new empty one. Marks the start of a new search.
   TranspositionTable& table_for(const Rules& rules, int level, int log2_slots);
@@ -79,6 +97,8 @@ class SearchMemory {
   };
   std::unique_ptr<TranspositionTable> table_;
   Board board_;
+  std::optional<ExpectedLine> line_;
+  bool continue_generation_ = false;
 };
 
 struct FastSearchOptions {

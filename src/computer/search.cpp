@@ -26,6 +26,8 @@ void GameSearch::reset_results() {
 
 void GameSearch::search_best_move() {
   if (mode_.plain || turn_.debug_level != 0 || !FastSearch::can_search(rules_)) {
+    // A trace shows this search's own nodes: nothing is thought about in advance for it.
+    if (mode_.memory != nullptr) mode_.memory->forget_line();
     search_best_move_plain();
     return;
   }
@@ -33,6 +35,18 @@ void GameSearch::search_best_move() {
   options.threads = mode_.threads;
   options.memory = mode_.memory;
   FastSearch(rules_, turn_, display_, control_, options).search_best_move(search_);
+  if (mode_.memory != nullptr) note_expected_line(*mode_.memory);
+}
+
+// The search's line from the root: its move and the reply it expects, when it saw that far.
+void GameSearch::note_expected_line(SearchMemory& memory) const {
+  const SearchReport& report = search_.report;
+  if (report.search_depth < 3 || report.best_line[1].tag == 0 || report.best_line[2].tag == 0) {
+    memory.forget_line();
+    return;
+  }
+  memory.note_line(SearchMemory::ExpectedLine{rules_.plies().board(0), rules_.plies().side(0),
+                                              report.best_line[1], report.best_line[2]});
 }
 
 void GameSearch::search_best_move_plain() {

@@ -124,6 +124,7 @@ class GameSearch {
   int root_score() const { return search_.ply_best[1]; }
 
  private:
+  void note_expected_line(SearchMemory& memory) const;
   void start_search();
   void run_iteration();
   void search_node();

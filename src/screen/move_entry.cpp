@@ -37,14 +37,16 @@ enum class Attempt { kRestart, kCommitted, kGameOver, kAbandoned };
 
 class MoveEntry {
  public:
-  MoveEntry(Console& console, Game& game, GameView& view, const DrawOfferFn& draw_offer)
+  MoveEntry(Console& console, Game& game, GameView& view, const DrawOfferFn& draw_offer,
+            const std::function<void()>& on_wait)
       : console_(console),
         screen_(console.screen()),
         game_(game),
         record_(game.record()),
         rules_(game.rules()),
         view_(view),
-        draw_offer_(draw_offer) {}
+        draw_offer_(draw_offer),
+        on_wait_(on_wait) {}
 
   bool run() {
     game_.load_position();
@@ -206,6 +208,7 @@ class MoveEntry {
         return {ReadEnd::kStop};
       if (std::optional<SquareRead> clicked = poll_click()) return *clicked;
       const Key key = console_.poll_key().upper_case();
+      if (on_wait_) on_wait_();
       if (key.empty()) {
         console_.idle();
         continue;
@@ -289,6 +292,7 @@ class MoveEntry {
   Rules& rules_;
   GameView& view_;
   const DrawOfferFn& draw_offer_;
+  const std::function<void()>& on_wait_;
 
   Square puck_{};
   int prompt_row_ = 0;
@@ -304,8 +308,9 @@ bool own_piece_at(const Rules& rules, int ply, Side side, int row, int col) {
   return on_board(rules.setup(), row, col) && owns(side, rules.plies().board(ply).cell[row][col]);
 }
 
-bool human_move_entry(Console& console, Game& game, GameView& view, const DrawOfferFn& draw_offer) {
-  return MoveEntry(console, game, view, draw_offer).run();
+bool human_move_entry(Console& console, Game& game, GameView& view, const DrawOfferFn& draw_offer,
+                      const std::function<void()>& on_wait) {
+  return MoveEntry(console, game, view, draw_offer, on_wait).run();
 }
 
 }  // namespace gp

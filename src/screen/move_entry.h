@@ -37,6 +37,10 @@ bool own_piece_at(const Rules& rules, int ply, Side side, int row, int col);
 //
 // The value announced after the move is the formula's value for the position alone: the value
 // field of chosen_move (the last search score) counts as 0 and is left as it was.
-bool human_move_entry(Console& console, Game& game, GameView& view, const DrawOfferFn& draw_offer);
+//
+// `on_wait`, when given, is called at every pass of the wait for a key or click, after the
+// events have run: the caller's chance to notice what a function key changed meanwhile.
+bool human_move_entry(Console& console, Game& game, GameView& view, const DrawOfferFn& draw_offer,
+                      const std::function<void()>& on_wait = {});
 
 }  // namespace gp

@@ -299,7 +299,7 @@ bool GameShell::take_turn() {
     bool moved = false;
     bool quit_now = false;
     if (!s.players.played_by_computer(s.game.side_to_move)) {
-      moved = human_move_entry(console_, game_, view_, [this] { draw_offer(console_, game_); });
+      moved = human_move_with_pondering();
       if (s.assist.takeback_requested) return false;
       if (s.game.game_over) return false;
       if (s.turn.quit_req) return !moved;
@@ -318,6 +318,39 @@ bool GameShell::take_turn() {
       continue;
     return quit_now;
   }
+}
+
+bool GameShell::human_move_with_pondering() {
+  SharedState& s = console_.state();
+  start_pondering();
+  // Whatever ends the entry, also a shut-down unwinding through it, ends the pondering.
+  struct StopOnLeaving {
+    Ponderer& ponderer;
+    ~StopOnLeaving() { ponderer.stop(); }
+  } stop_on_leaving{ponderer_};
+  const bool moved = human_move_entry(
+      console_, game_, view_, [this] { draw_offer(console_, game_); },
+      [this] { watch_pondering(); });
+  // The position is now the computer's to search, when the move was the one it expected.
+  ponderer_.finish(moved && !s.game.game_over, s.game.game_board, opponent(s.game.side_to_move));
+  return moved;
+}
+
+// Only against the computer: the side to move is the human's, the other the computer's.
+void GameShell::start_pondering() {
+  SharedState& s = console_.state();
+  const Side human = s.game.side_to_move;
+  if (!s.players.played_by_computer(opponent(human))) return;
+  pondered_for_ = PonderedFor{s.turn.level, s.turn.debug_level, s.players};
+  ponderer_.start(game_.rules(), s.game.game_board, human, s.turn,
+                  SearchMode{.memory = &search_memory_});
+}
+
+void GameShell::watch_pondering() {
+  const SharedState& s = console_.state();
+  if (s.turn.level != pondered_for_.level || s.turn.debug_level != pondered_for_.debug_level ||
+      s.players.player_type != pondered_for_.players.player_type || s.turn.quit_req)
+    ponderer_.drop();
 }
 
 void GameShell::tick_sound() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "computer/fast_search.h"
+#include "computer/ponderer.h"
 #include "rules/game.h"
 #include "screen/game_screen_view.h"
 #include "shell/function_keys.h"
@@ -46,8 +47,17 @@ class GameShell {
   // The computer's thinking limit in seconds (0: none), from the command line.
   void set_think_seconds(double seconds) { think_seconds_ = seconds; }
   // Forgets what the computer's searches learned in this game: for a game started afresh,
-  // resumed or taken back.
-  void forget_search_memory() { search_memory_.clear(); }
+  // resumed or taken back. Any thinking on the player's time stops first.
+  void forget_search_memory() {
+    stop_pondering();
+    search_memory_.clear();
+  }
+  // Whether the computer thinks on the player's time (GRIDPUCK_PONDER; off unless set).
+  void set_ponder_mode(Ponderer::Mode mode) { ponderer_.set_mode(mode); }
+  // Ends any thinking on the player's time at once and forgets what it was for (a taken-back
+  // move, say).
+  void stop_pondering() { ponderer_.drop(); }
+  const Ponderer& ponderer() const { return ponderer_; }
 
  private:
   void start_game();
@@ -57,6 +67,11 @@ class GameShell {
   // The checks of one turn; true when the game is over.
   bool play_turn();
   bool conditional_draw_due() const;
+  // The human's move entry, with the computer thinking meanwhile when it plays the other side.
+  bool human_move_with_pondering();
+  void start_pondering();
+  // Called while the human thinks: a changed level, player or trace ends the pondering.
+  void watch_pondering();
   void end_game();
   void announce_result();
   void tick_sound();
@@ -81,6 +96,14 @@ class GameShell {
   bool note_shown_ = false;       // an assisted note is on its row until the next move
   GameRecorder recorder_;
   SearchMemory search_memory_;  // kept from one computer move to the next within a game
+  Ponderer ponderer_;
+  // What the pondering was started with; a change ends it.
+  struct PonderedFor {
+    int level = 0;
+    int debug_level = 0;
+    PlayerSettings players;
+  };
+  PonderedFor pondered_for_;
   double think_seconds_ = 0;
 };
 

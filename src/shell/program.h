@@ -44,6 +44,7 @@ class Program {
   SharedState& state() { return state_; }
   TextScreen& screen() { return screen_; }
   ShellConsole& console() { return console_; }
+  GameShell& shell() { return shell_; }
 
  private:
   Platform& platform_;

@@ -197,6 +197,7 @@ std::string usage_text() {
          "  GRIDPUCK_AUDIO          on: sound even over SSH; off: silence\n"
          "  GRIDPUCK_WAV            file: write all sound to this WAV file instead\n"
          "  GRIDPUCK_THREADS        1..64: threads of the computer's search\n"
+         "  GRIDPUCK_PONDER         0: the computer does not think while you do\n"
          "  GRIDPUCK_DEBUG_LOG      file: append a time-stamped log of the run\n"
          "  GRIDPUCK_ASSIST         1: as --assist\n"
          "  GRIDPUCK_RECORD         file: as --record, when it is not given\n"

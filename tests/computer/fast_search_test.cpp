@@ -11,8 +11,10 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "computer/ponderer.h"
 #include "computer/search.h"
 #include "computer_fixture.h"
 #include "rules/bitboard_samples.h"
@@ -88,6 +90,22 @@ struct Runner : ComputerFixture {
     FastSearch(rules, state.turn, display, control, options).search_best_move(search);
     if (out) *out = search;
     return control.iterations;
+  }
+  // The game's search, which also tells the memory the line it expects.
+  std::vector<Iteration> game_search(int level, int threads, SearchMemory& memory,
+                                     SearchState* out = nullptr) {
+    prepare(level);
+    GameSearch search(rules, state.turn, display, control,
+                      SearchMode{.threads = threads, .memory = &memory});
+    search.reset_results();
+    search.search_best_move();
+    if (out) *out = search.state();
+    return control.iterations;
+  }
+  void play(const ChosenMove& move) {
+    ASSERT_TRUE(move.move && game.is_legal(*move.move));
+    game.commit_move(move);
+    state.game.side_to_move = opponent(state.game.side_to_move);
   }
 };
 
@@ -419,6 +437,159 @@ TEST(FastSearch, TheThreadCountFollowsTheEnvironment) {
     setenv("GRIDPUCK_THREADS", kept.c_str(), 1);
   else
     unsetenv("GRIDPUCK_THREADS");
+}
+
+// A move of the human's other than `not_this`: the first of the root moves the plain search
+// of the position generated last.
+ChosenMove another_move(Runner& plain, const ChosenMove& not_this) {
+  const MoveList& moves = plain.rules.plies().moves(1);
+  ChosenMove other;
+  for (int i = 1; i <= moves.count; ++i) {
+    other.move = moves.move[i];
+    other.value = not_this.value;
+    if (!(other == not_this)) return other;
+  }
+  return not_this;
+}
+
+ChosenMove chosen_of(const Move& move) {
+  ChosenMove chosen;
+  chosen.move = move;
+  return chosen;
+}
+
+// The computer (White) against a scripted human (Black) who plays the reply the computer
+// expected, now and then another move, and the plain search's move when nothing was
+// expected. While the human thinks, the computer thinks about the expected position: to the
+// end, or stopped after a moment. The computer's search after it gives at every depth the
+// plain search's values and moves, with each thread count, and the pondering leaves the
+// game's random numbers as they were.
+TEST(FastSearch, AGameWithPonderingGivesTheValuesOfFreshSearches) {
+  constexpr int kLevel = 3;
+  constexpr int kMoves = 14;
+  Runner plain, game;
+  for (Runner* r : {&plain, &game}) r->set_kickoff(5);
+  SearchMemory memory;
+  Ponderer ponderer;
+  int computer_moves = 0;
+  for (int move = 1; move <= kMoves; ++move) {
+    const std::string where = "move " + std::to_string(move);
+    const Side side = game.state.game.side_to_move;
+    plain.control.iterations.clear();
+    game.control.iterations.clear();
+    const std::vector<Iteration> expected = plain.plain(kLevel);
+    ChosenMove chosen = plain.state.turn.chosen_move;
+    ASSERT_TRUE(chosen.move) << where;
+    if (side == Side::White) {
+      const int threads = kThreadCounts[computer_moves++ % 4];
+      expect_same_iterations(expected, game.game_search(kLevel, threads, memory),
+                             where + " threads " + std::to_string(threads));
+    } else {
+      const bool at_once = move % 4 == 0;
+      ponderer.set_mode(at_once ? Ponderer::Mode::kAtOnce : Ponderer::Mode::kBackground);
+      const std::uint64_t random_before = game.random.state();
+      ponderer.start(game.rules, game.state.game.game_board, side, game.state.turn,
+                     SearchMode{.threads = kThreadCounts[move % 4], .memory = &memory});
+      if (!at_once) std::this_thread::sleep_for(std::chrono::milliseconds(move % 3));
+      EXPECT_EQ(game.random.state(), random_before) << where;
+      if (memory.expected_line()) chosen = chosen_of(memory.expected_line()->reply);
+      if (move % 6 == 3) chosen = another_move(plain, chosen);
+    }
+    for (Runner* r : {&plain, &game}) r->play(chosen);
+    if (side == Side::Black) {
+      const std::uint64_t random_before = game.random.state();
+      ponderer.finish(true, game.state.game.game_board, Side::White);
+      EXPECT_EQ(game.random.state(), random_before) << where;
+    }
+    if (const int puck_row = game.state.game.game_board.puck_square().row;
+        puck_row == 1 || puck_row == 8)
+      break;  // a goal
+  }
+  EXPECT_GE(ponderer.counts().hits, 3);
+  EXPECT_GE(ponderer.counts().misses, 1);
+}
+
+// A pondering that ran to its end on the expected position leaves the computer's search little
+// to do, and the same values and move as one started cold.
+TEST(FastSearch, ATakenOverPonderingLeavesLittleToSearch) {
+  constexpr int kLevel = 4;
+  Runner game, cold;
+  for (Runner* r : {&game, &cold}) r->set_kickoff(6);
+  SearchMemory memory;
+  game.game_search(kLevel, 2, memory);
+  const ChosenMove computer_move = game.state.turn.chosen_move;
+  ASSERT_TRUE(memory.expected_line());
+  const ChosenMove reply = chosen_of(memory.expected_line()->reply);
+  for (Runner* r : {&game, &cold}) r->play(computer_move);
+
+  Ponderer ponderer(Ponderer::Mode::kAtOnce);
+  ASSERT_TRUE(ponderer.start(game.rules, game.state.game.game_board, Side::White, game.state.turn,
+                             SearchMode{.threads = 2, .memory = &memory}));
+  EXPECT_TRUE(ponderer.completed());
+  for (Runner* r : {&game, &cold}) r->play(reply);
+  EXPECT_TRUE(ponderer.finish(true, game.state.game.game_board, Side::Black));
+
+  game.control.iterations.clear();
+  SearchState taken_over, fresh;
+  const std::vector<Iteration> warm = game.game_search(kLevel, 2, memory, &taken_over);
+  expect_same_iterations(cold.fast(kLevel, 1, &fresh), warm, "taken over");
+  EXPECT_LT(taken_over.evaluations * 4, fresh.evaluations);
+}
+
+// The pondering starts only on the line the computer's last search expected, from the
+// position its move led to, and never for the plain search or a trace.
+TEST(FastSearch, PonderingStartsOnlyOnTheExpectedLine) {
+  Runner game;
+  game.set_kickoff(5);
+  SearchMemory memory;
+  Ponderer ponderer(Ponderer::Mode::kAtOnce);
+  const auto start = [&](SearchMode mode, int debug_level = 0) {
+    ComputerTurn turn = game.state.turn;
+    turn.debug_level = debug_level;
+    return ponderer.start(game.rules, game.state.game.game_board, Side::White, turn, mode);
+  };
+  EXPECT_FALSE(start(SearchMode{.memory = &memory}));  // nothing expected yet
+  game.game_search(3, 1, memory);
+  ASSERT_TRUE(memory.expected_line());
+  const Position before = game.state.game.game_board;
+  EXPECT_FALSE(start(SearchMode{.memory = &memory}));  // the computer has not moved yet
+  game.play(game.state.turn.chosen_move);
+  EXPECT_FALSE(start(SearchMode{.plain = true, .memory = &memory}));
+  EXPECT_FALSE(start(SearchMode{.memory = &memory}, 1));
+  EXPECT_FALSE(start(SearchMode{.memory = nullptr}));
+  ponderer.set_mode(Ponderer::Mode::kOff);
+  EXPECT_FALSE(start(SearchMode{.memory = &memory}));
+  ponderer.set_mode(Ponderer::Mode::kAtOnce);
+  EXPECT_TRUE(start(SearchMode{.memory = &memory}));
+  EXPECT_FALSE(ponderer.finish(false, game.state.game.game_board, Side::Black));
+  EXPECT_EQ(ponderer.counts().hits + ponderer.counts().misses, 0);
+  memory.clear();
+  EXPECT_FALSE(start(SearchMode{.memory = &memory}));
+  EXPECT_FALSE(before == game.state.game.game_board);
+  EXPECT_TRUE(pondering_allowed(nullptr));
+  EXPECT_TRUE(pondering_allowed("1"));
+  EXPECT_FALSE(pondering_allowed("0"));
+}
+
+// Stopping a pondering under way ends it at once, and a later one starts afresh.
+TEST(FastSearch, AStoppedPonderingEndsAtOnce) {
+  Runner game;
+  game.set_kickoff(8);
+  SearchMemory memory;
+  game.game_search(3, 2, memory);
+  game.play(game.state.turn.chosen_move);
+  game.state.turn.level = 9;  // far more than the test waits for
+  Ponderer ponderer(Ponderer::Mode::kBackground);
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(ponderer.start(game.rules, game.state.game.game_board, Side::White, game.state.turn,
+                               SearchMode{.threads = 3, .memory = &memory}));
+    EXPECT_TRUE(ponderer.running());
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ponderer.stop();
+    EXPECT_FALSE(ponderer.running());
+    EXPECT_FALSE(ponderer.completed());
+  }
+  EXPECT_EQ(ponderer.counts().stopped_early, 3);
 }
 
 // The fast search's own signature, on one thread (several share the work out differently from

@@ -205,6 +205,7 @@ class SessionTest : public ::testing::Test {
   }
   int run_with(const StartupOptions& options) {
     Program program(platform);
+    if (configure) configure(program);
     current = &program;
     int status = -1;
     try {
@@ -229,7 +230,8 @@ class SessionTest : public ::testing::Test {
   SharedState& live_state() { return current->state(); }
 
   ScriptedPlatform platform;
-  bool assist = false;  // the assisted mode, as --assist turns it on
+  bool assist = false;                      // the assisted mode, as --assist turns it on
+  std::function<void(Program&)> configure;  // called before the program runs
   Program* current = nullptr;
   SharedState final_state;
   TextScreen final_screen;

@@ -176,29 +176,14 @@ TEST(OptionEnvironment, AppliesWhereTheOptionIsAbsent) {
 
 TEST(CommandLine, HelpNamesTheOptionsTheEnvironmentAndTheFiles) {
   const std::string help = usage_text();
-  for (const char* word : {"Usage: gridpuck",
-                           "-h, --help",
-                           "-V, --version",
-                           "--assist",
-                           "--record FILE",
-                           "--think SECONDS",
-                           "--think=5",
-                           "  --  ",
-                           "NO_COLOR",
-                           "GRIDPUCK_DIR",
-                           "GRIDPUCK_AUDIO",
-                           "GRIDPUCK_WAV",
-                           "GRIDPUCK_THREADS",
-                           "GRIDPUCK_DEBUG_LOG",
-                           "GRIDPUCK_ASSIST",
-                           "GRIDPUCK_RECORD",
-                           "GRIDPUCK_THINK_SECONDS",
-                           "GRIDPUCK_NARRATE",
-                           "GRIDPUCK.SCR",
-                           "GRIDPUCK.SET",
-                           "GRIDPUCK.TMP",
-                           "GRIDPUCK.DOC",
-                           "../share/gridpuck"}) {
+  for (const char* word : {"Usage: gridpuck",  "-h, --help",      "-V, --version",
+                           "--assist",         "--record FILE",   "--think SECONDS",
+                           "--think=5",        "  --  ",          "NO_COLOR",
+                           "GRIDPUCK_DIR",     "GRIDPUCK_AUDIO",  "GRIDPUCK_WAV",
+                           "GRIDPUCK_THREADS", "GRIDPUCK_PONDER", "GRIDPUCK_DEBUG_LOG",
+                           "GRIDPUCK_ASSIST",  "GRIDPUCK_RECORD", "GRIDPUCK_THINK_SECONDS",
+                           "GRIDPUCK_NARRATE", "GRIDPUCK.SCR",    "GRIDPUCK.SET",
+                           "GRIDPUCK.TMP",     "GRIDPUCK.DOC",    "../share/gridpuck"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
   for (std::size_t start = 0, end = 0; start < help.size(); start = end + 1) {
