@@ -24,9 +24,9 @@ void expect_same_position(const std::string& got_text, const std::string& want_t
 }
 
 TEST_F(TmuxTest, AssistedModeExplainsMarksTakesBackAndHints) {
-  environment_ =
-      "GRIDPUCK_ASSIST=1 GRIDPUCK_NARRATE=" + shell_quoted((dir_ / "narration").string());
-  start();
+  // The option on the command line, the narration from the environment.
+  environment_ = "GRIDPUCK_NARRATE=" + shell_quoted((dir_ / "narration").string());
+  start("game", "--assist S");
   begin_first_game();
 
   for (const char* mark : {"\u00b7", "\u25cb"})
@@ -49,7 +49,7 @@ TEST_F(TmuxTest, AssistedModeExplainsMarksTakesBackAndHints) {
   const std::string after_black = read_text(dir_ / "GRIDPUCK.TMP");
   ASSERT_FALSE(after_black.empty());
 
-  restart();
+  restart("game", "--assist S");
   resume_game();
   ASSERT_TRUE(wait_for("THIS GAME WAS RESUMED")) << screen();
   ASSERT_TRUE(wait_for("YOUR MOVE?")) << screen();
@@ -63,7 +63,7 @@ TEST_F(TmuxTest, AssistedModeExplainsMarksTakesBackAndHints) {
   quit_with("F1");
   expect_same_position(read_text(dir_ / "GRIDPUCK.TMP"), after_black);
 
-  restart();
+  restart("game", "--assist S");
   resume_game();
   ASSERT_TRUE(wait_for("YOUR MOVE?")) << screen();
   keys("h");
