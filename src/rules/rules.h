@@ -59,10 +59,10 @@ class Rules {
   MoveGenerator& generator() { return generator_; }
 
   // ---- Loading and copying plies ----
-  // ply_board[0] = board, piece lists of ply 0 rebuilt, ply_side[0] = ply_side[1] =
-  // side_to_move and alternating from there.
+  // board(0) = board, piece lists of ply 0 rebuilt, side(0) = side(1) = side_to_move and
+  // alternating from there.
   void load_position(const Position& board, Side side_to_move);
-  // ply_board[p] = ply_board[p - 1], then the piece lists of ply p rebuilt and shuffled.
+  // board(p) = board(p - 1), then the piece lists of ply p rebuilt and shuffled.
   void copy_position(int p);
   // Header counts [0][1] and [0][2] recounted from the playing area.
   void count_pieces(Position& position) const;
