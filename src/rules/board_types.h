@@ -8,8 +8,8 @@ namespace gp {
 
 // White's pieces have negative codes and Black's positive ones. The files and the tables write
 // a side as the number it stands for: 1 White, 2 Black.
-enum class Side : std::int8_t { White = 1, Black = 2 };
-// By arithmetic rather than a comparison: the search asks for it at every node.
+enum class Side : int { White = 1, Black = 2 };
+// By arithmetic rather than a comparison, on an int: the search asks for it at every node.
 constexpr Side opponent(Side side) { return static_cast<Side>(3 - static_cast<int>(side)); }
 constexpr int side_number(Side side) { return static_cast<int>(side); }
 constexpr bool is_side_number(int number) { return number == 1 || number == 2; }

@@ -1,4 +1,4 @@
-// The vocabulary of the game: sides, square codes, the Position record with its header row,
+// The vocabulary of the game: square codes, the Position record with its header row,
 // moves, move lists and the chosen move.
 #pragma once
 

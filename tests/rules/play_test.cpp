@@ -120,9 +120,10 @@ struct HistoryFixture : RulesFixture {
   // Records the kick-off with the puck moved to (5, col).
   void record_with_puck_at(int col) {
     Position& b = state.game.game_board;
-    b.cell[b.puck_square().row][b.puck_square().col] = kEmpty;
+    const Square kick_off = b.puck_square();
+    b.cell[kick_off.row][kick_off.col] = kEmpty;
     b.cell[5][col] = kPuck;
-    b.cell[0][4] = static_cast<std::int16_t>(col);
+    b.set_puck_square({5, col});
     game.record_position();
   }
 };
