@@ -68,8 +68,9 @@ void leaf_plain(benchmark::State& bench, int cols) {
   Rules& rules = k.rules;
   BySide<int> mobility{0, 0};
   for (auto _ : bench) {
-    mobility[Side::Black] = rules.generate_moves_plain(1);
-    mobility[Side::White] = rules.generate_moves_plain_as(1, Side::White);
+    mobility[Side::Black] =
+        rules.generator().generate_plain(rules.plies(), 1, rules.plies().side(1));
+    mobility[Side::White] = rules.generator().generate_plain(rules.plies(), 1, Side::White);
     benchmark::DoNotOptimize(evaluate_leaf(rules, 1, mobility));
   }
   count_rate(bench, "evals/s", static_cast<double>(bench.iterations()));
@@ -81,7 +82,7 @@ GP_POPCOUNT_CLONES void leaf_fast(benchmark::State& bench, int cols) {
   KickOff k(cols);
   const BoardGeometry g = make_geometry(k.setup);
   const FastEvaluation evaluation(g);
-  const BitPosition b = bit_position(k.rules.ply_board(1), g);
+  const BitPosition b = bit_position(k.rules.plies().board(1), g);
   for (auto _ : bench) benchmark::DoNotOptimize(evaluation.leaf_value(b, Side::Black));
   count_rate(bench, "evals/s", static_cast<double>(bench.iterations()));
 }
@@ -91,7 +92,7 @@ GP_POPCOUNT_CLONES void leaf_frontier(benchmark::State& bench, int cols) {
   KickOff k(cols);
   const BoardGeometry g = make_geometry(k.setup);
   const FastEvaluation evaluation(g);
-  const BitPosition b = bit_position(k.rules.ply_board(1), g);
+  const BitPosition b = bit_position(k.rules.plies().board(1), g);
   const FrontierNode node(evaluation, b, Side::Black);
   SearchMoveList list;
   node.list_moves(list);
@@ -108,13 +109,17 @@ GP_POPCOUNT_CLONES void leaf_frontier(benchmark::State& bench, int cols) {
 
 void generate_plain(benchmark::State& bench, int cols) {
   KickOff k(cols);
-  for (auto _ : bench) benchmark::DoNotOptimize(k.rules.generate_moves_plain(1));
+  for (auto _ : bench)
+    benchmark::DoNotOptimize(
+        k.rules.generator().generate_plain(k.rules.plies(), 1, k.rules.plies().side(1)));
   count_rate(bench, "calls/s", static_cast<double>(bench.iterations()));
 }
 
 void generate_bitboard(benchmark::State& bench, int cols) {
   KickOff k(cols);
-  for (auto _ : bench) benchmark::DoNotOptimize(generate_moves_bitboard(k.rules, 1));
+  for (auto _ : bench)
+    benchmark::DoNotOptimize(
+        generate_moves_bitboard(k.rules.generator(), k.rules.plies(), 1, k.rules.plies().side(1)));
   count_rate(bench, "calls/s", static_cast<double>(bench.iterations()));
 }
 
@@ -184,7 +189,6 @@ double median(std::vector<double> values) {
 
 void game(benchmark::State& bench, int level, int cols, int moves, bool warm) {
   NullSearchDisplay display;
-  NullGameView view;
   std::uint64_t evaluations = 0;
   double line = 0;
   std::vector<double> move_ms;
@@ -213,7 +217,7 @@ void game(benchmark::State& bench, int level, int cols, int moves, bool warm) {
       const Move& c = *chosen.move;
       line += (m + 1) * (c.from_row * 1000 + c.from_col * 100 + c.to_row * 10 + c.to_col +
                          c.puck_row * 0.1 + c.puck_col * 0.01);
-      played.commit_move(chosen, true, view);
+      played.commit_move(chosen);
       if (std::abs(chosen.value) == kWinScore) break;
       k.game.side_to_move = opponent(k.game.side_to_move);
     }
@@ -263,7 +267,6 @@ struct Waits {
 
 void ponder_game(benchmark::State& bench, int level, int cols, int moves, double human_seconds,
                  int human_level, bool on) {
-  NullGameView view;
   Waits waits;
   int replies = 0;
   double line = 0;
@@ -282,7 +285,7 @@ void ponder_game(benchmark::State& bench, int level, int cols, int moves, double
         ponderer.start(k.rules, k.game.game_board, Side::White, k.turn,
                        SearchMode{.memory = &memory});
         std::this_thread::sleep_for(std::chrono::duration<double>(human_seconds));
-        played.commit_move(chosen, false, view);
+        played.commit_move(chosen);
         ponderer.finish(true, k.game.game_board, Side::Black);
         ++replies;
       } else {
@@ -302,7 +305,7 @@ void ponder_game(benchmark::State& bench, int level, int cols, int moves, double
               static_cast<double>(search.state().evaluations));
         chosen = k.turn.chosen_move;
         if (limit.expired() || !chosen.move) break;
-        played.commit_move(chosen, true, view);
+        played.commit_move(chosen);
       }
       const Move& c = *chosen.move;
       line += (m + 1) * (c.from_row * 1000 + c.from_col * 100 + c.to_row * 10 + c.to_col +

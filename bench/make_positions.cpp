@@ -76,7 +76,7 @@ bool self_play(Game& g, int plies) {
     rules.copy_position(1);
     const int count = rules.generate_moves(1);
     if (count == 0) return false;
-    Move move = rules.move_list(1).move[1];  // the first of a shuffled order: a random move
+    Move move = rules.plies().moves(1).move[1];  // the first of a shuffled order: a random move
     if (ply >= kRandomPlies) {
       g.turn.level = 3;
       g.turn.chosen_move = ChosenMove{};
@@ -90,7 +90,7 @@ bool self_play(Game& g, int plies) {
       rules.copy_position(1);
     }
     rules.make_move(1, record.side_to_move, move);
-    record.game_board = rules.ply_board(1);
+    record.game_board = rules.plies().board(1);
     record.side_to_move = opponent(record.side_to_move);
     if (record.side_to_move == Side::Black) ++record.round_no;
     ++record.move_no;

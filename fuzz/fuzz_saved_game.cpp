@@ -75,10 +75,10 @@ MoveList moves_at_ply_one(SavedGame& saved, bool plain) {
   rules.load_position(saved.game.game_board, saved.game.side_to_move);
   rules.copy_position(1);
   if (plain)
-    rules.generate_moves_plain(1);
+    rules.generator().generate_plain(rules.plies(), 1, rules.plies().side(1));
   else
     rules.generate_moves(1);
-  return rules.move_list(1);
+  return rules.plies().moves(1);
 }
 
 // The game goes on from the position read: the side to move gets its moves from both
@@ -94,16 +94,16 @@ void play_on(SavedGame& saved) {
   rules.load_position(saved.game.game_board, saved.game.side_to_move);
   require(rules.check_position_consistency(0), "the position read is consistent");
   rules.copy_position(1);
-  const Side side = rules.ply_side(1);
+  const Side side = rules.plies().side(1);
   const int rows = saved.setup.board_rows, cols = saved.setup.board_cols;
   for (int i = 1; i <= fast.count; ++i) {
     const Move& move = fast.move[i];
-    require(rules.is_legal_move(1, side, move), "a generated move is legal");
+    require(rules.board_rules(1).is_legal_move(side, move), "a generated move is legal");
     rules.copy_position(2);
     rules.make_move(2, side, move);
     require(rules.check_position_consistency(2), "consistent after a move");
     rules.unmake_move(2, move);
-    require(same_board_area(rules.ply_board(2), rules.ply_board(1), rows, cols),
+    require(same_board_area(rules.plies().board(2), rules.plies().board(1), rows, cols),
             "taking a move back restores the board");
   }
   Game game(rules, saved.game);

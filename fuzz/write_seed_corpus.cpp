@@ -44,7 +44,6 @@ std::string game_after(int cols, GameMode mode, int attackers, int plies, std::u
   Random random(seed);
   Rules rules(setup, random);
   Game game(rules, record);
-  NullGameView view;
   setup.game_mode = mode;
   setup.attacker_count = {attackers, 5 - attackers};
   setup.defender_count = {5 - attackers, attackers};
@@ -61,8 +60,8 @@ std::string game_after(int cols, GameMode mode, int attackers, int plies, std::u
     rules.copy_position(1);
     const int count = rules.generate_moves(1);
     if (count == 0) break;
-    const Move& m = rules.move_list(1).move[random.random_int(count)];
-    if (!game.commit_move(ChosenMove{m, 0}, false, view)) break;
+    const Move& m = rules.plies().moves(1).move[random.random_int(count)];
+    game.commit_move(ChosenMove{m, 0});  // a generated move is legal
     record.side_to_move = opponent(record.side_to_move);
     if (ply == plies / 2 && plies > 4) {
       record.draw_pending = true;

@@ -78,7 +78,8 @@ void ComputerPlayer::think_and_move() {
     report_no_move();
     return;
   }
-  game_.commit_move(turn_.chosen_move, true, ui_.game_view());
+  show_played_move(ui_.game_view(), game_.commit_move(turn_.chosen_move), true,
+                   game_.rules().random());
 }
 
 // The wait polls like the search does, so function keys, Esc and "!" keep working.
@@ -106,7 +107,7 @@ bool ComputerPlayer::adopt_first_legal_move() {
   Rules& rules = game_.rules();
   rules.copy_position(1);
   if (rules.generate_moves(1) < 1) return false;
-  turn_.chosen_move.move = rules.move_list(1).move[1];
+  turn_.chosen_move.move = rules.plies().moves(1).move[1];
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "computer/game_view.h"
 #include "computer/search.h"
 #include "platform/keys.h"
 #include "rules/game.h"

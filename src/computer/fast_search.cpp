@@ -283,13 +283,13 @@ void SearchRun::prepare_root(int depth) {
   depth_ = depth;
   rules_.copy_position(1);
   const int count = rules_.generate_moves(1);
-  root_side_ = rules_.ply_side(1);
+  root_side_ = rules_.plies().side(1);
   search_.side_mobility[root_side_] = count;
-  root_ = bit_position(rules_.ply_board(1), geometry_);
+  root_ = bit_position(rules_.plies().board(1), geometry_);
   root_moves_.clear();
   for (int i = 1; i <= count; ++i) {
-    const Move& m = rules_.move_list(1).move[i];
-    root_moves_.push_back(RootMove{m, search_move_of(rules_.ply_board(1), m), i});
+    const Move& m = rules_.plies().moves(1).move[i];
+    root_moves_.push_back(RootMove{m, search_move_of(rules_.plies().board(1), m), i});
   }
   const auto previous =
       std::find_if(root_moves_.begin(), root_moves_.end(),
@@ -518,8 +518,8 @@ void SearchMemory::clear() {
 
 TranspositionTable& SearchMemory::table_for(const Rules& rules, int level, int log2_slots) {
   const Board board{rules.setup(),
-                    bit_position(rules.ply_board(0), make_geometry(rules.setup())).blocked, level,
-                    log2_slots};
+                    bit_position(rules.plies().board(0), make_geometry(rules.setup())).blocked,
+                    level, log2_slots};
   const bool fresh = table_ == nullptr || !(board == board_);
   if (fresh) {
     table_.reset();  // the old one goes before the new one takes its memory
@@ -542,7 +542,7 @@ std::size_t FastSearch::memory_bytes(int level, int threads) {
 
 bool FastSearch::can_search(const Rules& rules) {
   const BoardGeometry geometry = make_geometry(rules.setup());
-  const BitPosition b = bit_position(rules.ply_board(0), geometry);
+  const BitPosition b = bit_position(rules.plies().board(0), geometry);
   return bit_count(b.side_pieces(Side::White)) <= kMaxPieces &&
          bit_count(b.side_pieces(Side::Black)) <= kMaxPieces;
 }

@@ -54,16 +54,16 @@ bool Ponderer::prepare(const Rules& game_rules, const Position& board, Side huma
   if (line.side != computer) return false;
   rules_.load_position(line.root, computer);
   rules_.copy_position(1);
-  if (!rules_.is_legal_move(1, computer, line.move)) return false;
+  if (!rules_.board_rules(1).is_legal_move(computer, line.move)) return false;
   rules_.make_move(1, computer, line.move);
   // The computer played another move than its search's (the first legal one, say).
-  if (!same_board_area(rules_.ply_board(1), board, setup_.board_rows, setup_.board_cols))
+  if (!same_board_area(rules_.plies().board(1), board, setup_.board_rows, setup_.board_cols))
     return false;
   rules_.copy_position(2);
-  if (!rules_.is_legal_move(2, human_side, line.reply)) return false;
+  if (!rules_.board_rules(2).is_legal_move(human_side, line.reply)) return false;
   rules_.make_move(2, human_side, line.reply);
   Position after_reply{};
-  copy_board_area(after_reply, rules_.ply_board(2), setup_.board_rows, setup_.board_cols);
+  copy_board_area(after_reply, rules_.plies().board(2), setup_.board_rows, setup_.board_cols);
   // A goal ends the game: there is nothing to think about.
   const int puck_row = after_reply.puck_square().row;
   if (puck_row == setup_.goal_row[Side::White] || puck_row == setup_.goal_row[Side::Black])

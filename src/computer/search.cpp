@@ -45,7 +45,7 @@ void GameSearch::note_expected_line(SearchMemory& memory) const {
     memory.forget_line();
     return;
   }
-  memory.note_line(SearchMemory::ExpectedLine{rules_.ply_board(0), rules_.ply_side(0),
+  memory.note_line(SearchMemory::ExpectedLine{rules_.plies().board(0), rules_.plies().side(0),
                                               report.best_line[1], report.best_line[2]});
 }
 
@@ -70,7 +70,7 @@ int search_level(const TurnState& turn) {
 void begin_search(const Rules& rules, const TurnState& turn, SearchState& search,
                   SearchDisplay& display, SearchControl& control) {
   search.max_depth = search_level(turn) + 1;
-  display.clear_best_move_area(rules.ply_side(1));
+  display.clear_best_move_area(rules.plies().side(1));
   search.evaluations = 0;
   search.report.evaluations = 0;
   search.report.level = search.max_depth - 1;
@@ -99,8 +99,8 @@ void GameSearch::search_node() {
   const int p = search_.current_ply + 1;
   search_.current_ply = p;
   rules_.copy_position(p);
-  if (tracing()) display_.trace_draw_ply(rules_.ply_board(p));
-  const Side side = rules_.ply_side(p);
+  if (tracing()) display_.trace_draw_ply(rules_.plies().board(p));
+  const Side side = rules_.plies().side(p);
   const int move_count = rules_.generate_moves(p);
   search_.side_mobility[side] = move_count;
   if (is_leaf(p))
@@ -116,7 +116,7 @@ bool GameSearch::is_leaf(int p) const {
   if (p > search_.search_depth) return true;
   if (p == 1) return false;
   const GameSetup& setup = rules_.setup();
-  const int puck_row = rules_.ply_board(p).puck_square().row;
+  const int puck_row = rules_.plies().board(p).puck_square().row;
   return puck_row == setup.goal_row[Side::White] || puck_row == setup.goal_row[Side::Black];
 }
 
@@ -170,30 +170,30 @@ bool GameSearch::poll_due() {
 }
 
 void GameSearch::play_move(int p, int i) {
-  const Move& move = rules_.move_list(p).move[i];
-  const Side side = rules_.ply_side(p);
+  const Move& move = rules_.plies().moves(p).move[i];
+  const Side side = rules_.plies().side(p);
   // The generator applied the same test to the same position, so it passes.
-  const bool ok = rules_.is_legal_move(p, side, move);
-  if (tracing()) display_.trace_show_move(p, side, i, rules_.move_list(p).count, move, ok);
+  const bool ok = rules_.board_rules(p).is_legal_move(side, move);
+  if (tracing()) display_.trace_show_move(p, side, i, rules_.plies().moves(p).count, move, ok);
   if (!ok) {
     if (tracing()) display_.trace_wait();
     return;
   }
   rules_.make_move(p, side, move);
   if (tracing()) {
-    display_.trace_draw_ply(rules_.ply_board(p));
+    display_.trace_draw_ply(rules_.plies().board(p));
     if (search_.trace_mode == 2) display_.trace_wait();
   }
 }
 
 void GameSearch::take_back_move(int p, int i) {
   if (tracing()) display_.trace_dim_move(p);
-  rules_.unmake_move(p, rules_.move_list(p).move[i]);
-  if (tracing()) display_.trace_draw_ply(rules_.ply_board(p));
+  rules_.unmake_move(p, rules_.plies().moves(p).move[i]);
+  if (tracing()) display_.trace_draw_ply(rules_.plies().board(p));
 }
 
 void GameSearch::record_best(int p, int i) {
-  const Move& move = rules_.move_list(p).move[i];
+  const Move& move = rules_.plies().moves(p).move[i];
   search_.ply_best_move[p] = move;
   if (p != 1) return;
   // At depth 1 only a winning root move is adopted; from depth 2 on every new best one.
@@ -203,12 +203,12 @@ void GameSearch::record_best(int p, int i) {
   report.search_depth = search_.search_depth;
   report.root_score = search_.ply_best[1];
   report.best_line = search_.ply_best_move;
-  display_.show_best_line(report, rules_.ply_side(1));
+  display_.show_best_line(report, rules_.plies().side(1));
 }
 
 void GameSearch::leave_node(int p) {
   search_.current_ply = p - 1;
-  if (tracing()) display_.trace_draw_ply(rules_.ply_board(p - 1));
+  if (tracing()) display_.trace_draw_ply(rules_.plies().board(p - 1));
 }
 
 }  // namespace gp

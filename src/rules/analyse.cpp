@@ -15,10 +15,10 @@ namespace {
 std::uint64_t perft_at(Rules& rules, int ply, int depth) {
   const int count = rules.generate_moves(ply);
   if (depth <= 1) return static_cast<std::uint64_t>(count);
-  const Side side = rules.ply_side(ply);
+  const Side side = rules.plies().side(ply);
   std::uint64_t total = 0;
   for (int i = 1; i <= count; ++i) {
-    const Move move = rules.move_list(ply).move[i];
+    const Move move = rules.plies().moves(ply).move[i];
     rules.make_move(ply, side, move);
     rules.copy_position(ply + 1);
     total += perft_at(rules, ply + 1, depth - 1);
@@ -98,7 +98,7 @@ std::optional<std::int16_t> square_code(char ch) {
 std::vector<Move> sorted_legal_moves(Rules& rules) {
   rules.copy_position(1);
   rules.generate_moves(1);
-  return sorted_moves(rules.move_list(1));
+  return sorted_moves(rules.plies().moves(1));
 }
 
 std::uint64_t perft(Rules& rules, int depth) {
@@ -111,7 +111,7 @@ std::vector<DivideEntry> perft_divide(Rules& rules, int depth) {
   std::vector<DivideEntry> entries;
   if (!depth_fits_the_stack(depth)) return entries;
   const std::vector<Move> first_moves = sorted_legal_moves(rules);
-  const Side side = rules.ply_side(1);
+  const Side side = rules.plies().side(1);
   for (const Move& move : first_moves) {
     std::uint64_t n = 1;
     if (depth > 1) {

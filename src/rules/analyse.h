@@ -20,9 +20,9 @@ constexpr int kMaxPerftDepth = 10;
 std::vector<Move> sorted_legal_moves(Rules& rules);
 
 // The number of move sequences of exactly `depth` plies (1..kMaxPerftDepth) from ply 0
-// (loaded), sides alternating from ply_side[0], each move made and taken back on the ply stack.
-// A side without moves ends its line without a leaf; a goal does not stop the count. Uses plies
-// 1..depth.
+// (loaded), sides alternating from side(0) of the ply stack, each move made and taken back on the
+// ply stack. A side without moves ends its line without a leaf; a goal does not stop the count.
+// Uses plies 1..depth.
 std::uint64_t perft(Rules& rules, int depth);
 
 struct DivideEntry {

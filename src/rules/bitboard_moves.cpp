@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 
-#include "rules/rules.h"
+#include "rules/move_generator.h"
+#include "rules/position_rules.h"
 
 namespace gp {
 
@@ -40,48 +41,46 @@ void walk_in_order(Bitboard squares, const BoardGeometry& g, const PermutationBu
 
 }  // namespace
 
-int generate_moves_bitboard(Rules& rules, int ply) {
-  const GameSetup& setup = rules.setup();
+int generate_moves_bitboard(MoveGenerator& generator, PlyStack& plies, int ply, Side side) {
+  const GameSetup& setup = generator.setup_;
   const BoardGeometry geometry =
       make_geometry(setup.board_rows, setup.board_cols, setup.backward_shots_ok);
   const BitboardMoves moves(geometry);
-  const Position& board = rules.ply_board_[ply];
+  const Position& board = plies.board(ply);
   const BitPosition bits = bit_position(board, geometry);
-  const Side side = rules.ply_side_[ply];
   // The plain generator looks for the puck where the header says it is.
   const auto [header_puck_row, header_puck_col] = board.puck_square();
-  const bool puck_on_board = rules.on_board(header_puck_row, header_puck_col);
+  const bool puck_on_board = on_board(setup, header_puck_row, header_puck_col);
   const int puck = puck_on_board ? square_of(header_puck_row, header_puck_col) : kNoSquare;
-  MoveList& list = rules.move_list_[ply];
+  MoveList& list = plies.moves(ply);
   list.count = 0;
 
-  const PieceList& pieces = rules.piece_list_[ply][side];
-  rules.shuffle_order(rules.piece_order_, pieces.count);
+  const PieceList& pieces = plies.pieces(ply, side);
+  generator.shuffle_order(generator.piece_order_, pieces.count);
   for (int i = 1; i <= pieces.count; ++i) {
-    const Square entry = pieces.entry[rules.piece_order_[i]];
-    rules.shuffle_order(rules.row_order_, geometry.rows);
-    rules.shuffle_order(rules.col_order_, geometry.cols);
-    if (!rules.on_board(entry.row, entry.col)) continue;  // a damaged list: nothing to move
+    const Square entry = pieces.entry[generator.piece_order_[i]];
+    generator.shuffle_order(generator.row_order_, geometry.rows);
+    generator.shuffle_order(generator.col_order_, geometry.cols);
+    if (!on_board(setup, entry.row, entry.col)) continue;  // a damaged list: nothing to move
     const int from = square_of(entry.row, entry.col);
     const int code = board.cell[entry.row][entry.col];
-    const int kind = Rules::owns(side, code) ? std::abs(code) : 0;
+    const int kind = owns(side, code) ? std::abs(code) : 0;
     // The plain walk shuffles the shot orders when it reaches the puck square next to the
     // piece, whatever the piece; no other draw lies between, so doing it here keeps the
     // sequence of draws.
     const bool next_to_puck =
-        puck != kNoSquare &&
-        Rules::is_adjacent(entry.row, entry.col, header_puck_row, header_puck_col);
+        puck != kNoSquare && is_adjacent(entry.row, entry.col, header_puck_row, header_puck_col);
     Bitboard shots = 0;
     if (next_to_puck) {
-      rules.shuffle_order(rules.puck_row_order_, geometry.rows);
-      rules.shuffle_order(rules.puck_col_order_, geometry.cols);
+      generator.shuffle_order(generator.puck_row_order_, geometry.rows);
+      generator.shuffle_order(generator.puck_col_order_, geometry.cols);
       if (kind != 0 && has_square(bits.puck, puck)) shots = moves.shots(bits, side, kind, from);
     }
     const Bitboard targets = kind != 0 ? moves.targets(bits, kind, from) : 0;
     const Bitboard walked = targets | (shots ? bit_of(puck) : 0);
-    walk_in_order(walked, geometry, rules.row_order_, rules.col_order_, [&](int to) {
+    walk_in_order(walked, geometry, generator.row_order_, generator.col_order_, [&](int to) {
       if (to == puck) {
-        walk_in_order(shots, geometry, rules.puck_row_order_, rules.puck_col_order_,
+        walk_in_order(shots, geometry, generator.puck_row_order_, generator.puck_col_order_,
                       [&](int dest) { add_move(list, from, to, row_of(dest), col_of(dest)); });
       }
       if (has_square(targets, to)) add_move(list, from, to, 0, 0);

@@ -1,7 +1,7 @@
 // Moves from bitboards: the squares a piece may move to, the destinations of a shot, a side's
 // move count without building a list, and the move generator of the rules built on them.
 //
-// The generator gives exactly the list of the plain one (Rules::generate_moves_plain): the same
+// The generator gives exactly the list of the plain one (MoveGenerator::generate_plain): the same
 // moves in the same order for the same state of the random source, drawing from it the same
 // numbers, and the same overflow rule at kMaxMoves. It walks the shuffled target rows and
 // columns over a piece's target bitboard, and the shuffled shot rows and columns over its shot
@@ -14,7 +14,8 @@
 
 namespace gp {
 
-class Rules;
+class MoveGenerator;
+class PlyStack;
 
 class BitboardMoves {
  public:
@@ -95,8 +96,8 @@ class BitboardMoves {
   const AttackTables& attacks_;
 };
 
-// Rules::generate_moves by bitboards: fills move_list[ply] for ply_side[ply] and returns the
-// count, exactly as the plain generator would from the same random state.
-int generate_moves_bitboard(Rules& rules, int ply);
+// MoveGenerator::generate by bitboards: fills plies.moves(ply) for side and returns the count,
+// exactly as the plain generator would from the same random state.
+int generate_moves_bitboard(MoveGenerator& generator, PlyStack& plies, int ply, int side);
 
 }  // namespace gp

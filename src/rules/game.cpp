@@ -11,30 +11,25 @@ void Game::count_turn() {
   if (record_.side_to_move == record_.round_side) record_.round_no = counter_plus(record_.round_no);
 }
 
-bool Game::commit_move(const ChosenMove& chosen, bool played_by_computer, GameView& view) {
-  if (!chosen.move) return false;
+PlayedMove Game::commit_move(const ChosenMove& chosen) {
   const Move& m = *chosen.move;
   const Side mover = record_.side_to_move;
   load_position();
   rules_.copy_position(1);
-  // Only a legal move is played: anything else would write outside the board.
-  const Side side = rules_.ply_side(1);
-  if (!rules_.is_legal_move(1, side, m)) return false;
-
+  const Side side = rules_.plies().side(1);
   const int value =
       record_.side_status[opponent(mover)] - record_.side_status[mover] + chosen.value;
-  view.announce_move(side, m, value);
-  if (played_by_computer) view.pause_after_computer_move();
-
   rules_.make_move(1, side, m);
-  view.draw_board(rules_.ply_board(1));
-  view.move_tone(rules_.random());
   const GameSetup& setup = rules_.setup();
-  copy_board_area(record_.game_board, rules_.ply_board(1), setup.board_rows, setup.board_cols);
-  view.draw_board(record_.game_board);
+  copy_board_area(record_.game_board, rules_.plies().board(1), setup.board_rows, setup.board_cols);
   record_position();
   if (move_observer_) move_observer_(side, m);
-  return true;
+  return PlayedMove{side, m, value, record_.game_board};
+}
+
+bool Game::is_legal(const Move& move) const {
+  return PositionRules(rules_.setup(), record_.game_board)
+      .is_legal_move(record_.side_to_move, move);
 }
 
 void Game::compute_position_status() {
@@ -48,11 +43,6 @@ void Game::compute_position_status() {
   }
   for (Side side : kBothSides)
     record_.side_status[side] = side_score_at(rules_, 1, side, record_.side_mobility);
-}
-
-void Game::position_status(GameView& view) {
-  compute_position_status();
-  view.show_status_values(record_.side_status[Side::White], record_.side_status[Side::Black]);
 }
 
 // ---- Position history ----

@@ -1,6 +1,7 @@
 // The game in progress: playing a move into the game record, counting turns, the status of the
 // game position and the position history with its repetition test. The rules of the board are
-// Rules'; what the user sees of a played move goes through GameView.
+// Rules'. Nothing here shows, waits or reads keys: what the user sees of a played move is the
+// caller's (computer/game_view.h).
 #pragma once
 
 #include <functional>
@@ -12,31 +13,13 @@
 
 namespace gp {
 
-// What playing a move and examining the game position show to the user. The rules never talk to
-// the terminal: the screen layer implements this interface, tests and tools use NullGameView.
-class GameView {
- public:
-  virtual ~GameView() = default;
-
-  // The move of side with its value, in the side's colour on that side's message line.
-  virtual void announce_move(Side side, const Move& move, int value) = 0;
-  // After a computer move is announced: wait the pause setting, cut short by a key or a click.
-  virtual void pause_after_computer_move() = 0;
-  virtual void draw_board(const Position& board) = 0;
-  // The move tone, while sound is on. Its pitch is drawn from the game's random numbers, and
-  // only while sound is on, so that a silent game draws the same numbers as before.
-  virtual void move_tone(Random& random) = 0;
-  // The two per-side scores beside the board.
-  virtual void show_status_values(int white, int black) = 0;
-};
-
-class NullGameView final : public GameView {
- public:
-  void announce_move(Side, const Move&, int) override {}
-  void pause_after_computer_move() override {}
-  void draw_board(const Position&) override {}
-  void move_tone(Random&) override {}
-  void show_status_values(int, int) override {}
+// What commit_move played: the side that moved, the move, the value it is announced with and
+// the board it left.
+struct PlayedMove {
+  Side side = Side::White;
+  Move move;
+  int value = 0;
+  Position board;
 };
 
 class Game {
@@ -55,20 +38,20 @@ class Game {
   // every round is to move.
   void count_turn();
 
-  // Plays the chosen move on game_board: announces it, pauses after a computer's move, applies
-  // it at ply 1, redraws, sounds the move tone, copies the result into game_board and records it
-  // in the position history. side_to_move is not changed. A move that is not legal is not
-  // played: the result is then false and nothing is shown or changed apart from the ply stack.
-  bool commit_move(const ChosenMove& move, bool played_by_computer, GameView& view);
+  // Plays the chosen move on game_board: applies it at ply 1, copies the result into game_board
+  // and records it in the position history. side_to_move is not changed. The chosen move must
+  // be held and legal for the side to move: move entry and the record reader check what they
+  // are given, the search plays only generated moves.
+  PlayedMove commit_move(const ChosenMove& chosen);
+  // Whether the side to move may play move on game_board: the check for a move from outside
+  // the game (a record file).
+  bool is_legal(const Move& move) const;
   // Told of every move that commit_move plays, with its side, once the move stands on
   // game_board (the game record file hears of moves here). None by default.
   using MoveObserver = std::function<void(Side side, const Move& move)>;
   void observe_moves(MoveObserver observer) { move_observer_ = std::move(observer); }
 
-  // Fills side_mobility and side_status for both sides from game_board and shows the status
-  // values.
-  void position_status(GameView& view);
-  // The same without showing anything.
+  // Fills side_mobility and side_status for both sides from game_board.
   void compute_position_status();
 
   // ---- Position history ----

@@ -13,7 +13,8 @@ bool any_shot(const Rules& rules, int ply, Side side, Square from, Square to) {
   const GameSetup& setup = rules.setup();
   for (int pr = 1; pr <= setup.board_rows; ++pr) {
     for (int pc = 1; pc <= setup.board_cols; ++pc) {
-      if (rules.is_legal_move(ply, side, Move::between(from, to, {pr, pc}))) return true;
+      if (rules.board_rules(ply).is_legal_move(side, Move::between(from, to, {pr, pc})))
+        return true;
     }
   }
   return false;
@@ -22,26 +23,27 @@ bool any_shot(const Rules& rules, int ply, Side side, Square from, Square to) {
 }  // namespace
 
 MoveRefusal piece_refusal(const Rules& rules, int ply, Side side, Square from) {
-  if (!rules.on_board(from.row, from.col)) return MoveRefusal::kEmptySquare;
-  const int code = rules.ply_board(ply).cell[from.row][from.col];
+  if (!on_board(rules.setup(), from.row, from.col)) return MoveRefusal::kEmptySquare;
+  const int code = rules.plies().board(ply).cell[from.row][from.col];
   if (code == kEmpty || code == kBlocked) return MoveRefusal::kEmptySquare;
-  return Rules::owns(side, code) ? MoveRefusal::kNone : MoveRefusal::kNotYourPiece;
+  return owns(side, code) ? MoveRefusal::kNone : MoveRefusal::kNotYourPiece;
 }
 
 MoveRefusal destination_refusal(const Rules& rules, int ply, Side side, Square from, Square to) {
   if (const MoveRefusal piece = piece_refusal(rules, ply, side, from); piece != MoveRefusal::kNone)
     return piece;
-  if (!rules.on_board(to.row, to.col)) return MoveRefusal::kCannotReach;
-  if (is_puck_square(rules.ply_board(ply), to))
+  if (!on_board(rules.setup(), to.row, to.col)) return MoveRefusal::kCannotReach;
+  if (is_puck_square(rules.plies().board(ply), to))
     return any_shot(rules, ply, side, from, to) ? MoveRefusal::kNone : MoveRefusal::kNoShot;
-  return rules.is_legal_move(ply, side, Move::between(from, to)) ? MoveRefusal::kNone
-                                                                 : MoveRefusal::kCannotReach;
+  return rules.board_rules(ply).is_legal_move(side, Move::between(from, to))
+             ? MoveRefusal::kNone
+             : MoveRefusal::kCannotReach;
 }
 
 MoveRefusal move_refusal(const Rules& rules, int ply, Side side, const Move& move) {
   const MoveRefusal first = destination_refusal(rules, ply, side, move.from(), move.to());
   if (first != MoveRefusal::kNone) return first;
-  if (rules.is_legal_move(ply, side, move)) return MoveRefusal::kNone;
+  if (rules.board_rules(ply).is_legal_move(side, move)) return MoveRefusal::kNone;
   return MoveRefusal::kPuckCannotGo;
 }
 

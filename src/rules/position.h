@@ -21,7 +21,7 @@ constexpr std::int16_t kBlocked = 1000;
 constexpr std::int16_t kWinScore = 32767;
 constexpr int kMaxMoves = 256;
 constexpr int kGridSize = 9;   // rows and columns 0..8 of every Position
-constexpr int kPlyCount = 12;  // ply_board[0..11]
+constexpr int kPlyCount = 12;  // plies 0..11 of the ply stack
 constexpr int kMaxPieces = 7;  // largest line-up of one side
 
 // A 9 x 9 grid of cells [row 0..8][col 0..8]. Rows 1..board_rows and columns 1..board_cols are

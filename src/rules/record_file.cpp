@@ -486,9 +486,9 @@ bool ReplayBoard::play(const Move& m) {
   if (!on_board) return false;
   const int target = record.game_board.cell[m.to_row][m.to_col];
   if (target != kPuck && target != -kPuck && (m.puck_row != 0 || m.puck_col != 0)) return false;
-  NullGameView view;
-  // The value stays 0: nothing is announced.
-  if (!game.commit_move(ChosenMove{m, 0}, false, view)) return false;
+  // A recorded move is checked here, once: the game plays only legal moves.
+  if (!game.is_legal(m)) return false;
+  game.commit_move(ChosenMove{m, 0});  // the value stays 0: nothing is announced
   record.side_to_move = opponent(record.side_to_move);
   game.count_turn();
   game.compute_position_status();

@@ -5,18 +5,15 @@
 #include <cstdlib>
 #include <utility>
 
-#include "rules/bitboard_moves.h"
-
 namespace gp {
 
 namespace {
 
-int sign(int v) { return (v > 0) - (v < 0); }
 int magnitude(int v) { return v < 0 ? -v : v; }
 
 // Codes a square of a well-formed position may hold.
 bool is_known_code(int code) {
-  return code == kEmpty || code == kPuck || code == kBlocked || Rules::is_piece_code(code);
+  return code == kEmpty || code == kPuck || code == kBlocked || is_piece_code(code);
 }
 
 // Codes that the piece lists and the header counts skip.
@@ -56,7 +53,7 @@ bool is_well_formed_position(const Position& position, int board_rows, int board
       if (code == kPuck) {
         ++pucks;
         puck = Square{r, c};
-      } else if (Rules::is_piece_code(code)) {
+      } else if (is_piece_code(code)) {
         ++pieces[owner_of(code)];
       }
     }
@@ -80,7 +77,7 @@ Position mirrored_position(const Position& position, int board_rows, int board_c
   for (int r = 1; r <= board_rows; ++r) {
     for (int c = 1; c <= board_cols; ++c) {
       const std::int16_t code = position.cell[board_rows + 1 - r][c];
-      mirror.cell[r][c] = Rules::is_piece_code(code) ? static_cast<std::int16_t>(-code) : code;
+      mirror.cell[r][c] = is_piece_code(code) ? static_cast<std::int16_t>(-code) : code;
     }
   }
   mirror.set_piece_count(Side::White, position.piece_count(Side::Black));
@@ -90,56 +87,27 @@ Position mirrored_position(const Position& position, int board_rows, int board_c
   return mirror;
 }
 
-Rules::Rules(GameSetup& setup, Random& random) : setup_(setup), random_(random) {}
+Rules::Rules(GameSetup& setup, Random& random)
+    : setup_(setup), random_(random), generator_(setup, random) {}
 
-// ---- Predicates ----
-
-bool Rules::on_board(int row, int col) const {
-  return row >= 1 && row <= setup_.board_rows && col >= 1 && col <= setup_.board_cols;
-}
-
-bool Rules::is_piece_code(int code) {
-  const int m = magnitude(code);
-  return m >= kAttacker && m <= kGoalie;
-}
-
-bool Rules::owns(Side side, int code) {
-  if (!is_piece_code(code)) return false;
-  return side == Side::White ? code < 0 : side == Side::Black && code > 0;
-}
-
-bool Rules::is_adjacent(int r1, int c1, int r2, int c2) {
-  const int dr = magnitude(r2 - r1);
-  const int dc = magnitude(c2 - c1);
-  return dr <= 1 && dc <= 1 && dr + dc > 0;
-}
-
-void Rules::shuffle_order(PermutationBuffer& perm, int n) {
-  n = std::clamp(n, 0, kPermutationSize - 1);
-  for (int i = 1; i <= n; ++i) perm[i] = i;
-  for (int i = 1; i <= n; ++i) {
-    const int a = random_.random_int(n);
-    const int b = random_.random_int(n);
-    std::swap(perm[a], perm[b]);
-  }
-}
+PositionRules Rules::board_rules(int ply) const { return PositionRules(setup_, plies_.board(ply)); }
 
 // ---- Loading and copying plies ----
 
 void Rules::fill_ply_sides(Side first_side) {
-  ply_side_[0] = first_side;
+  plies_.side(0) = first_side;
   for (int p = 1; p < kPlyCount; ++p)
-    ply_side_[p] = (p % 2 == 1) ? first_side : opponent(first_side);
+    plies_.side(p) = (p % 2 == 1) ? first_side : opponent(first_side);
 }
 
 void Rules::load_position(const Position& board, Side side_to_move) {
-  copy_board_area(ply_board_[0], board, setup_.board_rows, setup_.board_cols);
+  copy_board_area(plies_.board(0), board, setup_.board_rows, setup_.board_cols);
   rebuild_piece_lists(0);
   fill_ply_sides(side_to_move);
 }
 
 void Rules::copy_position(int p) {
-  copy_board_area(ply_board_[p], ply_board_[p - 1], setup_.board_rows, setup_.board_cols);
+  copy_board_area(plies_.board(p), plies_.board(p - 1), setup_.board_rows, setup_.board_cols);
   rebuild_piece_lists(p);
 }
 
@@ -161,8 +129,8 @@ void Rules::shuffle_piece_list(PieceList& list) {
 }
 
 void Rules::rebuild_piece_lists(int p) {
-  Position& board = ply_board_[p];
-  auto& lists = piece_list_[p];
+  Position& board = plies_.board(p);
+  auto& lists = plies_.piece_lists(p);
   lists[Side::White].count = 0;
   lists[Side::Black].count = 0;
   board.set_piece_count(Side::White, 0);
@@ -185,177 +153,34 @@ void Rules::rebuild_piece_lists(int p) {
 
 void Rules::restore_piece_lists(int p) {
   for (Side side : kBothSides) {
-    const PieceList& from = piece_list_[p - 1][side];
-    PieceList& to = piece_list_[p][side];
+    const PieceList& from = plies_.pieces(p - 1, side);
+    PieceList& to = plies_.pieces(p, side);
     to.count = from.count;
     std::copy(from.entry.begin() + 1, from.entry.begin() + 1 + from.count, to.entry.begin() + 1);
   }
 }
 
-// ---- Paths, legality, shots ----
-
-// The squares after (r1, c1) up to (r2, c2), one step at a time, must be on the board and
-// empty; the vacated square (a piece that is moving away) counts as empty.
-bool Rules::path_clear(const Position& board, int r1, int c1, int r2, int c2, int vacated_row,
-                       int vacated_col) const {
-  const int step_r = sign(r2 - r1);
-  const int step_c = sign(c2 - c1);
-  int r = r1, c = c1;
-  do {
-    r += step_r;
-    c += step_c;
-    if (!on_board(r, c)) return false;
-    const bool vacated = r == vacated_row && c == vacated_col;
-    if (board.cell[r][c] != kEmpty && !vacated) return false;
-  } while (r != r2 || c != c2);
-  return true;
-}
-
-bool Rules::diagonal_path_clear(int ply, int r1, int c1, int r2, int c2) const {
-  const int dr = r2 - r1, dc = c2 - c1;
-  if (dr == 0 || dc == 0 || magnitude(dr) != magnitude(dc)) return false;
-  return path_clear(ply_board_[ply], r1, c1, r2, c2, 0, 0);
-}
-
-bool Rules::straight_path_clear(int ply, int r1, int c1, int r2, int c2) const {
-  const int dr = r2 - r1, dc = c2 - c1;
-  if ((dr == 0) == (dc == 0)) return false;
-  return path_clear(ply_board_[ply], r1, c1, r2, c2, 0, 0);
-}
-
-bool Rules::line_path_clear(int ply, int r1, int c1, int r2, int c2) const {
-  return diagonal_path_clear(ply, r1, c1, r2, c2) || straight_path_clear(ply, r1, c1, r2, c2);
-}
-
-bool Rules::is_legal_move(int ply, Side side, const Move& move) const {
-  const int fr = move.from_row, fc = move.from_col, tr = move.to_row, tc = move.to_col;
-  const int pr = move.puck_row, pc = move.puck_col;
-  if (!on_board(fr, fc) || !on_board(tr, tc)) return false;
-  const Position& board = ply_board_[ply];
-  const int piece = board.cell[fr][fc];
-  if (!owns(side, piece)) return false;
-  const int target = board.cell[tr][tc];
-  const bool onto_puck = magnitude(target) == kPuck;
-  if (onto_puck) {
-    if (!is_adjacent(fr, fc, tr, tc) || !on_board(pr, pc)) return false;
-  } else if (target != kEmpty) {
-    return false;
-  }
-
-  const int kind = magnitude(piece);
-  if (kind == kGoalie) return tr == fr && !onto_puck;  // slides along its row, jumping
-
-  // The destination counts as empty for the line test, so a king step onto the puck passes.
-  const int dr = tr - fr, dc = tc - fc;
-  const bool straight = (dr == 0) != (dc == 0);
-  const bool diagonal = dr != 0 && dc != 0 && magnitude(dr) == magnitude(dc);
-  if (!(straight || diagonal) || !path_clear(board, fr, fc, tr, tc, tr, tc)) return false;
-  if (!onto_puck) return true;
-  return kind == kDefender ? defender_shot_ok(ply, side, move) : attacker_shot_ok(ply, side, move);
-}
-
-// White plays towards higher rows, so a lower destination row is backward for White and a
-// higher one for Black; the same row is sideways.
-bool Rules::shot_goes_backward(Side side, int tr, int pr) const {
-  return side == Side::White ? pr < tr : pr > tr;
-}
-
-bool Rules::attacker_shot_ok(int ply, Side side, const Move& m) const {
-  if (!setup_.backward_shots_ok && shot_goes_backward(side, m.to_row, m.puck_row)) return false;
-  const int dr = m.puck_row - m.to_row, dc = m.puck_col - m.to_col;
-  if ((dr == 0) == (dc == 0)) return false;
-  // The shooter has left its square, so the puck may travel back across it.
-  return path_clear(ply_board_[ply], m.to_row, m.to_col, m.puck_row, m.puck_col, m.from_row,
-                    m.from_col);
-}
-
-bool Rules::defender_shot_ok(int ply, Side side, const Move& m) const {
-  if (shot_goes_backward(side, m.to_row, m.puck_row)) return false;
-  const int dr = m.puck_row - m.to_row, dc = m.puck_col - m.to_col;
-  if (dr == 0 || dc == 0 || magnitude(dr) != magnitude(dc)) return false;
-  return path_clear(ply_board_[ply], m.to_row, m.to_col, m.puck_row, m.puck_col, m.from_row,
-                    m.from_col);
-}
-
 // ---- Move generation ----
-
-void Rules::add_move(MoveList& list, const Move& move) {
-  // Beyond kMaxMoves every further move overwrites the last slot.
-  list.count = std::min(list.count + 1, kMaxMoves);
-  list.move[list.count] = move;
-}
-
-void Rules::add_shots(int ply, Side side, Square from, Square to) {
-  shuffle_order(puck_row_order_, setup_.board_rows);
-  shuffle_order(puck_col_order_, setup_.board_cols);
-  for (int i = 1; i <= setup_.board_rows; ++i) {
-    const int ur = puck_row_order_[i];
-    for (int j = 1; j <= setup_.board_cols; ++j) {
-      const Move shot = Move::between(from, to, {ur, puck_col_order_[j]});
-      if (is_legal_move(ply, side, shot)) add_move(move_list_[ply], shot);
-    }
-  }
-}
 
 // The bitboard generator gives exactly the plain generator's list, in the same order, from the
 // same random draws; the plain one stays as the reference it is tested against.
-int Rules::generate_moves(int ply) { return generate_moves_bitboard(*this, ply); }
+int Rules::generate_moves(int ply) { return generator_.generate(plies_, ply, plies_.side(ply)); }
 
-template <typename Generate>
-int Rules::generate_for_side(int ply, Side side, Generate generate) {
-  const Side side_to_move = ply_side_[ply];
-  ply_side_[ply] = side;
-  const int count = generate(ply);
-  ply_side_[ply] = side_to_move;
-  return count;
-}
-
-int Rules::generate_moves_as(int ply, Side side) {
-  return generate_for_side(ply, side, [this](int p) { return generate_moves(p); });
-}
-
-int Rules::generate_moves_plain_as(int ply, Side side) {
-  return generate_for_side(ply, side, [this](int p) { return generate_moves_plain(p); });
-}
-
-int Rules::generate_moves_plain(int ply) {
-  const Side side = ply_side_[ply];
-  const Square puck = ply_board_[ply].puck_square();
-  MoveList& list = move_list_[ply];
-  list.count = 0;
-
-  const PieceList& pieces = piece_list_[ply][side];
-  shuffle_order(piece_order_, pieces.count);
-  for (int i = 1; i <= pieces.count; ++i) {
-    const Square from = pieces.entry[piece_order_[i]];
-    shuffle_order(row_order_, setup_.board_rows);
-    shuffle_order(col_order_, setup_.board_cols);
-    for (int a = 1; a <= setup_.board_rows; ++a) {
-      for (int b = 1; b <= setup_.board_cols; ++b) {
-        const Square to{row_order_[a], col_order_[b]};
-        if (to == puck && is_adjacent(from.row, from.col, to.row, to.col))
-          add_shots(ply, side, from, to);
-        const Move step = Move::between(from, to);
-        if (is_legal_move(ply, side, step)) add_move(list, step);
-      }
-    }
-  }
-  return list.count;
-}
+int Rules::generate_moves_as(int ply, Side side) { return generator_.generate(plies_, ply, side); }
 
 // ---- Making and taking back moves ----
 
 void Rules::make_move(int ply, Side side, const Move& move) {
   const int fr = move.from_row, fc = move.from_col, tr = move.to_row, tc = move.to_col;
   const int pr = move.puck_row, pc = move.puck_col;
-  Position& board = ply_board_[ply];
+  Position& board = plies_.board(ply);
   board.cell[tr][tc] = board.cell[fr][fc];  // a shot overwrites the puck here
   board.cell[fr][fc] = kEmpty;
-  if (on_board(pr, pc)) {
+  if (on_board(setup_, pr, pc)) {
     board.cell[pr][pc] = kPuck;
     board.set_puck_square({pr, pc});
   }
-  PieceList& list = piece_list_[ply][side];
+  PieceList& list = plies_.pieces(ply, side);
   for (int k = 1; k <= list.count; ++k) {
     if (list.entry[k] == Square{fr, fc}) {
       list.entry[k] = Square{tr, tc};
@@ -366,8 +191,8 @@ void Rules::make_move(int ply, Side side, const Move& move) {
 }
 
 void Rules::unmake_move(int ply, const Move& move) {
-  Position& board = ply_board_[ply];
-  const Position& parent = ply_board_[ply - 1];
+  Position& board = plies_.board(ply);
+  const Position& parent = plies_.board(ply - 1);
   for (Side side : kBothSides) board.set_piece_count(side, parent.piece_count(side));
   board.set_puck_square(parent.puck_square());
   for (const Square s : {move.from(), move.to()})
@@ -378,22 +203,7 @@ void Rules::unmake_move(int ply, const Move& move) {
   debug_check(ply, "unmake_move");
 }
 
-// ---- Board size, goal rows and kick-off ----
-
-bool Rules::choose_board_size_unasked(bool both_sides_computer) {
-  if (!both_sides_computer) {
-    setup_.board_rows = 8;
-    return false;
-  }
-  // No usable size yet in this run: pick one; 5 columns are left to human players.
-  const bool size_unset = setup_.board_rows < 1 || setup_.board_rows > 8 || setup_.board_cols < 1 ||
-                          setup_.board_cols > 8;
-  if (size_unset) {
-    setup_.board_rows = 8;
-    setup_.board_cols = random_.random_int(3) + 5;
-  }
-  return true;
-}
+// ---- Goal rows and kick-off ----
 
 void Rules::set_goal_rows() {
   setup_.goal_row[Side::White] = setup_.board_rows;
@@ -430,14 +240,15 @@ void Rules::setup_kickoff(Position& board) {
 // ---- Self-check ----
 
 bool Rules::check_position_consistency(int ply) const {
-  const Position& board = ply_board_[ply];
+  const Position& board = plies_.board(ply);
   if (!is_well_formed_position(board, setup_.board_rows, setup_.board_cols)) return false;
   for (Side side : kBothSides) {
-    const PieceList& list = piece_list_[ply][side];
+    const PieceList& list = plies_.pieces(ply, side);
     if (list.count != board.piece_count(side)) return false;
     for (int k = 1; k <= list.count; ++k) {
       const Square sq = list.entry[k];
-      if (!on_board(sq.row, sq.col) || !owns(side, board.cell[sq.row][sq.col])) return false;
+      if (!on_board(setup_, sq.row, sq.col) || !owns(side, board.cell[sq.row][sq.col]))
+        return false;
       for (int j = 1; j < k; ++j)
         if (list.entry[j] == sq) return false;
     }

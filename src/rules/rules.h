@@ -1,5 +1,6 @@
-// The rules of the board: the ply stack that move entry and the search work on, the legality
-// test and the move generator, making and taking back moves, the board size and the kick-off.
+// The rules of play on the ply stack that move entry and the search work on: loading it, the
+// move generator, making and taking back moves, the goal rows and the kick-off. The legality
+// test over one position is PositionRules' (rules/position_rules.h).
 // Playing a move in the game, the game's status and its position history are the game's
 // (rules/game.h).
 //
@@ -10,19 +11,13 @@
 #include <array>
 
 #include "rules/game_setup.h"
+#include "rules/move_generator.h"
+#include "rules/ply_stack.h"
 #include "rules/position.h"
+#include "rules/position_rules.h"
 #include "rules/random.h"
 
 namespace gp {
-
-constexpr int kPermutationSize = 101;  // indices 0..100; the generator uses 1..board size
-using PermutationBuffer = std::array<int, kPermutationSize>;
-
-// One side's pieces at one ply: entries 1..count name the squares of its pieces.
-struct PieceList {
-  int count = 0;
-  std::array<Square, kMaxPieces + 1> entry{};
-};
 
 // Positions are copied and compared over rows 0..rows and columns 0..cols, header included;
 // cells outside keep whatever they held.
@@ -52,27 +47,22 @@ class Rules {
   const GameSetup& setup() const { return setup_; }
   Random& random() { return random_; }
 
-  // ---- The ply stack (scratch state: every use starts with load_position) ----
-  const Position& ply_board(int ply) const { return ply_board_[ply]; }
-  Side ply_side(int ply) const { return ply_side_[ply]; }
-  // One side's pieces at ply.
-  const PieceList& piece_list(int ply, Side side) const { return piece_list_[ply][side]; }
-  // The moves generate_moves found at ply.
-  const MoveList& move_list(int ply) const { return move_list_[ply]; }
+  // The ply stack: scratch state, every use starts with load_position.
+  PlyStack& plies() { return plies_; }
+  const PlyStack& plies() const { return plies_; }
 
-  // ---- Predicates ----
-  bool on_board(int row, int col) const;
-  static bool is_piece_code(int code);
-  static bool owns(Side side, int code);
-  static bool is_adjacent(int r1, int c1, int r2, int c2);
-  // perm[i] = i for 1..n, then n random swaps (a swap of an entry with itself counts).
-  void shuffle_order(PermutationBuffer& perm, int n);
+  // The legality test and the path tests on the board of ply.
+  PositionRules board_rules(int ply) const;
+
+  // The generator that generate_moves uses, for the plain reference generator and the
+  // visiting orders.
+  MoveGenerator& generator() { return generator_; }
 
   // ---- Loading and copying plies ----
-  // ply_board[0] = board, piece lists of ply 0 rebuilt, ply_side[0] = ply_side[1] =
-  // side_to_move and alternating from there.
+  // board(0) = board, piece lists of ply 0 rebuilt, side(0) = side(1) = side_to_move and
+  // alternating from there.
   void load_position(const Position& board, Side side_to_move);
-  // ply_board[p] = ply_board[p - 1], then the piece lists of ply p rebuilt and shuffled.
+  // board(p) = board(p - 1), then the piece lists of ply p rebuilt and shuffled.
   void copy_position(int p);
   // Header counts [0][1] and [0][2] recounted from the playing area.
   void count_pieces(Position& position) const;
@@ -82,31 +72,14 @@ class Rules {
   // Both sides' piece lists of ply p copied back from ply p - 1.
   void restore_piece_lists(int p);
 
-  // ---- Paths, legality, shots ----
-  // Each examines the squares strictly after (r1, c1) up to and including (r2, c2).
-  bool diagonal_path_clear(int ply, int r1, int c1, int r2, int c2) const;
-  bool straight_path_clear(int ply, int r1, int c1, int r2, int c2) const;
-  bool line_path_clear(int ply, int r1, int c1, int r2, int c2) const;
-
-  // The one legality test. The puck's destination matters only for a step onto the puck and is
-  // (0, 0) otherwise. Leaves the ply as it found it.
-  bool is_legal_move(int ply, Side side, const Move& move) const;
-  // Called for a king step onto the puck with an on-board puck destination.
-  bool attacker_shot_ok(int ply, Side side, const Move& move) const;
-  bool defender_shot_ok(int ply, Side side, const Move& move) const;
-
   // ---- Move generation ----
-  // Fills move_list[ply] with the legal moves of ply_side[ply] in a freshly shuffled order and
-  // returns the count (at most kMaxMoves). The ply must have been prepared (copy_position or a
-  // parent's move).
+  // Fills moves(ply) with the legal moves of side(ply) in a freshly shuffled order and returns
+  // the count (at most kMaxMoves). The ply must have been prepared (copy_position or a parent's
+  // move).
   int generate_moves(int ply);
-  // The plain generator that puts every square to is_legal_move; the reference for any faster
-  // generator.
-  int generate_moves_plain(int ply);
-  // generate_moves (or the plain one) for `side` instead of ply_side(ply), which is left as it
-  // was: the mobility of the side not to move, as a leaf's evaluation needs it.
+  // The same for `side` instead of side(ply): the mobility of the side not to move, as a leaf's
+  // evaluation needs it.
   int generate_moves_as(int ply, Side side);
-  int generate_moves_plain_as(int ply, Side side);
 
   // ---- Making and taking back moves ----
   // Applies a move that is_legal_move accepted; performs no checks of its own.
@@ -114,12 +87,7 @@ class Rules {
   // Takes back the move last made at this ply by restoring from ply - 1.
   void unmake_move(int ply, const Move& move);
 
-  // ---- Board size, goal rows and kick-off ----
-  // The size rule that needs no question. When both sides are played by the computer the size
-  // is settled (8 rows by 6, 7 or 8 columns the first time in a run, unchanged later) and the
-  // result is true. Otherwise board_rows becomes 8 and the result is false: the caller must
-  // ask for the number of columns (5..8) and store it in board_cols.
-  bool choose_board_size_unasked(bool both_sides_computer);
+  // ---- Goal rows and kick-off ----
   void set_goal_rows();
   // Fills the position with the kick-off of the current options; also sets start_row and
   // start_col.
@@ -131,18 +99,6 @@ class Rules {
   bool check_position_consistency(int ply) const;
 
  private:
-  template <typename Generate>
-  int generate_for_side(int ply, Side side, Generate generate);
-  // The bitboard generator fills the move list in the plain generator's visiting orders.
-  friend int generate_moves_bitboard(Rules& rules, int ply);
-  // Tests damage the stack on purpose through it (tests/rules/rules_access.h).
-  friend struct RulesTestAccess;
-
-  bool path_clear(const Position& board, int r1, int c1, int r2, int c2, int vacated_row,
-                  int vacated_col) const;
-  bool shot_goes_backward(Side side, int tr, int pr) const;
-  static void add_move(MoveList& list, const Move& move);
-  void add_shots(int ply, Side side, Square from, Square to);
   void shuffle_piece_list(PieceList& list);
   void fill_ply_sides(Side first_side);
   void debug_check(int ply, const char* where) const;
@@ -150,16 +106,8 @@ class Rules {
   GameSetup& setup_;
   Random& random_;
 
-  std::array<Position, kPlyCount> ply_board_{};
-  std::array<Side, kPlyCount> ply_side_{};
-  std::array<BySide<PieceList>, kPlyCount> piece_list_{};
-  std::array<MoveList, kPlyCount> move_list_{};
-  // The generator's visiting orders.
-  PermutationBuffer piece_order_{};
-  PermutationBuffer row_order_{};
-  PermutationBuffer col_order_{};
-  PermutationBuffer puck_row_order_{};
-  PermutationBuffer puck_col_order_{};
+  PlyStack plies_;
+  MoveGenerator generator_;
 };
 
 }  // namespace gp

@@ -10,13 +10,12 @@ constexpr int kOpenLineBonus = 500;
 
 // Distance of side's pieces from the puck, found by scanning the board (goalie included).
 int puck_distance(const Rules& rules, int ply, Side side, int puck_row, int puck_col) {
-  const Position& board = rules.ply_board(ply);
+  const Position& board = rules.plies().board(ply);
   const GameSetup& setup = rules.setup();
   int sum = 0;
   for (int r = 1; r <= setup.board_rows; ++r)
     for (int c = 1; c <= setup.board_cols; ++c)
-      if (Rules::owns(side, board.cell[r][c]))
-        sum += std::abs(r - puck_row) + std::abs(c - puck_col);
+      if (owns(side, board.cell[r][c])) sum += std::abs(r - puck_row) + std::abs(c - puck_col);
   return sum;
 }
 
@@ -24,11 +23,12 @@ int puck_distance(const Rules& rules, int ply, Side side, int puck_row, int puck
 // diagonals whose end square lies on the board. The end square must be empty too.
 int open_line_bonus(const Rules& rules, int ply, int goal, int puck_row, int puck_col) {
   int bonus = 0;
-  if (rules.straight_path_clear(ply, puck_row, puck_col, goal, puck_col)) bonus += kOpenLineBonus;
+  if (rules.board_rules(ply).straight_path_clear(puck_row, puck_col, goal, puck_col))
+    bonus += kOpenLineBonus;
   const int k = goal - puck_row;
   for (int target_col : {puck_col + k, puck_col - k})
-    if (rules.on_board(goal, target_col) &&
-        rules.diagonal_path_clear(ply, puck_row, puck_col, goal, target_col))
+    if (on_board(rules.setup(), goal, target_col) &&
+        rules.board_rules(ply).diagonal_path_clear(puck_row, puck_col, goal, target_col))
       bonus += kOpenLineBonus;
   return bonus;
 }
@@ -37,7 +37,7 @@ int open_line_bonus(const Rules& rules, int ply, int goal, int puck_row, int puc
 
 int centre_distance(const Rules& rules, int ply, Side side) {
   const GameSetup& setup = rules.setup();
-  const PieceList& list = rules.piece_list(ply, side);
+  const PieceList& list = rules.plies().pieces(ply, side);
   int sum = 0;
   for (int k = 1; k <= list.count; ++k)
     sum += std::abs(list.entry[k].row - setup.start_row) +
@@ -47,7 +47,7 @@ int centre_distance(const Rules& rules, int ply, Side side) {
 
 int side_score_at(const Rules& rules, int ply, Side side, const BySide<int>& side_mobility) {
   const GameSetup& setup = rules.setup();
-  const auto [puck_row, puck_col] = rules.ply_board(ply).puck_square();
+  const auto [puck_row, puck_col] = rules.plies().board(ply).puck_square();
   const int goal = setup.goal_row[side];
   if (puck_row == goal) return kWinScore;
   if (puck_row == setup.goal_row[opponent(side)]) return -kWinScore;

@@ -10,7 +10,7 @@
 
 namespace gp {
 
-// Sum over side's pieces (from piece_list(ply, side)) of the king-free distance
+// Sum over side's pieces (from the ply stack's pieces(ply, side)) of the king-free distance
 // |row - start_row| + |col - start_col|.
 int centre_distance(const Rules& rules, int ply, Side side);
 

@@ -2,7 +2,7 @@
 // never touches the terminal itself.
 #pragma once
 
-#include "rules/game.h"
+#include "computer/game_view.h"
 #include "screen/console.h"
 
 namespace gp {

@@ -51,7 +51,7 @@ class MoveEntry {
   bool run() {
     game_.load_position();
     rules_.copy_position(1);
-    puck_ = rules_.ply_board(1).puck_square();
+    puck_ = rules_.plies().board(1).puck_square();
     for (;;) {
       switch (attempt()) {
         case Attempt::kRestart:
@@ -85,7 +85,8 @@ class MoveEntry {
       const SquareRead read = read_square();
       if (read.end != ReadEnd::kSquare) return Attempt::kAbandoned;
       if (record_.game_over) return Attempt::kGameOver;
-      if (!rules_.on_board(read.row, read.col)) return Attempt::kRestart;  // Esc or a dialogue
+      if (!on_board(rules_.setup(), read.row, read.col))
+        return Attempt::kRestart;  // Esc or a dialogue
 
       if (stage == 1) {
         if (!own_piece_at(rules_, 1, side(), read.row, read.col)) {
@@ -119,7 +120,7 @@ class MoveEntry {
       }
     }
 
-    if (!rules_.is_legal_move(1, side(), *chosen)) {
+    if (!rules_.board_rules(1).is_legal_move(side(), *chosen)) {
       const Move refused = *chosen;
       chosen.reset();
       refuse(move_refusal(rules_, 1, side(), refused));
@@ -184,13 +185,14 @@ class MoveEntry {
   // A step onto the puck's square from one king step away by a piece that is not the goalie.
   bool shot_possible(const Move& m) const {
     if (Square{m.to_row, m.to_col} != puck_) return false;
-    if (!Rules::is_adjacent(m.from_row, m.from_col, m.to_row, m.to_col)) return false;
-    return std::abs(rules_.ply_board(1).cell[m.from_row][m.from_col]) != kGoalie;
+    if (!is_adjacent(m.from_row, m.from_col, m.to_row, m.to_col)) return false;
+    return std::abs(rules_.plies().board(1).cell[m.from_row][m.from_col]) != kGoalie;
   }
 
   // The human's move carries no search score: the value shown is the position's alone.
   void commit_with_position_value() {
-    game_.commit_move(ChosenMove{console_.turn().chosen_move.move, 0}, false, view_);
+    show_played_move(view_, game_.commit_move(ChosenMove{console_.turn().chosen_move.move, 0}),
+                     false, rules_.random());
   }
 
   SquareRead read_square() {
@@ -303,7 +305,7 @@ class MoveEntry {
 }  // namespace
 
 bool own_piece_at(const Rules& rules, int ply, Side side, int row, int col) {
-  return rules.on_board(row, col) && Rules::owns(side, rules.ply_board(ply).cell[row][col]);
+  return on_board(rules.setup(), row, col) && owns(side, rules.plies().board(ply).cell[row][col]);
 }
 
 bool human_move_entry(Console& console, Game& game, GameView& view, const DrawOfferFn& draw_offer,

@@ -14,6 +14,7 @@
 
 #include <functional>
 
+#include "computer/game_view.h"
 #include "rules/game.h"
 #include "rules/rules.h"
 #include "screen/console.h"

@@ -112,7 +112,7 @@ void GameShell::start_game() {
   keys_.act_on_pending_quit();
 
   forget_search_memory();  // a new game, or a resumed one
-  if (!s.run.resumed_game) choose_board_size(console_, game_.rules());
+  if (!s.run.resumed_game) choose_board_size(console_);
   game_.rules().set_goal_rows();
   const bool ask = s.match.game_no == 1 || !s.players.both_computer();
   if (ask) {
@@ -226,6 +226,11 @@ void GameShell::show_assist_note(std::string_view text) {
   note_shown_ = true;
 }
 
+void GameShell::show_game_position_status() {
+  game_.compute_position_status();
+  show_position_status(view_, game_.record());
+}
+
 bool GameShell::play_turn() {
   SharedState& s = console_.state();
   if (s.assist.on) remember_turn();
@@ -238,7 +243,7 @@ bool GameShell::play_turn() {
   s.run.resumed_game = false;
   tick_sound();
 
-  game_.position_status(view_);
+  show_game_position_status();
   recorder_.turn_started(resumed);
   for (Side side : kBothSides) {
     if (s.game.side_status[side] == kWinScore) {
@@ -261,7 +266,7 @@ bool GameShell::play_turn() {
     clear_row(console_, kAssistNoteRow);
     note_shown_ = false;
   }
-  game_.position_status(view_);
+  show_game_position_status();
   if (s.game.side_status[s.game.side_to_move] == kWinScore) {
     s.game.game_over = true;
     s.game.winner = s.game.side_to_move;

@@ -75,6 +75,8 @@ class GameShell {
   void end_game();
   void announce_result();
   void tick_sound();
+  // The status of the game position worked out and shown beside the board.
+  void show_game_position_status();
   // Assisted: the game as it stands at the start of a turn, for take_back.
   void remember_turn();
   void show_assist_note(std::string_view text);

@@ -64,8 +64,24 @@ Key read_level_answer(ShellConsole& console) {
 
 }  // namespace
 
-void choose_board_size(ShellConsole& console, Rules& rules) {
-  if (!rules.choose_board_size_unasked(console.players().both_computer())) {
+bool settle_board_size_unasked(GameSetup& setup, Random& random, bool both_sides_computer) {
+  if (!both_sides_computer) {
+    setup.board_rows = 8;
+    return false;
+  }
+  // No usable size yet in this run: pick one; 5 columns are left to human players.
+  const bool size_unset =
+      setup.board_rows < 1 || setup.board_rows > 8 || setup.board_cols < 1 || setup.board_cols > 8;
+  if (size_unset) {
+    setup.board_rows = 8;
+    setup.board_cols = random.random_int(3) + 5;
+  }
+  return true;
+}
+
+void choose_board_size(ShellConsole& console) {
+  if (!settle_board_size_unasked(console.setup(), console.random(),
+                                 console.players().both_computer())) {
     console.setup().board_cols =
         ask_digit(console, "NO. OF BOARD COLS (" + number_list_text(5, 8) + ")? ", 6, 5, 8);
   }

@@ -2,15 +2,21 @@
 // side's line-up in hockey, backward shots) on rows 3 to 5, and the difficulty level on row 2.
 #pragma once
 
-#include "rules/rules.h"
+#include "rules/game_setup.h"
+#include "rules/random.h"
 #include "shell/shell_console.h"
 
 namespace gp {
 
+// The size rule that needs no question. When both sides are played by the computer the size is
+// settled (8 rows by 6, 7 or 8 columns the first time in a run, unchanged later) and the result
+// is true. Otherwise board_rows becomes 8 and the result is false: the columns (5..8) are then
+// asked for.
+bool settle_board_size_unasked(GameSetup& setup, Random& random, bool both_sides_computer);
 // The board size of a new game: settled without a question when both sides are the computer,
 // otherwise 8 rows and "NO. OF BOARD COLS (5,6,7,8)? " on row 6; then a half-second pause and
 // rows 5 and 6 blanked.
-void choose_board_size(ShellConsole& console, Rules& rules);
+void choose_board_size(ShellConsole& console);
 // Asks the mode, then in hockey each keyboard side's line-up (a computer side picks at random,
 // even odds), then whether attackers may shoot backward.
 void ask_game_options(ShellConsole& console);

@@ -19,7 +19,6 @@
 #include "rules/analyse.h"
 #include "rules/game.h"
 #include "rules/rules.h"
-#include "rules/rules_access.h"
 
 namespace gp::test {
 
@@ -128,11 +127,11 @@ struct RecordingControl final : SearchControl {
 // pruning. With goal_ends_line a node below the root with the puck on a goal row is a leaf.
 inline int reference_negamax(Rules& rules, int p, int depth, bool goal_ends_line = true) {
   rules.copy_position(p);
-  const Side side = rules.ply_side(p);
+  const Side side = rules.plies().side(p);
   BySide<int> mobility{0, 0};
   const int count = rules.generate_moves(p);
   mobility[side] = count;
-  const int puck_row = rules.ply_board(p).puck_square().row;
+  const int puck_row = rules.plies().board(p).puck_square().row;
   const auto& goal = rules.setup().goal_row;
   const bool goal_scored = puck_row == goal[Side::White] || puck_row == goal[Side::Black];
   if (p > depth || (goal_ends_line && p > 1 && goal_scored)) {
@@ -140,7 +139,7 @@ inline int reference_negamax(Rules& rules, int p, int depth, bool goal_ends_line
     return evaluate_leaf(rules, p, mobility);
   }
   if (count == 0) return -kWinScore;
-  const MoveList list = rules.move_list(p);
+  const MoveList list = rules.plies().moves(p);
   int best = -kWinScore;
   for (int i = 1; i <= list.count; ++i) {
     rules.make_move(p, side, list.move[i]);

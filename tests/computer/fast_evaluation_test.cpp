@@ -41,11 +41,11 @@ struct Comparison {
   void expect_same_values(const std::string& where) {
     BySide<int> mobility{0, 0};
     for (Side side : {Side::White, Side::Black})
-      mobility[side] = rules.generate_moves_plain_as(1, side);
+      mobility[side] = rules.generator().generate_plain(rules.plies(), 1, side);
     const FastEvaluation fast(make_geometry(state.setup));
-    const BitPosition b = bit_position(rules.ply_board(1), make_geometry(state.setup));
+    const BitPosition b = bit_position(rules.plies().board(1), make_geometry(state.setup));
     for (Side side : {Side::White, Side::Black}) {
-      RulesTestAccess::ply_side(rules, 1) = side;
+      rules.plies().side(1) = side;
       ASSERT_EQ(fast.side_score(b, side, mobility[side]), side_score_at(rules, 1, side, mobility))
           << where << " score of side " << side_number(side);
       const int leaf = evaluate_leaf(rules, 1, mobility);

@@ -28,15 +28,15 @@ std::uint64_t bitboard_perft(const FastEvaluation& e, const BitPosition& b, Side
 
 // The same count with the plain generator and the rules' make and unmake.
 std::uint64_t rules_perft(Rules& rules, int ply, int depth) {
-  const int count = rules.generate_moves_plain(ply);
+  const int count = rules.generator().generate_plain(rules.plies(), ply, rules.plies().side(ply));
   if (depth <= 1) return static_cast<std::uint64_t>(count);
-  const Side side = rules.ply_side(ply);
+  const Side side = rules.plies().side(ply);
   const auto& goal = rules.setup().goal_row;
   std::uint64_t total = 0;
   for (int i = 1; i <= count; ++i) {
-    const Move move = rules.move_list(ply).move[i];
+    const Move move = rules.plies().moves(ply).move[i];
     rules.make_move(ply, side, move);
-    const int puck_row = rules.ply_board(ply).puck_square().row;
+    const int puck_row = rules.plies().board(ply).puck_square().row;
     if (puck_row != goal[Side::White] && puck_row != goal[Side::Black]) {
       rules.copy_position(ply + 1);
       total += rules_perft(rules, ply + 1, depth - 1);

@@ -103,8 +103,8 @@ struct Runner : ComputerFixture {
     return control.iterations;
   }
   void play(const ChosenMove& move) {
-    NullGameView view;
-    ASSERT_TRUE(game.commit_move(move, true, view));
+    ASSERT_TRUE(move.move && game.is_legal(*move.move));
+    game.commit_move(move);
     state.game.side_to_move = opponent(state.game.side_to_move);
   }
 };
@@ -255,7 +255,6 @@ TEST(FastSearch, AGameOnTheKeptTableGivesTheValuesOfFreshSearches) {
   Runner plain, cold, warm;
   for (Runner* r : {&plain, &cold, &warm}) r->set_kickoff(5);
   SearchMemory memory;
-  NullGameView view;
   const auto search = [](Runner& r, const std::function<std::vector<Iteration>()>& run) {
     r.control.iterations.clear();
     r.control.polls = 0;
@@ -277,7 +276,7 @@ TEST(FastSearch, AGameOnTheKeptTableGivesTheValuesOfFreshSearches) {
     const ChosenMove chosen = plain.state.turn.chosen_move;
     ASSERT_TRUE(chosen.move) << where;
     for (Runner* r : {&plain, &cold, &warm}) {
-      r->game.commit_move(chosen, true, view);
+      r->game.commit_move(chosen);
       r->state.game.side_to_move = opponent(r->state.game.side_to_move);
     }
     if (std::abs(chosen.value) == kWinScore) break;
@@ -338,7 +337,7 @@ TEST(FastSearch, AStopRequestEndsTheSearchAtAnyPoll) {
       SearchState s;
       const std::vector<Iteration> its = r.fast(4, threads, &s);
       EXPECT_EQ(s.current_ply, 0);
-      EXPECT_EQ(r.rules.ply_board(1), r.rules.ply_board(0));
+      EXPECT_EQ(r.rules.plies().board(1), r.rules.plies().board(0));
       ASSERT_TRUE(r.state.turn.stop_requested()) << stop_at;
       ASSERT_FALSE(its.empty());
       if (its.back().depth == 1) {
@@ -443,7 +442,7 @@ TEST(FastSearch, TheThreadCountFollowsTheEnvironment) {
 // A move of the human's other than `not_this`: the first of the root moves the plain search
 // of the position generated last.
 ChosenMove another_move(Runner& plain, const ChosenMove& not_this) {
-  const MoveList& moves = plain.rules.move_list(1);
+  const MoveList& moves = plain.rules.plies().moves(1);
   ChosenMove other;
   for (int i = 1; i <= moves.count; ++i) {
     other.move = moves.move[i];

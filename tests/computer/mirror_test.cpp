@@ -35,10 +35,11 @@ std::vector<Sample> sample_positions() {
     f.set_kickoff(start.cols, start.lineup);
     for (int turn = 0; turn < 40; ++turn) {
       Rules& r = f.rules;
-      samples.push_back({r.ply_board(1), start.cols, r.ply_side(1), start.backward});
+      samples.push_back({r.plies().board(1), start.cols, r.plies().side(1), start.backward});
       if (r.generate_moves(1) == 0) break;
-      r.make_move(1, r.ply_side(1), r.move_list(1).move[f.random.random_int(r.move_list(1).count)]);
-      f.state.game.game_board = r.ply_board(1);
+      r.make_move(1, r.plies().side(1),
+                  r.plies().moves(1).move[f.random.random_int(r.plies().moves(1).count)]);
+      f.state.game.game_board = r.plies().board(1);
       f.state.game.side_to_move = opponent(f.state.game.side_to_move);
       f.game.load_position();
       r.copy_position(1);
@@ -71,7 +72,7 @@ struct Examined {
     rules.set_goal_rows();
     game.compute_position_status();  // leaves ply 1 loaded for the side to move
     leaf_value = evaluate_leaf(rules, 1, state.game.side_mobility);
-    const MoveList& list = rules.move_list(1);
+    const MoveList& list = rules.plies().moves(1);
     for (int i = 1; i <= list.count; ++i) moves.push_back(key_of(list.move[i]));
     std::sort(moves.begin(), moves.end());
   }

@@ -66,7 +66,7 @@ TEST(Search, AmongEqualBestRootMovesTheFirstGeneratedIsChosen) {
     t.run(1);
     ASSERT_TRUE(t.state.turn.chosen_move.move);
     // The root list of the last iteration is still in move_list[1]: value every move exactly.
-    const MoveList roots = t.rules.move_list(1);
+    const MoveList roots = t.rules.plies().moves(1);
     const int depth = t.search.state().search_depth;
     int first_best = 0;
     int best_value = -kWinScore - 1;
@@ -207,7 +207,7 @@ TEST(Search, AStopRequestUnwindsTheSearchAtAnyPoll) {
     t.run(3);
     const SearchState& s = t.search.state();
     EXPECT_EQ(s.current_ply, 0) << stop_at;
-    EXPECT_EQ(t.rules.ply_board(1), t.rules.ply_board(0)) << stop_at;
+    EXPECT_EQ(t.rules.plies().board(1), t.rules.plies().board(0)) << stop_at;
     if (!t.state.turn.stop_requested()) continue;  // the search ended before that poll
     EXPECT_EQ(static_cast<int>(t.control.depths.size()), iterations_before_stop + 1) << stop_at;
     // Only depth 2 and deeper adopt; an interrupted first move of depth 2 leaves nothing.

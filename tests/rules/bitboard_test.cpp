@@ -88,25 +88,26 @@ struct Bench {
   // random source in the same state.
   void expect_same_lists(std::uint64_t seed, const std::string& where) {
     random.reseed(seed);
-    const int plain_count = rules.generate_moves_plain(1);
-    const MoveList plain = rules.move_list(1);
+    const int plain_count =
+        rules.generator().generate_plain(rules.plies(), 1, rules.plies().side(1));
+    const MoveList plain = rules.plies().moves(1);
     const std::uint64_t plain_state = random.state();
     random.reseed(seed);
-    RulesTestAccess::move_list(rules, 1) = MoveList{};
-    const int fast_count = generate_moves_bitboard(rules, 1);
+    rules.plies().moves(1) = MoveList{};
+    const int fast_count = rules.generator().generate(rules.plies(), 1, rules.plies().side(1));
     ASSERT_EQ(fast_count, plain_count) << where;
-    ASSERT_EQ(rules.move_list(1).count, plain.count) << where;
+    ASSERT_EQ(rules.plies().moves(1).count, plain.count) << where;
     for (int i = 1; i <= plain.count; ++i)
-      ASSERT_EQ(rules.move_list(1).move[i], plain.move[i]) << where << " move " << i;
+      ASSERT_EQ(rules.plies().moves(1).move[i], plain.move[i]) << where << " move " << i;
     ASSERT_EQ(random.state(), plain_state) << where << ": different numbers drawn";
   }
 
   void expect_same_counts(const std::string& where) {
     const BoardGeometry geometry = make_geometry(state.setup);
     const BitboardMoves moves(geometry);
-    const BitPosition bits = bit_position(rules.ply_board(1), geometry);
+    const BitPosition bits = bit_position(rules.plies().board(1), geometry);
     for (Side side : {Side::White, Side::Black}) {
-      const int plain = rules.generate_moves_plain_as(1, side);
+      const int plain = rules.generator().generate_plain(rules.plies(), 1, side);
       ASSERT_EQ(moves.count_moves(bits, side), plain) << where << " side " << side_number(side);
     }
   }
@@ -188,12 +189,13 @@ TEST(BitboardGenerator, SameListAndCountsAlongRandomGames) {
             " turn " + std::to_string(turn);
         b.expect_same_lists(play.state() + turn, where);
         b.expect_same_counts(where);
-        RulesTestAccess::ply_side(b.rules, 1) = b.state.game.side_to_move;
-        const int n = b.rules.generate_moves_plain(1);
+        b.rules.plies().side(1) = b.state.game.side_to_move;
+        const int n =
+            b.rules.generator().generate_plain(b.rules.plies(), 1, b.rules.plies().side(1));
         if (n == 0) break;
         b.rules.make_move(1, b.state.game.side_to_move,
-                          b.rules.move_list(1).move[play.random_int(n)]);
-        b.state.game.game_board = b.rules.ply_board(1);
+                          b.rules.plies().moves(1).move[play.random_int(n)]);
+        b.state.game.game_board = b.rules.plies().board(1);
         const int puck_row = b.state.game.game_board.puck_square().row;
         if (puck_row == 1 || puck_row == 8) break;
         b.state.game.side_to_move = opponent(b.state.game.side_to_move);

@@ -16,8 +16,8 @@ std::vector<MoveKey> generated(Rules& rules, int ply) {
   const int n = rules.generate_moves(ply);
   std::vector<MoveKey> keys;
   for (int i = 1; i <= n; ++i) {
-    EXPECT_EQ(rules.move_list(ply).move[i].tag, 1);
-    keys.push_back(key_of(rules.move_list(ply).move[i]));
+    EXPECT_EQ(rules.plies().moves(ply).move[i].tag, 1);
+    keys.push_back(key_of(rules.plies().moves(ply).move[i]));
   }
   std::sort(keys.begin(), keys.end());
   return keys;
@@ -38,16 +38,16 @@ struct PiecesAndLists {
 // Every generated move is made and taken back at ply 1; afterwards ply 1 must equal what it was.
 void check_make_and_unmake(RulesFixture& f) {
   Rules& r = f.rules;
-  const Side side = r.ply_side(1);
-  const PiecesAndLists before{r.ply_board(1), RulesTestAccess::piece_lists(r, 1)};
-  const MoveList list = r.move_list(1);
+  const Side side = r.plies().side(1);
+  const PiecesAndLists before{r.plies().board(1), r.plies().piece_lists(1)};
+  const MoveList list = r.plies().moves(1);
   for (int i = 1; i <= list.count; ++i) {
     const Move& m = list.move[i];
     r.make_move(1, side, m);
-    const Position& b = r.ply_board(1);
+    const Position& b = r.plies().board(1);
     const bool shot = m.puck_row != 0;
     ASSERT_TRUE(r.check_position_consistency(1));
-    EXPECT_TRUE(Rules::owns(side, b.cell[m.to_row][m.to_col]));
+    EXPECT_TRUE(owns(side, b.cell[m.to_row][m.to_col]));
     if (shot) {
       EXPECT_EQ(b.cell[m.puck_row][m.puck_col], kPuck);
       EXPECT_EQ(b.puck_square().row, m.puck_row);
@@ -57,10 +57,10 @@ void check_make_and_unmake(RulesFixture& f) {
       EXPECT_EQ(b.puck_square().col, before.board.puck_square().col);
     }
     r.unmake_move(1, m);
-    ASSERT_EQ(r.ply_board(1), before.board) << "after taking back move " << i;
+    ASSERT_EQ(r.plies().board(1), before.board) << "after taking back move " << i;
     // The lists come back from ply 0, so they name the same squares, maybe in another order.
     for (Side s : kBothSides)
-      ASSERT_EQ(squares_of(r.piece_list(1, s)), squares_of(before.lists[s]));
+      ASSERT_EQ(squares_of(r.plies().pieces(1, s)), squares_of(before.lists[s]));
   }
 }
 
@@ -82,15 +82,15 @@ void random_games(int cols, const std::string& lineup, bool backward, std::uint6
     for (int turn = 0; turn < 60; ++turn) {
       Rules& r = f.rules;
       const auto expected =
-          ReferenceGenerator(f.state.setup, r.ply_board(1), r.ply_side(1)).moves();
+          ReferenceGenerator(f.state.setup, r.plies().board(1), r.plies().side(1)).moves();
       ASSERT_EQ(generated(r, 1), expected)
           << "cols " << cols << " game " << game << " turn " << turn << " board "
-          << board_text(f.state.setup, r.ply_board(1));
+          << board_text(f.state.setup, r.plies().board(1));
       check_make_and_unmake(f);
-      if (r.move_list(1).count == 0) break;
-      const Move m = r.move_list(1).move[f.random.random_int(r.move_list(1).count)];
-      r.make_move(1, r.ply_side(1), m);
-      f.state.game.game_board = r.ply_board(1);
+      if (r.plies().moves(1).count == 0) break;
+      const Move m = r.plies().moves(1).move[f.random.random_int(r.plies().moves(1).count)];
+      r.make_move(1, r.plies().side(1), m);
+      f.state.game.game_board = r.plies().board(1);
       const int puck_row = f.state.game.game_board.puck_square().row;
       if (puck_row == 1 || puck_row == 8) break;  // a goal ends the game
       f.state.game.side_to_move = opponent(f.state.game.side_to_move);
@@ -112,17 +112,17 @@ TEST(GenerateMoves, AgreesWithRayReferenceAroundBlockedSquares) {
   RulesFixture f;
   f.set_board("..G.#/.#.../.A.D./..*../#a.d./...../..#a./g....", Side::White);
   const auto expected =
-      ReferenceGenerator(f.state.setup, f.rules.ply_board(1), Side::White).moves();
+      ReferenceGenerator(f.state.setup, f.rules.plies().board(1), Side::White).moves();
   EXPECT_EQ(generated(f.rules, 1), expected);
 }
 
 TEST(GenerateMoves, SameSetInAFreshOrderEachCall) {
   RulesFixture f;
   f.set_kickoff(8);
-  std::vector<Move> first(f.rules.move_list(1).move.begin() + 1,
-                          f.rules.move_list(1).move.begin() + 1 + f.rules.generate_moves(1));
-  std::vector<Move> second(f.rules.move_list(1).move.begin() + 1,
-                           f.rules.move_list(1).move.begin() + 1 + f.rules.generate_moves(1));
+  std::vector<Move> first(f.rules.plies().moves(1).move.begin() + 1,
+                          f.rules.plies().moves(1).move.begin() + 1 + f.rules.generate_moves(1));
+  std::vector<Move> second(f.rules.plies().moves(1).move.begin() + 1,
+                           f.rules.plies().moves(1).move.begin() + 1 + f.rules.generate_moves(1));
   EXPECT_NE(first, second);
   auto less = [](const Move& a, const Move& b) { return key_of(a) < key_of(b); };
   std::sort(first.begin(), first.end(), less);
@@ -146,8 +146,8 @@ TEST(GenerateMoves, GoaliesNeverShoot) {
   const int n = f.rules.generate_moves(1);
   EXPECT_EQ(n, 4);
   for (int i = 1; i <= n; ++i) {
-    EXPECT_EQ(f.rules.move_list(1).move[i].to_row, 8);
-    EXPECT_EQ(f.rules.move_list(1).move[i].puck_row, 0);
+    EXPECT_EQ(f.rules.plies().moves(1).move[i].to_row, 8);
+    EXPECT_EQ(f.rules.plies().moves(1).move[i].puck_row, 0);
   }
 }
 
@@ -158,15 +158,16 @@ TEST(GenerateMoves, TheCountStaysAtMaxMovesWhenMoreMovesExist) {
   f.state.setup.backward_shots_ok = true;
   f.set_board("......../......../......../...A..../...*..../......../......../........",
               Side::White);
-  PieceList& list = RulesTestAccess::piece_list(f.rules, 1, Side::White);
+  PieceList& list = f.rules.plies().pieces(1, Side::White);
   const int once = f.rules.generate_moves(1);
   ASSERT_GT(once * kMaxPieces, kMaxMoves);
   list.count = kMaxPieces;
   for (int k = 1; k <= kMaxPieces; ++k) list.entry[k] = list.entry[1];
   EXPECT_EQ(f.rules.generate_moves(1), kMaxMoves);
-  EXPECT_EQ(f.rules.move_list(1).count, kMaxMoves);
+  EXPECT_EQ(f.rules.plies().moves(1).count, kMaxMoves);
   for (int i = 1; i <= kMaxMoves; ++i)
-    EXPECT_TRUE(f.rules.is_legal_move(1, Side::White, f.rules.move_list(1).move[i])) << i;
+    EXPECT_TRUE(f.rules.board_rules(1).is_legal_move(Side::White, f.rules.plies().moves(1).move[i]))
+        << i;
 }
 
 // ---- The self-check after every make and unmake ----
@@ -176,12 +177,12 @@ TEST(CheckPositionConsistency, FindsEveryKindOfDamage) {
   f.set_kickoff(6, "DA");
   Rules& r = f.rules;
   EXPECT_TRUE(r.check_position_consistency(1));
-  const Position good = r.ply_board(1);
-  const BySide<PieceList> lists = RulesTestAccess::piece_lists(r, 1);
+  const Position good = r.plies().board(1);
+  const BySide<PieceList> lists = r.plies().piece_lists(1);
   const auto damaged = [&](auto damage) {
-    RulesTestAccess::ply_board(r, 1) = good;
-    RulesTestAccess::piece_lists(r, 1) = lists;
-    damage(RulesTestAccess::ply_board(r, 1), RulesTestAccess::piece_lists(r, 1));
+    r.plies().board(1) = good;
+    r.plies().piece_lists(1) = lists;
+    damage(r.plies().board(1), r.plies().piece_lists(1));
     return !r.check_position_consistency(1);
   };
   EXPECT_TRUE(damaged([](Position& b, auto&) { b.cell[4][1] = kPuck; })) << "a second puck";
@@ -207,15 +208,15 @@ TEST(SelfCheckDeathTest, MakeAndUnmakeStopOnAnInconsistentPosition) {
   f.set_kickoff(5, "AA");
   Rules& r = f.rules;
   const Move step{1, 6, 2, 5, 2, 0, 0};  // Black's attacker one square forward
-  ASSERT_TRUE(r.is_legal_move(1, Side::Black, step));
+  ASSERT_TRUE(r.board_rules(1).is_legal_move(Side::Black, step));
 
   // A piece list that names an empty square is caught at the next make.
-  RulesTestAccess::piece_list(r, 1, Side::White).entry[1] = {4, 1};
+  r.plies().pieces(1, Side::White).entry[1] = {4, 1};
   EXPECT_DEATH(r.make_move(1, Side::Black, step), "inconsistent position at ply 1 after make_move");
 
   // Unmake restores the lists from the parent ply: damage there is caught after the unmake.
   r.copy_position(1);
-  RulesTestAccess::piece_list(r, 0, Side::White).entry[1] = {4, 1};
+  r.plies().pieces(0, Side::White).entry[1] = {4, 1};
   r.make_move(1, Side::Black, step);
   EXPECT_DEATH(r.unmake_move(1, step), "inconsistent position at ply 1 after unmake_move");
 }

@@ -99,12 +99,12 @@ TEST(IsLegalMove, PieceMovesAndShots) {
     RulesFixture f;
     f.state.setup.backward_shots_ok = c.backward_shots_ok;
     f.set_board(c.board, c.side);
-    const Position before = f.rules.ply_board(1);
-    EXPECT_EQ(
-        f.rules.is_legal_move(1, c.side, Move::between({c.fr, c.fc}, {c.tr, c.tc}, {c.pr, c.pc})),
-        c.legal)
+    const Position before = f.rules.plies().board(1);
+    EXPECT_EQ(f.rules.board_rules(1).is_legal_move(
+                  c.side, Move::between({c.fr, c.fc}, {c.tr, c.tc}, {c.pr, c.pc})),
+              c.legal)
         << c.what;
-    EXPECT_EQ(f.rules.ply_board(1), before) << c.what << ": the board must be left unchanged";
+    EXPECT_EQ(f.rules.plies().board(1), before) << c.what << ": the board must be left unchanged";
   }
 }
 
@@ -121,17 +121,18 @@ TEST(PathTests, DirectionsEndSquareAndStartSquare) {
   RulesFixture f;
   f.set_board("G..../...../...../..*../...../...../...../..g..", Side::White);
   const Rules& r = f.rules;
-  EXPECT_TRUE(r.diagonal_path_clear(1, 4, 3, 2, 5));
-  EXPECT_FALSE(r.diagonal_path_clear(1, 4, 3, 1, 6));  // ends off the board
-  EXPECT_FALSE(r.diagonal_path_clear(1, 4, 3, 4, 5));  // not a diagonal
-  EXPECT_TRUE(r.straight_path_clear(1, 4, 3, 7, 3));
-  EXPECT_FALSE(r.straight_path_clear(1, 4, 3, 8, 3));  // the end square holds a goalie
-  EXPECT_FALSE(r.straight_path_clear(1, 4, 3, 6, 5));  // not straight
-  EXPECT_FALSE(r.straight_path_clear(1, 4, 3, 4, 3));  // no line at all
-  EXPECT_TRUE(r.straight_path_clear(1, 1, 1, 1, 3));   // the start square is not examined
-  EXPECT_TRUE(r.line_path_clear(1, 4, 3, 6, 5));
-  EXPECT_TRUE(r.line_path_clear(1, 4, 3, 4, 1));
-  EXPECT_FALSE(r.line_path_clear(1, 4, 3, 6, 4));
+  EXPECT_TRUE(r.board_rules(1).diagonal_path_clear(4, 3, 2, 5));
+  EXPECT_FALSE(r.board_rules(1).diagonal_path_clear(4, 3, 1, 6));  // ends off the board
+  EXPECT_FALSE(r.board_rules(1).diagonal_path_clear(4, 3, 4, 5));  // not a diagonal
+  EXPECT_TRUE(r.board_rules(1).straight_path_clear(4, 3, 7, 3));
+  EXPECT_FALSE(r.board_rules(1).straight_path_clear(4, 3, 8, 3));  // the end square holds a goalie
+  EXPECT_FALSE(r.board_rules(1).straight_path_clear(4, 3, 6, 5));  // not straight
+  EXPECT_FALSE(r.board_rules(1).straight_path_clear(4, 3, 4, 3));  // no line at all
+  EXPECT_TRUE(
+      r.board_rules(1).straight_path_clear(1, 1, 1, 3));  // the start square is not examined
+  EXPECT_TRUE(r.board_rules(1).line_path_clear(4, 3, 6, 5));
+  EXPECT_TRUE(r.board_rules(1).line_path_clear(4, 3, 4, 1));
+  EXPECT_FALSE(r.board_rules(1).line_path_clear(4, 3, 6, 4));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST(Perft, DoesNotDependOnTheMoveOrder) {
 TEST(Perft, DivideIsSortedAddsUpAndLeavesTheStackRestored) {
   RulesFixture f;
   f.set_kickoff(7, "S");
-  const Position root = f.rules.ply_board(0);
+  const Position root = f.rules.plies().board(0);
   const auto entries = perft_divide(f.rules, 2);
   ASSERT_EQ(entries.size(), 63u);
   for (std::size_t i = 1; i < entries.size(); ++i)
@@ -50,7 +50,7 @@ TEST(Perft, DivideIsSortedAddsUpAndLeavesTheStackRestored) {
       std::accumulate(entries.begin(), entries.end(), std::uint64_t{0},
                       [](std::uint64_t s, const DivideEntry& e) { return s + e.count; });
   EXPECT_EQ(sum, 3170u);
-  EXPECT_EQ(f.rules.ply_board(0), root);
+  EXPECT_EQ(f.rules.plies().board(0), root);
   EXPECT_EQ(perft(f.rules, 2), 3170u) << "a second count from the same stack";
 }
 

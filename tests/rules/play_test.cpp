@@ -11,33 +11,6 @@
 namespace gp::test {
 namespace {
 
-// Records what the game asks to be shown, in order; moves with board rows and columns.
-struct RecordingView : GameView {
-  std::vector<std::string> events;
-  std::vector<Position> boards;
-  std::vector<double> tones;
-  void announce_move(Side side, const Move& m, int value) override {
-    std::string text = " " + std::to_string(m.from_row) + "," + std::to_string(m.from_col) + "->" +
-                       std::to_string(m.to_row) + "," + std::to_string(m.to_col);
-    if (m.puck_row != 0)
-      text += " [" + std::to_string(m.puck_row) + "," + std::to_string(m.puck_col) + "]";
-    events.push_back("announce " + std::to_string(side_number(side)) + ":" + text + " (" +
-                     std::to_string(value) + ")");
-  }
-  void pause_after_computer_move() override { events.push_back("pause"); }
-  void draw_board(const Position& board) override {
-    events.push_back("draw");
-    boards.push_back(board);
-  }
-  void move_tone(Random& random) override {
-    events.push_back("tone");
-    tones.push_back(random.random_int(10) * 4 + 155);
-  }
-  void show_status_values(int white, int black) override {
-    events.push_back("status " + std::to_string(white) + " " + std::to_string(black));
-  }
-};
-
 ChosenMove choose(int fr, int fc, int tr, int tc, int pr = 0, int pc = 0, int value = 0) {
   return ChosenMove{Move{1, static_cast<std::int16_t>(fr), static_cast<std::int16_t>(fc),
                          static_cast<std::int16_t>(tr), static_cast<std::int16_t>(tc),
@@ -46,27 +19,21 @@ ChosenMove choose(int fr, int fc, int tr, int tc, int pr = 0, int pc = 0, int va
 }
 
 struct CommitFixture : RulesFixture {
-  RecordingView view;
   CommitFixture() {
     set_kickoff(5, "AA");  // Black to move; Black's attackers on (6,2) (6,3) (6,4)
     state.game.side_status = {100, 150};
   }
 };
 
-TEST(CommitMove, ComputerMoveIsAnnouncedPausedDrawnSoundedAndRecorded) {
+TEST(CommitMove, MoveIsPlayedRecordedAndHandedBack) {
   CommitFixture f;
-  ASSERT_TRUE(f.game.commit_move(choose(6, 2, 5, 2, 0, 0, 7), true, f.view));
+  const PlayedMove played = f.game.commit_move(choose(6, 2, 5, 2, 0, 0, 7));
 
+  EXPECT_EQ(played.side, Side::Black);
+  EXPECT_EQ(played.move, *choose(6, 2, 5, 2).move);
   // The value is the opponent's status minus the mover's plus the move's own value.
-  const std::vector<std::string> expected{"announce 2: 6,2->5,2 (-43)", "pause", "draw", "tone",
-                                          "draw"};
-  EXPECT_EQ(f.view.events, expected);
-  EXPECT_EQ(f.view.boards[0], f.view.boards[1]);
-  EXPECT_EQ(f.view.boards[1], f.state.game.game_board);
-  const double tone = f.view.tones.at(0);
-  EXPECT_GE(tone, 159);
-  EXPECT_LE(tone, 195);
-  EXPECT_EQ((static_cast<int>(tone) - 155) % 4, 0);
+  EXPECT_EQ(played.value, -43);
+  EXPECT_EQ(played.board, f.state.game.game_board);
 
   EXPECT_EQ(f.state.game.game_board.cell[6][2], kEmpty);
   EXPECT_EQ(f.state.game.game_board.cell[5][2], kAttacker);
@@ -75,35 +42,33 @@ TEST(CommitMove, ComputerMoveIsAnnouncedPausedDrawnSoundedAndRecorded) {
   EXPECT_EQ(f.state.game.position_history.slot[1], f.state.game.game_board);
 }
 
-TEST(CommitMove, HumanMoveHasNoPause) {
+TEST(CommitMove, ShotPlacesThePuck) {
   CommitFixture f;
-  ASSERT_TRUE(f.game.commit_move(choose(6, 3, 5, 3, 4, 3, 0), false, f.view));
-  const std::vector<std::string> expected{"announce 2: 6,3->5,3 [4,3] (-50)", "draw", "tone",
-                                          "draw"};
-  EXPECT_EQ(f.view.events, expected);
+  const PlayedMove played = f.game.commit_move(choose(6, 3, 5, 3, 4, 3, 0));
+  EXPECT_EQ(played.value, -50);
   EXPECT_EQ(f.state.game.game_board.cell[5][3], kAttacker);
   EXPECT_EQ(f.state.game.game_board.cell[4][3], kPuck);
-  EXPECT_EQ(f.state.game.game_board.puck_square().row, 4);
+  EXPECT_EQ(f.state.game.game_board.puck_square(), (Square{4, 3}));
 }
 
-TEST(CommitMove, IllegalChosenMoveIsNotPlayed) {
+TEST(CommitMove, MoveFromOutsideIsCheckedForTheSideToMove) {
   CommitFixture f;
   const Position before = f.state.game.game_board;
   for (auto [fr, fc, tr, tc] : {std::array{6, 2, 3, 2}, std::array{0, 0, 0, 0},
                                 std::array{3, 2, 4, 2}, std::array{6, 2, 9, 9}}) {
-    EXPECT_FALSE(f.game.commit_move(choose(fr, fc, tr, tc), true, f.view));
+    EXPECT_FALSE(f.game.is_legal(*choose(fr, fc, tr, tc).move)) << fr << fc << tr << tc;
   }
-  EXPECT_TRUE(f.view.events.empty());
+  EXPECT_TRUE(f.game.is_legal(*choose(6, 2, 5, 2).move));
   EXPECT_EQ(f.state.game.game_board, before);
   EXPECT_EQ(f.state.game.position_history.index, 0);
 }
 
 TEST(PositionStatus, CountsBothSidesAndScoresThem) {
   CommitFixture f;
-  f.game.position_status(f.view);
+  f.game.compute_position_status();
   EXPECT_EQ(f.state.game.side_to_move, Side::Black);
   EXPECT_EQ(f.state.game.side_mobility[Side::Black], 48);
-  EXPECT_EQ(f.rules.ply_side(1), Side::Black) << "the stack ends loaded for the side to move";
+  EXPECT_EQ(f.rules.plies().side(1), Side::Black) << "the stack ends loaded for the side to move";
   // White's count at the kick-off as if White were to move.
   RulesFixture g;
   g.set_kickoff(5, "AA");
@@ -114,16 +79,13 @@ TEST(PositionStatus, CountsBothSidesAndScoresThem) {
   for (Side side : {Side::White, Side::Black})
     EXPECT_EQ(f.state.game.side_status[side],
               side_score_at(f.rules, 1, side, f.state.game.side_mobility));
-  ASSERT_EQ(f.view.events.size(), 1u);
-  EXPECT_EQ(f.view.events[0], "status " + std::to_string(f.state.game.side_status[Side::White]) +
-                                  " " + std::to_string(f.state.game.side_status[Side::Black]));
 }
 
 TEST(PositionStatus, ShotOntoTheOpponentsHomeRowWins) {
   RulesFixture f;
   f.set_board("G..../...../...../...../...../..A../..*../g....", Side::White);
-  NullGameView view;
-  ASSERT_TRUE(f.game.commit_move(choose(6, 3, 7, 3, 8, 3), false, view));
+  ASSERT_TRUE(f.game.is_legal(*choose(6, 3, 7, 3, 8, 3).move));
+  f.game.commit_move(choose(6, 3, 7, 3, 8, 3));
   f.game.compute_position_status();
   EXPECT_EQ(f.state.game.side_status[Side::White], kWinScore);
   EXPECT_EQ(f.state.game.side_status[Side::Black], -kWinScore);
@@ -133,8 +95,8 @@ TEST(PositionStatus, BackwardShotOntoOwnHomeRowIsAnOwnGoal) {
   RulesFixture f;
   f.state.setup.backward_shots_ok = true;
   f.set_board("G..../..*../..A../...../...../...../...../g....", Side::White);
-  NullGameView view;
-  ASSERT_TRUE(f.game.commit_move(choose(3, 3, 2, 3, 1, 3), false, view));
+  ASSERT_TRUE(f.game.is_legal(*choose(3, 3, 2, 3, 1, 3).move));
+  f.game.commit_move(choose(3, 3, 2, 3, 1, 3));
   f.state.game.side_to_move = Side::Black;
   f.game.compute_position_status();
   EXPECT_EQ(f.state.game.side_status[Side::Black], kWinScore);

@@ -27,7 +27,7 @@ class ReferenceGenerator {
   std::vector<MoveKey> moves() {
     for (int r = 1; r <= s_.board_rows; ++r)
       for (int c = 1; c <= s_.board_cols; ++c)
-        if (Rules::owns(side_, b_.cell[r][c])) piece_moves(r, c, std::abs(b_.cell[r][c]));
+        if (owns(side_, b_.cell[r][c])) piece_moves(r, c, std::abs(b_.cell[r][c]));
     std::sort(out_.begin(), out_.end());
     return out_;
   }

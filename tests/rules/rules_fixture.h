@@ -11,7 +11,6 @@
 #include "rules/analyse.h"
 #include "rules/game.h"
 #include "rules/rules.h"
-#include "rules/rules_access.h"
 
 namespace gp::test {
 
@@ -54,7 +53,8 @@ struct RulesFixture {
   }
 
   bool legal(int fr, int fc, int tr, int tc, int pr = 0, int pc = 0) {
-    return rules.is_legal_move(1, rules.ply_side(1), Move::between({fr, fc}, {tr, tc}, {pr, pc}));
+    return rules.board_rules(1).is_legal_move(rules.plies().side(1),
+                                              Move::between({fr, fc}, {tr, tc}, {pr, pc}));
   }
 };
 

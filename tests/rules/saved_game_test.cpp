@@ -45,12 +45,13 @@ struct SavedGameFixture : RulesFixture {
     state.game.draw_side = 1;
     state.game.draw_round = 16;
     state.game.draw_saved_count = {6, 6};
-    EXPECT_TRUE(game.commit_move(ChosenMove{Move{1, 3, 3, 4, 3, 0, 0}, 0}, false, view));
+    EXPECT_TRUE(game.is_legal(Move{1, 3, 3, 4, 3, 0, 0}));
+    game.commit_move(ChosenMove{Move{1, 3, 3, 4, 3, 0, 0}, 0});
     state.game.side_to_move = Side::Black;
-    EXPECT_TRUE(game.commit_move(ChosenMove{Move{1, 6, 3, 5, 3, 0, 0}, 0}, false, view));
+    EXPECT_TRUE(game.is_legal(Move{1, 6, 3, 5, 3, 0, 0}));
+    game.commit_move(ChosenMove{Move{1, 6, 3, 5, 3, 0, 0}, 0});
     state.game.side_to_move = Side::White;
   }
-  NullGameView view;
 };
 
 TEST(WriteSavedGame, LayoutLineByLine) {

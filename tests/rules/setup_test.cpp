@@ -57,55 +57,25 @@ TEST(GoalRows, WhiteScoresOnBlacksHomeRow) {
   EXPECT_EQ(f.state.setup.goal_row[Side::Black], 1);
 }
 
-TEST(ChooseBoardSize, ComputerAgainstComputerPicksSixToEightOnceAndKeepsIt) {
-  std::array<int, 9> seen{};
-  for (std::uint64_t seed = 1; seed <= 60; ++seed) {
-    RulesFixture f;
-    f.random.reseed(seed);
-    const bool both_sides_computer = true;
-    EXPECT_TRUE(f.rules.choose_board_size_unasked(both_sides_computer));
-    EXPECT_EQ(f.state.setup.board_rows, 8);
-    ASSERT_GE(f.state.setup.board_cols, 6);
-    ASSERT_LE(f.state.setup.board_cols, 8);
-    ++seen[f.state.setup.board_cols];
-    const int first = f.state.setup.board_cols;
-    EXPECT_TRUE(f.rules.choose_board_size_unasked(both_sides_computer));
-    EXPECT_EQ(f.state.setup.board_cols, first) << "later games keep the size";
-  }
-  EXPECT_GT(seen[6], 0);
-  EXPECT_GT(seen[7], 0);
-  EXPECT_GT(seen[8], 0);
-}
-
-TEST(ChooseBoardSize, AHumanPlayerIsAskedForTheColumns) {
-  RulesFixture f;
-  f.state.setup.board_rows = 0;
-  f.state.setup.board_cols = 7;
-  const bool both_sides_computer = false;  // White is the computer, Black a human
-  EXPECT_FALSE(f.rules.choose_board_size_unasked(both_sides_computer));
-  EXPECT_EQ(f.state.setup.board_rows, 8);
-  EXPECT_EQ(f.state.setup.board_cols, 7) << "the answer to the question sets the columns";
-}
-
 TEST(Predicates, CodesOwnersAndKingSteps) {
-  for (int code : {1, 2, 3, -1, -2, -3}) EXPECT_TRUE(Rules::is_piece_code(code)) << code;
-  for (int code : {0, 4, -4, 1000, 5}) EXPECT_FALSE(Rules::is_piece_code(code)) << code;
-  EXPECT_TRUE(Rules::owns(Side::White, -2));
-  EXPECT_FALSE(Rules::owns(Side::White, 2));
-  EXPECT_TRUE(Rules::owns(Side::Black, 3));
-  EXPECT_FALSE(Rules::owns(Side::Black, kPuck));
-  EXPECT_FALSE(Rules::owns(Side::Black, kBlocked));
-  EXPECT_TRUE(Rules::is_adjacent(4, 4, 5, 5));
-  EXPECT_TRUE(Rules::is_adjacent(4, 4, 4, 3));
-  EXPECT_FALSE(Rules::is_adjacent(4, 4, 4, 4));
-  EXPECT_FALSE(Rules::is_adjacent(4, 4, 6, 4));
+  for (int code : {1, 2, 3, -1, -2, -3}) EXPECT_TRUE(is_piece_code(code)) << code;
+  for (int code : {0, 4, -4, 1000, 5}) EXPECT_FALSE(is_piece_code(code)) << code;
+  EXPECT_TRUE(owns(Side::White, -2));
+  EXPECT_FALSE(owns(Side::White, 2));
+  EXPECT_TRUE(owns(Side::Black, 3));
+  EXPECT_FALSE(owns(Side::Black, kPuck));
+  EXPECT_FALSE(owns(Side::Black, kBlocked));
+  EXPECT_TRUE(is_adjacent(4, 4, 5, 5));
+  EXPECT_TRUE(is_adjacent(4, 4, 4, 3));
+  EXPECT_FALSE(is_adjacent(4, 4, 4, 4));
+  EXPECT_FALSE(is_adjacent(4, 4, 6, 4));
 }
 
 TEST(ShuffleOrder, GivesAPermutationOfOneToN) {
   RulesFixture f;
   PermutationBuffer perm{};
   for (int n : {1, 5, 8, 100}) {
-    f.rules.shuffle_order(perm, n);
+    f.rules.generator().shuffle_order(perm, n);
     std::vector<int> values(perm.begin() + 1, perm.begin() + 1 + n);
     std::sort(values.begin(), values.end());
     for (int i = 0; i < n; ++i) EXPECT_EQ(values[i], i + 1);
@@ -115,23 +85,23 @@ TEST(ShuffleOrder, GivesAPermutationOfOneToN) {
 TEST(PieceLists, RebuiltFromTheBoardAndShuffled) {
   RulesFixture f;
   f.set_kickoff(8, "S");
-  const PieceList& black = f.rules.piece_list(1, Side::Black);
+  const PieceList& black = f.rules.plies().pieces(1, Side::Black);
   ASSERT_EQ(black.count, 7) << "a soccer line-up fills the list";
   for (int k = 1; k <= 7; ++k)
-    EXPECT_TRUE(Rules::owns(Side::Black,
-                            f.rules.ply_board(1).cell[black.entry[k].row][black.entry[k].col]));
+    EXPECT_TRUE(
+        owns(Side::Black, f.rules.plies().board(1).cell[black.entry[k].row][black.entry[k].col]));
   // Rebuilding again recounts from zero rather than adding up.
   f.rules.rebuild_piece_lists(1);
   f.rules.rebuild_piece_lists(1);
-  EXPECT_EQ(f.rules.piece_list(1, Side::Black).count, 7);
-  EXPECT_EQ(f.rules.ply_board(1).piece_count(Side::Black), 7);
+  EXPECT_EQ(f.rules.plies().pieces(1, Side::Black).count, 7);
+  EXPECT_EQ(f.rules.plies().board(1).piece_count(Side::Black), 7);
   EXPECT_TRUE(f.rules.check_position_consistency(1));
 
   // The order differs from the row-major scan in at least one of several rebuilds.
   bool reordered = false;
   for (int i = 0; i < 10 && !reordered; ++i) {
     f.rules.rebuild_piece_lists(1);
-    const PieceList& l = f.rules.piece_list(1, Side::Black);
+    const PieceList& l = f.rules.plies().pieces(1, Side::Black);
     for (int k = 2; k <= l.count; ++k)
       if (std::pair(l.entry[k].row, l.entry[k].col) <
           std::pair(l.entry[k - 1].row, l.entry[k - 1].col))
@@ -143,21 +113,21 @@ TEST(PieceLists, RebuiltFromTheBoardAndShuffled) {
 TEST(PieceLists, BlockedSquaresAreNeitherListedNorCounted) {
   RulesFixture f;
   f.set_board("..G#./...../...../..*../...../...../.#.../..g..", Side::White);
-  EXPECT_EQ(f.rules.piece_list(1, Side::White).count, 1);
-  EXPECT_EQ(f.rules.piece_list(1, Side::Black).count, 1);
-  EXPECT_EQ(f.rules.ply_board(1).piece_count(Side::White), 1);
-  EXPECT_EQ(f.rules.ply_board(1).piece_count(Side::Black), 1);
+  EXPECT_EQ(f.rules.plies().pieces(1, Side::White).count, 1);
+  EXPECT_EQ(f.rules.plies().pieces(1, Side::Black).count, 1);
+  EXPECT_EQ(f.rules.plies().board(1).piece_count(Side::White), 1);
+  EXPECT_EQ(f.rules.plies().board(1).piece_count(Side::Black), 1);
 }
 
 TEST(CopyPosition, CopiesTheHeaderAndTheBoardAreaOnly) {
   RulesFixture f;
   f.set_kickoff(5);
-  RulesTestAccess::ply_board(f.rules, 1).cell[0][3] = 2;   // a stale puck row from an earlier use
-  RulesTestAccess::ply_board(f.rules, 1).cell[7][7] = 99;  // outside the 5-column board
+  f.rules.plies().board(1).cell[0][3] = 2;   // a stale puck row from an earlier use
+  f.rules.plies().board(1).cell[7][7] = 99;  // outside the 5-column board
   f.rules.copy_position(1);
-  EXPECT_EQ(f.rules.ply_board(1).puck_square().row, 5);
-  EXPECT_EQ(f.rules.ply_board(1).puck_square().col, 3);
-  EXPECT_EQ(f.rules.ply_board(1).cell[7][7], 99);
+  EXPECT_EQ(f.rules.plies().board(1).puck_square().row, 5);
+  EXPECT_EQ(f.rules.plies().board(1).puck_square().col, 3);
+  EXPECT_EQ(f.rules.plies().board(1).cell[7][7], 99);
 }
 
 TEST(LoadGamePosition, SidesAlternateFromTheSideToMove) {
@@ -165,11 +135,11 @@ TEST(LoadGamePosition, SidesAlternateFromTheSideToMove) {
   f.set_kickoff(6);
   f.state.game.side_to_move = Side::White;
   f.game.load_position();
-  EXPECT_EQ(f.rules.ply_side(0), Side::White);
-  EXPECT_EQ(f.rules.ply_side(1), Side::White);
-  EXPECT_EQ(f.rules.ply_side(2), Side::Black);
-  EXPECT_EQ(f.rules.ply_side(3), Side::White);
-  EXPECT_EQ(f.rules.ply_side(11), Side::White);
+  EXPECT_EQ(f.rules.plies().side(0), Side::White);
+  EXPECT_EQ(f.rules.plies().side(1), Side::White);
+  EXPECT_EQ(f.rules.plies().side(2), Side::Black);
+  EXPECT_EQ(f.rules.plies().side(3), Side::White);
+  EXPECT_EQ(f.rules.plies().side(11), Side::White);
 }
 
 TEST(WellFormedPosition, RejectsWhatTheRulesCannotHandle) {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "rules/rules.h"
-#include "rules/rules_access.h"
 #include "screen/board_view.h"
 #include "screen/game_screen_view.h"
 #include "screen/mouse.h"
@@ -446,10 +445,10 @@ TEST(OwnPieceAt, OnlyTheSidesOwnPiecesOnTheBoard) {
   Rules rules(state.setup, random);
   state.setup.board_rows = 8;
   state.setup.board_cols = 5;
-  RulesTestAccess::ply_board(rules, 1).cell[2][2] = -kDefender;
-  RulesTestAccess::ply_board(rules, 1).cell[6][2] = kAttacker;
-  RulesTestAccess::ply_board(rules, 1).cell[5][3] = kPuck;
-  RulesTestAccess::ply_board(rules, 1).cell[4][4] = kBlocked;
+  rules.plies().board(1).cell[2][2] = -kDefender;
+  rules.plies().board(1).cell[6][2] = kAttacker;
+  rules.plies().board(1).cell[5][3] = kPuck;
+  rules.plies().board(1).cell[4][4] = kBlocked;
   EXPECT_TRUE(own_piece_at(rules, 1, Side::White, 2, 2));
   EXPECT_FALSE(own_piece_at(rules, 1, Side::Black, 2, 2));
   EXPECT_TRUE(own_piece_at(rules, 1, Side::Black, 6, 2));

@@ -62,7 +62,7 @@ TEST(AnalyseMoves, SortedListOfTheSideToMoveWithItsCount) {
   RulesFixture f;
   f.set_board(kShotBoard, Side::White);
   const auto expected_moves =
-      ReferenceGenerator(f.state.setup, f.rules.ply_board(1), Side::White).moves();
+      ReferenceGenerator(f.state.setup, f.rules.plies().board(1), Side::White).moves();
   std::string expected =
       "{\"side\": 1, \"count\": " + std::to_string(expected_moves.size()) + ", \"moves\": [";
   for (std::size_t i = 0; i < expected_moves.size(); ++i)
@@ -135,10 +135,11 @@ TEST(AnalysePerft, WorksOnAGameInProgress) {
   // Two moves played through commit_move, White to move: the file is the game's own.
   RulesFixture f;
   f.set_kickoff(7, "AD");
-  NullGameView view;
-  ASSERT_TRUE(f.game.commit_move(ChosenMove{Move{1, 6, 3, 5, 3, 0, 0}, 0}, false, view));
+  ASSERT_TRUE(f.game.is_legal(Move{1, 6, 3, 5, 3, 0, 0}));
+  f.game.commit_move(ChosenMove{Move{1, 6, 3, 5, 3, 0, 0}, 0});
   f.state.game.side_to_move = Side::White;
-  ASSERT_TRUE(f.game.commit_move(ChosenMove{Move{1, 3, 3, 4, 3, 0, 0}, 0}, false, view));
+  ASSERT_TRUE(f.game.is_legal(Move{1, 3, 3, 4, 3, 0, 0}));
+  f.game.commit_move(ChosenMove{Move{1, 3, 3, 4, 3, 0, 0}, 0});
   const std::string file = save(f, "in_progress");
   f.game.load_position();
   const std::uint64_t expected = perft(f.rules, 2);

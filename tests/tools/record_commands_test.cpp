@@ -140,7 +140,7 @@ TEST(RecordCommands, HintGivesALegalMoveInBothOrientations) {
                         &pr, &pc),
             6);
   const Move m = squares(fr, fc, tr, tc, pr, pc);
-  EXPECT_TRUE(board.rules.is_legal_move(1, Side::Black, m));
+  EXPECT_TRUE(board.rules.board_rules(1).is_legal_move(Side::Black, m));
   EXPECT_NE(hint.out.find("\"white_at_top\": {\"shown\": \"" + move_notation({8, 5, false}, m) +
                           "\", \"typed\": \"" + typed_move({8, 5, false}, m) + "\"}"),
             std::string::npos)

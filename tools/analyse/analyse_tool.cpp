@@ -162,7 +162,7 @@ int run_moves(AnalyseSession& s, std::ostream& out, std::ostream& err) {
   if (s.args.size() != 1) return wrong_arguments(err, kMovesUsage);
   if (!load_analysed_game(s, s.args[0], err)) return kUsageError;
   const std::vector<Move> moves = sorted_legal_moves(s.rules);
-  out << "{\"side\": " << side_number(s.rules.ply_side(1)) << ", \"count\": " << moves.size()
+  out << "{\"side\": " << side_number(s.rules.plies().side(1)) << ", \"count\": " << moves.size()
       << ", \"moves\": [";
   const char* separator = "";
   for (const Move& m : moves) {
