@@ -11,25 +11,10 @@
 #include "rules/record_file.h"
 #include "rules/saved_game.h"
 #include "temp_path.h"
-#include "tools/analyse/analyse_tool.h"
+#include "tools/analyse_run.h"
 
 namespace gp::test {
 namespace {
-
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-ToolRun analyse(std::vector<std::string> args) {
-  args.insert(args.begin(), "gridpuck-analyse");
-  std::vector<const char*> argv;
-  for (const auto& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  const int status = run_analyse(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
-}
 
 std::string temp_file(const std::string& stem, const std::string& text) {
   const std::string path = unique_temp_path(stem);
