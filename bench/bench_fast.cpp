@@ -325,6 +325,20 @@ void ponder_game(benchmark::State& bench, int level, int cols, int moves, double
   bench.counters["line"] = line;
 }
 
+// Whole searches and games run once each, timed on the wall clock: one run already takes
+// long enough, and the helper threads make CPU time misleading.
+template <class Fn, class... Args>
+void register_run_once(const std::string& name, Fn fn, Args... args) {
+  benchmark::RegisterBenchmark(name.c_str(), fn, args...)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(1);
+}
+
+std::string level_cols(int level, int cols) {
+  return "/level:" + std::to_string(level) + "/cols:" + std::to_string(cols);
+}
+
 void register_all() {
   benchmark::AddCustomContext("hardware_threads",
                               std::to_string(std::thread::hardware_concurrency()));
@@ -343,12 +357,8 @@ void register_all() {
   for (int level = 1; level <= 9; ++level) {
     for (int cols = 5; cols <= 8; ++cols) {
       for (const auto& [name, path] : paths) {
-        const std::string full = "BM_Search/level:" + std::to_string(level) +
-                                 "/cols:" + std::to_string(cols) + "/" + name;
-        benchmark::RegisterBenchmark(full.c_str(), search, level, cols, path)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Iterations(1);
+        register_run_once("BM_Search" + level_cols(level, cols) + "/" + name, search, level, cols,
+                          path);
       }
     }
   }
@@ -356,13 +366,9 @@ void register_all() {
     for (int cols = 5; cols <= 8; ++cols) {
       for (int moves : {10, 30}) {
         for (bool warm : {false, true}) {
-          const std::string full = "BM_Game/level:" + std::to_string(level) +
-                                   "/cols:" + std::to_string(cols) +
-                                   "/moves:" + std::to_string(moves) + (warm ? "/warm" : "/cold");
-          benchmark::RegisterBenchmark(full.c_str(), game, level, cols, moves, warm)
-              ->Unit(benchmark::kMillisecond)
-              ->UseRealTime()
-              ->Iterations(1);
+          register_run_once("BM_Game" + level_cols(level, cols) +
+                                "/moves:" + std::to_string(moves) + (warm ? "/warm" : "/cold"),
+                            game, level, cols, moves, warm);
         }
       }
     }
@@ -374,15 +380,10 @@ void register_all() {
           for (const auto& [human, human_level] :
                {std::pair{"even", level}, std::pair{"weaker", level - 2}}) {
             for (bool on : {false, true}) {
-              const std::string full =
-                  "BM_Ponder/level:" + std::to_string(level) + "/cols:" + std::to_string(cols) +
-                  "/moves:" + std::to_string(moves) + "/human_s:" + std::to_string(human_s) +
-                  "/human:" + human + (on ? "/on" : "/off");
-              benchmark::RegisterBenchmark(full.c_str(), ponder_game, level, cols, moves, human_s,
-                                           human_level, on)
-                  ->Unit(benchmark::kMillisecond)
-                  ->UseRealTime()
-                  ->Iterations(1);
+              register_run_once("BM_Ponder" + level_cols(level, cols) + "/moves:" +
+                                    std::to_string(moves) + "/human_s:" + std::to_string(human_s) +
+                                    "/human:" + human + (on ? "/on" : "/off"),
+                                ponder_game, level, cols, moves, human_s, human_level, on);
             }
           }
         }

@@ -12,10 +12,13 @@ namespace {
 // attacker 5,4, defender 6,1, goalie 8,3; the puck on 4,3 with its forward diagonals covered.
 constexpr const char* kBoard = "..G../.A.../.DDD./..*../.d.a./d..../...../..g..";
 
+// Black to move with backward shots refused unless a case says otherwise.
 struct RefusalCase {
   const char* name;
   int fr, fc, tr, tc, pr, pc;
   MoveRefusal expected;
+  Side side = Side::Black;
+  bool backward_shots_ok = false;
 };
 
 class MoveRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
@@ -23,9 +26,10 @@ class MoveRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(MoveRefusalTest, NamesWhatIsWrongAndAgreesWithTheLegalityTest) {
   const RefusalCase& c = GetParam();
   RulesFixture f;
-  f.set_board(kBoard, Side::Black);
-  const MoveRefusal got = move_refusal(f.rules, 1, Side::Black,
-                                       Move::between({c.fr, c.fc}, {c.tr, c.tc}, {c.pr, c.pc}));
+  f.state.setup.backward_shots_ok = c.backward_shots_ok;
+  f.set_board(kBoard, c.side);
+  const MoveRefusal got =
+      move_refusal(f.rules, 1, c.side, Move::between({c.fr, c.fc}, {c.tr, c.tc}, {c.pr, c.pc}));
   EXPECT_EQ(got, c.expected) << refusal_text(got);
   EXPECT_EQ(got == MoveRefusal::kNone, f.legal(c.fr, c.fc, c.tr, c.tc, c.pr, c.pc));
 }
@@ -53,46 +57,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 // The same board with White to move, and with Black's backward shots allowed.
-struct VariantCase {
-  const char* name;
-  Side side;
-  bool backward_shots_ok;
-  int fr, fc, tr, tc, pr, pc;
-  MoveRefusal expected;
-};
-
-class MoveRefusalVariantTest : public ::testing::TestWithParam<VariantCase> {};
-
-TEST_P(MoveRefusalVariantTest, NamesWhatIsWrongAndAgreesWithTheLegalityTest) {
-  const VariantCase& c = GetParam();
-  RulesFixture f;
-  f.state.setup.backward_shots_ok = c.backward_shots_ok;
-  f.set_board(kBoard, c.side);
-  const MoveRefusal got =
-      move_refusal(f.rules, 1, c.side, Move::between({c.fr, c.fc}, {c.tr, c.tc}, {c.pr, c.pc}));
-  EXPECT_EQ(got, c.expected) << refusal_text(got);
-  EXPECT_EQ(got == MoveRefusal::kNone, f.legal(c.fr, c.fc, c.tr, c.tc, c.pr, c.pc));
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Variants, MoveRefusalVariantTest,
-    ::testing::Values(VariantCase{"BlacksAttackerForWhite", Side::White, false, 5, 4, 4, 4, 0, 0,
-                                  MoveRefusal::kNotYourPiece},
-                      VariantCase{"WhiteDefenderWithBothForwardDiagonalsCovered", Side::White,
-                                  false, 3, 3, 4, 3, 5, 2, MoveRefusal::kNoShot},
-                      VariantCase{"WhiteGoalieCannotLeaveItsRow", Side::White, false, 1, 3, 2, 3, 0,
-                                  0, MoveRefusal::kCannotReach},
-                      VariantCase{"WhiteAttackerBehindItsDefender", Side::White, false, 2, 2, 4, 2,
-                                  0, 0, MoveRefusal::kCannotReach},
-                      VariantCase{"WhiteGoalieAlongItsRow", Side::White, false, 1, 3, 1, 5, 0, 0,
-                                  MoveRefusal::kNone},
-                      VariantCase{"BackwardShotWhenAllowed", Side::Black, true, 5, 4, 4, 3, 6, 3,
-                                  MoveRefusal::kNone},
-                      VariantCase{"BackwardShotOneSquareWhenAllowed", Side::Black, true, 5, 4, 4, 3,
-                                  5, 3, MoveRefusal::kNone},
-                      VariantCase{"BackwardShotIntoOwnGoalie", Side::Black, true, 5, 4, 4, 3, 8, 3,
-                                  MoveRefusal::kPuckCannotGo}),
-    [](const ::testing::TestParamInfo<VariantCase>& info) { return std::string(info.param.name); });
+    Variants, MoveRefusalTest,
+    ::testing::Values(RefusalCase{"BlacksAttackerForWhite", 5, 4, 4, 4, 0, 0,
+                                  MoveRefusal::kNotYourPiece, Side::White},
+                      RefusalCase{"WhiteDefenderWithBothForwardDiagonalsCovered", 3, 3, 4, 3, 5, 2,
+                                  MoveRefusal::kNoShot, Side::White},
+                      RefusalCase{"WhiteGoalieCannotLeaveItsRow", 1, 3, 2, 3, 0, 0,
+                                  MoveRefusal::kCannotReach, Side::White},
+                      RefusalCase{"WhiteAttackerBehindItsDefender", 2, 2, 4, 2, 0, 0,
+                                  MoveRefusal::kCannotReach, Side::White},
+                      RefusalCase{"WhiteGoalieAlongItsRow", 1, 3, 1, 5, 0, 0, MoveRefusal::kNone,
+                                  Side::White},
+                      RefusalCase{"BackwardShotWhenAllowed", 5, 4, 4, 3, 6, 3, MoveRefusal::kNone,
+                                  Side::Black, true},
+                      RefusalCase{"BackwardShotOneSquareWhenAllowed", 5, 4, 4, 3, 5, 3,
+                                  MoveRefusal::kNone, Side::Black, true},
+                      RefusalCase{"BackwardShotIntoOwnGoalie", 5, 4, 4, 3, 8, 3,
+                                  MoveRefusal::kPuckCannotGo, Side::Black, true}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 // Before " PUCK: " is asked: a step onto the puck with no shot is refused at once, one with a
 // shot is not.

@@ -10,30 +10,17 @@
 #include <string>
 
 #include "rules/move_squares.h"
+#include "rules/record_lines.h"
 #include "rules/saved_game.h"
 
 namespace gp::test {
 namespace {
 
-// The record lines of a game on 8 x 5 from the kick-off, the moves played as the match loop
-// plays them; each entry of the result is one append.
+// The record lines of a game from the kick-off, three seconds a move, with a result line when
+// a winner is given.
 std::vector<std::string> recorded(const std::string& id, const std::vector<Move>& moves,
                                   bool white_at_bottom, int winner = -1) {
-  ReplayBoard board;
-  board.setup.board_rows = 8;
-  board.setup.board_cols = 5;
-  board.start_new_game();
-  RecordPlayers players;
-  players.white_home_at_bottom = white_at_bottom;
-  std::vector<std::string> lines{record_header(id, players, board.setup, board.record)};
-  for (const Move& m : moves) {
-    const Side side = board.record.side_to_move;
-    const int move_no = board.record.move_no;
-    EXPECT_TRUE(board.play(m));
-    board.record.game_seconds += 3;
-    lines.push_back(
-        record_move_line(id, board.orientation(white_at_bottom), move_no, side, m, board.record));
-  }
+  std::vector<std::string> lines = record_lines(id, moves, white_at_bottom, 3);
   if (winner >= 0) lines.push_back(record_result_line(id, winner, "SOME RESULT"));
   return lines;
 }

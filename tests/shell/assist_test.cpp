@@ -230,9 +230,7 @@ TEST_F(AssistTest, TakebackInAResumedGameKeepsItsCounters) {
                               s.game.move_no = 7;
                             }));
   leave_title_screen();
-  answer("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N");
-  answer("OF SCREEN? ", "2");
-  answer("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", "1");
+  answer_resumed_game_questions();
   move("645355");
   move("1311");
   move("U");
@@ -311,9 +309,7 @@ TEST_F(AssistTest, TheDecidingMoveStaysReadableAfterTheGame) {
 TEST_F(AssistTest, AResumedGameSaysSoUntilItsFirstMove) {
   platform.fake_files().put(kSavedGameFileName, saved_game());
   leave_title_screen();
-  answer("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N");
-  answer("OF SCREEN? ", "2");
-  answer("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", "1");
+  answer_resumed_game_questions();
   check("the note", move_prompt_shown, [](const TextScreen& s) {
     EXPECT_TRUE(row_has(s, kNoteRow, "THIS GAME WAS RESUMED FROM THE SAVED GAME"));
   });

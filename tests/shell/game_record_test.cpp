@@ -135,9 +135,7 @@ TEST_F(GameRecordTest, ResumedGameContinuesItsRecordToTheResult) {
   play_three_moves_and_quit();
   // The next run resumes the saved game and plays it to Black's goal.
   leave_title_screen();
-  answer("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N");
-  answer("OF SCREEN? ", "1");
-  answer("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", "1");
+  answer_resumed_game_questions('1');
   for (int i = 3; i < 5; ++i) move(flipped(kBlackScoresIn3Rounds[i]));
   next_game_then_leave();
   EXPECT_EQ(run_with(recording()), 0);

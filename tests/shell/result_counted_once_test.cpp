@@ -43,9 +43,7 @@ class ResultCountTest : public SessionTest {
   // Resumes the saved game, Black scores and the program leaves at the next game's question.
   void script_winning_the_saved_game() {
     leave_title_screen();
-    answer("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N");
-    answer("OF SCREEN? ", "2");
-    answer("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", "1");
+    answer_resumed_game_questions();
     move(kBlackScoresIn3Rounds.back());
     next_game_then_leave();
   }

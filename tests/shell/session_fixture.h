@@ -171,6 +171,12 @@ class SessionTest : public ::testing::Test {
            "N");
     answer("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", std::string(1, level));
   }
+  // A resumed game asks only these: no draw offers, the given orientation and level.
+  void answer_resumed_game_questions(char screen = '2', char level = '1') {
+    answer("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N");
+    answer("OF SCREEN? ", std::string(1, screen));
+    answer("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", std::string(1, level));
+  }
   // A move typed at "YOUR MOVE? " as its digits ("6453" + "55" for a shot), on whichever
   // message line asks for it with nothing typed yet.
   void move(std::string digits) { type_when("move " + digits, move_prompt_shown, digits); }

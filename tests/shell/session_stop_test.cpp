@@ -242,9 +242,7 @@ TEST_F(StopTest, ComputerAgainstComputerAsksOnlyInTheFirstGame) {
   platform.fake_files().put(kSettingsFileName, " 2  2  .1  1 \r\n 7  4  2 \r\n");
   platform.fake_files().put(kSavedGameFileName, saved_game_black_scores_at_once());
   leave_title_screen();
-  answer("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N");
-  answer("OF SCREEN? ", "2");
-  answer("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", "1");
+  answer_resumed_game_questions();
   check(
       "first game won", [](const TextScreen& s) { return row_has(s, 21, "PRESS ANY KEY"); },
       [](const TextScreen& s) {

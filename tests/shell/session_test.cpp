@@ -176,9 +176,7 @@ TEST_F(SessionTest, SideWithoutALegalMoveLosesBeforeItIsAsked) {
                               s.game.game_seconds = 100;
                             }));
   leave_title_screen();
-  answer("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N");
-  answer("OF SCREEN? ", "2");
-  answer("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", "1");
+  answer_resumed_game_questions();
   expect_result_then_leave(*this, platform, "WHITE WINS GAME NUMBER 1 IN 3 ROUNDS (TIME: 100 SEC)");
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(final_state.match.match_score, (std::array<int, 3>{0, 1, 0}));

@@ -198,9 +198,7 @@ TEST_F(FileFaultTest, MoveAndRoundCountersStopAt32767AndTheGameStillResumes) {
                 s.game.move_no = kCounterLimit;
               }));
   leave_title_screen();
-  answer("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", "N");
-  answer("OF SCREEN? ", "2");
-  answer("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", "1");
+  answer_resumed_game_questions();
   move(
       "6453"
       "55");       // Black, in the resumed turn: no count

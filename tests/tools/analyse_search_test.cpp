@@ -3,23 +3,19 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "computer/computer_fixture.h"
 #include "rules/saved_game.h"
 #include "temp_path.h"
-#include "tools/analyse/analyse_tool.h"
+#include "tools/analyse_run.h"
 
 namespace gp::test {
 namespace {
 
-struct Result {
-  int status = 0;
-  std::string out;
-  std::string err;
-};
+using Result = ToolRun;
 
 class AnalyseSearchTest : public ::testing::Test {
  protected:
@@ -34,17 +30,7 @@ class AnalyseSearchTest : public ::testing::Test {
     return name;
   }
 
-  Result run(std::vector<std::string> words) {
-    words.insert(words.begin(), "gridpuck-analyse");
-    std::vector<const char*> argv;
-    for (const std::string& w : words) argv.push_back(w.c_str());
-    std::ostringstream out, err;
-    Result r;
-    r.status = run_analyse(static_cast<int>(argv.size()), argv.data(), out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-  }
+  Result run(std::vector<std::string> words) { return analyse(std::move(words)); }
 
   int files_ = 0;
 };

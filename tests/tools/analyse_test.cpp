@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,25 +13,10 @@
 #include "rules/rules_fixture.h"
 #include "rules/saved_game.h"
 #include "temp_path.h"
-#include "tools/analyse/analyse_tool.h"
+#include "tools/analyse_run.h"
 
 namespace gp::test {
 namespace {
-
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-ToolRun analyse(std::vector<std::string> args, std::span<const AnalyseCommand> extra = {}) {
-  args.insert(args.begin(), "gridpuck-analyse");
-  std::vector<const char*> argv;
-  for (const auto& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  const int status = run_analyse(static_cast<int>(argv.size()), argv.data(), out, err, extra);
-  return {status, out.str(), err.str()};
-}
 
 // Saves the fixture's game with the game's writer; the file's name.
 std::string save(const RulesFixture& f, const std::string& name) {

@@ -9,27 +9,13 @@
 
 #include "rules/move_squares.h"
 #include "rules/record_file.h"
+#include "rules/record_lines.h"
 #include "rules/saved_game.h"
 #include "temp_path.h"
-#include "tools/analyse/analyse_tool.h"
+#include "tools/analyse_run.h"
 
 namespace gp::test {
 namespace {
-
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-ToolRun analyse(std::vector<std::string> args) {
-  args.insert(args.begin(), "gridpuck-analyse");
-  std::vector<const char*> argv;
-  for (const auto& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  const int status = run_analyse(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
-}
 
 std::string temp_file(const std::string& stem, const std::string& text) {
   const std::string path = unique_temp_path(stem);
@@ -41,19 +27,13 @@ std::string temp_file(const std::string& stem, const std::string& text) {
 // the right edge, walks an attacker beside it and scores down column 5 while White's goalie
 // shuffles.
 std::string short_game_record() {
-  ReplayBoard board;
-  board.setup.board_rows = 8;
-  board.setup.board_cols = 5;
-  board.start_new_game();
-  RecordPlayers players;
-  players.white_home_at_bottom = true;
-  std::string text = record_header("t.1", players, board.setup, board.record);
-  for (const Move& m : {squares(6, 4, 5, 3, 5, 5), squares(1, 3, 1, 1), squares(5, 3, 5, 4),
-                        squares(1, 1, 1, 2), squares(5, 4, 5, 5, 1, 5)}) {
-    const Side side = board.record.side_to_move;
-    const int move_no = board.record.move_no;
-    EXPECT_TRUE(board.play(m));
-    text += record_move_line("t.1", board.orientation(true), move_no, side, m, board.record);
+  std::string text;
+  for (const std::string& line :
+       record_lines("t.1",
+                    {squares(6, 4, 5, 3, 5, 5), squares(1, 3, 1, 1), squares(5, 3, 5, 4),
+                     squares(1, 1, 1, 2), squares(5, 4, 5, 5, 1, 5)},
+                    true)) {
+    text += line;
   }
   return text + record_result_line("t.1", side_number(Side::Black),
                                    "BLACK WINS GAME NUMBER 1 IN 3 ROUNDS");
