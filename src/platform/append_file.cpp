@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/write_all.h"
+
 namespace gp {
 
 namespace {
@@ -47,13 +49,7 @@ class DiskAppendFile final : public AppendFile {
     text += lines;
     // One write as a rule; a short one (a signal, a nearly full disk) goes on from where it
     // stopped while the lock keeps other copies out.
-    std::size_t done = 0;
-    while (done < text.size()) {
-      const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return FileOutcome::failure("cannot write: " + system_reason());
-      done += static_cast<std::size_t>(n);
-    }
+    if (!write_all(fd_, text)) return FileOutcome::failure("cannot write: " + system_reason());
     if (::fsync(fd_) != 0) return FileOutcome::failure("cannot sync: " + system_reason());
     return {};
   }

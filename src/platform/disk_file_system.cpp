@@ -16,24 +16,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/write_all.h"
+
 namespace gp {
 
 namespace {
 
 std::string system_words(int error) { return std::strerror(error); }
-
-// Writes all of the bytes, retrying short writes and interruptions.
-bool write_all(int fd, std::string_view content) {
-  while (!content.empty()) {
-    const ssize_t n = ::write(fd, content.data(), content.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    content.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 // A file name of our own directory only: no path separators, not empty, not "." or "..".
 bool is_plain_name(const std::string& name) {

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/write_all.h"
+
 namespace gp {
 
 namespace {
@@ -28,13 +30,7 @@ class DescriptorNarration final : public Narration {
   void say(std::string_view line) override {
     std::string text(line);
     text += '\n';
-    std::size_t done = 0;
-    while (done < text.size()) {
-      const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return;
-      done += static_cast<std::size_t>(n);
-    }
+    write_all(fd_, text);  // a reader that went away loses the line, never the game
   }
 
  private:
