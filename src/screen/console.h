@@ -20,20 +20,12 @@
 #include "platform/text_screen.h"
 #include "rules/move_notation.h"
 #include "rules/random.h"
+#include "screen/canvas.h"
 #include "screen/events.h"
-#include "screen/mouse.h"
-#include "screen/palette.h"
+#include "screen/input.h"
 #include "screen/screen_records.h"
 
 namespace gp {
-
-// A remembered cursor position and current colours (see save_cursor_state).
-struct CursorState {
-  int row = 1;
-  int col = 1;
-  int fg = 7;
-  int bg = 0;
-};
 
 class Console {
  public:
@@ -42,9 +34,15 @@ class Console {
   Console(Platform& platform, TextScreen& screen, ScreenState& state, Random& random,
           Events& events)
       : Console(platform, screen, screen_records(state), random, events) {}
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // The parts, for the functions that need no more than one of them.
+  Canvas& canvas() { return canvas_; }
+  Input& input() { return input_; }
+  Speaker& speaker() { return input_.speaker(); }
 
   Platform& platform() { return platform_; }
-  TextScreen& screen() { return screen_; }
   GameSetup& setup() { return records_.setup; }
   GameRecord& game() { return records_.game; }
   TurnState& turn() { return records_.turn; }
@@ -57,64 +55,36 @@ class Console {
   const PlayerSettings& players() const { return records_.players; }
   const DisplaySettings& display() const { return records_.display; }
   const AssistState& assist() const { return records_.assist; }
+  const ScreenRecords& records() const { return records_; }
   Random& random() { return random_; }
-  Events& events() { return events_; }
-  Palette& palette() { return palette_; }
-  const Palette& palette() const { return palette_; }
-  MouseInfo& mouse() { return mouse_; }
-  // The board as drawn: its size and where White's home row is.
-  BoardOrientation board_orientation() const {
-    return {records_.setup.board_rows, records_.setup.board_cols,
-            records_.display.white_home_at_bottom};
-  }
-  // The stack of save_cursor_state / restore_cursor_state.
-  std::vector<CursorState>& saved_cursor_states() { return saved_cursor_states_; }
 
-  // Runs the pending event handlers, then returns the next ordinary key (none when none is
-  // waiting). Letters keep their case.
-  Key poll_key();
-  // Runs the pending event handlers without reading a key (for loops that wait on the mouse
-  // or on the clock only).
-  void dispatch();
-  // Throws away the ordinary keys that are waiting.
-  void discard_keys();
-  // Whether a wait should end at once: a quit was confirmed, or asked for from outside (a
-  // signal, a hang-up). Nobody may be left to answer, and the program acts on the quit as soon
-  // as the wait gives way. Every loop that waits for a key, a click or the clock checks it.
-  bool quitting() const { return records_.turn.quit_requested || records_.display.hung_up; }
-  // Called when a pass of a waiting loop found nothing: flushes the screen and waits a little.
-  void idle();
-  // Copies the screen to the terminal (throttled by the platform).
-  void flush();
-
-  // A tone followed by the short 0.1-tick rest that separates it from what follows.
-  // Only while sound_on.
-  void beep(double freq, double ticks);
-  // A bare tone (frequency 0 is a rest) of ticks clock ticks. Only while sound_on.
-  void tone(double freq, double ticks);
-  // A tune in the PC music-string notation, played from the background queue. Only while
-  // sound_on.
-  void play(std::string_view music);
-  // Waits (running events) until the background tune queue is empty, so that keys pressed
-  // during a sound are not taken as answers.
-  void wait_tunes();
-
-  // Time of day in seconds since midnight, at clock-tick resolution.
-  double time_of_day();
-
-  // One line for a screen reader (platform/narration.h); nothing changes on the screen.
-  void narrate(std::string_view line) { platform_.narration().say(line); }
-  bool narrating() { return platform_.narration().active(); }
+  TextScreen& screen() { return canvas_.screen(); }
+  Palette& palette() { return canvas_.palette(); }
+  const Palette& palette() const { return canvas_.palette(); }
+  Events& events() { return input_.events(); }
+  MouseInfo& mouse() { return input_.mouse(); }
+  BoardOrientation board_orientation() const { return canvas_.board_orientation(); }
+  std::vector<CursorState>& saved_cursor_states() { return canvas_.saved_cursor_states(); }
+  Key poll_key() { return input_.poll_key(); }
+  void dispatch() { input_.dispatch(); }
+  void discard_keys() { input_.discard_keys(); }
+  bool quitting() const { return input_.quitting(); }
+  void idle() { input_.idle(); }
+  void flush() { input_.flush(); }
+  void beep(double freq, double ticks) { speaker().beep(freq, ticks); }
+  void tone(double freq, double ticks) { speaker().tone(freq, ticks); }
+  void play(std::string_view music) { speaker().play(music); }
+  void wait_tunes() { speaker().wait_tunes(); }
+  double time_of_day() { return input_.time_of_day(); }
+  void narrate(std::string_view line) { canvas_.narrate(line); }
+  bool narrating() { return canvas_.narrating(); }
 
  private:
   Platform& platform_;
-  TextScreen& screen_;
   ScreenRecords records_;
   Random& random_;
-  Events& events_;
-  Palette palette_;
-  MouseInfo mouse_;
-  std::vector<CursorState> saved_cursor_states_;
+  Canvas canvas_;
+  Input input_;
 };
 
 }  // namespace gp
