@@ -56,6 +56,8 @@ class UiTest : public ::testing::Test {
   Random& random = context.random;
   Events& events = context.events;
   ConsoleType& console = context.console;
+  Canvas& canvas = context.console.canvas();
+  Input& input = context.console.input();
 };
 
 }  // namespace gp::test

@@ -172,13 +172,13 @@ void draw_board(Console& console, Position& position) {
   }
   // Only the game's own position carries the marks, not a board that a search trace shows.
   if (console.assist().on && is_game_position(console, position)) mark_last_moves(console);
-  set_side_colour(console, Side::White, 0);
+  set_side_colour(console.canvas(), Side::White, 0);
   screen.locate(square_screen_row(1), 26);
   print_using(console.screen(), "##", {static_cast<double>(position.piece_count(Side::White))});
-  set_side_colour(console, Side::Black, 0);
+  set_side_colour(console.canvas(), Side::Black, 0);
   screen.locate(2 * console.setup().board_rows + 2, 26);
   print_using(console.screen(), "##", {static_cast<double>(position.piece_count(Side::Black))});
-  select_normal_colour(console);
+  select_normal_colour(console.canvas());
 }
 
 void ask_board_orientation(Console& console) {
@@ -186,12 +186,12 @@ void ask_board_orientation(Console& console) {
   const Palette& pal = console.palette();
   constexpr int kRow = 6;
   console.display().white_home_at_bottom = false;
-  clear_row(console, kRow);
+  clear_row(console.canvas(), kRow);
   screen.color(pal.cyan + pal.bright, console.display().back_colour);
   screen.locate(kRow, 1);
   screen.print("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ");
   const ScreenPos answer_at{screen.cursor_row(), screen.cursor_col()};
-  narrate_question(console);
+  narrate_question(console.canvas());
   console.discard_keys();
   Key answer;
   while (!answer.is_digit_between(1, 2)) {
@@ -212,7 +212,7 @@ void ask_board_orientation(Console& console) {
   console.display().white_home_at_bottom = answer.is('1');
   mouse_hide(console);
   pause_or_key(console, 0.5f);
-  clear_row(console, kRow);
+  clear_row(console.canvas(), kRow);
 }
 
 }  // namespace gp

@@ -82,8 +82,8 @@ std::string best_move_fields_text(const BoardOrientation& shown, const Move& mov
 void ScreenSearchDisplay::clear_best_move_area(Side side) {
   TextScreen& screen = console_.screen();
   for (int k = 1; k <= kBestMoveLines; ++k) {
-    place_side_detail(console_, k, side);
-    select_normal_colour(console_);
+    place_side_detail(console_.canvas(), k, side);
+    select_normal_colour(console_.canvas());
     if (k == 1)
       blank_rest_of_row(screen);
     else
@@ -94,8 +94,8 @@ void ScreenSearchDisplay::clear_best_move_area(Side side) {
 void ScreenSearchDisplay::show_best_line(const SearchReport& report, Side side) {
   TextScreen& screen = console_.screen();
   for (int k = 1; k <= report.search_depth - 1; ++k) {
-    place_side_detail(console_, k, side);
-    set_side_colour(console_, side, 1);
+    place_side_detail(console_.canvas(), k, side);
+    set_side_colour(console_.canvas(), side, 1);
     if (k == 1)
       print_using(console_.screen(), "BEST MOVE (#): ", {static_cast<double>(report.level)});
     std::string text = best_move_fields_text(console_.board_orientation(), report.best_line[k]);
@@ -110,7 +110,7 @@ void ScreenSearchDisplay::show_best_line(const SearchReport& report, Side side) 
     }
     const int row = screen.cursor_row();
     screen.print(text);
-    select_normal_colour(console_);
+    select_normal_colour(console_.canvas());
     if (k == 1) {
       if (screen.cursor_row() == row) blank_rest_of_row(screen);
     } else {
@@ -129,7 +129,7 @@ void ScreenSearchDisplay::show_eval_count(const SearchReport& report) {
   const int row =
       side_line_position(console_.board_orientation(), console_.game().side_to_move).row;
   screen.locate(row, 1);
-  select_normal_colour(console_);
+  select_normal_colour(console_.canvas());
   print_using(console_.screen(), "EVALS:#########", {static_cast<double>(report.evaluations)});
   // A wider count of an earlier search leaves digits after this one, which would read as
   // part of it: blank them.
@@ -161,7 +161,7 @@ void ScreenSearchDisplay::trace_show_move(int p, Side side, int index, int count
        static_cast<double>(shown_row(shown, move.to_row)), static_cast<double>(move.to_col),
        static_cast<double>(shown_row(shown, move.puck_row)), static_cast<double>(move.puck_col)});
   screen.print(ok ? "T" : "F");
-  select_normal_colour(console_);
+  select_normal_colour(console_.canvas());
 }
 
 void ScreenSearchDisplay::trace_dim_move(int p) {
@@ -181,7 +181,7 @@ void ScreenSearchDisplay::trace_show_window(int p, int alpha, int beta) {
   screen.color(console_.palette().cyan, console_.display().back_colour);
   print_using(console_.screen(), "###### ######",
               {static_cast<double>(alpha), static_cast<double>(beta)});
-  select_normal_colour(console_);
+  select_normal_colour(console_.canvas());
 }
 
 void ScreenSearchDisplay::trace_show_status(int p, int value, int alpha, int beta, int best) {
@@ -193,7 +193,7 @@ void ScreenSearchDisplay::trace_show_status(int p, int value, int alpha, int bet
               {static_cast<double>(p), static_cast<double>(value)});
   print_using(console_.screen(), "LO:###### HI:###### BEST:######",
               {static_cast<double>(alpha), static_cast<double>(beta), static_cast<double>(best)});
-  select_normal_colour(console_);
+  select_normal_colour(console_.canvas());
 }
 
 void ScreenSearchDisplay::trace_wait() { gp::wait_any_key(console_); }
@@ -204,12 +204,14 @@ ConsoleComputerUi::ConsoleComputerUi(Console& console)
     : console_(console), display_(console), game_view_(console) {}
 
 void ConsoleComputerUi::show_side_message(Side side, std::string_view text, int style) {
-  gp::show_side_message(console_, side, text, style);
+  gp::show_side_message(console_.canvas(), side, text, style);
 }
 
-void ConsoleComputerUi::clear_side_message(Side side) { gp::clear_side_message(console_, side); }
+void ConsoleComputerUi::clear_side_message(Side side) {
+  gp::clear_side_message(console_.canvas(), side);
+}
 
-void ConsoleComputerUi::clear_row(int row) { gp::clear_row(console_, row); }
+void ConsoleComputerUi::clear_row(int row) { gp::clear_row(console_.canvas(), row); }
 
 void ConsoleComputerUi::show_question(int row, std::string_view text) {
   const Palette& palette = console_.palette();
@@ -219,7 +221,7 @@ void ConsoleComputerUi::show_question(int row, std::string_view text) {
 }
 
 void ConsoleComputerUi::show_no_move_found() {
-  gp::clear_row(console_, kNoMoveRow);
+  gp::clear_row(console_.canvas(), kNoMoveRow);
   console_.screen().locate(kNoMoveRow, 1);
   console_.screen().print("NO MOVE FOUND");
 }
@@ -229,7 +231,9 @@ void ConsoleComputerUi::draw_board(const Position& board) {
   gp::draw_board(console_, shown);
 }
 
-void ConsoleComputerUi::show_draw_countdown() { gp::show_draw_countdown(console_); }
+void ConsoleComputerUi::show_draw_countdown() {
+  gp::show_draw_countdown(console_.canvas(), console_.game());
+}
 
 char ConsoleComputerUi::read_yes_no() { return gp::read_yes_no(console_); }
 

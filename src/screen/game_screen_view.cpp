@@ -9,7 +9,7 @@ namespace gp {
 
 void GameScreenView::announce_move(Side side, const Move& m, int value) {
   const std::string text = move_text(console_.board_orientation(), m, value);
-  show_side_message(console_, side, text, 1);
+  show_side_message(console_.canvas(), side, text, 1);
   if (console_.narrating()) console_.narrate(side_name(side) + " MOVES" + text);
   if (console_.assist().on) {
     // Marked from the redraw that follows until the side moves again.
@@ -36,13 +36,13 @@ void GameScreenView::move_tone(Random& random) {
 
 void GameScreenView::show_status_values(int white, int black) {
   TextScreen& screen = console_.screen();
-  set_side_colour(console_, Side::White, 0);
+  set_side_colour(console_.canvas(), Side::White, 0);
   screen.locate(7, 22);
   print_using(console_.screen(), "######", {static_cast<double>(white)});
-  set_side_colour(console_, Side::Black, 0);
+  set_side_colour(console_.canvas(), Side::Black, 0);
   screen.locate(20, 22);
   print_using(console_.screen(), "######", {static_cast<double>(black)});
-  select_normal_colour(console_);
+  select_normal_colour(console_.canvas());
 }
 
 }  // namespace gp

@@ -36,11 +36,11 @@ void mouse_poll(Console& console) {
   if (console.turn().debug_level == 0) return;
   // The debug line must not move the cursor or colour of the question being answered.
   TextScreen& screen = console.screen();
-  save_cursor_state(console);
+  save_cursor_state(console.canvas());
   screen.locate(23, 1);
   screen.color(15, 0);
   for (int n : {m.mouse_buttons, m.mouse_col, m.mouse_row}) screen.print(number_text(n));
-  restore_cursor_state(console);
+  restore_cursor_state(console.canvas());
 }
 
 void mouse_show(Console& console) {

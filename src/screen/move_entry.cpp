@@ -134,21 +134,21 @@ class MoveEntry {
 
   // "YOUR MOVE? " in the side's bright colour, the rest of the line blank.
   void show_prompt() {
-    clear_side_message(console_, side());
+    clear_side_message(console_.canvas(), side());
     const ScreenPos at = side_line_position(console_.board_orientation(), side());
     prompt_row_ = at.row;
     screen_.locate(at.row, at.col);
-    set_side_colour(console_, side(), 1);
+    set_side_colour(console_.canvas(), side(), 1);
     screen_.print("YOUR MOVE? ");
     echo_col_ = screen_.cursor_col();
-    select_normal_colour(console_);
+    select_normal_colour(console_.canvas());
     screen_.print(std::string(static_cast<std::size_t>(81 - echo_col_), ' '));
     if (!hint_.empty()) {
       // At the end of the line, clear of the longest move typed.
       screen_.locate(prompt_row_, 81 - static_cast<int>(hint_.size()));
-      set_side_colour(console_, side(), 0);
+      set_side_colour(console_.canvas(), side(), 0);
       screen_.print(hint_);
-      select_normal_colour(console_);
+      select_normal_colour(console_.canvas());
     }
     screen_.locate(prompt_row_, echo_col_);  // the terminal's cursor shows where typing goes
     if (console_.narrating()) console_.narrate(side_name(side()) + ": YOUR MOVE?");
@@ -162,13 +162,13 @@ class MoveEntry {
     const std::string text(refusal_text(refusal));
     if (console_.narrating()) console_.narrate(side_name(side()) + " MOVE REFUSED: " + text);
     if (!assisted()) return;
-    show_side_message(console_, side(), text, 1);
+    show_side_message(console_.canvas(), side(), text, 1);
     pause_or_key(console_, kRefusalSeconds);
   }
 
   // H: the computer's move at the current level, kept at the end of the prompt line.
   void give_hint() {
-    show_side_message(console_, side(), "HINT: THINKING (ESC STOPS)", 1);
+    show_side_message(console_.canvas(), side(), "HINT: THINKING (ESC STOPS)", 1);
     const std::optional<Move> hint = search_hint(console_, game_);
     hint_ = hint ? "HINT: " + typed_move_text(console_.board_orientation(), *hint) : "HINT STOPPED";
     if (console_.narrating()) console_.narrate(side_name(side()) + " " + hint_);

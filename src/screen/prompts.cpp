@@ -41,7 +41,7 @@ void pick_prompt_char(Console& console, Key& answer, int prompt_row, int answer_
 char read_yes_no(Console& console) {
   TextScreen& screen = console.screen();
   const ScreenPos answer_at{screen.cursor_row(), screen.cursor_col()};
-  narrate_question(console);
+  narrate_question(console.canvas());
   console.discard_keys();
   for (;;) {
     Key answer;
@@ -56,7 +56,7 @@ char read_yes_no(Console& console) {
     }
     mouse_hide(console);
     screen.locate(answer_at.row, answer_at.col);
-    set_side_colour(console, console.game().side_to_move, 1);
+    set_side_colour(console.canvas(), console.game().side_to_move, 1);
     if (answer.is('Y')) {
       screen.print(answer_at.col < 79 ? "YES" : "Y");
       return 'Y';
@@ -86,7 +86,7 @@ char ask_yes_no_at(Console& console, int row, int col, std::string_view prompt) 
   screen.print(answer == 'Y' ? "YES" : "NO");
   screen.newline();
   pause_or_key(console, 0.25f);
-  select_normal_colour(console);
+  select_normal_colour(console.canvas());
   screen.locate(row, col);
   screen.print(blanks);
   return answer;
@@ -96,12 +96,12 @@ int ask_digit(Console& console, std::string_view prompt, int row, int low, int h
   TextScreen& screen = console.screen();
   const Palette& pal = console.palette();
   mouse_hide(console);
-  clear_row(console, row);
+  clear_row(console.canvas(), row);
   screen.color(pal.cyan + pal.bright, console.display().back_colour);
   screen.locate(row, 1);
   screen.print(prompt);
   const ScreenPos answer_at{screen.cursor_row(), screen.cursor_col()};
-  narrate_question(console);
+  narrate_question(console.canvas());
   console.discard_keys();
   Key answer;
   while (!answer.is_digit_between(low, high)) {
@@ -119,7 +119,7 @@ int ask_digit(Console& console, std::string_view prompt, int row, int low, int h
   screen.print(answer.text());
   const int result = answer.digit();
   console.wait_tunes();
-  select_normal_colour(console);
+  select_normal_colour(console.canvas());
   return result;
 }
 
@@ -163,18 +163,18 @@ char ask_abort_game(Console& console) {
   const ScreenPos line = side_line_position(console.board_orientation(), side);
   const LineTail tail = save_line_tail(console.screen(), line.row, line.col);
   // Move entry goes on typing where it was when the answer is no.
-  save_cursor_state(console);
-  show_side_message(console, side, "ABORT GAME AND START ANOTHER (Y/N)? ", 1);
+  save_cursor_state(console.canvas());
+  show_side_message(console.canvas(), side, "ABORT GAME AND START ANOTHER (Y/N)? ", 1);
   console.beep(1600, 1);
   console.wait_tunes();
   const char answer = read_yes_no(console);
   restore_line_tail(console.screen(), line.row, line.col, tail);
-  restore_cursor_state(console);
+  restore_cursor_state(console.canvas());
   return answer;
 }
 
 void ask_offer_draw(Console& console) {
-  show_side_message(console, console.game().side_to_move, "OFFER A DRAW (Y/N)? ", 1);
+  show_side_message(console.canvas(), console.game().side_to_move, "OFFER A DRAW (Y/N)? ", 1);
   console.beep(1900, 1);
   console.wait_tunes();
   console.game().offer_draw_now = read_yes_no(console) == 'Y';
@@ -182,15 +182,15 @@ void ask_offer_draw(Console& console) {
 
 void confirm_resign_or_abort(Console& console, int kind) {
   const Side side = console.game().side_to_move;
-  show_side_message(console, side, std::string(kind == 1 ? "RESIGN" : "ABORT GAME") + " (Y/N)? ",
-                    1);
+  show_side_message(console.canvas(), side,
+                    std::string(kind == 1 ? "RESIGN" : "ABORT GAME") + " (Y/N)? ", 1);
   console.tone(900, 1);
   console.tone(0, 0.5);
   console.tone(900, 0.5);
   console.tone(0, 0.1);
   console.wait_tunes();
   if (read_yes_no(console) != 'Y') return;
-  show_side_message(console, side, "ARE YOU SURE (Y/N)? ", 1);
+  show_side_message(console.canvas(), side, "ARE YOU SURE (Y/N)? ", 1);
   if (read_yes_no(console) != 'Y') return;
   console.game().game_over = true;
   if (kind == 1) {

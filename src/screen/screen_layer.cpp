@@ -8,14 +8,14 @@
 
 namespace gp {
 
-void select_normal_colour(Console& console) {
-  console.screen().color(console.palette().white, console.display().back_colour);
+void select_normal_colour(Canvas& canvas) {
+  canvas.screen().color(canvas.palette().white, canvas.display().back_colour);
 }
 
-void set_side_colour(Console& console, Side side, int style) {
-  const int base = side == Side::White ? console.display().white_side_colour
-                                       : console.display().black_side_colour;
-  const int bright = console.palette().bright;
+void set_side_colour(Canvas& canvas, Side side, int style) {
+  const int base =
+      side == Side::White ? canvas.display().white_side_colour : canvas.display().black_side_colour;
+  const int bright = canvas.palette().bright;
   int fg = 0;
   switch (style) {
     case 0:
@@ -30,7 +30,7 @@ void set_side_colour(Console& console, Side side, int style) {
     default:
       return;
   }
-  console.screen().color(fg, console.display().back_colour);
+  canvas.screen().color(fg, canvas.display().back_colour);
 }
 
 ScreenPos side_line_position(const BoardOrientation& shown, Side side) {
@@ -40,42 +40,42 @@ ScreenPos side_line_position(const BoardOrientation& shown, Side side) {
   return {row, square_screen_col(1)};
 }
 
-void show_side_message(Console& console, Side side, std::string_view text, int style) {
-  TextScreen& screen = console.screen();
-  const ScreenPos line = side_line_position(console.board_orientation(), side);
+void show_side_message(Canvas& canvas, Side side, std::string_view text, int style) {
+  TextScreen& screen = canvas.screen();
+  const ScreenPos line = side_line_position(canvas.board_orientation(), side);
   screen.locate(line.row, line.col);
-  set_side_colour(console, side, style);
+  set_side_colour(canvas, side, style);
   screen.print(text);
   // A text that reached column 80 has wrapped: the next row is not ours to blank.
   if (screen.cursor_row() != line.row) return;
   const int after = screen.cursor_col();
-  select_normal_colour(console);
+  select_normal_colour(canvas);
   screen.print(std::string(static_cast<std::size_t>(81 - after), ' '));
   screen.locate(line.row, after);
 }
 
 std::string side_name(Side side) { return side == Side::White ? "WHITE" : "BLACK"; }
 
-void narrate_question(Console& console) {
-  if (!console.narrating()) return;
-  const TextScreen& screen = console.screen();
+void narrate_question(Canvas& canvas) {
+  if (!canvas.narrating()) return;
+  const TextScreen& screen = canvas.screen();
   std::string text;
   for (int col = 1; col < screen.cursor_col(); ++col)
     text += static_cast<char>(screen.cell(screen.cursor_row(), col).ch);
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return;
   text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-  console.narrate(text);
+  canvas.narrate(text);
 }
 
-void clear_side_message(Console& console, Side side) {
-  const ScreenPos line = side_line_position(console.board_orientation(), side);
-  show_side_message(console, side, std::string(static_cast<std::size_t>(81 - line.col), ' '), 0);
+void clear_side_message(Canvas& canvas, Side side) {
+  const ScreenPos line = side_line_position(canvas.board_orientation(), side);
+  show_side_message(canvas, side, std::string(static_cast<std::size_t>(81 - line.col), ' '), 0);
 }
 
-void place_side_detail(Console& console, int offset, Side side) {
-  const ScreenPos line = side_line_position(console.board_orientation(), side);
-  TextScreen& screen = console.screen();
+void place_side_detail(Canvas& canvas, int offset, Side side) {
+  const ScreenPos line = side_line_position(canvas.board_orientation(), side);
+  TextScreen& screen = canvas.screen();
   if (offset == 1) {
     screen.locate(line.row, line.col);
   } else if (line.row < square_screen_row(1)) {
@@ -85,25 +85,25 @@ void place_side_detail(Console& console, int offset, Side side) {
   }
 }
 
-void clear_row(Console& console, int row) {
-  select_normal_colour(console);
-  console.screen().locate(row, 1);
-  console.screen().print(std::string(TextScreen::kCols, ' '));
+void clear_row(Canvas& canvas, int row) {
+  select_normal_colour(canvas);
+  canvas.screen().locate(row, 1);
+  canvas.screen().print(std::string(TextScreen::kCols, ' '));
 }
 
-void save_cursor_state(Console& console) {
-  const TextScreen& screen = console.screen();
-  console.saved_cursor_states().push_back(
+void save_cursor_state(Canvas& canvas) {
+  const TextScreen& screen = canvas.screen();
+  canvas.saved_cursor_states().push_back(
       {screen.cursor_row(), screen.cursor_col(), screen.foreground(), screen.background()});
 }
 
-void restore_cursor_state(Console& console) {
-  auto& stack = console.saved_cursor_states();
+void restore_cursor_state(Canvas& canvas) {
+  auto& stack = canvas.saved_cursor_states();
   if (stack.empty()) return;
   const CursorState saved = stack.back();
   stack.pop_back();
-  console.screen().locate(saved.row, saved.col);
-  console.screen().color(saved.fg, saved.bg);
+  canvas.screen().locate(saved.row, saved.col);
+  canvas.screen().color(saved.fg, saved.bg);
 }
 
 LineTail save_line_tail(const TextScreen& screen, int row, int col) {
@@ -150,43 +150,42 @@ int centre_column(std::string_view text) {
   return std::max(column, 1);
 }
 
-void show_shot_rule(Console& console) {
-  TextScreen& screen = console.screen();
-  select_normal_colour(console);
+void show_shot_rule(Canvas& canvas, const GameSetup& setup) {
+  TextScreen& screen = canvas.screen();
+  select_normal_colour(canvas);
   screen.locate(1, 53);
   screen.print(std::string(28, ' '));
-  const std::string word = console.setup().game_mode == GameMode::kSoccer ? "KICK" : "SLAP";
+  const std::string word = setup.game_mode == GameMode::kSoccer ? "KICK" : "SLAP";
   screen.locate(1, 53);
-  screen.print(console.setup().backward_shots_ok ? "BACK " + word + "S OK"
-                                                 : "NO BACK " + word + "S");
+  screen.print(setup.backward_shots_ok ? "BACK " + word + "S OK" : "NO BACK " + word + "S");
 }
 
-void show_draw_countdown(Console& console) {
-  TextScreen& screen = console.screen();
-  const int top = square_screen_row(console.setup().board_rows / 2 + 1);
-  const int col = square_screen_col(console.setup().board_cols + 1) + 1;
-  const GameRecord& game = console.game();
+void show_draw_countdown(Canvas& canvas, const GameRecord& game) {
+  TextScreen& screen = canvas.screen();
+  const BoardOrientation shown = canvas.board_orientation();
+  const int top = square_screen_row(shown.board_rows / 2 + 1);
+  const int col = square_screen_col(shown.board_cols + 1) + 1;
   if (game.draw_pending && is_side_number(game.draw_side)) {
     const Side refusing = side_from_number(game.draw_side);
     const Side other = opponent(refusing);
-    set_side_colour(console, other, 0);
+    set_side_colour(canvas, other, 0);
     screen.locate(top, col);
     screen.print("DRAW IN");
     screen.locate(top + 1, col);
-    print_using(console.screen(), "#####",
+    print_using(canvas.screen(), "#####",
                 {static_cast<double>(std::max(game.draw_round - game.round_no, 0))});
     screen.locate(top + 2, col);
     print_using(
-        console.screen(), "  (##)",
+        canvas.screen(), "  (##)",
         {static_cast<double>(game.draw_saved_count[refusing] - game.draw_saved_count[other])});
   } else {
-    select_normal_colour(console);
+    select_normal_colour(canvas);
     for (int row = top; row <= top + 2; ++row) {
       screen.locate(row, col);
       screen.print(std::string(static_cast<std::size_t>(std::max(81 - col, 0)), ' '));
     }
   }
-  select_normal_colour(console);
+  select_normal_colour(canvas);
 }
 
 namespace {

@@ -10,8 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "rules/game_record.h"
+#include "rules/game_setup.h"
 #include "rules/number_text.h"  // number_text: " 5 ", "-5 ", as every number is written
-#include "screen/console.h"
+#include "screen/canvas.h"
 #include "screen/palette.h"
 
 namespace gp {
@@ -24,34 +26,34 @@ struct ScreenPos {
 
 // Selects the side's colour on back_colour: side 1 white_side_colour, any other side
 // black_side_colour. Style 0 plain, 1 bright, 2 bright and blinking; other styles change nothing.
-void set_side_colour(Console& console, Side side, int style);
+void set_side_colour(Canvas& canvas, Side side, int style);
 // Selects white (7) on back_colour, the colour of ordinary text.
-void select_normal_colour(Console& console);
+void select_normal_colour(Canvas& canvas);
 
 // Where the side's message line starts: row 4 when the side's home row is drawn at the top,
 // the row just below the board otherwise; always column 29.
 ScreenPos side_line_position(const BoardOrientation& shown, Side side);
 // Prints the text at the start of the side's line in set_side_colour(side, style), blanks the
 // rest of the row (when the text did not reach column 80) and leaves the cursor after the text.
-void show_side_message(Console& console, Side side, std::string_view text, int style);
+void show_side_message(Canvas& canvas, Side side, std::string_view text, int style);
 // Blanks the side's message line from column 29 to 80.
-void clear_side_message(Console& console, Side side);
+void clear_side_message(Canvas& canvas, Side side);
 // Places the cursor for extra lines beside a side's message line: offset 1 is the line itself;
 // otherwise column 1 below a line above the board, or column 12 above a line below it.
-void place_side_detail(Console& console, int offset, Side side);
+void place_side_detail(Canvas& canvas, int offset, Side side);
 // White on back_colour, then 80 blanks on the row.
-void clear_row(Console& console, int row);
+void clear_row(Canvas& canvas, int row);
 
 // "WHITE" or "BLACK", for the narration.
 std::string side_name(Side side);
 // Narrates the question that ends just before the cursor: the text of the cursor's row up to
 // it, blanks trimmed (nothing when narration is off).
-void narrate_question(Console& console);
+void narrate_question(Canvas& canvas);
 
 // Pushes the cursor position and current colours; restore pops and applies the latest one.
 // Restoring with nothing saved does nothing.
-void save_cursor_state(Console& console);
-void restore_cursor_state(Console& console);
+void save_cursor_state(Canvas& canvas);
+void restore_cursor_state(Canvas& canvas);
 
 // The characters and attribute bytes of a row from a column through 80.
 struct LineTail {
@@ -69,9 +71,9 @@ std::string format_hms(double seconds);
 int centre_column(std::string_view text);
 
 // The shot-rule legend at row 1, columns 53..80 ("BACK SLAPS OK", "NO BACK KICKS", ...).
-void show_shot_rule(Console& console);
+void show_shot_rule(Canvas& canvas, const GameSetup& setup);
 // The conditional-draw panel to the right of the board (rows 13..15 with 8 rows).
-void show_draw_countdown(Console& console);
+void show_draw_countdown(Canvas& canvas, const GameRecord& game);
 
 // Number texts with their leading blank (" 5 ", "-5 ") come from rules/number_text.h,
 // included above.

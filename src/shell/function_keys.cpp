@@ -52,9 +52,9 @@ int next_colour(int colour, int other) {
 // Runs a painter with the interrupted activity's cursor and colours kept.
 template <typename Paint>
 void paint_kept(ShellConsole& console, Paint paint) {
-  save_cursor_state(console);
+  save_cursor_state(console.canvas());
   paint();
-  restore_cursor_state(console);
+  restore_cursor_state(console.canvas());
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ void FunctionKeys::confirm_quit() {
   SharedState& s = console_.state();
   events.disable_key(key::kF1);
   console_.beep(1900, 1);
-  save_cursor_state(console_);
+  save_cursor_state(console_.canvas());
 
   const BoxCells under_box = save_box(screen);
   screen.color(15, s.display.colour_display ? 4 : 0);
@@ -134,7 +134,7 @@ void FunctionKeys::confirm_quit() {
     screen.print("N");
   }
   restore_box(screen, under_box);
-  restore_cursor_state(console_);
+  restore_cursor_state(console_.canvas());
   events.enable_key(key::kF1);
 }
 
@@ -208,9 +208,9 @@ void FunctionKeys::open_instructions() {
   events.disable_key(key::kF5);
   const bool mouse_was_shown = console_.mouse().mouse_shown;
   mouse_hide(console_);
-  save_cursor_state(console_);
+  save_cursor_state(console_.canvas());
   if (viewer_) viewer_(console_, console_.state().run.viewer_ready);
-  restore_cursor_state(console_);
+  restore_cursor_state(console_.canvas());
   if (mouse_was_shown) mouse_show(console_);
   events.enable_key(key::kF5);
 }

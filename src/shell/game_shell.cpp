@@ -120,7 +120,7 @@ void GameShell::start_game() {
     ask_board_orientation(console_);
   }
   if (ask && !s.run.resumed_game) ask_game_options(console_);
-  show_shot_rule(console_);
+  show_shot_rule(console_.canvas(), console_.setup());
   if (!s.run.resumed_game) game_.rules().setup_kickoff(s.game.game_board);
   draw_board(console_, s.game.game_board);
 
@@ -208,8 +208,8 @@ void GameShell::take_back() {
     recorder_.moves_taken_back(s.game.move_no - (start.resumed ? 1 : 0));
   }
 
-  clear_side_message(console_, Side::White);
-  clear_side_message(console_, Side::Black);
+  clear_side_message(console_.canvas(), Side::White);
+  clear_side_message(console_.canvas(), Side::Black);
   draw_board(console_, s.game.game_board);
   const std::string_view note = moved_back ? "MOVE TAKEN BACK" : "NO MOVE TO TAKE BACK";
   console_.narrate(note);
@@ -217,12 +217,12 @@ void GameShell::take_back() {
 }
 
 void GameShell::show_assist_note(std::string_view text) {
-  clear_row(console_, kAssistNoteRow);
+  clear_row(console_.canvas(), kAssistNoteRow);
   const Palette& p = console_.palette();
   console_.screen().color(p.yellow, console_.state().display.back_colour);
   console_.screen().locate(kAssistNoteRow, centre_column(text));
   console_.screen().print(text);
-  select_normal_colour(console_);
+  select_normal_colour(console_.canvas());
   note_shown_ = true;
 }
 
@@ -238,8 +238,8 @@ bool GameShell::play_turn() {
   if (!resumed) game_.count_turn();
   if (s.turn.quit_requested) request_shutdown();
   paint_game_line(console_);
-  show_shot_rule(console_);
-  show_draw_countdown(console_);
+  show_shot_rule(console_.canvas(), console_.setup());
+  show_draw_countdown(console_.canvas(), console_.game());
   s.run.resumed_game = false;
   tick_sound();
 
@@ -263,7 +263,7 @@ bool GameShell::play_turn() {
   const bool quit_now = take_turn();
   if (s.assist.takeback_requested) return false;
   if (note_shown_) {
-    clear_row(console_, kAssistNoteRow);
+    clear_row(console_.canvas(), kAssistNoteRow);
     note_shown_ = false;
   }
   show_game_position_status();
@@ -366,7 +366,7 @@ void GameShell::show_game_header() {
   } else {
     replace_first(s.run.title_text, "HOCKEY", "SOCCER");
   }
-  clear_row(console_, 2);
+  clear_row(console_.canvas(), 2);
   if (s.display.colour_display) {
     const Palette& p = console_.palette();
     const bool bright = console_.random().next() < 0.1;
@@ -376,7 +376,7 @@ void GameShell::show_game_header() {
   }
   screen.locate(2, centre_column(s.run.title_text));
   screen.print(s.run.title_text);
-  select_normal_colour(console_);
+  select_normal_colour(console_.canvas());
 }
 
 void GameShell::end_game() {
@@ -402,7 +402,7 @@ void GameShell::end_game() {
 
   // Assisted, the prompt leaves the deciding move's line alone.
   const int prompt_row = s.assist.on ? kAssistNoteRow : kNormalPromptRow;
-  clear_row(console_, prompt_row);
+  clear_row(console_.canvas(), prompt_row);
   const Palette& p = console_.palette();
   if (s.display.colour_display) {
     console_.screen().color(p.blue, p.white);
@@ -419,9 +419,9 @@ void GameShell::end_game() {
 void GameShell::announce_result() {
   SharedState& s = console_.state();
   const std::string text = result_text(s);
-  clear_row(console_, 22);
+  clear_row(console_.canvas(), 22);
   console_.screen().color(31, s.display.back_colour);
-  if (s.game.winner) set_side_colour(console_, *s.game.winner, 2);
+  if (s.game.winner) set_side_colour(console_.canvas(), *s.game.winner, 2);
   console_.screen().locate(22, centre_column(text));
   console_.screen().print(text);
   console_.narrate(text);

@@ -34,14 +34,14 @@ void ask_line_up(ShellConsole& console, Side side) {
 Key read_level_answer(ShellConsole& console) {
   SharedState& s = console.state();
   TextScreen& screen = console.screen();
-  clear_row(console, 2);
+  clear_row(console.canvas(), 2);
   console.beep(432, 0.5);
   screen.color(console.palette().yellow, s.display.back_colour);
   screen.locate(2, 1);
   screen.print("DIFFICULTY LEVEL (" + number_list_text(1, s.run.max_level) + ")? ");
   const int answer_row = screen.cursor_row();
   const int answer_col = screen.cursor_col();
-  narrate_question(console);
+  narrate_question(console.canvas());
   console.wait_tunes();
   console.discard_keys();
 
@@ -86,8 +86,8 @@ void choose_board_size(ShellConsole& console) {
         ask_digit(console, "NO. OF BOARD COLS (" + number_list_text(5, 8) + ")? ", 6, 5, 8);
   }
   pause_or_key(console, 0.5f);
-  clear_row(console, 5);
-  clear_row(console, 6);
+  clear_row(console.canvas(), 5);
+  clear_row(console.canvas(), 6);
 }
 
 void ask_game_options(ShellConsole& console) {
@@ -119,7 +119,7 @@ void ask_level(ShellConsole& console) {
   screen.print(answer.text());
   pause_or_key(console, 0.25f);
   s.turn.level = answer.digit();
-  select_normal_colour(console);
+  select_normal_colour(console.canvas());
   screen.locate(2, 1);
   screen.print(std::string(80, ' '));
 }

@@ -81,13 +81,13 @@ void colour_on_background(ShellConsole& console, int fg) {
 void paint_colour_key(ShellConsole& console, const LegendLabel& label, unsigned char face,
                       int side_colour) {
   const SharedState& s = console.state();
-  select_normal_colour(console);
+  select_normal_colour(console.canvas());
   print_at(console, label.row, label.col, label.text);
   const int bg =
       side_colour == s.display.back_colour ? console.palette().black : s.display.back_colour;
   console.screen().color(side_colour, bg);
   console.screen().put_char(face);
-  select_normal_colour(console);
+  select_normal_colour(console.canvas());
 }
 
 // On a monochrome display the colour keys do nothing but keep the colours at their defaults.
@@ -119,7 +119,7 @@ std::string win_tally_field(std::string_view label, int count) {
 
 void paint_status_frame(ShellConsole& console) {
   TextScreen& screen = console.screen();
-  select_normal_colour(console);
+  select_normal_colour(console.canvas());
   screen.set_border(console.display().border_colour);
   screen.clear();
   for (const LegendLabel& label : kLegend)
@@ -135,7 +135,7 @@ void paint_status_frame(ShellConsole& console) {
 
 void paint_game_line(ShellConsole& console) {
   const SharedState& s = console.state();
-  select_normal_colour(console);
+  select_normal_colour(console.canvas());
   console.screen().locate(1, 1);
   print_using(console.screen(), "GAME:#####  ROUND:#####  MOVE:#####",
               {static_cast<double>(s.match.game_no), static_cast<double>(s.game.round_no),
@@ -145,11 +145,11 @@ void paint_game_line(ShellConsole& console) {
   console.screen().set_foreground(white ? s.display.white_side_colour
                                         : s.display.black_side_colour);
   print_at(console, 1, 46, white ? "WHITE" : "BLACK");
-  select_normal_colour(console);
+  select_normal_colour(console.canvas());
 }
 
 void paint_sound_key(ShellConsole& console) {
-  select_normal_colour(console);
+  select_normal_colour(console.canvas());
   const LegendLabel& label = legend_label(key::kF2, 25);
   print_at(console, label.row, label.col,
            std::string(label.text) + (console.display().sound_on ? "MUTE " : "SOUND"));
@@ -168,13 +168,13 @@ void paint_player_keys(ShellConsole& console) {
   print_at(console, black.row, black.col - 1,
            " " + std::string(black.text) +
                kPlayerTypeLabels[s.players.played_by_computer(Side::Black) ? 2 : 1]);
-  select_normal_colour(console);
+  select_normal_colour(console.canvas());
 }
 
 void paint_level_key(ShellConsole& console) {
   SharedState& s = console.state();
   s.turn.level = std::clamp(s.turn.level, 1, s.run.max_level);
-  select_normal_colour(console);
+  select_normal_colour(console.canvas());
   const LegendLabel& down = legend_label(key::kF7, 25);
   const LegendLabel& up = legend_label(key::kF8, 25);
   print_using_at(console, down.row, down.col,
@@ -182,7 +182,7 @@ void paint_level_key(ShellConsole& console) {
 }
 
 void paint_pause(ShellConsole& console) {
-  select_normal_colour(console);
+  select_normal_colour(console.canvas());
   print_using_at(console, 23, 77, "#.#", console.players().pause_secs);
 }
 
@@ -208,13 +208,13 @@ void paint_match_line(ShellConsole& console) {
   print_at(console, 24, 20, win_tally_field("WHITE:", s.match.match_score[1]));
   colour_on_background(console, s.display.black_side_colour);
   print_at(console, 24, 32, win_tally_field("BLACK:", s.match.match_score[2]));
-  select_normal_colour(console);
+  select_normal_colour(console.canvas());
 }
 
 void paint_game_clock(ShellConsole& console) {
   colour_on_background(console, console.palette().magenta);
   print_at(console, 25, 63, format_hms(console.game().game_seconds));
-  select_normal_colour(console);
+  select_normal_colour(console.canvas());
 }
 
 void paint_side_clocks(ShellConsole& console) {
@@ -225,13 +225,13 @@ void paint_side_clocks(ShellConsole& console) {
   print_using_at(console, 23, 52, "  BLACK:####### SEC", s.game.side_seconds[Side::Black]);
   if (s.run.clock_running) {
     const Side side = s.game.side_to_move == Side::White ? Side::White : Side::Black;
-    set_side_colour(console, side, 0);
+    set_side_colour(console.canvas(), side, 0);
     print_using_at(console, 23, 1, "CURRENT MOVE:####### SEC", s.match.move_seconds[side]);
   } else {
-    select_normal_colour(console);
+    select_normal_colour(console.canvas());
     print_at(console, 23, 1, std::string(34, ' '));
   }
-  select_normal_colour(console);
+  select_normal_colour(console.canvas());
 }
 
 Key legend_key_at(const TextScreen& screen, int row, int col) {
@@ -245,7 +245,7 @@ Key legend_key_at(const TextScreen& screen, int row, int col) {
 void paint_time_of_day(ShellConsole& console) {
   colour_on_background(console, console.palette().cyan);
   print_at(console, 25, 72, console.platform().clock().time_of_day_text());
-  select_normal_colour(console);
+  select_normal_colour(console.canvas());
 }
 
 }  // namespace gp

@@ -216,7 +216,7 @@ TEST_F(PromptsTest, AbortWithTwoYesesEndsWithoutAWinner) {
 
 TEST_F(PromptsTest, AbortGameQuestionPutsTheLineBackExactly) {
   state.game.side_to_move = Side::White;
-  show_side_message(console, Side::White, "YOUR MOVE? ", 1);
+  show_side_message(canvas, Side::White, "YOUR MOVE? ", 1);
   screen.color(15 + 16, 1);
   screen.print("3,");
   std::array<Cell, 81> before{};
@@ -248,10 +248,10 @@ TEST_F(PromptsTest, FunctionKeysKeepWorkingDuringAQuestion) {
   int sound_toggles = 0;
   events.set_handler(key::kF2, [&] {
     ++sound_toggles;
-    save_cursor_state(console);
+    save_cursor_state(canvas);
     screen.locate(25, 9);
     screen.print("F2=SOUND");
-    restore_cursor_state(console);
+    restore_cursor_state(canvas);
   });
   events.enable_key(key::kF2);
   print_prompt_ending_at(41);

@@ -80,7 +80,7 @@ TEST_F(ScreenLayerTest, ShowSideMessageColoursTextAndBlanksTheRest) {
   screen.locate(21, 29);
   screen.print(std::string(52, 'z'));
   state.display.black_side_colour = 4;
-  show_side_message(console, Side::Black, "HELLO", 1);
+  show_side_message(canvas, Side::Black, "HELLO", 1);
   EXPECT_EQ(text_at(21, 29, 6), "HELLO ");
   EXPECT_EQ(text_at(21, 34, 47), std::string(47, ' '));
   EXPECT_EQ(fg_at(21, 29), 12);
@@ -88,14 +88,14 @@ TEST_F(ScreenLayerTest, ShowSideMessageColoursTextAndBlanksTheRest) {
   EXPECT_EQ(fg_at(21, 80), 7);
   EXPECT_EQ(screen.cursor_row(), 21);
   EXPECT_EQ(screen.cursor_col(), 34);
-  show_side_message(console, Side::White, "X", 2);
+  show_side_message(canvas, Side::White, "X", 2);
   EXPECT_EQ(screen.cell(4, 29).attr & 0x80, 0x80);
 }
 
 TEST_F(ScreenLayerTest, MessageEndingAtColumn80LeavesTheNextRowAlone) {
   screen.locate(5, 1);
   screen.print("NEXT ROW");
-  show_side_message(console, Side::White, std::string(52, 'M'), 0);
+  show_side_message(canvas, Side::White, std::string(52, 'M'), 0);
   EXPECT_EQ(text_at(4, 80, 1), "M");
   EXPECT_EQ(text_at(5, 1, 8), "NEXT ROW");
 }
@@ -103,19 +103,19 @@ TEST_F(ScreenLayerTest, MessageEndingAtColumn80LeavesTheNextRowAlone) {
 TEST_F(ScreenLayerTest, ClearSideMessageLeavesColumns1To28) {
   screen.locate(4, 1);
   screen.print(std::string(80, 'q'));
-  clear_side_message(console, Side::White);
+  clear_side_message(canvas, Side::White);
   EXPECT_EQ(text_at(4, 1, 28), std::string(28, 'q'));
   EXPECT_EQ(text_at(4, 29, 52), std::string(52, ' '));
 }
 
 TEST_F(ScreenLayerTest, PlaceSideDetailGoesAwayFromTheBoard) {
-  place_side_detail(console, 1, Side::White);
+  place_side_detail(canvas, 1, Side::White);
   EXPECT_EQ(screen.cursor_row(), 4);
   EXPECT_EQ(screen.cursor_col(), 29);
-  place_side_detail(console, 2, Side::White);  // line above the board: column 1 below it
+  place_side_detail(canvas, 2, Side::White);  // line above the board: column 1 below it
   EXPECT_EQ(screen.cursor_row(), 7);
   EXPECT_EQ(screen.cursor_col(), 1);
-  place_side_detail(console, 2, Side::Black);  // line below the board: column 12 above it
+  place_side_detail(canvas, 2, Side::Black);  // line below the board: column 12 above it
   EXPECT_EQ(screen.cursor_row(), 18);
   EXPECT_EQ(screen.cursor_col(), 12);
 }
@@ -126,33 +126,33 @@ TEST_F(ScreenLayerTest, MonochromeSideTextsAreWhiteAndBrightWhite) {
   state.display.white_side_colour = state.display.black_side_colour = 7;
   state.display.back_colour = 0;
   for (Side side : {Side::White, Side::Black}) {
-    set_side_colour(console, side, 0);
+    set_side_colour(canvas, side, 0);
     EXPECT_EQ(screen.foreground(), 7);
-    set_side_colour(console, side, 1);
+    set_side_colour(canvas, side, 1);
     EXPECT_EQ(screen.foreground(), 15);
   }
-  set_side_colour(console, Side::White, 3);  // unknown style: unchanged
+  set_side_colour(canvas, Side::White, 3);  // unknown style: unchanged
   EXPECT_EQ(screen.foreground(), 15);
 }
 
 TEST_F(ScreenLayerTest, CursorStatesNest) {
   screen.locate(3, 9);
   screen.color(14, 2);
-  save_cursor_state(console);
+  save_cursor_state(canvas);
   screen.locate(10, 10);
   screen.color(4, 1);
-  save_cursor_state(console);
+  save_cursor_state(canvas);
   screen.locate(25, 72);
   screen.color(3, 1);
-  restore_cursor_state(console);
+  restore_cursor_state(canvas);
   EXPECT_EQ(screen.cursor_row(), 10);
   EXPECT_EQ(screen.foreground(), 4);
-  restore_cursor_state(console);
+  restore_cursor_state(canvas);
   EXPECT_EQ(screen.cursor_row(), 3);
   EXPECT_EQ(screen.cursor_col(), 9);
   EXPECT_EQ(screen.foreground(), 14);
   EXPECT_EQ(screen.background(), 2);
-  restore_cursor_state(console);  // nothing saved: nothing happens
+  restore_cursor_state(canvas);  // nothing saved: nothing happens
   EXPECT_EQ(screen.cursor_row(), 3);
 }
 
@@ -168,7 +168,7 @@ TEST_F(ScreenLayerTest, LineTailComesBackWithItsColoursAndBlink) {
   std::array<Cell, 81> before{};
   for (int c = 29; c <= 80; ++c) before[c] = screen.cell(21, c);
 
-  show_side_message(console, Side::Black, "SOMETHING ELSE ENTIRELY", 2);
+  show_side_message(canvas, Side::Black, "SOMETHING ELSE ENTIRELY", 2);
   restore_line_tail(screen, 21, 29, tail);
   for (int c = 29; c <= 80; ++c) EXPECT_EQ(screen.cell(21, c), before[c]) << c;
   EXPECT_EQ(screen.cell(21, 29).attr & 0x80, 0x80);
@@ -189,7 +189,7 @@ TEST_F(ScreenLayerTest, ShotRuleLegend) {
   for (const Case& c : cases) {
     state.setup.game_mode = c.mode;
     state.setup.backward_shots_ok = c.back;
-    show_shot_rule(console);
+    show_shot_rule(canvas, state.setup);
     const std::string expected =
         std::string(c.text) + std::string(28 - std::string(c.text).size(), ' ');
     EXPECT_EQ(text_at(1, 53, 28), expected);
@@ -204,7 +204,7 @@ TEST_F(ScreenLayerTest, DrawCountdownNeverShowsNegativeRounds) {
   state.game.round_no = 9;
   state.game.draw_saved_count = {6, 4};
   state.display.black_side_colour = 4;
-  show_draw_countdown(console);
+  show_draw_countdown(canvas, state.game);
   EXPECT_EQ(text_at(13, 70, 7), "DRAW IN");
   EXPECT_EQ(text_at(14, 70, 5), "    0");
   EXPECT_EQ(text_at(15, 70, 6), "  ( 2)");
@@ -212,7 +212,7 @@ TEST_F(ScreenLayerTest, DrawCountdownNeverShowsNegativeRounds) {
   EXPECT_EQ(screen.foreground(), 7);
 
   state.game.draw_pending = false;
-  show_draw_countdown(console);
+  show_draw_countdown(canvas, state.game);
   for (int row = 13; row <= 15; ++row) EXPECT_EQ(text_at(row, 70, 11), std::string(11, ' '));
 }
 
@@ -222,7 +222,7 @@ TEST_F(ScreenLayerTest, DrawCountdownSitsBesideANarrowBoard) {
   state.game.draw_side = 2;
   state.game.draw_round = 12;
   state.game.round_no = 9;
-  show_draw_countdown(console);
+  show_draw_countdown(canvas, state.game);
   EXPECT_EQ(text_at(13, 55, 7), "DRAW IN");
   EXPECT_EQ(text_at(14, 55, 5), "    3");
 }
@@ -231,7 +231,7 @@ TEST_F(ScreenLayerTest, ClearRowBlanksInNormalColour) {
   screen.locate(6, 1);
   screen.color(14, 3);
   screen.print(std::string(80, 'k'));
-  clear_row(console, 6);
+  clear_row(canvas, 6);
   EXPECT_EQ(row_text(6), std::string(80, ' '));
   EXPECT_EQ(screen.cell(6, 1).attr, make_attr(7, 1));
 }
