@@ -32,6 +32,8 @@ struct UiContext {
   Random random;
   Events events{platform, screen};
   ConsoleType console{platform, screen, state, random, events};
+  Canvas& canvas = console.canvas();
+  Input& input = console.input();
 };
 
 // A test with one UI context, its parts under short names, and the screen read back as text
@@ -56,8 +58,8 @@ class UiTest : public ::testing::Test {
   Random& random = context.random;
   Events& events = context.events;
   ConsoleType& console = context.console;
-  Canvas& canvas = context.console.canvas();
-  Input& input = context.console.input();
+  Canvas& canvas = context.canvas;
+  Input& input = context.input;
 };
 
 }  // namespace gp::test

@@ -196,12 +196,12 @@ void ask_board_orientation(Console& console) {
   Key answer;
   while (!answer.is_digit_between(1, 2)) {
     answer = console.poll_key();
-    mouse_show(console);
-    mouse_poll(console);
+    mouse_show(console.input());
+    mouse_poll(console.canvas(), console.input());
     if (console.mouse().mouse_buttons != 0) {
-      mouse_wait_release(console);
-      mouse_hide(console);
-      pick_prompt_char(console, answer, kRow, answer_at.col, 1, 2);
+      mouse_wait_release(console.canvas(), console.input());
+      mouse_hide(console.input());
+      pick_prompt_char(console.canvas(), console.input(), answer, kRow, answer_at.col, 1, 2);
     } else if (answer.empty()) {
       console.idle();
     }
@@ -210,8 +210,8 @@ void ask_board_orientation(Console& console) {
   screen.locate(answer_at.row, answer_at.col);
   screen.print(answer.text());
   console.display().white_home_at_bottom = answer.is('1');
-  mouse_hide(console);
-  pause_or_key(console, 0.5f);
+  mouse_hide(console.input());
+  pause_or_key(console.canvas(), console.input(), 0.5f);
   clear_row(console.canvas(), kRow);
 }
 

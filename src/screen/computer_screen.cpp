@@ -196,7 +196,7 @@ void ScreenSearchDisplay::trace_show_status(int p, int value, int alpha, int bet
   select_normal_colour(console_.canvas());
 }
 
-void ScreenSearchDisplay::trace_wait() { gp::wait_any_key(console_); }
+void ScreenSearchDisplay::trace_wait() { gp::wait_any_key(console_.input()); }
 
 // ---- The console side of the driver and the draw offers ----
 
@@ -235,13 +235,19 @@ void ConsoleComputerUi::show_draw_countdown() {
   gp::show_draw_countdown(console_.canvas(), console_.game());
 }
 
-char ConsoleComputerUi::read_yes_no() { return gp::read_yes_no(console_); }
+char ConsoleComputerUi::read_yes_no() {
+  return gp::read_yes_no(console_.canvas(), console_.input(), console_.game().side_to_move);
+}
 
-char ConsoleComputerUi::ask_abort_game() { return gp::ask_abort_game(console_); }
+char ConsoleComputerUi::ask_abort_game() {
+  return gp::ask_abort_game(console_.canvas(), console_.input(), console_.game().side_to_move);
+}
 
-void ConsoleComputerUi::wait_any_key() { gp::wait_any_key(console_); }
+void ConsoleComputerUi::wait_any_key() { gp::wait_any_key(console_.input()); }
 
-void ConsoleComputerUi::pause_or_key(float seconds) { gp::pause_or_key(console_, seconds); }
+void ConsoleComputerUi::pause_or_key(float seconds) {
+  gp::pause_or_key(console_.canvas(), console_.input(), seconds);
+}
 
 // A steady-clock read costs no system call; the keyboard is read only when it says so.
 bool ConsoleComputerUi::input_check_due() {

@@ -20,7 +20,7 @@ void GameScreenView::announce_move(Side side, const Move& m, int value) {
 }
 
 void GameScreenView::pause_after_computer_move() {
-  pause_or_key(console_, console_.players().pause_secs);
+  pause_or_key(console_.canvas(), console_.input(), console_.players().pause_secs);
 }
 
 void GameScreenView::draw_board(const Position& board) {

@@ -2,7 +2,8 @@
 
 #include "rules/number_text.h"
 #include "screen/board_view.h"
-#include "screen/console.h"
+#include "screen/canvas.h"
+#include "screen/input.h"
 #include "screen/screen_layer.h"
 
 namespace gp {
@@ -15,53 +16,53 @@ constexpr int kScreenMask = 0x7000;
 constexpr int kCursorMask = 0x0F04;
 }  // namespace
 
-void mouse_init(Console& console) {
-  MouseInfo& m = console.mouse();
+void mouse_init(Input& input, const DisplaySettings& display) {
+  MouseInfo& m = input.mouse();
   m.mouse_present = false;
   m.mouse_shown = false;
-  if (console.display().mouse_disabled) return;
-  MouseDevice& device = console.platform().mouse();
+  if (display.mouse_disabled) return;
+  MouseDevice& device = input.mouse_device();
   m.mouse_present = device.reset() != 0;
-  console.events().reset_mouse(MouseDevice::kResetPosition);
+  input.events().reset_mouse(MouseDevice::kResetPosition);
   if (m.mouse_present) device.set_text_cursor(kSoftwareCursor, kScreenMask, kCursorMask);
 }
 
-void mouse_poll(Console& console) {
-  MouseInfo& m = console.mouse();
+void mouse_poll(Canvas& canvas, Input& input) {
+  MouseInfo& m = input.mouse();
   if (!m.mouse_present) return;
-  const MouseState st = console.events().mouse_state();
+  const MouseState st = input.events().mouse_state();
   m.mouse_buttons = st.buttons;
   m.mouse_col = st.x / kPixelsPerCell + 1;
   m.mouse_row = st.y / kPixelsPerCell + 1;
-  if (console.turn().debug_level == 0) return;
+  if (input.debug_level() == 0) return;
   // The debug line must not move the cursor or colour of the question being answered.
-  TextScreen& screen = console.screen();
-  save_cursor_state(console.canvas());
+  TextScreen& screen = canvas.screen();
+  save_cursor_state(canvas);
   screen.locate(23, 1);
   screen.color(15, 0);
   for (int n : {m.mouse_buttons, m.mouse_col, m.mouse_row}) screen.print(number_text(n));
-  restore_cursor_state(console.canvas());
+  restore_cursor_state(canvas);
 }
 
-void mouse_show(Console& console) {
-  MouseInfo& m = console.mouse();
+void mouse_show(Input& input) {
+  MouseInfo& m = input.mouse();
   if (!m.mouse_present || m.mouse_shown) return;
-  console.platform().mouse().show();
+  input.mouse_device().show();
   m.mouse_shown = true;
 }
 
-void mouse_hide(Console& console) {
-  MouseInfo& m = console.mouse();
-  if (m.mouse_present) console.platform().mouse().hide();
+void mouse_hide(Input& input) {
+  MouseInfo& m = input.mouse();
+  if (m.mouse_present) input.mouse_device().hide();
   m.mouse_shown = false;
 }
 
-void mouse_wait_release(Console& console) {
+void mouse_wait_release(Canvas& canvas, Input& input) {
   // After a hang-up the release never comes.
-  while (console.mouse().mouse_buttons != 0 && !console.quitting()) {
-    console.dispatch();
-    mouse_poll(console);
-    if (console.mouse().mouse_buttons != 0) console.idle();
+  while (input.mouse().mouse_buttons != 0 && !input.quitting()) {
+    input.dispatch();
+    mouse_poll(canvas, input);
+    if (input.mouse().mouse_buttons != 0) input.idle();
   }
 }
 

@@ -12,9 +12,11 @@
 
 namespace gp {
 
-class Console;
+class Canvas;
+class Input;
+struct DisplaySettings;
 
-// The shared mouse state, owned by the Console.
+// The shared mouse state, owned by the Input (screen/input.h).
 struct MouseInfo {
   bool mouse_present = false;  // a driver answered the reset at start-up
   bool mouse_shown = false;    // the cursor is shown now
@@ -33,16 +35,16 @@ struct DisplaySquare {
 
 // Detects and resets the driver and selects the diamond text cursor; with mouse_disabled the
 // driver is never called.
-void mouse_init(Console& console);
+void mouse_init(Input& input, const DisplaySettings& display);
 // Reads buttons and position into the shared state. With debug_level not 0 it also prints the
 // three numbers at (23, 1) in 15 on 0.
-void mouse_poll(Console& console);
-void mouse_show(Console& console);
+void mouse_poll(Canvas& canvas, Input& input);
+void mouse_show(Input& input);
 // Hides the cursor; mouse_shown is false afterwards in every case.
-void mouse_hide(Console& console);
+void mouse_hide(Input& input);
 // Polls (running events) until no button is down; the position left is where the last button
 // went up.
-void mouse_wait_release(Console& console);
+void mouse_wait_release(Canvas& canvas, Input& input);
 // The board square under the mouse, or (0, 0).
 DisplaySquare mouse_square(const MouseInfo& mouse, const GameSetup& setup);
 

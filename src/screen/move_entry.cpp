@@ -163,7 +163,7 @@ class MoveEntry {
     if (console_.narrating()) console_.narrate(side_name(side()) + " MOVE REFUSED: " + text);
     if (!assisted()) return;
     show_side_message(console_.canvas(), side(), text, 1);
-    pause_or_key(console_, kRefusalSeconds);
+    pause_or_key(console_.canvas(), console_.input(), kRefusalSeconds);
   }
 
   // H: the computer's move at the current level, kept at the end of the prompt line.
@@ -198,7 +198,7 @@ class MoveEntry {
   SquareRead read_square() {
     typed_.clear();
     const SquareRead read = poll_for_square();
-    mouse_hide(console_);
+    mouse_hide(console_.input());
     return read;
   }
 
@@ -219,11 +219,11 @@ class MoveEntry {
 
   // A click on a board square names it, replacing anything typed for this square.
   std::optional<SquareRead> poll_click() {
-    mouse_show(console_);
-    mouse_poll(console_);
+    mouse_show(console_.input());
+    mouse_poll(console_.canvas(), console_.input());
     if (console_.mouse().mouse_buttons == 0) return std::nullopt;
-    mouse_wait_release(console_);
-    mouse_hide(console_);
+    mouse_wait_release(console_.canvas(), console_.input());
+    mouse_hide(console_.input());
     const DisplaySquare square = mouse_square(console_.mouse(), console_.setup());
     if (square.row <= 0 || square.col <= 0) return std::nullopt;
     echo_col_ = stage_start_col_;
@@ -232,7 +232,7 @@ class MoveEntry {
   }
 
   std::optional<SquareRead> handle_key(Key key) {
-    mouse_hide(console_);
+    mouse_hide(console_.input());
     if (key == key::kEsc) return SquareRead{ReadEnd::kSquare, -1, -1};
     if (assisted() && key.is('U')) {
       console_.assist().takeback_requested = true;
@@ -244,7 +244,7 @@ class MoveEntry {
     }
     if (key.is('D')) {
       if (record_.draw_pending || record_.offer_draw_now) return std::nullopt;
-      ask_offer_draw(console_);
+      ask_offer_draw(console_.canvas(), console_.input(), console_.game());
       if (record_.offer_draw_now) {
         if (draw_offer_) draw_offer_();
         record_.offer_draw_now = false;
@@ -252,15 +252,18 @@ class MoveEntry {
       return SquareRead{};
     }
     if (key.is('Q') || key.is('X')) {
-      confirm_resign_or_abort(console_, 2);
+      confirm_resign_or_abort(console_.canvas(), console_.input(), console_.game(), console_.turn(),
+                              2);
       return SquareRead{};
     }
     if (key.is('R') || key.is('F')) {
-      confirm_resign_or_abort(console_, 1);
+      confirm_resign_or_abort(console_.canvas(), console_.input(), console_.game(), console_.turn(),
+                              1);
       return SquareRead{};
     }
     if (key.is('!')) {
-      if (ask_abort_game(console_) != 'Y') return std::nullopt;
+      if (ask_abort_game(console_.canvas(), console_.input(), console_.game().side_to_move) != 'Y')
+        return std::nullopt;
       console_.play(kAbortTune);
       console_.wait_tunes();
       record_.game_over = true;

@@ -207,11 +207,11 @@ void FunctionKeys::open_instructions() {
   Events& events = console_.events();
   events.disable_key(key::kF5);
   const bool mouse_was_shown = console_.mouse().mouse_shown;
-  mouse_hide(console_);
+  mouse_hide(console_.input());
   save_cursor_state(console_.canvas());
   if (viewer_) viewer_(console_, console_.state().run.viewer_ready);
   restore_cursor_state(console_.canvas());
-  if (mouse_was_shown) mouse_show(console_);
+  if (mouse_was_shown) mouse_show(console_.input());
   events.enable_key(key::kF5);
 }
 

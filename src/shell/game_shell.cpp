@@ -387,7 +387,7 @@ void GameShell::end_game() {
   recorder_.game_ended(result_text(s));
   console_.play(kEndOfGameTune);
   announce_result();
-  pause_or_key(console_, s.players.pause_secs);
+  pause_or_key(console_.canvas(), console_.input(), s.players.pause_secs);
 
   const Tally before = s.match.match_score;
   const int slot = s.game.winner ? side_number(*s.game.winner) : 0;  // ties come first
@@ -413,7 +413,7 @@ void GameShell::end_game() {
   console_.screen().print(kNextGamePrompt);
   console_.narrate(kNextGamePrompt);
   note_shown_ = false;
-  pause_or_key(console_, s.players.both_computer() ? 60.0f : 600.0f);
+  pause_or_key(console_.canvas(), console_.input(), s.players.both_computer() ? 60.0f : 600.0f);
 }
 
 void GameShell::announce_result() {
@@ -430,7 +430,7 @@ void GameShell::announce_result() {
 void GameShell::shut_down() {
   SharedState& s = console_.state();
   Events& events = console_.events();
-  mouse_hide(console_);
+  mouse_hide(console_.input());
   events.disable_all();
   console_.wait_tunes();
   if (s.run.clock_running) {
@@ -439,7 +439,7 @@ void GameShell::shut_down() {
   }
   files_.save_scores();
   files_.save_settings();
-  mouse_hide(console_);
+  mouse_hide(console_.input());
   events.disable_all();
   console_.wait_tunes();
   show_closing_screen(console_, files_.closing_notice());

@@ -23,8 +23,8 @@ void ask_line_up(ShellConsole& console, Side side) {
   } else {
     bright_on_background(console, console.palette().cyan);
     const std::string name = side == Side::White ? "WHITE" : "BLACK";
-    three_attackers =
-        ask_yes_no_at(console, 4, 1, name + ": 3 ATTACKERS [ELSE 3 DEFENDERS] (Y/N)? ") == 'Y';
+    three_attackers = ask_yes_no_at(console.canvas(), console.input(), console.game().side_to_move,
+                                    4, 1, name + ": 3 ATTACKERS [ELSE 3 DEFENDERS] (Y/N)? ") == 'Y';
   }
   s.setup.attacker_count[side] = three_attackers ? 3 : 2;
   s.setup.defender_count[side] = three_attackers ? 2 : 3;
@@ -48,15 +48,16 @@ Key read_level_answer(ShellConsole& console) {
   Key answer;
   while (answer.empty()) {
     answer = console.poll_key().upper_case();
-    mouse_show(console);
-    mouse_poll(console);
+    mouse_show(console.input());
+    mouse_poll(console.canvas(), console.input());
     if (console.mouse().mouse_buttons != 0) {
-      mouse_wait_release(console);
-      pick_prompt_char(console, answer, 2, answer_col, 1, s.run.max_level);
+      mouse_wait_release(console.canvas(), console.input());
+      pick_prompt_char(console.canvas(), console.input(), answer, 2, answer_col, 1,
+                       s.run.max_level);
     }
     if (answer.empty()) console.idle();
   }
-  mouse_hide(console);
+  mouse_hide(console.input());
   screen.locate(answer_row, answer_col);
   if (!answer.is_digit_between(1, s.run.max_level)) return key::kNone;
   return answer;
@@ -83,9 +84,10 @@ void choose_board_size(ShellConsole& console) {
   if (!settle_board_size_unasked(console.setup(), console.random(),
                                  console.players().both_computer())) {
     console.setup().board_cols =
-        ask_digit(console, "NO. OF BOARD COLS (" + number_list_text(5, 8) + ")? ", 6, 5, 8);
+        ask_digit(console.canvas(), console.input(),
+                  "NO. OF BOARD COLS (" + number_list_text(5, 8) + ")? ", 6, 5, 8);
   }
-  pause_or_key(console, 0.5f);
+  pause_or_key(console.canvas(), console.input(), 0.5f);
   clear_row(console.canvas(), 5);
   clear_row(console.canvas(), 6);
 }
@@ -94,7 +96,8 @@ void ask_game_options(ShellConsole& console) {
   SharedState& s = console.state();
   const Palette& p = console.palette();
   bright_on_background(console, p.green);
-  s.setup.game_mode = ask_yes_no_at(console, 3, 1, "HOCKEY MODE [ELSE SOCCER] (Y/N)? ") == 'Y'
+  s.setup.game_mode = ask_yes_no_at(console.canvas(), console.input(), console.game().side_to_move,
+                                    3, 1, "HOCKEY MODE [ELSE SOCCER] (Y/N)? ") == 'Y'
                           ? GameMode::kHockey
                           : GameMode::kSoccer;
   for (Side side : {Side::White, Side::Black}) {
@@ -107,7 +110,8 @@ void ask_game_options(ShellConsole& console) {
   bright_on_background(console, p.red);
   const std::string word = s.setup.game_mode == GameMode::kHockey ? "SLAP" : "KICK";
   s.setup.backward_shots_ok =
-      ask_yes_no_at(console, 5, 1, "BACKWARD " + word + "S OK FOR ATTACKERS (Y/N)? ") == 'Y';
+      ask_yes_no_at(console.canvas(), console.input(), console.game().side_to_move, 5, 1,
+                    "BACKWARD " + word + "S OK FOR ATTACKERS (Y/N)? ") == 'Y';
 }
 
 void ask_level(ShellConsole& console) {
@@ -117,7 +121,7 @@ void ask_level(ShellConsole& console) {
   while (answer.empty()) answer = read_level_answer(console);
   screen.color(console.palette().yellow, s.display.back_colour);
   screen.print(answer.text());
-  pause_or_key(console, 0.25f);
+  pause_or_key(console.canvas(), console.input(), 0.25f);
   s.turn.level = answer.digit();
   select_normal_colour(console.canvas());
   screen.locate(2, 1);

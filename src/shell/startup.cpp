@@ -246,7 +246,7 @@ void start_up(ShellConsole& console, const StartupOptions& options, const char* 
                     file_notices);
   s.run.title_text = std::string(kShortTitle);
   // The mouse.
-  mouse_init(console);
+  mouse_init(console.input(), console.display());
   // The palette for this display.
   console.palette() = Palette::for_display(s.display.colour_display);
   // The shell binds its handlers; they stay disabled until the first game starts.

@@ -236,7 +236,7 @@ TEST_F(EventsTest, KeysAndClicksWhileTheScreenIsHiddenAreThrownAway) {
   platform.push_click(5, 30);
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(console.poll_key(), key::kNone);
-    mouse_poll(console);
+    mouse_poll(canvas, input);
     EXPECT_EQ(console.mouse().mouse_buttons, 0);
   }
   EXPECT_EQ(quits, 0) << "no quit box on a hidden screen";
@@ -245,7 +245,7 @@ TEST_F(EventsTest, KeysAndClicksWhileTheScreenIsHiddenAreThrownAway) {
   platform.set_terminal_size(25, 80);
   EXPECT_EQ(console.poll_key(), key::kNone) << "the typed letters are gone";
   EXPECT_EQ(quits, 1) << "F1 and Ctrl+C together open one quit box";
-  mouse_poll(console);
+  mouse_poll(canvas, input);
   EXPECT_EQ(console.mouse().mouse_buttons, 0);
   platform.push_keys("y");
   EXPECT_EQ(console.poll_key(), Key('y'));
@@ -278,24 +278,24 @@ class HeldButtonPlatform : public FakePlatform {
 
 TEST(EventsMouse, ReleaseWhileHiddenStillComesUp) {
   UiContext<HeldButtonPlatform> ui;
-  mouse_init(ui.console);
+  mouse_init(ui.input, ui.state.display);
   ui.platform.device.now = {1, 29 * 8, 4 * 8};
-  mouse_poll(ui.console);
+  mouse_poll(ui.canvas, ui.input);
   EXPECT_EQ(ui.console.mouse().mouse_buttons, 1);
   ui.platform.set_terminal_size(10, 40);
   ui.platform.device.now = {0, 29 * 8, 4 * 8};
-  mouse_poll(ui.console);
+  mouse_poll(ui.canvas, ui.input);
   EXPECT_EQ(ui.console.mouse().mouse_buttons, 0);
   ui.platform.device.now = {1, 9 * 8, 9 * 8};  // pressed and held while hidden
-  mouse_poll(ui.console);
+  mouse_poll(ui.canvas, ui.input);
   ui.platform.set_terminal_size(25, 80);
-  mouse_poll(ui.console);
+  mouse_poll(ui.canvas, ui.input);
   EXPECT_EQ(ui.console.mouse().mouse_buttons, 0);
   ui.platform.device.now = {0, 9 * 8, 9 * 8};  // its release is swallowed with it
-  mouse_poll(ui.console);
+  mouse_poll(ui.canvas, ui.input);
   EXPECT_EQ(ui.console.mouse().mouse_buttons, 0);
   ui.platform.device.now = {1, 9 * 8, 9 * 8};
-  mouse_poll(ui.console);
+  mouse_poll(ui.canvas, ui.input);
   EXPECT_EQ(ui.console.mouse().mouse_buttons, 1) << "the next press counts again";
 }
 
@@ -303,7 +303,7 @@ TEST(EventsMouse, ReleaseWhileHiddenStillComesUp) {
 // move, not a long queue; a press keeps the place where it happened.
 TEST(EventsMouse, MovesWaitingAreOneMoveAndPressesKeepTheirPlace) {
   UiContext<HeldButtonPlatform> ui;
-  mouse_init(ui.console);
+  mouse_init(ui.input, ui.state.display);
   auto at = [&](int buttons, int col) {
     ui.platform.device.now = {buttons, (col - 1) * 8, 4 * 8};
     ui.console.dispatch();
@@ -316,7 +316,7 @@ TEST(EventsMouse, MovesWaitingAreOneMoveAndPressesKeepTheirPlace) {
   for (int col = 1; col <= 80; ++col) at(0, col);
   std::vector<std::pair<int, int>> seen;  // buttons, column
   for (int i = 0; i < 6; ++i) {
-    mouse_poll(ui.console);
+    mouse_poll(ui.canvas, ui.input);
     seen.emplace_back(ui.console.mouse().mouse_buttons, ui.console.mouse().mouse_col);
   }
   EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{

@@ -14,7 +14,7 @@ class MouseTest : public ScreenTest {
   // Polls until the scripted click's press is seen.
   void poll_until_pressed() {
     for (int i = 0; i < 100 && console.mouse().mouse_buttons == 0; ++i) {
-      mouse_poll(console);
+      mouse_poll(canvas, input);
       if (console.mouse().mouse_buttons == 0) console.idle();
     }
   }
@@ -23,46 +23,46 @@ class MouseTest : public ScreenTest {
 TEST_F(MouseTest, SwitchDNeverCallsTheDriver) {
   state.display.mouse_disabled = true;
   platform.push_click(5, 5);
-  mouse_init(console);
+  mouse_init(input, state.display);
   EXPECT_FALSE(platform.mouse_was_reset());
   EXPECT_FALSE(console.mouse().mouse_present);
-  mouse_show(console);
-  mouse_poll(console);
+  mouse_show(input);
+  mouse_poll(canvas, input);
   EXPECT_FALSE(console.mouse().mouse_shown);
   EXPECT_EQ(console.mouse().mouse_buttons, 0);
 }
 
 TEST_F(MouseTest, NoButtonsMeansNoMouseAndPausesIgnoreClicks) {
   platform.set_mouse_buttons(0);
-  mouse_init(console);
+  mouse_init(input, state.display);
   EXPECT_TRUE(platform.mouse_was_reset());
   EXPECT_FALSE(console.mouse().mouse_present);
-  mouse_show(console);
-  mouse_hide(console);
+  mouse_show(input);
+  mouse_hide(input);
   EXPECT_FALSE(console.mouse().mouse_shown);
   platform.push_click_at(0.1, 10, 10);
-  pause_or_key(console, 0.5f);
+  pause_or_key(canvas, input, 0.5f);
   EXPECT_GE(platform.now(), 0.5);
 }
 
 TEST_F(MouseTest, ShowAndHideFollowTheDriver) {
-  mouse_init(console);
-  mouse_show(console);
+  mouse_init(input, state.display);
+  mouse_show(input);
   EXPECT_TRUE(console.mouse().mouse_shown);
   EXPECT_TRUE(platform.mouse_shown());
-  mouse_hide(console);
+  mouse_hide(input);
   EXPECT_FALSE(console.mouse().mouse_shown);
   EXPECT_FALSE(platform.mouse_shown());
 }
 
 TEST_F(MouseTest, ReleaseLeavesThePositionWhereTheButtonWentUp) {
-  mouse_init(console);
+  mouse_init(input, state.display);
   platform.push_click_at(0, 7, 30, 1, 9, 44);
   poll_until_pressed();
   EXPECT_EQ(console.mouse().mouse_buttons, 1);
   EXPECT_EQ(console.mouse().mouse_row, 7);
   EXPECT_EQ(console.mouse().mouse_col, 30);
-  mouse_wait_release(console);
+  mouse_wait_release(canvas, input);
   EXPECT_EQ(console.mouse().mouse_buttons, 0);
   EXPECT_EQ(console.mouse().mouse_row, 9);
   EXPECT_EQ(console.mouse().mouse_col, 44);
@@ -92,13 +92,13 @@ TEST(MousePixels, CornersMapToTheCornerCells) {
   Random random;
   Events events(platform, screen);
   Console console(platform, screen, state, random, events);
-  mouse_init(console);
+  mouse_init(console.input(), state.display);
   platform.pixels.position = {0, 0, 0};
-  mouse_poll(console);
+  mouse_poll(console.canvas(), console.input());
   EXPECT_EQ(console.mouse().mouse_row, 1);
   EXPECT_EQ(console.mouse().mouse_col, 1);
   platform.pixels.position = {2, 639, 199};
-  mouse_poll(console);
+  mouse_poll(console.canvas(), console.input());
   EXPECT_EQ(console.mouse().mouse_row, 25);
   EXPECT_EQ(console.mouse().mouse_col, 80);
   EXPECT_EQ(console.mouse().mouse_buttons, 2);
@@ -132,7 +132,7 @@ TEST_F(MouseTest, TopLeftSquareIsBoardRow8WithWhiteAtTheBottom) {
 }
 
 TEST_F(MouseTest, DebugLevelPrintsThePollAtRow23WithoutMovingTheCursor) {
-  mouse_init(console);
+  mouse_init(input, state.display);
   state.turn.debug_level = 1;
   screen.locate(4, 40);
   screen.color(12, 1);

@@ -56,7 +56,7 @@ class MoveEntryTest : public ConsoleFixture {
     state.game.side_to_move = Side::Black;
     rules.setup_kickoff(state.game.game_board);
     rules.set_goal_rows();
-    mouse_init(console);
+    mouse_init(input, state.display);
   }
 
   void type(std::string_view keys) {

@@ -36,7 +36,7 @@ TEST_F(PromptsTest, ReadYesNoTakesLowerCaseAndIgnoresOtherKeys) {
   for (char key : {'\r', 'x', '7'}) platform.push_key_at(kLater, Key(key));
   platform.push_key_at(kLater, key::kF1);
   platform.push_key_at(kLater, Key('n'));
-  EXPECT_EQ(read_yes_no(console), 'N');
+  EXPECT_EQ(read_yes_no(canvas, input, state.game.side_to_move), 'N');
   EXPECT_EQ(text_at(4, 41, 3), "NO ");
   EXPECT_EQ(screen.cell(4, 41).attr, make_attr(12, 1));
   EXPECT_EQ(platform.keys_waiting(), 0u);
@@ -55,7 +55,7 @@ TEST_F(PromptsTest, ReadYesNoShortensTheEchoAtTheRightEdge) {
     screen.print(std::string(80, '.'));
     screen.locate(10, c.col);
     platform.push_key_at(platform.now() + kLater, Key(c.key[0]));
-    read_yes_no(console);
+    read_yes_no(canvas, input, state.game.side_to_move);
     const std::string echo = c.echo;
     EXPECT_EQ(text_at(10, c.col, static_cast<int>(echo.size())), echo) << c.col << c.key;
     if (c.col + echo.size() <= 80) {
@@ -70,19 +70,21 @@ TEST_F(PromptsTest, ClickOnYAnswersAndClickOnSlashDoesNothing) {
   platform.push_click_at(kLater, 4, 36);
   platform.push_click_at(kLater, 5, 35);  // right column, wrong row
   platform.push_click_at(kLater, 4, 35);
-  EXPECT_EQ(read_yes_no(console), 'Y');
+  EXPECT_EQ(read_yes_no(canvas, input, state.game.side_to_move), 'Y');
   EXPECT_EQ(platform.clicks_waiting(), 0u);
   EXPECT_FALSE(platform.mouse_shown());
 
   print_prompt_ending_at(41);
   platform.push_click_at(platform.now() + kLater, 4, 37);
-  EXPECT_EQ(read_yes_no(console), 'N');
+  EXPECT_EQ(read_yes_no(canvas, input, state.game.side_to_move), 'N');
 }
 
 TEST_F(PromptsTest, AskYesNoAtShowsTheAnswerThenRemovesTheQuestion) {
   screen.color(11, 1);
   platform.push_key_at(kLater, Key('y'));
-  EXPECT_EQ(ask_yes_no_at(console, 3, 10, "ALLOW DRAW OFFERS (Y/N)? "), 'Y');
+  EXPECT_EQ(
+      ask_yes_no_at(canvas, input, state.game.side_to_move, 3, 10, "ALLOW DRAW OFFERS (Y/N)? "),
+      'Y');
   EXPECT_EQ(text_at(3, 10, 71), std::string(71, ' '));
   EXPECT_EQ(platform.tone_frequencies(), (std::vector<double>{332, 0}));
   EXPECT_GE(platform.now(), 0.25) << "the answer stays a quarter second";
@@ -92,7 +94,7 @@ TEST_F(PromptsTest, AskDigitTakesOnlyDigitsInRangeByKey) {
   for (char key : {'4', '9', '0', 'a'}) platform.push_key_at(kLater, Key(key));
   platform.push_key_at(kLater, Key('6'));
   const std::string prompt = "NO. OF BOARD COLS (" + number_list_text(5, 8) + ")? ";
-  EXPECT_EQ(ask_digit(console, prompt, 2, 5, 8), 6);
+  EXPECT_EQ(ask_digit(canvas, input, prompt, 2, 5, 8), 6);
   EXPECT_EQ(text_at(2, 1, 30), "NO. OF BOARD COLS (5,6,7,8)? 6");
   EXPECT_EQ(screen.cell(2, 30).attr, make_attr(14, 1));
   EXPECT_EQ(screen.cell(2, 1).attr, make_attr(11, 1));
@@ -103,13 +105,13 @@ TEST_F(PromptsTest, AskDigitTakesAClickOnADigitOfTheList) {
   // The list "5,6,7,8" starts at column 20: 5 at 20, 6 at 22.
   platform.push_click_at(kLater, 2, 19);  // the "(": ignored
   platform.push_click_at(kLater, 2, 22);
-  EXPECT_EQ(ask_digit(console, "NO. OF BOARD COLS (5,6,7,8)? ", 2, 5, 8), 6);
+  EXPECT_EQ(ask_digit(canvas, input, "NO. OF BOARD COLS (5,6,7,8)? ", 2, 5, 8), 6);
 }
 
 TEST_F(PromptsTest, AskDigitIgnoresDigitsOfThePromptOutsideTheRange) {
   platform.push_click_at(kLater, 2, 12);  // the 3 in "LEVEL 3 OR 4": out of range 4..4
   platform.push_click_at(kLater, 2, 17);
-  EXPECT_EQ(ask_digit(console, "PICK LEVEL 3 OR 4? ", 2, 4, 4), 4);
+  EXPECT_EQ(ask_digit(canvas, input, "PICK LEVEL 3 OR 4? ", 2, 4, 4), 4);
 }
 
 TEST(NumberListText, Cases) {
@@ -119,39 +121,39 @@ TEST(NumberListText, Cases) {
 }
 
 TEST_F(PromptsTest, PauseEndsAfterItsTimeWithoutInput) {
-  pause_or_key(console, 0.5f);
+  pause_or_key(canvas, input, 0.5f);
   EXPECT_GE(platform.now(), 0.5);
   EXPECT_LT(platform.now(), 0.6);
 }
 
 TEST_F(PromptsTest, PauseEndsAtOnceOnAKey) {
   platform.push_key_at(0.1, Key('k'));
-  pause_or_key(console, 5.0f);
+  pause_or_key(canvas, input, 5.0f);
   EXPECT_LT(platform.now(), 0.2);
   EXPECT_EQ(platform.keys_waiting(), 0u);
 }
 
 TEST_F(PromptsTest, PauseEndsOnAClickOnlyWhileTheMouseCursorIsShown) {
   platform.push_click_at(0.1, 12, 40);
-  pause_or_key(console, 1.0f);
+  pause_or_key(canvas, input, 1.0f);
   EXPECT_GE(platform.now(), 1.0) << "hidden cursor: the click does not count";
 
-  mouse_show(console);
+  mouse_show(input);
   const double start = platform.now();
   platform.push_click_at(start + 0.1, 12, 40);
-  pause_or_key(console, 1.0f);
+  pause_or_key(canvas, input, 1.0f);
   EXPECT_LT(platform.now() - start, 0.2);
 }
 
 TEST_F(PromptsTest, PauseOverMidnightEndsAtMidnight) {
   platform.set_time_of_day(24 * 3600.0 - 0.3);
-  pause_or_key(console, 5.0f);
+  pause_or_key(canvas, input, 5.0f);
   EXPECT_LT(platform.now(), 0.5);
 }
 
 TEST_F(PromptsTest, PauseWaitsForTheTuneQueueFirst) {
   console.play("MBT120L4C");  // a quarter note at 120: half a second
-  pause_or_key(console, 0.1f);
+  pause_or_key(canvas, input, 0.1f);
   EXPECT_GE(platform.now(), 0.6);
 }
 
@@ -159,7 +161,7 @@ TEST_F(PromptsTest, WaitAnyKeyDiscardsEarlierKeysAndIgnoresTheMouse) {
   platform.push_key(Key('a'));
   platform.push_click_at(0.1, 3, 3);
   platform.push_key_at(0.3, Key('b'));
-  wait_any_key(console);
+  wait_any_key(input);
   EXPECT_GE(platform.now(), 0.3);
   EXPECT_EQ(platform.keys_waiting(), 0u);
 }
@@ -173,9 +175,9 @@ TEST_F(PromptsTest, EveryWaitEndsAtOnceWhileAQuitIsUnderWay) {
     state.turn.quit_requested = !hang_up;
     state.display.hung_up = hang_up;
     const double start = platform.now();
-    EXPECT_EQ(read_yes_no(console), 'N');
-    wait_any_key(console);
-    pause_or_key(console, 600);
+    EXPECT_EQ(read_yes_no(canvas, input, state.game.side_to_move), 'N');
+    wait_any_key(input);
+    pause_or_key(canvas, input, 600);
     console.play("MBT32L1CCCC");  // eight seconds
     console.wait_tunes();
     EXPECT_LT(platform.now() - start, 0.5);
@@ -186,14 +188,14 @@ TEST_F(PromptsTest, ResignNeedsTwoYeses) {
   state.game.side_to_move = Side::White;
   platform.push_key_at(kAfterBeep, Key('y'));
   platform.push_key_at(2 * kAfterBeep, Key('n'));
-  confirm_resign_or_abort(console, 1);
+  confirm_resign_or_abort(canvas, input, console.game(), console.turn(), 1);
   EXPECT_FALSE(state.game.game_over);
   EXPECT_EQ(text_at(4, 29, 20), "ARE YOU SURE (Y/N)? ");
   EXPECT_EQ(platform.tone_frequencies(), (std::vector<double>{900, 0, 900, 0}));
 
   platform.push_key_at(platform.now() + kAfterBeep, Key('Y'));
   platform.push_key_at(platform.now() + 2 * kAfterBeep, Key('Y'));
-  confirm_resign_or_abort(console, 1);
+  confirm_resign_or_abort(canvas, input, console.game(), console.turn(), 1);
   EXPECT_TRUE(state.game.game_over);
   EXPECT_EQ(state.game.winner, Side::Black);
   EXPECT_FALSE(state.turn.stop_requested());
@@ -202,13 +204,13 @@ TEST_F(PromptsTest, ResignNeedsTwoYeses) {
 TEST_F(PromptsTest, AbortWithTwoYesesEndsWithoutAWinner) {
   state.game.side_to_move = Side::Black;
   platform.push_key_at(kAfterBeep, Key('n'));
-  confirm_resign_or_abort(console, 2);
+  confirm_resign_or_abort(canvas, input, console.game(), console.turn(), 2);
   EXPECT_FALSE(state.game.game_over);
   EXPECT_EQ(text_at(21, 29, 21), "ABORT GAME (Y/N)? NO ");
 
   platform.push_key_at(platform.now() + kAfterBeep, Key('y'));
   platform.push_key_at(platform.now() + 2 * kAfterBeep, Key('y'));
-  confirm_resign_or_abort(console, 2);
+  confirm_resign_or_abort(canvas, input, console.game(), console.turn(), 2);
   EXPECT_TRUE(state.game.game_over);
   EXPECT_TRUE(state.turn.stop_requested());
   EXPECT_EQ(state.game.winner, std::nullopt);
@@ -224,7 +226,7 @@ TEST_F(PromptsTest, AbortGameQuestionPutsTheLineBackExactly) {
   const int cursor_col = screen.cursor_col();
 
   platform.push_key_at(kAfterBeep, Key('n'));
-  EXPECT_EQ(ask_abort_game(console), 'N');
+  EXPECT_EQ(ask_abort_game(canvas, input, state.game.side_to_move), 'N');
   for (int c = 1; c <= 80; ++c) EXPECT_EQ(screen.cell(4, c), before[c]) << c;
   EXPECT_EQ(screen.cursor_row(), 4);
   EXPECT_EQ(screen.cursor_col(), cursor_col) << "move entry types on where it was";
@@ -234,12 +236,12 @@ TEST_F(PromptsTest, AbortGameQuestionPutsTheLineBackExactly) {
 TEST_F(PromptsTest, OfferDrawSetsTheFlag) {
   state.game.side_to_move = Side::Black;
   platform.push_key_at(kAfterBeep, Key('y'));
-  ask_offer_draw(console);
+  ask_offer_draw(canvas, input, console.game());
   EXPECT_TRUE(state.game.offer_draw_now);
   EXPECT_EQ(text_at(21, 29, 23), "OFFER A DRAW (Y/N)? YES");
 
   platform.push_key_at(platform.now() + kAfterBeep, Key('n'));
-  ask_offer_draw(console);
+  ask_offer_draw(canvas, input, console.game());
   EXPECT_FALSE(state.game.offer_draw_now);
 }
 
@@ -257,7 +259,7 @@ TEST_F(PromptsTest, FunctionKeysKeepWorkingDuringAQuestion) {
   print_prompt_ending_at(41);
   platform.push_key_at(kLater, key::function(2));
   platform.push_key_at(kLater, Key('y'));
-  EXPECT_EQ(read_yes_no(console), 'Y');
+  EXPECT_EQ(read_yes_no(canvas, input, state.game.side_to_move), 'Y');
   EXPECT_EQ(sound_toggles, 1);
   EXPECT_EQ(text_at(4, 41, 3), "YES");
 }

@@ -18,7 +18,7 @@ class ScreenTest : public UiTest<> {
   }
 
   // Starts the mouse as start-up does.
-  void start_mouse() { mouse_init(console); }
+  void start_mouse() { mouse_init(input, state.display); }
 
   // The characters as they stand, code page 437 bytes.
   std::string raw_text(int row, int col, int length) const {

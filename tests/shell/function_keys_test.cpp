@@ -265,8 +265,8 @@ TEST_F(FunctionKeysTest, StopWhileTheQuitBoxWaitsAnswersIt) {
 }
 
 TEST_F(FunctionKeysTest, InstructionsKeyRunsTheViewerWithTheMouseHidden) {
-  mouse_init(console);
-  mouse_show(console);
+  mouse_init(input, state.display);
+  mouse_show(input);
   screen.locate(5, 6);
   press(5);
   EXPECT_EQ(viewer_calls, 1);

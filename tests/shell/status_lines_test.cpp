@@ -174,18 +174,18 @@ TEST_F(StatusLinesTest, LegendClickRunsTheKeysHandler) {
   keys.install_handlers();
   events.set_click_keys([this](int row, int col) { return legend_key_at(screen, row, col); });
   events.enable_all();
-  mouse_init(console);
+  mouse_init(input, state.display);
   state.turn.level = 3;
   paint_status_frame(console);
   platform.push_click(25, 50);
   console.dispatch();
   EXPECT_EQ(state.turn.level, 4);
   EXPECT_EQ(text_at(25, 46, 15), "F7/F8=LEVEL (4)");
-  mouse_poll(console);
+  mouse_poll(canvas, input);
   EXPECT_EQ(console.mouse().mouse_buttons, 0);
   platform.push_click(10, 10);  // elsewhere: an ordinary click
   console.dispatch();
-  mouse_poll(console);
+  mouse_poll(canvas, input);
   EXPECT_EQ(console.mouse().mouse_buttons, 1);
   EXPECT_EQ(state.turn.level, 4);
 }
