@@ -26,22 +26,22 @@ struct Colour {
 
 // Dark squares (row + column even) are solid black, light ones solid white, by board
 // coordinates, so the pattern does not flip with the orientation.
-Colour square_colour(const Console& console, int board_row, int col) {
+Colour square_colour(const Canvas& canvas, int board_row, int col) {
   if ((board_row + col) % 2 == 0) return {0, 7};
-  return {7, console.display().back_colour};
+  return {7, canvas.display().back_colour};
 }
 
 // The colour of the three middle characters, or nothing for a code the board never holds.
-bool piece_colour(const Console& console, int code, int board_row, Colour square, Colour& out) {
-  const bool colour = console.display().colour_display;
+bool piece_colour(const Canvas& canvas, int code, int board_row, Colour square, Colour& out) {
+  const bool colour = canvas.display().colour_display;
   if (code == kEmpty) {
     out = square;
   } else if (code >= -kGoalie && code <= -kAttacker) {
-    out = {colour ? console.display().white_side_colour : 15, 0};
+    out = {colour ? canvas.display().white_side_colour : 15, 0};
   } else if (code >= kAttacker && code <= kGoalie) {
-    out = {colour ? console.display().black_side_colour : 7, 0};
+    out = {colour ? canvas.display().black_side_colour : 7, 0};
   } else if (code == kPuck) {
-    const bool on_home_row = board_row == 1 || board_row == console.setup().board_rows;
+    const bool on_home_row = board_row == 1 || board_row == canvas.board_orientation().board_rows;
     out = colour ? Colour{on_home_row ? 16 + 11 : 3, 0} : Colour{7, 0};
   } else if (code == kBlocked) {
     out = colour ? Colour{15, 1} : Colour{0, 7};
@@ -52,7 +52,7 @@ bool piece_colour(const Console& console, int code, int board_row, Colour square
 }
 
 // The three middle characters of a square's upper (line 0) or lower (line 1) text row.
-std::string piece_glyph(const Console& console, int code, int line) {
+std::string piece_glyph(const Canvas& canvas, int code, int line) {
   auto text = [](std::uint8_t a, std::uint8_t b, std::uint8_t c) {
     return std::string{static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)};
   };
@@ -64,7 +64,7 @@ std::string piece_glyph(const Console& console, int code, int line) {
   if (code == kBlocked) return "XXX";
   const int kind = code < 0 ? -code : code;
   const std::uint8_t letter = static_cast<std::uint8_t>("?ADG"[kind]);
-  if (code < 0 && !console.display().colour_display && console.display().alt_mono_glyphs) {
+  if (code < 0 && !canvas.display().colour_display && canvas.display().alt_mono_glyphs) {
     return text(kBottomTee, letter, kTopLeft);
   }
   return text(kTripleBar, letter, kTripleBar);
@@ -75,11 +75,11 @@ bool is_drawable(int code) {
          (code >= -kGoalie && code <= kGoalie);
 }
 
-void count_pieces_into_header(const Console& console, Position& position) {
+void count_pieces_into_header(const Canvas& canvas, Position& position) {
   int white = 0;
   int black = 0;
-  for (int r = 1; r <= console.setup().board_rows && r < kGridSize; ++r) {
-    for (int c = 1; c <= console.setup().board_cols && c < kGridSize; ++c) {
+  for (int r = 1; r <= canvas.board_orientation().board_rows && r < kGridSize; ++r) {
+    for (int c = 1; c <= canvas.board_orientation().board_cols && c < kGridSize; ++c) {
       const int code = position.cell[r][c];
       if (code < 0) ++white;
       if (code > 0 && code != kPuck && code != kBlocked) ++black;
@@ -95,12 +95,12 @@ constexpr std::uint8_t kFromMark = 250;
 constexpr std::uint8_t kToMark = 4;
 constexpr std::uint8_t kPuckMark = 9;
 
-void mark_square(Console& console, int board_row, int col, std::uint8_t mark, int colour) {
-  if (board_row < 1 || board_row > console.setup().board_rows || col < 1 ||
-      col > console.setup().board_cols)
+void mark_square(Canvas& canvas, int board_row, int col, std::uint8_t mark, int colour) {
+  if (board_row < 1 || board_row > canvas.board_orientation().board_rows || col < 1 ||
+      col > canvas.board_orientation().board_cols)
     return;
-  TextScreen& screen = console.screen();
-  const int top = square_screen_row(display_row(console.board_orientation(), board_row));
+  TextScreen& screen = canvas.screen();
+  const int top = square_screen_row(display_row(canvas.board_orientation(), board_row));
   const int left = square_screen_col(col);
   screen.color(colour, 0);
   for (int line = 0; line < 2; ++line) {
@@ -112,50 +112,48 @@ void mark_square(Console& console, int board_row, int col, std::uint8_t mark, in
 }
 
 // The playing area is the game board's (the header's counts may not be recounted yet).
-bool is_game_position(const Console& console, const Position& position) {
-  const Position& game = console.game().game_board;
-  for (int r = 1; r <= console.setup().board_rows && r < kGridSize; ++r) {
-    for (int c = 1; c <= console.setup().board_cols && c < kGridSize; ++c) {
+bool is_game_position(const Canvas& canvas, const Position& game, const Position& position) {
+  for (int r = 1; r <= canvas.board_orientation().board_rows && r < kGridSize; ++r) {
+    for (int c = 1; c <= canvas.board_orientation().board_cols && c < kGridSize; ++c) {
       if (position.cell[r][c] != game.cell[r][c]) return false;
     }
   }
   return true;
 }
 
-void mark_last_moves(Console& console) {
-  const MoveMarks& marks = console.assist().marks;
+void mark_last_moves(Canvas& canvas, const MoveMarks& marks) {
   const Side newer = marks.newest_side;
   for (Side side : {opponent(newer), newer}) {
     if (!marks.last_move[side]) continue;
     const Move& m = *marks.last_move[side];
-    const DisplaySettings& d = console.display();
+    const DisplaySettings& d = canvas.display();
     const int colour = d.colour_display
                            ? (side == Side::White ? d.white_side_colour : d.black_side_colour) + 8
                            : 15;
-    mark_square(console, m.from_row, m.from_col, kFromMark, colour);
-    mark_square(console, m.to_row, m.to_col, kToMark, colour);
-    mark_square(console, m.puck_row, m.puck_col, kPuckMark, colour);
+    mark_square(canvas, m.from_row, m.from_col, kFromMark, colour);
+    mark_square(canvas, m.to_row, m.to_col, kToMark, colour);
+    mark_square(canvas, m.puck_row, m.puck_col, kPuckMark, colour);
   }
 }
 
 }  // namespace
 
-void draw_square(Console& console, const Position& position, int board_row, int col) {
+void draw_square(Canvas& canvas, const Position& position, int board_row, int col) {
   if (board_row < 1 || board_row >= kGridSize || col < 1 || col >= kGridSize) return;
-  TextScreen& screen = console.screen();
+  TextScreen& screen = canvas.screen();
   const int code = position.cell[board_row][col];
-  const int top = square_screen_row(display_row(console.board_orientation(), board_row));
+  const int top = square_screen_row(display_row(canvas.board_orientation(), board_row));
   const int left = square_screen_col(col);
-  const Colour square = square_colour(console, board_row, col);
+  const Colour square = square_colour(canvas, board_row, col);
   Colour piece;
-  const bool drawable = is_drawable(code) && piece_colour(console, code, board_row, square, piece);
+  const bool drawable = is_drawable(code) && piece_colour(canvas, code, board_row, square, piece);
   for (int line = 0; line < 2; ++line) {
     screen.locate(top + line, left);
     screen.color(square.fg, square.bg);
     screen.put_char(kBlock);
     if (drawable) {
       screen.color(piece.fg, piece.bg);
-      screen.print(piece_glyph(console, code, line));
+      screen.print(piece_glyph(canvas, code, line));
     } else {
       screen.locate(top + line, left + 4);  // unknown codes leave the middle as it was
     }
@@ -164,55 +162,58 @@ void draw_square(Console& console, const Position& position, int board_row, int 
   }
 }
 
-void draw_board(Console& console, Position& position) {
-  TextScreen& screen = console.screen();
-  count_pieces_into_header(console, position);
-  for (int r = 1; r <= console.setup().board_rows; ++r) {
-    for (int c = 1; c <= console.setup().board_cols; ++c) draw_square(console, position, r, c);
+void draw_board(Canvas& canvas, const AssistState& assist, const Position& game_board,
+                Position& position) {
+  TextScreen& screen = canvas.screen();
+  count_pieces_into_header(canvas, position);
+  for (int r = 1; r <= canvas.board_orientation().board_rows; ++r) {
+    for (int c = 1; c <= canvas.board_orientation().board_cols; ++c)
+      draw_square(canvas, position, r, c);
   }
   // Only the game's own position carries the marks, not a board that a search trace shows.
-  if (console.assist().on && is_game_position(console, position)) mark_last_moves(console);
-  set_side_colour(console.canvas(), Side::White, 0);
+  if (assist.on && is_game_position(canvas, game_board, position))
+    mark_last_moves(canvas, assist.marks);
+  set_side_colour(canvas, Side::White, 0);
   screen.locate(square_screen_row(1), 26);
-  print_using(console.screen(), "##", {static_cast<double>(position.piece_count(Side::White))});
-  set_side_colour(console.canvas(), Side::Black, 0);
-  screen.locate(2 * console.setup().board_rows + 2, 26);
-  print_using(console.screen(), "##", {static_cast<double>(position.piece_count(Side::Black))});
-  select_normal_colour(console.canvas());
+  print_using(canvas.screen(), "##", {static_cast<double>(position.piece_count(Side::White))});
+  set_side_colour(canvas, Side::Black, 0);
+  screen.locate(2 * canvas.board_orientation().board_rows + 2, 26);
+  print_using(canvas.screen(), "##", {static_cast<double>(position.piece_count(Side::Black))});
+  select_normal_colour(canvas);
 }
 
-void ask_board_orientation(Console& console) {
-  TextScreen& screen = console.screen();
-  const Palette& pal = console.palette();
+void ask_board_orientation(Canvas& canvas, Input& input, DisplaySettings& display) {
+  TextScreen& screen = canvas.screen();
+  const Palette& pal = canvas.palette();
   constexpr int kRow = 6;
-  console.display().white_home_at_bottom = false;
-  clear_row(console.canvas(), kRow);
-  screen.color(pal.cyan + pal.bright, console.display().back_colour);
+  display.white_home_at_bottom = false;
+  clear_row(canvas, kRow);
+  screen.color(pal.cyan + pal.bright, display.back_colour);
   screen.locate(kRow, 1);
   screen.print("WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ");
   const ScreenPos answer_at{screen.cursor_row(), screen.cursor_col()};
-  narrate_question(console.canvas());
-  console.discard_keys();
+  narrate_question(canvas);
+  input.discard_keys();
   Key answer;
   while (!answer.is_digit_between(1, 2)) {
-    answer = console.poll_key();
-    mouse_show(console.input());
-    mouse_poll(console.canvas(), console.input());
-    if (console.mouse().mouse_buttons != 0) {
-      mouse_wait_release(console.canvas(), console.input());
-      mouse_hide(console.input());
-      pick_prompt_char(console.canvas(), console.input(), answer, kRow, answer_at.col, 1, 2);
+    answer = input.poll_key();
+    mouse_show(input);
+    mouse_poll(canvas, input);
+    if (input.mouse().mouse_buttons != 0) {
+      mouse_wait_release(canvas, input);
+      mouse_hide(input);
+      pick_prompt_char(canvas, input, answer, kRow, answer_at.col, 1, 2);
     } else if (answer.empty()) {
-      console.idle();
+      input.idle();
     }
   }
-  screen.color(pal.yellow, console.display().back_colour);
+  screen.color(pal.yellow, display.back_colour);
   screen.locate(answer_at.row, answer_at.col);
   screen.print(answer.text());
-  console.display().white_home_at_bottom = answer.is('1');
-  mouse_hide(console.input());
-  pause_or_key(console.canvas(), console.input(), 0.5f);
-  clear_row(console.canvas(), kRow);
+  display.white_home_at_bottom = answer.is('1');
+  mouse_hide(input);
+  pause_or_key(canvas, input, 0.5f);
+  clear_row(canvas, kRow);
 }
 
 }  // namespace gp

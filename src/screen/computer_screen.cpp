@@ -140,7 +140,7 @@ void ScreenSearchDisplay::show_eval_count(const SearchReport& report) {
 
 void ScreenSearchDisplay::trace_draw_ply(const Position& board) {
   Position shown = board;  // draw_board recounts the header of the copy
-  draw_board(console_, shown);
+  draw_board(console_.canvas(), console_.assist(), console_.game().game_board, shown);
 }
 
 void ScreenSearchDisplay::trace_show_move(int p, Side side, int index, int count, const Move& move,
@@ -228,7 +228,7 @@ void ConsoleComputerUi::show_no_move_found() {
 
 void ConsoleComputerUi::draw_board(const Position& board) {
   Position shown = board;
-  gp::draw_board(console_, shown);
+  gp::draw_board(console_.canvas(), console_.assist(), console_.game().game_board, shown);
 }
 
 void ConsoleComputerUi::show_draw_countdown() {

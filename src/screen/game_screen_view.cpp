@@ -25,7 +25,7 @@ void GameScreenView::pause_after_computer_move() {
 
 void GameScreenView::draw_board(const Position& board) {
   Position shown = board;  // the header counts are recounted on the copy
-  gp::draw_board(console_, shown);
+  gp::draw_board(console_.canvas(), console_.assist(), console_.game().game_board, shown);
 }
 
 void GameScreenView::move_tone(Random& random) {

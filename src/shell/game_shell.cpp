@@ -117,12 +117,12 @@ void GameShell::start_game() {
   const bool ask = s.match.game_no == 1 || !s.players.both_computer();
   if (ask) {
     ask_allow_draw_offers(console_, game_);
-    ask_board_orientation(console_);
+    ask_board_orientation(console_.canvas(), console_.input(), console_.display());
   }
   if (ask && !s.run.resumed_game) ask_game_options(console_);
   show_shot_rule(console_.canvas(), console_.setup());
   if (!s.run.resumed_game) game_.rules().setup_kickoff(s.game.game_board);
-  draw_board(console_, s.game.game_board);
+  draw_board(console_.canvas(), console_.assist(), console_.game().game_board, s.game.game_board);
 
   events.disable_key(key::kF7);
   events.disable_key(key::kF8);
@@ -210,7 +210,7 @@ void GameShell::take_back() {
 
   clear_side_message(console_.canvas(), Side::White);
   clear_side_message(console_.canvas(), Side::Black);
-  draw_board(console_, s.game.game_board);
+  draw_board(console_.canvas(), console_.assist(), console_.game().game_board, s.game.game_board);
   const std::string_view note = moved_back ? "MOVE TAKEN BACK" : "NO MOVE TO TAKE BACK";
   console_.narrate(note);
   show_assist_note(note);

@@ -55,7 +55,7 @@ const std::vector<std::string> kWhiteAtTop{
 
 TEST_F(BoardViewTest, ColourBoardWithWhiteAtTheTop) {
   Position p = sample_position();
-  draw_board(console, p);
+  draw_board(canvas, state.assist, state.game.game_board, p);
   EXPECT_EQ(board_rows_text(), kWhiteAtTop);
   expect_outside_board_blank();
   EXPECT_EQ(p.piece_count(Side::White), 5);
@@ -77,7 +77,7 @@ TEST_F(BoardViewTest, ColourBoardWithWhiteAtTheTop) {
 TEST_F(BoardViewTest, WhiteAtTheBottomFlipsRowsButNotColoursOrCounts) {
   state.display.white_home_at_bottom = true;
   Position p = sample_position();
-  draw_board(console, p);
+  draw_board(canvas, state.assist, state.game.game_board, p);
   std::vector<std::string> flipped(kWhiteAtTop.rbegin(), kWhiteAtTop.rend());
   // Rows flip in pairs (each square is two rows high); the counts stay at rows 5 and 18.
   for (std::size_t i = 0; i < flipped.size(); i += 2) std::swap(flipped[i], flipped[i + 1]);
@@ -100,7 +100,7 @@ TEST_F(BoardViewTest, MonochromeUsesIntensityOnly) {
   state.display.back_colour = 0;
   state.display.white_side_colour = state.display.black_side_colour = 7;
   Position p = sample_position(8);
-  draw_board(console, p);
+  draw_board(canvas, state.assist, state.game.game_board, p);
   EXPECT_EQ(piece_attr(3, 2), make_attr(15, 0)) << "White's attacker bright";
   EXPECT_EQ(piece_attr(6, 2), make_attr(7, 0)) << "Black's attacker plain";
   EXPECT_EQ(piece_attr(8, 4), make_attr(7, 0)) << "the puck on a home row does not blink";
@@ -116,7 +116,7 @@ TEST_F(BoardViewTest, AlternativeMonochromeGlyphsMarkWhitesPieces) {
   state.display.colour_display = false;
   state.display.alt_mono_glyphs = true;
   Position p = sample_position();
-  draw_board(console, p);
+  draw_board(canvas, state.assist, state.game.game_board, p);
   EXPECT_EQ(raw_text(9, 35, 3),
             "\xC1"
             "A"
@@ -139,7 +139,7 @@ TEST_F(BoardViewTest, AlternativeMonochromeGlyphsMarkWhitesPieces) {
   EXPECT_EQ(raw_text(14, 45, 3), "\xC0\xC4\xD9") << "puck, lower row";
 
   state.display.colour_display = true;  // the switch does nothing on a colour display
-  draw_board(console, p);
+  draw_board(canvas, state.assist, state.game.game_board, p);
   EXPECT_EQ(raw_text(9, 35, 3),
             "\xF0"
             "A"
@@ -149,7 +149,7 @@ TEST_F(BoardViewTest, AlternativeMonochromeGlyphsMarkWhitesPieces) {
 TEST_F(BoardViewTest, PuckOnAHomeRowBlinksOnColour) {
   for (int row : {1, 8}) {
     Position p = sample_position(row);
-    draw_board(console, p);
+    draw_board(canvas, state.assist, state.game.game_board, p);
     EXPECT_EQ(piece_attr(row, 4), make_attr(27, 0)) << row;
   }
 }
@@ -161,7 +161,7 @@ TEST_F(BoardViewTest, NarrowBoardLeavesTheRightSideAlone) {
     screen.print(std::string(27, 'r'));
   }
   Position p = sample_position();
-  draw_board(console, p);
+  draw_board(canvas, state.assist, state.game.game_board, p);
   for (int r = 5; r <= 20; ++r) {
     EXPECT_EQ(text_at(r, 53, 1), "#") << r;
     EXPECT_EQ(text_at(r, 54, 27), std::string(27, 'r')) << r;
@@ -172,7 +172,7 @@ TEST_F(BoardViewTest, CountsOfTenOrMoreFillBothColumns) {
   Position p;
   for (int c = 1; c <= 8; ++c) p.cell[2][c] = p.cell[3][c] = -kAttacker;
   p.cell[7][1] = kAttacker;
-  draw_board(console, p);
+  draw_board(canvas, state.assist, state.game.game_board, p);
   EXPECT_EQ(text_at(5, 26, 2), "16");
   EXPECT_EQ(text_at(18, 26, 2), " 1");
 }
@@ -186,7 +186,7 @@ TEST_F(BoardViewTest, AssistedModeMarksTheLastMovesOnTheGameBoardOnly) {
   state.assist.marks.last_move[Side::Black] = Move{1, 7, 2, 6, 2, 0, 0};
   state.assist.marks.last_move[Side::White] = Move{1, 1, 4, 6, 2, 8, 2};
   state.assist.marks.newest_side = Side::White;
-  draw_board(console, p);
+  draw_board(canvas, state.assist, state.game.game_board, p);
   auto edges = [&](int board_row, int col) {
     const int row = square_screen_row(display_row(console.board_orientation(), board_row));
     const int left = square_screen_col(col);
@@ -203,11 +203,11 @@ TEST_F(BoardViewTest, AssistedModeMarksTheLastMovesOnTheGameBoardOnly) {
 
   Position trace = p;
   trace.cell[4][1] = trace.cell[4][1] == kEmpty ? kBlocked : kEmpty;
-  draw_board(console, trace);
+  draw_board(canvas, state.assist, state.game.game_board, trace);
   EXPECT_EQ(edges(7, 2), std::string(4, '\xdb')) << "a board other than the game's is plain";
 
   state.assist.on = false;
-  draw_board(console, p);
+  draw_board(canvas, state.assist, state.game.game_board, p);
   EXPECT_EQ(edges(6, 2), std::string(4, '\xdb')) << "off, the faithful board";
 }
 
@@ -216,7 +216,7 @@ TEST_F(BoardViewTest, UnknownCodeLeavesTheMiddleUnchanged) {
   screen.print("abc");
   Position p;
   p.cell[1][1] = 77;
-  draw_square(console, p, 1, 1);
+  draw_square(canvas, p, 1, 1);
   EXPECT_EQ(text_at(5, 29, 5), "#abc#");
 }
 
@@ -231,7 +231,7 @@ TEST_F(OrientationQuestionTest, WrongDigitIsIgnoredAndOneMeansWhiteAtBottom) {
   platform.push_key_at(0.05, Key('3'));
   platform.push_key_at(0.06, Key('x'));
   platform.push_key_at(0.07, Key('1'));
-  ask_board_orientation(console);
+  ask_board_orientation(canvas, input, state.display);
   EXPECT_TRUE(state.display.white_home_at_bottom);
   EXPECT_EQ(row_text(6), std::string(80, ' '));
   EXPECT_EQ(platform.keys_waiting(), 0u);
@@ -249,7 +249,7 @@ TEST_F(OrientationQuestionTest, AnswerIsEchoedInYellowAndStaysForHalfASecond) {
   events.enable_key(key::kF2);
   platform.push_key_at(0.05, Key('2'));
   platform.push_key_at(0.3, key::function(2));
-  ask_board_orientation(console);
+  ask_board_orientation(canvas, input, state.display);
   EXPECT_EQ(shown, "WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? 2 ");
   EXPECT_EQ(echo_attr, make_attr(14, 1));
   EXPECT_EQ(screen.cell(6, 1).attr, make_attr(7, 1)) << "row 6 cleared afterwards";
@@ -262,11 +262,11 @@ TEST_F(OrientationQuestionTest, ClickOnTheDigitOfThePromptAnswers) {
   // "WHITE HOME ROW AT BOTTOM (1) OR TOP (2) OF SCREEN? ": the 1 is at column 27, the 2 at 38.
   platform.push_click(6, 1);   // the W: ignored
   platform.push_click(6, 27);  // the 1
-  ask_board_orientation(console);
+  ask_board_orientation(canvas, input, state.display);
   EXPECT_TRUE(state.display.white_home_at_bottom);
 
   platform.push_click(6, 38);
-  ask_board_orientation(console);
+  ask_board_orientation(canvas, input, state.display);
   EXPECT_FALSE(state.display.white_home_at_bottom);
   EXPECT_FALSE(platform.mouse_shown());
 }
