@@ -52,7 +52,10 @@ Program::Program(Platform& platform)
       rules_(state_.setup, random_),
       game_(rules_, state_.game),
       keys_(console_,
-            [](ShellConsole& console, bool& ready) { show_instructions(console, ready); }),
+            [](ShellConsole& console, bool& ready) {
+              show_instructions(console.canvas(), console.input(), console.random(),
+                                {console.platform().current_directory()}, ready);
+            }),
       files_(platform_.files(), platform_.log(), state_, console_.palette()),
       shell_(console_, game_, files_, keys_) {
   events_.set_click_keys([this](int row, int col) { return legend_key_at(screen_, row, col); });

@@ -64,16 +64,16 @@ enum class PageKey { kNext, kLeave };
 // Waits for one key. A quit asked for while the window is open (the quit box), or a stop from
 // outside at any time, closes the window too, so that the program can act on it: nobody may be
 // left at the terminal to press Esc.
-PageKey wait_page_key(Console& console, bool quit_was_requested) {
-  console.screen().color(7, 0);
-  console.discard_keys();
+PageKey wait_page_key(Canvas& canvas, Input& input, bool quitting_at_opening) {
+  canvas.screen().color(7, 0);
+  input.discard_keys();
   for (;;) {
-    const Key key = console.poll_key();
-    if (console.display().hung_up || console.events().outside_stop_noticed() ||
-        (console.turn().quit_requested && !quit_was_requested))
+    const Key key = input.poll_key();
+    if (canvas.display().hung_up || input.events().outside_stop_noticed() ||
+        (input.quitting() && !quitting_at_opening))
       return PageKey::kLeave;
     if (key.empty()) {
-      console.idle();
+      input.idle();
       continue;
     }
     return key == key::kEsc ? PageKey::kLeave : PageKey::kNext;
@@ -82,34 +82,34 @@ PageKey wait_page_key(Console& console, bool quit_was_requested) {
 
 // Pages through the text until the reader leaves; reopens the file after its last page. Ends
 // when the file cannot be read or has nothing to show.
-void page_through(Console& console, const ViewerColours& colours,
-                  const std::vector<std::string>& directories) {
-  const bool quit_was_requested = console.turn().quit_requested;
+void page_through(Canvas& canvas, Input& input, const ViewerColours& colours,
+                  const InstructionsSource& source) {
+  const bool quitting_at_opening = input.quitting();
   for (;;) {
     const std::optional<std::string> text =
-        read_instructions(console.platform().current_directory(), directories);
+        read_instructions(source.current_directory, source.directories);
     if (!text) return;
-    console.beep(kOpenCloseFreq, kBeepTicks);
+    input.speaker().beep(kOpenCloseFreq, kBeepTicks);
     const std::vector<std::string> lines = split_lines(*text);
     // An empty file closes the window. This is also checked on every reopening, so a file
     // emptied while it is shown cannot make the viewer reopen it for ever.
     if (lines.empty()) return;
     for (std::size_t first = 0; first < lines.size(); first += ViewerSettings::kTextLines) {
-      show_page(console.screen(), colours, lines, first);
-      if (wait_page_key(console, quit_was_requested) == PageKey::kLeave) return;
-      console.beep(kPageFreq, kBeepTicks);
+      show_page(canvas.screen(), colours, lines, first);
+      if (wait_page_key(canvas, input, quitting_at_opening) == PageKey::kLeave) return;
+      input.speaker().beep(kPageFreq, kBeepTicks);
     }
   }
 }
 
 }  // namespace
 
-ViewerColours choose_viewer_colours(Console& console) {
+ViewerColours choose_viewer_colours(bool colour_display, Random& random) {
   ViewerColours colours;
-  if (console.display().colour_display) {
+  if (colour_display) {
     static constexpr int kBackgrounds[] = {2, 3, 4, 5};  // green, cyan, red, magenta
     colours.text_fg = 15;
-    colours.text_bg = kBackgrounds[console.random().random_int(4) - 1];
+    colours.text_bg = kBackgrounds[random.random_int(4) - 1];
     colours.bar_fg = 1;
     colours.bar_bg = 7;
   } else {
@@ -178,15 +178,11 @@ std::vector<std::string> split_lines(std::string_view text) {
   return lines;
 }
 
-void show_instructions(Console& console, bool& viewer_ready) {
-  show_instructions(console, viewer_ready, instructions_directories());
-}
-
-void show_instructions(Console& console, bool& viewer_ready,
-                       const std::vector<std::string>& directories) {
+void show_instructions(Canvas& canvas, Input& input, Random& random,
+                       const InstructionsSource& source, bool& viewer_ready) {
   viewer_ready = true;  // the settings are constants; the flag tells the caller it has run
-  const ViewerColours colours = choose_viewer_colours(console);
-  TextScreen& screen = console.screen();
+  const ViewerColours colours = choose_viewer_colours(canvas.display().colour_display, random);
+  TextScreen& screen = canvas.screen();
 
   const int bottom = ViewerSettings::kTop + ViewerSettings::kHeight - 1;
   const int right = ViewerSettings::kLeft + ViewerSettings::kWidth - 1;
@@ -194,12 +190,12 @@ void show_instructions(Console& console, bool& viewer_ready,
       save_screen_rect(screen, ViewerSettings::kTop, ViewerSettings::kLeft, bottom, right);
   open_window(screen, colours);
 
-  page_through(console, colours, directories);
+  page_through(canvas, input, colours, source);
 
   if (!restore_screen_rect(screen, ViewerSettings::kTop, ViewerSettings::kLeft, under_window))
     return;
-  console.beep(kOpenCloseFreq, kBeepTicks);
-  console.flush();
+  input.speaker().beep(kOpenCloseFreq, kBeepTicks);
+  input.flush();
 }
 
 }  // namespace gp

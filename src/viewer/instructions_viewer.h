@@ -11,7 +11,9 @@
 
 #include "platform/platform.h"
 #include "platform/text_screen.h"
-#include "screen/console.h"
+#include "rules/random.h"
+#include "screen/canvas.h"
+#include "screen/input.h"
 
 namespace gp {
 
@@ -42,7 +44,7 @@ struct ViewerColours {
 
 // Colour display: text 15 on green, cyan, red or magenta (one in four each), bars 1 on 7.
 // Monochrome: text 0 on 7, bars 15 on 0.
-ViewerColours choose_viewer_colours(Console& console);
+ViewerColours choose_viewer_colours(bool colour_display, Random& random);
 
 // One bar across the window: the text centred between full blocks in the bar colours; the
 // colour is 7 on 0 afterwards. A text longer than the window is cut.
@@ -64,12 +66,18 @@ std::optional<std::string> read_instructions(FileSystem& current_directory,
 // counts, an empty text has no lines.
 std::vector<std::string> split_lines(std::string_view text);
 
-// Runs the viewer until the reader leaves it. viewer_ready is the caller's flag, false before
-// the first call; the viewer sets it. The caller disables the instructions key, hides the
-// mouse cursor and keeps its cursor and colour around the call.
-void show_instructions(Console& console, bool& viewer_ready);
-// The same, looking for the file only in the given directories (for tests and tools).
-void show_instructions(Console& console, bool& viewer_ready,
-                       const std::vector<std::string>& directories);
+// Where the viewer looks for the file: the current directory and the directories to try in it
+// (the installed ones unless a test or tool names others).
+struct InstructionsSource {
+  FileSystem& current_directory;
+  std::vector<std::string> directories = instructions_directories();
+};
+
+// Runs the viewer until the reader leaves it; the random source picks the window's colour. A
+// quit asked for while the window is open closes it. viewer_ready is the caller's flag, false
+// before the first call; the viewer sets it. The caller disables the instructions key, hides
+// the mouse cursor and keeps its cursor and colour around the call.
+void show_instructions(Canvas& canvas, Input& input, Random& random,
+                       const InstructionsSource& source, bool& viewer_ready);
 
 }  // namespace gp

@@ -44,7 +44,8 @@ class ViewerTest : public ConsoleFixture {
   void put_doc(const std::string& text) { platform.fake_files().put("GRIDPUCK.DOC", text); }
   void run_viewer() {
     bool ready = false;
-    show_instructions(console, ready, kCurrentDirectoryOnly);
+    show_instructions(canvas, input, random, {platform.current_directory(), kCurrentDirectoryOnly},
+                      ready);
     EXPECT_TRUE(ready);
   }
 };
@@ -221,6 +222,18 @@ TEST_F(ViewerTest, AQuitAskedForWhileOpenClosesTheWindow) {
   EXPECT_EQ(tones(), (std::vector<double>{2000, 2000}));
 }
 
+// A quit that was already asked for when the window opened (the viewer opened from the quit
+// box's wait) does not close it: only one asked for meanwhile does.
+TEST_F(ViewerTest, AQuitAskedForBeforeOpeningLeavesTheWindowOpen) {
+  put_doc(numbered_lines(45));
+  state.turn.quit_requested = true;
+  key(Key(' '));
+  key(key::kEsc);
+  run_viewer();
+  ASSERT_EQ(platform.waits.size(), 2u);
+  EXPECT_EQ(platform.waits[1][1], padded("LINE 21"));
+}
+
 TEST_F(ViewerTest, SilentViewerMakesNoSound) {
   state.display.sound_on = false;
   put_doc(numbered_lines(30));
@@ -240,7 +253,9 @@ TEST_F(ViewerTest, FileMissingHereIsReadFromTheNextDirectoryThatHasIt) {
   }
   key(key::kEsc);
   bool ready = false;
-  show_instructions(console, ready, {"", "/nonexistent-gridpuck-dir", elsewhere.string()});
+  show_instructions(
+      canvas, input, random,
+      {platform.current_directory(), {"", "/nonexistent-gridpuck-dir", elsewhere.string()}}, ready);
   ASSERT_EQ(platform.waits.size(), 1u);
   EXPECT_EQ(platform.waits[0][1], padded("FROM BESIDE THE PROGRAM"));
 
@@ -248,7 +263,8 @@ TEST_F(ViewerTest, FileMissingHereIsReadFromTheNextDirectoryThatHasIt) {
   put_doc("FROM HERE\n");
   platform.waits.clear();
   key(key::kEsc);
-  show_instructions(console, ready, {"", elsewhere.string()});
+  show_instructions(canvas, input, random, {platform.current_directory(), {"", elsewhere.string()}},
+                    ready);
   ASSERT_EQ(platform.waits.size(), 1u);
   EXPECT_EQ(platform.waits[0][1], padded("FROM HERE"));
   std::filesystem::remove_all(elsewhere);
