@@ -193,14 +193,14 @@ void FunctionKeys::on_outside_stop(OutsideStop stop) {
 void FunctionKeys::toggle_sound() {
   SharedState& s = console_.state();
   s.display.sound_on = !s.display.sound_on;
-  paint_kept(console_, [this] { paint_sound_key(console_); });
+  paint_kept(console_, [this] { paint_sound_key(console_.canvas()); });
 }
 
 void FunctionKeys::toggle_player(Side side) {
   SharedState& s = console_.state();
   s.players.player_type[side] =
       s.players.played_by_computer(side) ? PlayerType::kKeyboard : PlayerType::kComputer;
-  paint_kept(console_, [this] { paint_player_keys(console_); });
+  paint_kept(console_, [this] { paint_player_keys(console_.canvas(), console_.players()); });
 }
 
 void FunctionKeys::open_instructions() {
@@ -229,12 +229,12 @@ void FunctionKeys::next_side_colour(Side side) {
   }
   paint_kept(console_, [this, side] {
     if (side == Side::White) {
-      paint_white_colour_key(console_);
+      paint_white_colour_key(console_.canvas(), console_.display());
     } else {
-      paint_black_colour_key(console_);
+      paint_black_colour_key(console_.canvas(), console_.display());
     }
-    paint_match_line(console_);
-    paint_player_keys(console_);
+    paint_match_line(console_.canvas(), console_.state().match);
+    paint_player_keys(console_.canvas(), console_.players());
   });
   for (const Key e : {key::kF4, key::kF3, key::kF9, key::kF6}) events.enable_key(e);
 }
@@ -242,7 +242,9 @@ void FunctionKeys::next_side_colour(Side side) {
 void FunctionKeys::change_level(int delta) {
   SharedState& s = console_.state();
   s.turn.level = std::clamp(s.turn.level + delta, 1, s.run.max_level);
-  paint_kept(console_, [this] { paint_level_key(console_); });
+  paint_kept(console_, [this] {
+    paint_level_key(console_.canvas(), console_.turn(), console_.state().run.max_level);
+  });
 }
 
 void FunctionKeys::next_border_colour() {
@@ -259,20 +261,20 @@ void FunctionKeys::next_border_colour() {
 void FunctionKeys::change_pause(float delta) {
   SharedState& s = console_.state();
   s.players.pause_secs = std::clamp(s.players.pause_secs + delta, kMinPause, kMaxPause);
-  paint_kept(console_, [this] { paint_pause(console_); });
+  paint_kept(console_, [this] { paint_pause(console_.canvas(), console_.players()); });
 }
 
 void FunctionKeys::clock_tick() {
   SharedState& s = console_.state();
   paint_kept(console_, [this, &s] {
-    paint_time_of_day(console_);
+    paint_time_of_day(console_.canvas(), console_.platform().clock());
     if (!s.run.clock_running) return;
     const Side side = s.game.side_to_move == Side::White ? Side::White : Side::Black;
     s.game.game_seconds = held_clock(s.game.game_seconds + 1);
     s.game.side_seconds[side] = held_clock(s.game.side_seconds[side] + 1);
     s.match.move_seconds[side] = held_clock(s.match.move_seconds[side] + 1);
-    paint_game_clock(console_);
-    paint_side_clocks(console_);
+    paint_game_clock(console_.canvas(), console_.game());
+    paint_side_clocks(console_.canvas(), console_.state());
   });
 }
 

@@ -105,9 +105,9 @@ void GameShell::start_game() {
   console_.wait_tunes();
   ++s.match.game_no;
   s.run.clock_running = false;
-  paint_status_frame(console_);
+  paint_status_frame(console_.canvas(), console_.state());
   for (const Key key : Events::kEventKeys) events.enable_key(key);
-  paint_time_of_day(console_);
+  paint_time_of_day(console_.canvas(), console_.platform().clock());
   events.enable_clock();
   keys_.act_on_pending_quit();
 
@@ -127,7 +127,7 @@ void GameShell::start_game() {
   events.disable_key(key::kF7);
   events.disable_key(key::kF8);
   if (ask) ask_level(console_);
-  paint_level_key(console_);
+  paint_level_key(console_.canvas(), console_.turn(), console_.state().run.max_level);
   events.enable_key(key::kF8);
   events.enable_key(key::kF7);
 
@@ -140,8 +140,8 @@ void GameShell::start_game() {
   }
   s.turn.stop = StopCode::kNone;
   if (!s.run.resumed_game) reset_new_game();
-  paint_game_clock(console_);
-  paint_side_clocks(console_);
+  paint_game_clock(console_.canvas(), console_.game());
+  paint_side_clocks(console_.canvas(), console_.state());
   s.run.clock_running = true;
   s.game.game_over = false;
 }
@@ -237,7 +237,7 @@ bool GameShell::play_turn() {
   const bool resumed = s.run.resumed_game;
   if (!resumed) game_.count_turn();
   if (s.turn.quit_requested) request_shutdown();
-  paint_game_line(console_);
+  paint_game_line(console_.canvas(), console_.state());
   show_shot_rule(console_.canvas(), console_.setup());
   show_draw_countdown(console_.canvas(), console_.game());
   s.run.resumed_game = false;
@@ -392,7 +392,7 @@ void GameShell::end_game() {
   const Tally before = s.match.match_score;
   const int slot = s.game.winner ? side_number(*s.game.winner) : 0;  // ties come first
   s.match.match_score[slot] = counter_plus(s.match.match_score[slot]);
-  paint_match_line(console_);
+  paint_match_line(console_.canvas(), console_.state().match);
   console_.beep(whole_hertz(console_.random().next() * 300 + 1555), 0.2);
   events.disable_key(key::kF5);
   files_.save_result(before);

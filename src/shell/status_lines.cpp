@@ -61,43 +61,40 @@ bool shows_text(const TextScreen& screen, int row, int col, std::string_view tex
   return true;
 }
 
-void print_at(ShellConsole& console, int row, int col, std::string_view text) {
-  console.screen().locate(row, col);
-  console.screen().print(text);
+void print_at(Canvas& canvas, int row, int col, std::string_view text) {
+  canvas.screen().locate(row, col);
+  canvas.screen().print(text);
 }
 
-void print_using_at(ShellConsole& console, int row, int col, std::string_view pattern,
-                    double value) {
-  console.screen().locate(row, col);
-  print_using(console.screen(), pattern, {value});
+void print_using_at(Canvas& canvas, int row, int col, std::string_view pattern, double value) {
+  canvas.screen().locate(row, col);
+  print_using(canvas.screen(), pattern, {value});
 }
 
-void colour_on_background(ShellConsole& console, int fg) {
-  console.screen().color(fg, console.display().back_colour);
+void colour_on_background(Canvas& canvas, int fg) {
+  canvas.screen().color(fg, canvas.display().back_colour);
 }
 
 // "F6=" in white, then the face in the side's colour; a side colour equal to the background
 // would hide the face, so it is then drawn on black.
-void paint_colour_key(ShellConsole& console, const LegendLabel& label, unsigned char face,
+void paint_colour_key(Canvas& canvas, const LegendLabel& label, unsigned char face,
                       int side_colour) {
-  const SharedState& s = console.state();
-  select_normal_colour(console.canvas());
-  print_at(console, label.row, label.col, label.text);
-  const int bg =
-      side_colour == s.display.back_colour ? console.palette().black : s.display.back_colour;
-  console.screen().color(side_colour, bg);
-  console.screen().put_char(face);
-  select_normal_colour(console.canvas());
+  const DisplaySettings& display = canvas.display();
+  select_normal_colour(canvas);
+  print_at(canvas, label.row, label.col, label.text);
+  const int bg = side_colour == display.back_colour ? canvas.palette().black : display.back_colour;
+  canvas.screen().color(side_colour, bg);
+  canvas.screen().put_char(face);
+  select_normal_colour(canvas);
 }
 
 // On a monochrome display the colour keys do nothing but keep the colours at their defaults.
-bool reset_colours_if_monochrome(ShellConsole& console) {
-  SharedState& s = console.state();
-  if (s.display.colour_display) return false;
-  const Palette& p = console.palette();
-  s.display.black_side_colour = p.red;
-  s.display.white_side_colour = p.white;
-  s.display.tie_colour = p.green;
+bool reset_colours_if_monochrome(const Canvas& canvas, DisplaySettings& display) {
+  if (display.colour_display) return false;
+  const Palette& p = canvas.palette();
+  display.black_side_colour = p.red;
+  display.white_side_colour = p.white;
+  display.tie_colour = p.green;
   return true;
 }
 
@@ -117,121 +114,115 @@ std::string win_tally_field(std::string_view label, int count) {
 
 }  // namespace
 
-void paint_status_frame(ShellConsole& console) {
-  TextScreen& screen = console.screen();
-  select_normal_colour(console.canvas());
-  screen.set_border(console.display().border_colour);
+void paint_status_frame(Canvas& canvas, SharedState& s) {
+  TextScreen& screen = canvas.screen();
+  select_normal_colour(canvas);
+  screen.set_border(s.display.border_colour);
   screen.clear();
   for (const LegendLabel& label : kLegend)
-    if (label.fixed) print_at(console, label.row, label.col, label.text);
-  paint_sound_key(console);
-  paint_player_keys(console);
-  paint_pause(console);
-  paint_level_key(console);
-  paint_white_colour_key(console);
-  paint_black_colour_key(console);
-  paint_match_line(console);
+    if (label.fixed) print_at(canvas, label.row, label.col, label.text);
+  paint_sound_key(canvas);
+  paint_player_keys(canvas, s.players);
+  paint_pause(canvas, s.players);
+  paint_level_key(canvas, s.turn, s.run.max_level);
+  paint_white_colour_key(canvas, s.display);
+  paint_black_colour_key(canvas, s.display);
+  paint_match_line(canvas, s.match);
 }
 
-void paint_game_line(ShellConsole& console) {
-  const SharedState& s = console.state();
-  select_normal_colour(console.canvas());
-  console.screen().locate(1, 1);
-  print_using(console.screen(), "GAME:#####  ROUND:#####  MOVE:#####",
+void paint_game_line(Canvas& canvas, const SharedState& s) {
+  select_normal_colour(canvas);
+  canvas.screen().locate(1, 1);
+  print_using(canvas.screen(), "GAME:#####  ROUND:#####  MOVE:#####",
               {static_cast<double>(s.match.game_no), static_cast<double>(s.game.round_no),
                static_cast<double>(s.game.move_no)});
-  print_at(console, 1, 36, "  PLAYER: ");
+  print_at(canvas, 1, 36, "  PLAYER: ");
   const bool white = s.game.side_to_move == Side::White;
-  console.screen().set_foreground(white ? s.display.white_side_colour
-                                        : s.display.black_side_colour);
-  print_at(console, 1, 46, white ? "WHITE" : "BLACK");
-  select_normal_colour(console.canvas());
+  canvas.screen().set_foreground(white ? s.display.white_side_colour : s.display.black_side_colour);
+  print_at(canvas, 1, 46, white ? "WHITE" : "BLACK");
+  select_normal_colour(canvas);
 }
 
-void paint_sound_key(ShellConsole& console) {
-  select_normal_colour(console.canvas());
+void paint_sound_key(Canvas& canvas) {
+  select_normal_colour(canvas);
   const LegendLabel& label = legend_label(key::kF2, 25);
-  print_at(console, label.row, label.col,
-           std::string(label.text) + (console.display().sound_on ? "MUTE " : "SOUND"));
+  print_at(canvas, label.row, label.col,
+           std::string(label.text) + (canvas.display().sound_on ? "MUTE " : "SOUND"));
 }
 
-void paint_player_keys(ShellConsole& console) {
-  const SharedState& s = console.state();
+void paint_player_keys(Canvas& canvas, const PlayerSettings& players) {
+  const DisplaySettings& display = canvas.display();
   const LegendLabel& white = legend_label(key::kF3, 24);
   const LegendLabel& black = legend_label(key::kF4, 24);
-  colour_on_background(console, s.display.white_side_colour);
-  print_at(console, white.row, white.col,
-           std::string(white.text) +
-               kPlayerTypeLabels[s.players.played_by_computer(Side::White) ? 2 : 1]);
+  colour_on_background(canvas, display.white_side_colour);
+  print_at(
+      canvas, white.row, white.col,
+      std::string(white.text) + kPlayerTypeLabels[players.played_by_computer(Side::White) ? 2 : 1]);
   // The blank that parts the two keys is Black's.
-  colour_on_background(console, s.display.black_side_colour);
-  print_at(console, black.row, black.col - 1,
+  colour_on_background(canvas, display.black_side_colour);
+  print_at(canvas, black.row, black.col - 1,
            " " + std::string(black.text) +
-               kPlayerTypeLabels[s.players.played_by_computer(Side::Black) ? 2 : 1]);
-  select_normal_colour(console.canvas());
+               kPlayerTypeLabels[players.played_by_computer(Side::Black) ? 2 : 1]);
+  select_normal_colour(canvas);
 }
 
-void paint_level_key(ShellConsole& console) {
-  SharedState& s = console.state();
-  s.turn.level = std::clamp(s.turn.level, 1, s.run.max_level);
-  select_normal_colour(console.canvas());
+void paint_level_key(Canvas& canvas, TurnState& turn, int max_level) {
+  turn.level = std::clamp(turn.level, 1, max_level);
+  select_normal_colour(canvas);
   const LegendLabel& down = legend_label(key::kF7, 25);
   const LegendLabel& up = legend_label(key::kF8, 25);
-  print_using_at(console, down.row, down.col,
-                 std::string(down.text) + std::string(up.text) + "LEVEL (#)", s.turn.level);
+  print_using_at(canvas, down.row, down.col,
+                 std::string(down.text) + std::string(up.text) + "LEVEL (#)", turn.level);
 }
 
-void paint_pause(ShellConsole& console) {
-  select_normal_colour(console.canvas());
-  print_using_at(console, 23, 77, "#.#", console.players().pause_secs);
+void paint_pause(Canvas& canvas, const PlayerSettings& players) {
+  select_normal_colour(canvas);
+  print_using_at(canvas, 23, 77, "#.#", players.pause_secs);
 }
 
-void paint_white_colour_key(ShellConsole& console) {
-  if (reset_colours_if_monochrome(console)) return;
-  paint_colour_key(console, legend_label(key::kF6, 24), kFilledFace,
-                   console.display().white_side_colour);
+void paint_white_colour_key(Canvas& canvas, DisplaySettings& display) {
+  if (reset_colours_if_monochrome(canvas, display)) return;
+  paint_colour_key(canvas, legend_label(key::kF6, 24), kFilledFace, display.white_side_colour);
 }
 
-void paint_black_colour_key(ShellConsole& console) {
-  if (reset_colours_if_monochrome(console)) return;
-  paint_colour_key(console, legend_label(key::kF9, 24), kOutlinedFace,
-                   console.display().black_side_colour);
+void paint_black_colour_key(Canvas& canvas, DisplaySettings& display) {
+  if (reset_colours_if_monochrome(canvas, display)) return;
+  paint_colour_key(canvas, legend_label(key::kF9, 24), kOutlinedFace, display.black_side_colour);
 }
 
-void paint_match_line(ShellConsole& console) {
-  const SharedState& s = console.state();
-  colour_on_background(console, console.palette().magenta);
-  print_at(console, 24, 1, "MATCHES: ");
-  colour_on_background(console, s.display.tie_colour);
-  print_using_at(console, 24, 10, "TIE:######", s.match.match_score[0]);
-  colour_on_background(console, s.display.white_side_colour);
-  print_at(console, 24, 20, win_tally_field("WHITE:", s.match.match_score[1]));
-  colour_on_background(console, s.display.black_side_colour);
-  print_at(console, 24, 32, win_tally_field("BLACK:", s.match.match_score[2]));
-  select_normal_colour(console.canvas());
+void paint_match_line(Canvas& canvas, const MatchRecord& match) {
+  const DisplaySettings& display = canvas.display();
+  colour_on_background(canvas, canvas.palette().magenta);
+  print_at(canvas, 24, 1, "MATCHES: ");
+  colour_on_background(canvas, display.tie_colour);
+  print_using_at(canvas, 24, 10, "TIE:######", match.match_score[0]);
+  colour_on_background(canvas, display.white_side_colour);
+  print_at(canvas, 24, 20, win_tally_field("WHITE:", match.match_score[1]));
+  colour_on_background(canvas, display.black_side_colour);
+  print_at(canvas, 24, 32, win_tally_field("BLACK:", match.match_score[2]));
+  select_normal_colour(canvas);
 }
 
-void paint_game_clock(ShellConsole& console) {
-  colour_on_background(console, console.palette().magenta);
-  print_at(console, 25, 63, format_hms(console.game().game_seconds));
-  select_normal_colour(console.canvas());
+void paint_game_clock(Canvas& canvas, const GameRecord& game) {
+  colour_on_background(canvas, canvas.palette().magenta);
+  print_at(canvas, 25, 63, format_hms(game.game_seconds));
+  select_normal_colour(canvas);
 }
 
-void paint_side_clocks(ShellConsole& console) {
-  const SharedState& s = console.state();
-  colour_on_background(console, s.display.white_side_colour);
-  print_using_at(console, 23, 35, "WHITE:####### SEC", s.game.side_seconds[Side::White]);
-  colour_on_background(console, s.display.black_side_colour);
-  print_using_at(console, 23, 52, "  BLACK:####### SEC", s.game.side_seconds[Side::Black]);
+void paint_side_clocks(Canvas& canvas, const SharedState& s) {
+  colour_on_background(canvas, s.display.white_side_colour);
+  print_using_at(canvas, 23, 35, "WHITE:####### SEC", s.game.side_seconds[Side::White]);
+  colour_on_background(canvas, s.display.black_side_colour);
+  print_using_at(canvas, 23, 52, "  BLACK:####### SEC", s.game.side_seconds[Side::Black]);
   if (s.run.clock_running) {
     const Side side = s.game.side_to_move == Side::White ? Side::White : Side::Black;
-    set_side_colour(console.canvas(), side, 0);
-    print_using_at(console, 23, 1, "CURRENT MOVE:####### SEC", s.match.move_seconds[side]);
+    set_side_colour(canvas, side, 0);
+    print_using_at(canvas, 23, 1, "CURRENT MOVE:####### SEC", s.match.move_seconds[side]);
   } else {
-    select_normal_colour(console.canvas());
-    print_at(console, 23, 1, std::string(34, ' '));
+    select_normal_colour(canvas);
+    print_at(canvas, 23, 1, std::string(34, ' '));
   }
-  select_normal_colour(console.canvas());
+  select_normal_colour(canvas);
 }
 
 Key legend_key_at(const TextScreen& screen, int row, int col) {
@@ -242,10 +233,10 @@ Key legend_key_at(const TextScreen& screen, int row, int col) {
   return key::kNone;
 }
 
-void paint_time_of_day(ShellConsole& console) {
-  colour_on_background(console, console.palette().cyan);
-  print_at(console, 25, 72, console.platform().clock().time_of_day_text());
-  select_normal_colour(console.canvas());
+void paint_time_of_day(Canvas& canvas, Clock& clock) {
+  colour_on_background(canvas, canvas.palette().cyan);
+  print_at(canvas, 25, 72, clock.time_of_day_text());
+  select_normal_colour(canvas);
 }
 
 }  // namespace gp

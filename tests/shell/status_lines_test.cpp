@@ -17,8 +17,8 @@ using StatusLinesTest = ShellTest;
 TEST_F(StatusLinesTest, FrameOfAFreshRunOnAColourDisplay) {
   state.turn.level = 0;
   state.match.match_score = {3, 5, 2};
-  paint_status_frame(console);
-  paint_side_clocks(console);
+  paint_status_frame(canvas, state);
+  paint_side_clocks(canvas, state);
   EXPECT_EQ(screen.border(), 1);
   EXPECT_EQ(row_text(23), std::string(34, ' ') + "WHITE:      0 SEC  BLACK:      0 SEC      1.0 ");
   EXPECT_EQ(row_text(24),
@@ -48,12 +48,12 @@ TEST_F(StatusLinesTest, GameLineOfANewGame) {
   state.game.round_no = 1;
   state.game.move_no = 1;
   state.game.side_to_move = Side::Black;
-  paint_game_line(console);
+  paint_game_line(canvas, state);
   EXPECT_EQ(text_at(1, 1, 50), "GAME:    1  ROUND:    1  MOVE:    1  PLAYER: BLACK");
   EXPECT_EQ(fg_at(1, 46), 4);
   EXPECT_EQ(bg_at(1, 46), 1);
   state.game.side_to_move = Side::White;
-  paint_game_line(console);
+  paint_game_line(canvas, state);
   EXPECT_EQ(text_at(1, 46, 5), "WHITE");
   EXPECT_EQ(fg_at(1, 46), 7);
 }
@@ -61,7 +61,7 @@ TEST_F(StatusLinesTest, GameLineOfANewGame) {
 TEST_F(StatusLinesTest, PauseShowsOneDecimal) {
   for (auto [pause, text] : {std::pair{1.0f, "1.0"}, {0.1f, "0.1"}, {9.9f, "9.9"}, {2.5f, "2.5"}}) {
     state.players.pause_secs = pause;
-    paint_pause(console);
+    paint_pause(canvas, state.players);
     EXPECT_EQ(text_at(23, 77, 3), text);
   }
 }
@@ -79,7 +79,7 @@ TEST_F(StatusLinesTest, TallyOfTenThousandOrMoreIsNotOverwrittenByTheNextField) 
   };
   for (const auto& [tally, shown] : cases) {
     state.match.match_score = tally;
-    paint_status_frame(console);
+    paint_status_frame(canvas, state);
     EXPECT_EQ(row_text(24), shown + keys) << shown;
     EXPECT_EQ(fg_at(24, 31), 7) << "White's last digit in White's colour";
     EXPECT_EQ(fg_at(24, 32), 4) << "Black's field starts where it always did";
@@ -88,7 +88,7 @@ TEST_F(StatusLinesTest, TallyOfTenThousandOrMoreIsNotOverwrittenByTheNextField) 
 
 TEST_F(StatusLinesTest, FaceInTheBackgroundColourIsDrawnOnBlack) {
   state.display.white_side_colour = 1;  // the background colour
-  paint_white_colour_key(console);
+  paint_white_colour_key(canvas, state.display);
   EXPECT_EQ(screen.cell(24, 48).ch, 2);
   EXPECT_EQ(fg_at(24, 48), 1);
   EXPECT_EQ(bg_at(24, 48), 0);
@@ -99,8 +99,8 @@ TEST_F(StatusLinesTest, MonochromeColourKeysPaintNothingAndResetTheColours) {
   state.display.white_side_colour = 3;
   state.display.black_side_colour = 5;
   state.display.tie_colour = 6;
-  paint_white_colour_key(console);
-  paint_black_colour_key(console);
+  paint_white_colour_key(canvas, state.display);
+  paint_black_colour_key(canvas, state.display);
   EXPECT_EQ(text_at(24, 45, 10), std::string(10, ' '));
   EXPECT_EQ(state.display.white_side_colour, 7);
   EXPECT_EQ(state.display.black_side_colour, 7);
@@ -112,20 +112,20 @@ TEST_F(StatusLinesTest, CurrentMoveClockShowsOnlyWhileAGameRuns) {
   state.match.move_seconds = {0, 5};
   state.game.side_to_move = Side::Black;
   state.run.clock_running = true;
-  paint_side_clocks(console);
+  paint_side_clocks(canvas, state);
   EXPECT_EQ(text_at(23, 1, 70),
             "CURRENT MOVE:      5 SEC          WHITE:     12 SEC  BLACK:      7 SEC");
   EXPECT_EQ(fg_at(23, 1), 4);
   state.run.clock_running = false;
-  paint_side_clocks(console);
+  paint_side_clocks(canvas, state);
   EXPECT_EQ(text_at(23, 1, 34), std::string(34, ' '));
 }
 
 TEST_F(StatusLinesTest, GameClockAndTimeOfDay) {
   state.game.game_seconds = 3725;
   platform.set_time_of_day(23 * 3600 + 59 * 60 + 58);
-  paint_game_clock(console);
-  paint_time_of_day(console);
+  paint_game_clock(canvas, state.game);
+  paint_time_of_day(canvas, platform.clock());
   EXPECT_EQ(text_at(25, 63, 17), "01:02:05 23:59:58");
   EXPECT_EQ(fg_at(25, 63), 5);
   EXPECT_EQ(fg_at(25, 72), 3);
@@ -134,7 +134,7 @@ TEST_F(StatusLinesTest, GameClockAndTimeOfDay) {
 // The legend's table, click by click: every label's columns give its key, the blanks between
 // the labels give nothing.
 TEST_F(StatusLinesTest, ClickOnALegendLabelIsItsKey) {
-  paint_status_frame(console);
+  paint_status_frame(canvas, state);
   struct Case {
     int row, col;
     Key key;
@@ -154,12 +154,12 @@ TEST_F(StatusLinesTest, ClickOnALegendLabelIsItsKey) {
   for (const Case& c : cases)
     EXPECT_EQ(legend_key_at(screen, c.row, c.col), c.key) << c.row << "," << c.col;
   state.display.sound_on = false;
-  paint_sound_key(console);
+  paint_sound_key(canvas);
   EXPECT_EQ(legend_key_at(screen, 25, 16), key::kF2) << "F2=SOUND is as wide as F2=MUTE";
 }
 
 TEST_F(StatusLinesTest, CoveredLabelIsNoKey) {
-  paint_status_frame(console);
+  paint_status_frame(canvas, state);
   screen.locate(25, 1);
   screen.print(std::string(80, '-'));  // a window over the bottom row
   EXPECT_EQ(legend_key_at(screen, 25, 1), key::kNone);
@@ -176,7 +176,7 @@ TEST_F(StatusLinesTest, LegendClickRunsTheKeysHandler) {
   events.enable_all();
   mouse_init(input, state.display);
   state.turn.level = 3;
-  paint_status_frame(console);
+  paint_status_frame(canvas, state);
   platform.push_click(25, 50);
   console.dispatch();
   EXPECT_EQ(state.turn.level, 4);
