@@ -88,6 +88,7 @@ class Input {
   void flush() { platform_.present(screen_); }
   // Time of day in seconds since midnight, at clock-tick resolution.
   double time_of_day() { return platform_.clock().seconds_since_midnight(); }
+  Clock& clock() { return platform_.clock(); }
 
  private:
   Platform& platform_;

@@ -71,26 +71,26 @@ void draw_closing_screen(TextScreen& screen, const ClosingColours& colours) {
 
 }  // namespace
 
-void show_closing_screen(ShellConsole& console, std::string_view notice) {
-  if (console.display().hung_up) return;
-  const ClosingColours colours = closing_colours(console.display().colour_display);
-  draw_closing_screen(console.screen(), colours);
+void show_closing_screen(Canvas& canvas, Input& input, std::string_view notice) {
+  if (canvas.display().hung_up) return;
+  const ClosingColours colours = closing_colours(canvas.display().colour_display);
+  draw_closing_screen(canvas.screen(), colours);
   if (!notice.empty()) {
-    console.screen().color(colours.title_fg, colours.bg);
-    print_centred(console.screen(), kClosingNoticeRow, notice.substr(0, TextScreen::kCols));
-    console.screen().locate(TextScreen::kRows, 1);
+    canvas.screen().color(colours.title_fg, colours.bg);
+    print_centred(canvas.screen(), kClosingNoticeRow, notice.substr(0, TextScreen::kCols));
+    canvas.screen().locate(TextScreen::kRows, 1);
   }
-  console.flush();
-  console.play(kFarewellTune);  // only while sound_on
+  input.flush();
+  input.speaker().play(kFarewellTune);  // only while sound_on
 
   // A key already typed (the answer to the quit box, say) does not cut the screen short.
-  console.discard_keys();
-  Clock& clock = console.platform().clock();
+  input.discard_keys();
+  Clock& clock = input.clock();
   const double start = clock.monotonic_seconds();
   const double shown_for = notice.empty() ? kClosingScreenSeconds : kClosingNoticeSeconds;
   while (clock.monotonic_seconds() - start < shown_for) {
-    if (!console.poll_key().empty() || console.display().hung_up) return;
-    console.idle();
+    if (!input.poll_key().empty() || canvas.display().hung_up) return;
+    input.idle();
   }
 }
 

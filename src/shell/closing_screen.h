@@ -8,14 +8,14 @@
 
 #include <string_view>
 
-#include "shell/shell_console.h"
-
+#include "screen/canvas.h"
+#include "screen/input.h"
 namespace gp {
 
 inline constexpr double kClosingScreenSeconds = 2.0;
 inline constexpr double kClosingNoticeSeconds = 6.0;
 inline constexpr int kClosingNoticeRow = 18;
 
-void show_closing_screen(ShellConsole& console, std::string_view notice = {});
+void show_closing_screen(Canvas& canvas, Input& input, std::string_view notice = {});
 
 }  // namespace gp

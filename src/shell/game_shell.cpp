@@ -105,29 +105,35 @@ void GameShell::start_game() {
   console_.wait_tunes();
   ++s.match.game_no;
   s.run.clock_running = false;
-  paint_status_frame(console_.canvas(), console_.state());
+  Canvas& canvas = console_.canvas();
+  Input& input = console_.input();
+  paint_status_frame(canvas, s);
   for (const Key key : Events::kEventKeys) events.enable_key(key);
-  paint_time_of_day(console_.canvas(), console_.platform().clock());
+  paint_time_of_day(canvas, input.clock());
   events.enable_clock();
   keys_.act_on_pending_quit();
 
   forget_search_memory();  // a new game, or a resumed one
-  if (!s.run.resumed_game) choose_board_size(console_);
+  // The answers are echoed in the colour of the side to move as it is when each is asked.
+  const auto questions = [&] {
+    return GameQuestions{canvas, input, console_.random(), s.players, s.game.side_to_move};
+  };
+  if (!s.run.resumed_game) choose_board_size(questions(), s.setup);
   game_.rules().set_goal_rows();
   const bool ask = s.match.game_no == 1 || !s.players.both_computer();
   if (ask) {
     ask_allow_draw_offers(console_, game_);
-    ask_board_orientation(console_.canvas(), console_.input(), console_.display());
+    ask_board_orientation(canvas, input, s.display);
   }
-  if (ask && !s.run.resumed_game) ask_game_options(console_);
-  show_shot_rule(console_.canvas(), console_.setup());
+  if (ask && !s.run.resumed_game) ask_game_options(questions(), s.setup);
+  show_shot_rule(canvas, s.setup);
   if (!s.run.resumed_game) game_.rules().setup_kickoff(s.game.game_board);
-  draw_board(console_.canvas(), console_.assist(), console_.game().game_board, s.game.game_board);
+  draw_board(canvas, s.assist, s.game.game_board, s.game.game_board);
 
   events.disable_key(key::kF7);
   events.disable_key(key::kF8);
-  if (ask) ask_level(console_);
-  paint_level_key(console_.canvas(), console_.turn(), console_.state().run.max_level);
+  if (ask) ask_level(canvas, input, s.turn, s.run.max_level);
+  paint_level_key(canvas, s.turn, s.run.max_level);
   events.enable_key(key::kF8);
   events.enable_key(key::kF7);
 
@@ -442,7 +448,7 @@ void GameShell::shut_down() {
   mouse_hide(console_.input());
   events.disable_all();
   console_.wait_tunes();
-  show_closing_screen(console_, files_.closing_notice());
+  show_closing_screen(console_.canvas(), console_.input(), files_.closing_notice());
   console_.screen().color(7, 0);
   console_.screen().set_border(0);
 }

@@ -10,56 +10,53 @@ namespace gp {
 
 namespace {
 
-void bright_on_background(ShellConsole& console, int colour) {
-  console.screen().color(colour + console.palette().bright, console.display().back_colour);
+void bright_on_background(Canvas& canvas, int colour) {
+  canvas.screen().color(colour + canvas.palette().bright, canvas.display().back_colour);
 }
 
 // The line-up of one hockey side: "Y" is three attackers and two defenders, "N" the reverse.
-void ask_line_up(ShellConsole& console, Side side) {
-  SharedState& s = console.state();
+void ask_line_up(const GameQuestions& q, GameSetup& setup, Side side) {
   bool three_attackers = false;
-  if (s.players.played_by_computer(side)) {
-    three_attackers = console.random().next() < 0.5;
+  if (q.players.played_by_computer(side)) {
+    three_attackers = q.random.next() < 0.5;
   } else {
-    bright_on_background(console, console.palette().cyan);
+    bright_on_background(q.canvas, q.canvas.palette().cyan);
     const std::string name = side == Side::White ? "WHITE" : "BLACK";
-    three_attackers = ask_yes_no_at(console.canvas(), console.input(), console.game().side_to_move,
-                                    4, 1, name + ": 3 ATTACKERS [ELSE 3 DEFENDERS] (Y/N)? ") == 'Y';
+    three_attackers = ask_yes_no_at(q.canvas, q.input, q.echo_side, 4, 1,
+                                    name + ": 3 ATTACKERS [ELSE 3 DEFENDERS] (Y/N)? ") == 'Y';
   }
-  s.setup.attacker_count[side] = three_attackers ? 3 : 2;
-  s.setup.defender_count[side] = three_attackers ? 2 : 3;
+  setup.attacker_count[side] = three_attackers ? 3 : 2;
+  setup.defender_count[side] = three_attackers ? 2 : 3;
 }
 
 // One pass of the level question: the answer typed or clicked, none when it was not a level.
-Key read_level_answer(ShellConsole& console) {
-  SharedState& s = console.state();
-  TextScreen& screen = console.screen();
-  clear_row(console.canvas(), 2);
-  console.beep(432, 0.5);
-  screen.color(console.palette().yellow, s.display.back_colour);
+Key read_level_answer(Canvas& canvas, Input& input, int max_level) {
+  TextScreen& screen = canvas.screen();
+  clear_row(canvas, 2);
+  input.speaker().beep(432, 0.5);
+  screen.color(canvas.palette().yellow, canvas.display().back_colour);
   screen.locate(2, 1);
-  screen.print("DIFFICULTY LEVEL (" + number_list_text(1, s.run.max_level) + ")? ");
+  screen.print("DIFFICULTY LEVEL (" + number_list_text(1, max_level) + ")? ");
   const int answer_row = screen.cursor_row();
   const int answer_col = screen.cursor_col();
-  narrate_question(console.canvas());
-  console.wait_tunes();
-  console.discard_keys();
+  narrate_question(canvas);
+  input.speaker().wait_tunes();
+  input.discard_keys();
 
   Key answer;
   while (answer.empty()) {
-    answer = console.poll_key().upper_case();
-    mouse_show(console.input());
-    mouse_poll(console.canvas(), console.input());
-    if (console.mouse().mouse_buttons != 0) {
-      mouse_wait_release(console.canvas(), console.input());
-      pick_prompt_char(console.canvas(), console.input(), answer, 2, answer_col, 1,
-                       s.run.max_level);
+    answer = input.poll_key().upper_case();
+    mouse_show(input);
+    mouse_poll(canvas, input);
+    if (input.mouse().mouse_buttons != 0) {
+      mouse_wait_release(canvas, input);
+      pick_prompt_char(canvas, input, answer, 2, answer_col, 1, max_level);
     }
-    if (answer.empty()) console.idle();
+    if (answer.empty()) input.idle();
   }
-  mouse_hide(console.input());
+  mouse_hide(input);
   screen.locate(answer_row, answer_col);
-  if (!answer.is_digit_between(1, s.run.max_level)) return key::kNone;
+  if (!answer.is_digit_between(1, max_level)) return key::kNone;
   return answer;
 }
 
@@ -80,50 +77,45 @@ bool settle_board_size_unasked(GameSetup& setup, Random& random, bool both_sides
   return true;
 }
 
-void choose_board_size(ShellConsole& console) {
-  if (!settle_board_size_unasked(console.setup(), console.random(),
-                                 console.players().both_computer())) {
-    console.setup().board_cols =
-        ask_digit(console.canvas(), console.input(),
-                  "NO. OF BOARD COLS (" + number_list_text(5, 8) + ")? ", 6, 5, 8);
+void choose_board_size(const GameQuestions& q, GameSetup& setup) {
+  if (!settle_board_size_unasked(setup, q.random, q.players.both_computer())) {
+    setup.board_cols = ask_digit(q.canvas, q.input,
+                                 "NO. OF BOARD COLS (" + number_list_text(5, 8) + ")? ", 6, 5, 8);
   }
-  pause_or_key(console.canvas(), console.input(), 0.5f);
-  clear_row(console.canvas(), 5);
-  clear_row(console.canvas(), 6);
+  pause_or_key(q.canvas, q.input, 0.5f);
+  clear_row(q.canvas, 5);
+  clear_row(q.canvas, 6);
 }
 
-void ask_game_options(ShellConsole& console) {
-  SharedState& s = console.state();
-  const Palette& p = console.palette();
-  bright_on_background(console, p.green);
-  s.setup.game_mode = ask_yes_no_at(console.canvas(), console.input(), console.game().side_to_move,
-                                    3, 1, "HOCKEY MODE [ELSE SOCCER] (Y/N)? ") == 'Y'
-                          ? GameMode::kHockey
-                          : GameMode::kSoccer;
+void ask_game_options(const GameQuestions& q, GameSetup& setup) {
+  const Palette& p = q.canvas.palette();
+  bright_on_background(q.canvas, p.green);
+  setup.game_mode = ask_yes_no_at(q.canvas, q.input, q.echo_side, 3, 1,
+                                  "HOCKEY MODE [ELSE SOCCER] (Y/N)? ") == 'Y'
+                        ? GameMode::kHockey
+                        : GameMode::kSoccer;
   for (Side side : {Side::White, Side::Black}) {
-    s.setup.attacker_count[side] = 3;
-    s.setup.defender_count[side] = 3;
+    setup.attacker_count[side] = 3;
+    setup.defender_count[side] = 3;
   }
-  if (s.setup.game_mode == GameMode::kHockey) {
-    for (Side side : {Side::White, Side::Black}) ask_line_up(console, side);
+  if (setup.game_mode == GameMode::kHockey) {
+    for (Side side : {Side::White, Side::Black}) ask_line_up(q, setup, side);
   }
-  bright_on_background(console, p.red);
-  const std::string word = s.setup.game_mode == GameMode::kHockey ? "SLAP" : "KICK";
-  s.setup.backward_shots_ok =
-      ask_yes_no_at(console.canvas(), console.input(), console.game().side_to_move, 5, 1,
-                    "BACKWARD " + word + "S OK FOR ATTACKERS (Y/N)? ") == 'Y';
+  bright_on_background(q.canvas, p.red);
+  const std::string word = setup.game_mode == GameMode::kHockey ? "SLAP" : "KICK";
+  setup.backward_shots_ok = ask_yes_no_at(q.canvas, q.input, q.echo_side, 5, 1,
+                                          "BACKWARD " + word + "S OK FOR ATTACKERS (Y/N)? ") == 'Y';
 }
 
-void ask_level(ShellConsole& console) {
-  SharedState& s = console.state();
-  TextScreen& screen = console.screen();
+void ask_level(Canvas& canvas, Input& input, TurnState& turn, int max_level) {
+  TextScreen& screen = canvas.screen();
   Key answer;
-  while (answer.empty()) answer = read_level_answer(console);
-  screen.color(console.palette().yellow, s.display.back_colour);
+  while (answer.empty()) answer = read_level_answer(canvas, input, max_level);
+  screen.color(canvas.palette().yellow, canvas.display().back_colour);
   screen.print(answer.text());
-  pause_or_key(console.canvas(), console.input(), 0.25f);
-  s.turn.level = answer.digit();
-  select_normal_colour(console.canvas());
+  pause_or_key(canvas, input, 0.25f);
+  turn.level = answer.digit();
+  select_normal_colour(canvas);
   screen.locate(2, 1);
   screen.print(std::string(80, ' '));
 }

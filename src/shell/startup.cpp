@@ -242,8 +242,8 @@ void start_up(ShellConsole& console, const StartupOptions& options, const char* 
   detect_display_and_sound(options, console.platform().colour_count(), no_color_env,
                            s.display.colour_display, s.display.sound_on);
   // The title screen, then the short title for the game header.
-  show_title_screen(console, s.display.colour_display, s.display.sound_on, kLongTitle,
-                    file_notices);
+  show_title_screen(console.canvas(), console.input(), console.random(), s.display.colour_display,
+                    s.display.sound_on, kLongTitle, file_notices);
   s.run.title_text = std::string(kShortTitle);
   // The mouse.
   mouse_init(console.input(), console.display());

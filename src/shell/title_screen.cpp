@@ -12,41 +12,43 @@ constexpr std::array<unsigned char, 4> kSpinnerFrames{'/', '\\', 179, 196};
 
 class Spinner {
  public:
-  Spinner(ShellConsole& console, bool colour_display)
-      : console_(console), colour_(colour_display) {}
+  Spinner(Canvas& canvas, Input& input, Random& random, bool colour_display)
+      : canvas_(canvas), input_(input), random_(random), colour_(colour_display) {}
 
   // Draws the next frame on the cell at the cursor, in a random bright colour on a colour
   // display, then waits for the time of day to change (one clock tick).
   void step() {
     index_ = index_ % 4 + 1;
-    TextScreen& screen = console_.screen();
+    TextScreen& screen = canvas_.screen();
     if (colour_) {
-      screen.set_foreground(static_cast<int>(std::floor(console_.random().next() * 7 + 1)) + 8);
+      screen.set_foreground(static_cast<int>(std::floor(random_.next() * 7 + 1)) + 8);
     }
     const int row = screen.cursor_row();
     const int col = screen.cursor_col();
     screen.put_char(kSpinnerFrames[static_cast<std::size_t>(index_ - 1)]);
     screen.locate(row, col);
-    const double shown_at = console_.time_of_day();
+    const double shown_at = input_.time_of_day();
     for (;;) {
-      console_.dispatch();
-      if (console_.time_of_day() != shown_at) return;
-      console_.idle();
+      input_.dispatch();
+      if (input_.time_of_day() != shown_at) return;
+      input_.idle();
     }
   }
 
  private:
-  ShellConsole& console_;
+  Canvas& canvas_;
+  Input& input_;
+  Random& random_;
   bool colour_;
   int index_ = 0;
 };
 
 // Waits until at least a second of the time of day has passed (or midnight came).
-void wait_one_second(ShellConsole& console) {
-  const double t0 = console.time_of_day();
-  while (std::fabs(console.time_of_day() - t0) < 1.0) {
-    console.dispatch();
-    console.idle();
+void wait_one_second(Input& input) {
+  const double t0 = input.time_of_day();
+  while (std::fabs(input.time_of_day() - t0) < 1.0) {
+    input.dispatch();
+    input.idle();
   }
 }
 
@@ -65,9 +67,10 @@ void show_file_notices(TextScreen& screen, const std::vector<std::string>& notic
 
 }  // namespace
 
-void show_title_screen(ShellConsole& console, bool colour_display, bool sound_on,
-                       std::string_view title, const std::vector<std::string>& file_notices) {
-  TextScreen& screen = console.screen();
+void show_title_screen(Canvas& canvas, Input& input, Random& random, bool colour_display,
+                       bool sound_on, std::string_view title,
+                       const std::vector<std::string>& file_notices) {
+  TextScreen& screen = canvas.screen();
   if (colour_display) {
     screen.color(14, 1);
     screen.set_border(1);
@@ -85,16 +88,16 @@ void show_title_screen(ShellConsole& console, bool colour_display, bool sound_on
     screen.newline();
   }
   show_file_notices(screen, file_notices);
-  wait_one_second(console);
+  wait_one_second(input);
   screen.newline();
   screen.print("PRESS SPACE BAR TO BEGIN-");
-  console.narrate("PRESS SPACE BAR TO BEGIN");
-  Spinner spinner(console, colour_display);
+  canvas.narrate("PRESS SPACE BAR TO BEGIN");
+  Spinner spinner(canvas, input, random, colour_display);
   spinner.step();
-  if (sound_on) console.beep(50, 0.1);
-  console.discard_keys();
+  if (sound_on) input.speaker().beep(50, 0.1);
+  input.discard_keys();
   for (;;) {
-    if (!console.poll_key().empty()) return;
+    if (!input.poll_key().empty()) return;
     spinner.step();
   }
 }

@@ -7,8 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/shell_console.h"
-
+#include "rules/random.h"
+#include "screen/canvas.h"
+#include "screen/input.h"
 namespace gp {
 
 // The long title of the title screen (both modes) and the short one of the game header, whose
@@ -32,7 +33,8 @@ inline constexpr int kFileNoticeRow = 8;
 // Shows the title screen and returns after a key press (the key is consumed). Keys pressed
 // before the prompt appears are discarded. file_notices (at most a few lines, each cut to the
 // screen's width) are shown from kFileNoticeRow on.
-void show_title_screen(ShellConsole& console, bool colour_display, bool sound_on,
-                       std::string_view title, const std::vector<std::string>& file_notices = {});
+void show_title_screen(Canvas& canvas, Input& input, Random& random, bool colour_display,
+                       bool sound_on, std::string_view title,
+                       const std::vector<std::string>& file_notices = {});
 
 }  // namespace gp

@@ -20,7 +20,7 @@ class ClosingScreenTest : public BasicConsoleFixture<SharedState, ShellConsole> 
 
 TEST_F(ClosingScreenTest, ShowsTheNameAndAFarewellForAboutTwoSeconds) {
   const double start = platform.now();
-  show_closing_screen(console);
+  show_closing_screen(canvas, input);
   EXPECT_TRUE(shows("G R I D P U C K"));
   EXPECT_TRUE(shows("GOODBYE"));
   EXPECT_NEAR(platform.now() - start, kClosingScreenSeconds, 0.05);
@@ -28,7 +28,7 @@ TEST_F(ClosingScreenTest, ShowsTheNameAndAFarewellForAboutTwoSeconds) {
 
 TEST_F(ClosingScreenTest, NoticeOfWhatWasNotSavedStaysLongEnoughToRead) {
   const double start = platform.now();
-  show_closing_screen(console, "COULD NOT SAVE THE TALLY.");
+  show_closing_screen(canvas, input, "COULD NOT SAVE THE TALLY.");
   EXPECT_EQ(screen_rows(screen)[kClosingNoticeRow - 1].find("COULD NOT SAVE THE TALLY."), 27u);
   EXPECT_NEAR(platform.now() - start, kClosingNoticeSeconds, 0.05);
 }
@@ -36,13 +36,13 @@ TEST_F(ClosingScreenTest, NoticeOfWhatWasNotSavedStaysLongEnoughToRead) {
 TEST_F(ClosingScreenTest, AKeyEndsItEarlyButAKeyTypedBeforeDoesNot) {
   platform.push_key(Key('y'));  // the answer to the quit box, still waiting
   platform.push_key_at(0.5, Key(' '));
-  show_closing_screen(console);
+  show_closing_screen(canvas, input);
   EXPECT_NEAR(platform.now(), 0.5, 0.05);
 }
 
 TEST_F(ClosingScreenTest, ColourDisplayIsBlueWithABlueBorderAndPlaysAFarewell) {
   state.display.colour_display = true;
-  show_closing_screen(console);
+  show_closing_screen(canvas, input);
   EXPECT_EQ(attr_background(screen.cell(1, 1).attr), 1);
   EXPECT_EQ(screen.border(), 1);
   ASSERT_EQ(platform.sound_log().size(), 1u);
@@ -52,7 +52,7 @@ TEST_F(ClosingScreenTest, ColourDisplayIsBlueWithABlueBorderAndPlaysAFarewell) {
 TEST_F(ClosingScreenTest, MonochromeAndSilent) {
   state.display.colour_display = false;
   state.display.sound_on = false;
-  show_closing_screen(console);
+  show_closing_screen(canvas, input);
   for (int row = 1; row <= 25; ++row)
     for (int col = 1; col <= 80; ++col) {
       const std::uint8_t attr = screen.cell(row, col).attr;
@@ -65,7 +65,7 @@ TEST_F(ClosingScreenTest, MonochromeAndSilent) {
 
 TEST_F(ClosingScreenTest, NothingIsShownOnceTheTerminalHasGone) {
   state.display.hung_up = true;
-  show_closing_screen(console);
+  show_closing_screen(canvas, input);
   EXPECT_EQ(screen.grid().version(), 0u);
   EXPECT_EQ(platform.now(), 0);
 }

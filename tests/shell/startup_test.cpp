@@ -239,7 +239,7 @@ class TitleScreenTest : public ShellUiTest<SpinnerWatch> {
 
 TEST_F(TitleScreenTest, ColourScreenShowsTitleNoticesAndPrompt) {
   platform.push_key_at(1.5, Key(' '));
-  show_title_screen(console, true, true, kLongTitle);
+  show_title_screen(canvas, input, random, true, true, kLongTitle);
   EXPECT_EQ(row(1), (std::string(kLongTitle) + ".").append(80 - kLongTitle.size() - 1, ' '));
   for (int i = 0; i < 3; ++i) {
     const std::string notice(kNoticeLines[static_cast<std::size_t>(i)]);
@@ -268,7 +268,7 @@ TEST(TitleNotices, AgreeWithTheMitLicence) {
 
 TEST_F(TitleScreenTest, MonochromeSilentScreen) {
   platform.push_key_at(1.5, Key('q'));
-  show_title_screen(console, false, false, "ENDS WITH A POINT.");
+  show_title_screen(canvas, input, random, false, false, "ENDS WITH A POINT.");
   EXPECT_EQ(row(1).substr(0, 19), "ENDS WITH A POINT. ");
   EXPECT_EQ(screen.cell(1, 1).attr, make_attr(7, 0));
   EXPECT_EQ(screen.border(), 0);
@@ -279,7 +279,7 @@ TEST_F(TitleScreenTest, MonochromeSilentScreen) {
 TEST_F(TitleScreenTest, KeyDuringTheNoticesIsDiscarded) {
   platform.push_key_at(0.5, Key('x'));
   platform.push_key_at(2.5, Key('y'));
-  show_title_screen(console, true, true, kLongTitle);
+  show_title_screen(canvas, input, random, true, true, kLongTitle);
   EXPECT_GE(platform.now(), 2.5);
   EXPECT_LT(platform.now(), 2.7);
   EXPECT_EQ(platform.keys_waiting(), 0u);
@@ -287,7 +287,7 @@ TEST_F(TitleScreenTest, KeyDuringTheNoticesIsDiscarded) {
 
 TEST_F(TitleScreenTest, SpinnerCyclesAbout18FramesASecondInBrightColours) {
   platform.push_key_at(3.0, Key(' '));
-  show_title_screen(console, true, true, kLongTitle);
+  show_title_screen(canvas, input, random, true, true, kLongTitle);
   const std::vector<Cell> frames = frame_changes();
   ASSERT_GE(frames.size(), 30u);
   EXPECT_LE(frames.size(), 40u);  // about 2 seconds at 18.2 a second
