@@ -80,10 +80,10 @@ std::string best_move_fields_text(const BoardOrientation& shown, const Move& mov
 // ---- The search progress display ----
 
 void ScreenSearchDisplay::clear_best_move_area(Side side) {
-  TextScreen& screen = console_.screen();
+  TextScreen& screen = canvas_.screen();
   for (int k = 1; k <= kBestMoveLines; ++k) {
-    place_side_detail(console_.canvas(), k, side);
-    select_normal_colour(console_.canvas());
+    place_side_detail(canvas_, k, side);
+    select_normal_colour(canvas_);
     if (k == 1)
       blank_rest_of_row(screen);
     else
@@ -92,16 +92,16 @@ void ScreenSearchDisplay::clear_best_move_area(Side side) {
 }
 
 void ScreenSearchDisplay::show_best_line(const SearchReport& report, Side side) {
-  TextScreen& screen = console_.screen();
+  TextScreen& screen = canvas_.screen();
   for (int k = 1; k <= report.search_depth - 1; ++k) {
-    place_side_detail(console_.canvas(), k, side);
-    set_side_colour(console_.canvas(), side, 1);
+    place_side_detail(canvas_, k, side);
+    set_side_colour(canvas_, side, 1);
     if (k == 1)
-      print_using(console_.screen(), "BEST MOVE (#): ", {static_cast<double>(report.level)});
-    std::string text = best_move_fields_text(console_.board_orientation(), report.best_line[k]);
+      print_using(canvas_.screen(), "BEST MOVE (#): ", {static_cast<double>(report.level)});
+    std::string text = best_move_fields_text(canvas_.board_orientation(), report.best_line[k]);
     if (k == 1) {
-      const int gain = report.root_score + console_.game().side_status[opponent(side)] -
-                       console_.game().side_status[side];
+      const int gain =
+          report.root_score + game_.side_status[opponent(side)] - game_.side_status[side];
       text += " (" + signed_text(gain) + ")";
       const int room = kLastColumn + 1 - screen.cursor_col();
       text.resize(std::min<std::size_t>(text.size(), std::max(room, 0)));
@@ -110,7 +110,7 @@ void ScreenSearchDisplay::show_best_line(const SearchReport& report, Side side) 
     }
     const int row = screen.cursor_row();
     screen.print(text);
-    select_normal_colour(console_.canvas());
+    select_normal_colour(canvas_);
     if (k == 1) {
       if (screen.cursor_row() == row) blank_rest_of_row(screen);
     } else {
@@ -125,12 +125,11 @@ void ScreenSearchDisplay::show_best_line(const SearchReport& report, Side side) 
 // further right.
 void ScreenSearchDisplay::show_eval_count(const SearchReport& report) {
   // Called after every evaluation: write the cells directly, the platform flushes them later.
-  TextScreen& screen = console_.screen();
-  const int row =
-      side_line_position(console_.board_orientation(), console_.game().side_to_move).row;
+  TextScreen& screen = canvas_.screen();
+  const int row = side_line_position(canvas_.board_orientation(), game_.side_to_move).row;
   screen.locate(row, 1);
-  select_normal_colour(console_.canvas());
-  print_using(console_.screen(), "EVALS:#########", {static_cast<double>(report.evaluations)});
+  select_normal_colour(canvas_);
+  print_using(canvas_.screen(), "EVALS:#########", {static_cast<double>(report.evaluations)});
   // A wider count of an earlier search leaves digits after this one, which would read as
   // part of it: blank them.
   const int end = screen.cursor_col();
@@ -140,32 +139,32 @@ void ScreenSearchDisplay::show_eval_count(const SearchReport& report) {
 
 void ScreenSearchDisplay::trace_draw_ply(const Position& board) {
   Position shown = board;  // draw_board recounts the header of the copy
-  draw_board(console_.canvas(), console_.assist(), console_.game().game_board, shown);
+  draw_board(canvas_, assist_, game_.game_board, shown);
 }
 
 void ScreenSearchDisplay::trace_show_move(int p, Side side, int index, int count, const Move& move,
                                           bool ok) {
-  TextScreen& screen = console_.screen();
-  const BoardOrientation shown = console_.board_orientation();
-  const Palette& palette = console_.palette();
+  TextScreen& screen = canvas_.screen();
+  const BoardOrientation shown = canvas_.board_orientation();
+  const Palette& palette = canvas_.palette();
   screen.locate(ply_trace_row(p), 1);
   const int colour =
       side == Side::White ? palette.white + palette.bright : palette.red + palette.bright;
-  screen.color(colour, console_.display().back_colour);
+  screen.color(colour, canvas_.display().back_colour);
   screen.print(side == Side::White ? "W" : "B");
-  print_using(console_.screen(), "## ##/##",
+  print_using(canvas_.screen(), "## ##/##",
               {static_cast<double>(p), static_cast<double>(index), static_cast<double>(count)});
   print_using(
-      console_.screen(), " # # -> # # [# #]",
+      canvas_.screen(), " # # -> # # [# #]",
       {static_cast<double>(shown_row(shown, move.from_row)), static_cast<double>(move.from_col),
        static_cast<double>(shown_row(shown, move.to_row)), static_cast<double>(move.to_col),
        static_cast<double>(shown_row(shown, move.puck_row)), static_cast<double>(move.puck_col)});
   screen.print(ok ? "T" : "F");
-  select_normal_colour(console_.canvas());
+  select_normal_colour(canvas_);
 }
 
 void ScreenSearchDisplay::trace_dim_move(int p) {
-  TextScreen& screen = console_.screen();
+  TextScreen& screen = canvas_.screen();
   const int row = ply_trace_row(p);
   for (int col = 1; col <= kTraceColumns; ++col) {
     Cell cell = screen.cell(row, col);
@@ -176,32 +175,35 @@ void ScreenSearchDisplay::trace_dim_move(int p) {
 }
 
 void ScreenSearchDisplay::trace_show_window(int p, int alpha, int beta) {
-  TextScreen& screen = console_.screen();
+  TextScreen& screen = canvas_.screen();
   screen.locate(ply_trace_row(p), kTraceWindowColumn);
-  screen.color(console_.palette().cyan, console_.display().back_colour);
-  print_using(console_.screen(), "###### ######",
+  screen.color(canvas_.palette().cyan, canvas_.display().back_colour);
+  print_using(canvas_.screen(), "###### ######",
               {static_cast<double>(alpha), static_cast<double>(beta)});
-  select_normal_colour(console_.canvas());
+  select_normal_colour(canvas_);
 }
 
 void ScreenSearchDisplay::trace_show_status(int p, int value, int alpha, int beta, int best) {
-  TextScreen& screen = console_.screen();
-  const Palette& palette = console_.palette();
+  TextScreen& screen = canvas_.screen();
+  const Palette& palette = canvas_.palette();
   screen.locate(kTraceStatusRow, 1);
-  screen.color(palette.white + palette.bright, console_.display().back_colour);
-  print_using(console_.screen(), "L:## Q:###### ",
+  screen.color(palette.white + palette.bright, canvas_.display().back_colour);
+  print_using(canvas_.screen(), "L:## Q:###### ",
               {static_cast<double>(p), static_cast<double>(value)});
-  print_using(console_.screen(), "LO:###### HI:###### BEST:######",
+  print_using(canvas_.screen(), "LO:###### HI:###### BEST:######",
               {static_cast<double>(alpha), static_cast<double>(beta), static_cast<double>(best)});
-  select_normal_colour(console_.canvas());
+  select_normal_colour(canvas_);
 }
 
-void ScreenSearchDisplay::trace_wait() { gp::wait_any_key(console_.input()); }
+void ScreenSearchDisplay::trace_wait() { gp::wait_any_key(input_); }
 
 // ---- The console side of the driver and the draw offers ----
 
 ConsoleComputerUi::ConsoleComputerUi(Console& console)
-    : console_(console), display_(console), game_view_(console) {}
+    : console_(console),
+      display_(console.canvas(), console.input(), console.assist(), console.game()),
+      game_view_(console.canvas(), console.input(), console.assist(), console.players(),
+                 console.game()) {}
 
 void ConsoleComputerUi::show_side_message(Side side, std::string_view text, int style) {
   gp::show_side_message(console_.canvas(), side, text, style);

@@ -24,7 +24,11 @@ std::string best_move_fields_text(const BoardOrientation& shown, const Move& mov
 
 class ScreenSearchDisplay final : public SearchDisplay {
  public:
-  explicit ScreenSearchDisplay(Console& console) : console_(console) {}
+  // The display draws on the canvas, waits on the input between trace steps, and reads the
+  // side statuses, the side to move, the game's own position and the assist's marks.
+  ScreenSearchDisplay(Canvas& canvas, Input& input, const AssistState& assist,
+                      const GameRecord& game)
+      : canvas_(canvas), input_(input), assist_(assist), game_(game) {}
 
   void clear_best_move_area(Side side) override;
   void show_best_line(const SearchReport& report, Side side) override;
@@ -37,7 +41,10 @@ class ScreenSearchDisplay final : public SearchDisplay {
   void trace_wait() override;
 
  private:
-  Console& console_;
+  Canvas& canvas_;
+  Input& input_;
+  const AssistState& assist_;
+  const GameRecord& game_;
 };
 
 class ConsoleComputerUi : public ComputerUi {

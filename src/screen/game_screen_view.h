@@ -3,13 +3,21 @@
 #pragma once
 
 #include "computer/game_view.h"
-#include "screen/console.h"
+#include "computer/turn_state.h"
+#include "rules/game_record.h"
+#include "screen/assist.h"
+#include "screen/canvas.h"
+#include "screen/input.h"
 
 namespace gp {
 
 class GameScreenView final : public GameView {
  public:
-  explicit GameScreenView(Console& console) : console_(console) {}
+  // The view draws on the canvas, pauses on the input, keeps the assisted mode's marks of the
+  // moves it announces, and reads the pause setting and the game's own position.
+  GameScreenView(Canvas& canvas, Input& input, AssistState& assist, const PlayerSettings& players,
+                 const GameRecord& game)
+      : canvas_(canvas), input_(input), assist_(assist), players_(players), game_(game) {}
 
   // The move's text (screen/notation.h) in the side's bright colour on its message line,
   // blanks to column 80; narrated, and in the assisted mode kept as the side's marked move.
@@ -24,7 +32,11 @@ class GameScreenView final : public GameView {
   void show_status_values(int white, int black) override;
 
  private:
-  Console& console_;
+  Canvas& canvas_;
+  Input& input_;
+  AssistState& assist_;
+  const PlayerSettings& players_;
+  const GameRecord& game_;
 };
 
 }  // namespace gp

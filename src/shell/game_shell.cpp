@@ -76,7 +76,7 @@ std::string result_text(const SharedState& s) {
 GameShell::GameShell(ShellConsole& console, Game& game, StateFiles& files, FunctionKeys& keys)
     : console_(console),
       game_(game),
-      view_(console),
+      view_(console.canvas(), console.input(), console.assist(), console.players(), console.game()),
       files_(files),
       keys_(keys),
       recorder_(console.platform(), console.state()) {

@@ -163,7 +163,7 @@ TEST_F(ComputerScreenTest, TraceModeShowsTheMovesTheWindowAndTheStatusLine) {
 
 class SearchDisplayTest : public ComputerScreenTest {
  protected:
-  ScreenSearchDisplay display{console};
+  ScreenSearchDisplay display{canvas, input, state.assist, state.game};
   SearchReport search;
 
   void SetUp() override {

@@ -12,7 +12,7 @@ namespace {
 
 class GameScreenViewTest : public ScreenTest {
  protected:
-  GameScreenView view{console};
+  GameScreenView view{canvas, input, state.assist, state.players, state.game};
 };
 
 TEST_F(GameScreenViewTest, StatusValuesStandAtColumn22InSideColours) {

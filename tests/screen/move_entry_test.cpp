@@ -24,7 +24,10 @@ constexpr int kWhiteLine = 4;
 // The screen view, plus what the mover's line showed just before the move was announced.
 class CapturingView : public GameView {
  public:
-  explicit CapturingView(Console& console) : console_(console), inner_(console) {}
+  explicit CapturingView(Console& console)
+      : console_(console),
+        inner_(console.canvas(), console.input(), console.assist(), console.players(),
+               console.game()) {}
   void announce_move(Side side, const Move& m, int value) override {
     const int row = side_line_position(console_.board_orientation(), side).row;
     line_before_announcement = screen_rows(console_.screen())[row - 1].substr(28);
