@@ -7,10 +7,6 @@ namespace gp {
 namespace {
 
 constexpr int kLastWordyRound = 20;
-constexpr Key kAbortKey{'!'};
-constexpr const char* kAbortTune = "MBMLT255L64O3G#GF#FEDC";
-constexpr double kSecondsPerDay = 24 * 60 * 60;
-
 }  // namespace
 
 ComputerPlayer::ComputerPlayer(Game& game, TurnState& turn, PlayerSettings& players, ComputerUi& ui,
@@ -20,9 +16,9 @@ ComputerPlayer::ComputerPlayer(Game& game, TurnState& turn, PlayerSettings& play
       turn_(turn),
       players_(players),
       ui_(ui),
-      search_(game.rules(), turn, ui.search_display(), *this, mode),
-      draw_offers_(game, turn, players, ui),
-      think_seconds_(think_seconds) {}
+      thinking_(turn, game.record(), ui, think_seconds),
+      search_(game.rules(), turn, ui.search_display(), thinking_, mode),
+      draw_offers_(game, turn, players, ui) {}
 
 const char* ComputerPlayer::thinking_text(int round_no) {
   return round_no <= kLastWordyRound ? "THINKING" : "\x10\x11";
@@ -58,10 +54,9 @@ void ComputerPlayer::think_and_move() {
   search_.reset_results();
   const double think_start = ui_.time_of_day();
   game_.load_position();
-  search_start_ = think_start;
-  searching_ = true;
+  thinking_.search_started(think_start);
   search_.search_best_move();
-  searching_ = false;
+  thinking_.search_ended();
   ui_.draw_board(record_.game_board);  // the trace may have drawn search positions over it
   if (turn_.stop_requested() && turn_.stop != StopCode::kPlayCurrent) return;
   const bool accepted_early = turn_.stop_requested();
@@ -86,7 +81,7 @@ void ComputerPlayer::think_and_move() {
 void ComputerPlayer::wait_minimum_thinking_time(double think_start) {
   while (std::fabs(ui_.time_of_day() - think_start) < players_.pause_secs &&
          !turn_.stop_requested()) {
-    poll_interrupt();
+    thinking_.poll_interrupt();
     if (!turn_.stop_requested()) ui_.idle();
   }
 }
@@ -116,61 +111,6 @@ void ComputerPlayer::report_no_move() {
     ui_.show_no_move_found();
     ui_.wait_any_key();
   }
-}
-
-void ComputerPlayer::discard_keys() { ui_.discard_keys(); }
-
-void ComputerPlayer::poll_interrupt() {
-  if (turn_.quit_requested) {
-    turn_.stop = StopCode::kQuit;
-    return;
-  }
-  if (!ui_.input_check_due()) return;
-  if (thinking_limit_reached()) {
-    turn_.stop = StopCode::kPlayCurrent;
-    return;
-  }
-  const Key key = ui_.poll_key();
-  if (key == key::kEsc) on_escape();
-  if (key == kAbortKey) on_abort_key();
-}
-
-// Once a move is held: a search stopped before that would have nothing to play.
-bool ComputerPlayer::thinking_limit_reached() {
-  if (think_seconds_ <= 0 || !searching_ || !turn_.chosen_move.move) return false;
-  double elapsed = ui_.time_of_day() - search_start_;
-  if (elapsed < 0) elapsed += kSecondsPerDay;  // the clock passed midnight
-  return elapsed >= think_seconds_;
-}
-
-// The stop is raised only once the question is answered and the sounds are over: events run
-// meanwhile see no stop.
-void ComputerPlayer::on_escape() {
-  StopCode stop = StopCode::kRestartTurn;
-  if (turn_.chosen_move.move) {
-    const Side asked = opponent(record_.side_to_move);
-    ui_.show_side_message(asked, "ACCEPT CURRENT BEST MOVE (Y/N)? ", 1);
-    sound(1900, 1);
-    if (ui_.read_yes_no() == 'Y') stop = StopCode::kPlayCurrent;
-    ui_.show_side_message(asked, "", 1);
-  }
-  sound(1666, 0.5);
-  turn_.stop = stop;
-}
-
-void ComputerPlayer::on_abort_key() {
-  if (ui_.ask_abort_game() != 'Y') return;
-  if (ui_.sound_on()) {
-    ui_.play(kAbortTune);
-    ui_.wait_tunes();
-  }
-  turn_.stop = StopCode::kAbortGame;
-}
-
-void ComputerPlayer::sound(double freq, double ticks) {
-  if (!ui_.sound_on()) return;
-  ui_.beep(freq, ticks);
-  ui_.wait_tunes();
 }
 
 }  // namespace gp

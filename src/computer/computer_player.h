@@ -1,19 +1,20 @@
-// The computer's turn from start to finish: the thinking indicator, the search, the player's
-// interruptions (Esc, Esc then Y, "!", the quit request), the optional thinking limit (when it
-// runs out, the held move is played as after Esc then Y), the minimum thinking time, the
-// computer's chance to offer a draw, the fallback to the first legal move, and playing the
-// chosen move with commit_move.
+// The computer's turn from start to finish: the thinking indicator, the search with its
+// interrupt poll (computer/thinking_control.h: Esc, Esc then Y, "!", the quit request and the
+// optional thinking limit, which plays the held move as after Esc then Y), the minimum thinking
+// time, the computer's chance to offer a draw, the fallback to the first legal move, and playing
+// the chosen move with commit_move.
 #pragma once
 
 #include "computer/computer_ui.h"
 #include "computer/draw_offers.h"
 #include "computer/search.h"
+#include "computer/thinking_control.h"
 #include "computer/turn_state.h"
 #include "rules/game.h"
 
 namespace gp {
 
-class ComputerPlayer final : private SearchControl {
+class ComputerPlayer final {
  public:
   // `think_seconds` above 0 limits the search: once that long has passed and a move is held,
   // the search stops and the move is played.
@@ -30,35 +31,24 @@ class ComputerPlayer final : private SearchControl {
   // Thinks and, when a move is found, plays it with commit_move. The outcome is in the game
   // record and the turn's stop request.
   void think_and_move();
-  // Reads the quit request and at most one key, without waiting; may raise a stop request.
-  void poll_interrupt() override;
-
   DrawOffers& draw_offers() { return draw_offers_; }
   const GameSearch& search() const { return search_; }
   // The thinking indicator: "THINKING" up to round 20, then the two triangles.
   static const char* thinking_text(int round_no);
 
  private:
-  void discard_keys() override;
-  void on_escape();
-  void on_abort_key();
-  bool thinking_limit_reached();
   void wait_minimum_thinking_time(double think_start);
   int score_for_draw_decision(bool accepted_early) const;
   bool adopt_first_legal_move();
   void report_no_move();
-  void sound(double freq, double ticks);
-
   Game& game_;
   GameRecord& record_;
   TurnState& turn_;
   PlayerSettings& players_;
   ComputerUi& ui_;
+  ThinkingControl thinking_;  // the search's interrupt poll, so declared before it
   GameSearch search_;
   DrawOffers draw_offers_;
-  double think_seconds_ = 0;
-  double search_start_ = 0;
-  bool searching_ = false;  // the thinking limit counts only while the search runs
 };
 
 }  // namespace gp
