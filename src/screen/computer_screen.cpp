@@ -53,7 +53,7 @@ class HintControl final : public SearchControl {
     const auto now = std::chrono::steady_clock::now();
     if (now < next_poll_) return;
     next_poll_ = now + ConsoleComputerUi::kDefaultPollInterval;
-    if (console_.poll_key() == key::kEsc) {
+    if (console_.input().poll_key() == key::kEsc) {
       turn_.stop = StopCode::kRestartTurn;
     }
   }
@@ -216,16 +216,16 @@ void ConsoleComputerUi::clear_side_message(Side side) {
 void ConsoleComputerUi::clear_row(int row) { gp::clear_row(console_.canvas(), row); }
 
 void ConsoleComputerUi::show_question(int row, std::string_view text) {
-  const Palette& palette = console_.palette();
-  console_.screen().locate(row, 1);
-  console_.screen().color(palette.green + palette.bright, console_.display().back_colour);
-  console_.screen().print(text);
+  const Palette& palette = console_.canvas().palette();
+  console_.canvas().screen().locate(row, 1);
+  console_.canvas().screen().color(palette.green + palette.bright, console_.display().back_colour);
+  console_.canvas().screen().print(text);
 }
 
 void ConsoleComputerUi::show_no_move_found() {
   gp::clear_row(console_.canvas(), kNoMoveRow);
-  console_.screen().locate(kNoMoveRow, 1);
-  console_.screen().print("NO MOVE FOUND");
+  console_.canvas().screen().locate(kNoMoveRow, 1);
+  console_.canvas().screen().print("NO MOVE FOUND");
 }
 
 void ConsoleComputerUi::draw_board(const Position& board) {
@@ -260,21 +260,21 @@ bool ConsoleComputerUi::input_check_due() {
   return true;
 }
 
-Key ConsoleComputerUi::poll_key() { return console_.poll_key(); }
+Key ConsoleComputerUi::poll_key() { return console_.input().poll_key(); }
 
-void ConsoleComputerUi::discard_keys() { console_.discard_keys(); }
+void ConsoleComputerUi::discard_keys() { console_.input().discard_keys(); }
 
-void ConsoleComputerUi::idle() { console_.idle(); }
+void ConsoleComputerUi::idle() { console_.input().idle(); }
 
-double ConsoleComputerUi::time_of_day() { return console_.time_of_day(); }
+double ConsoleComputerUi::time_of_day() { return console_.input().time_of_day(); }
 
-void ConsoleComputerUi::beep(double freq, double ticks) { console_.beep(freq, ticks); }
+void ConsoleComputerUi::beep(double freq, double ticks) { console_.speaker().beep(freq, ticks); }
 
-void ConsoleComputerUi::play(std::string_view music) { console_.play(music); }
+void ConsoleComputerUi::play(std::string_view music) { console_.speaker().play(music); }
 
 bool ConsoleComputerUi::sound_on() const { return console_.display().sound_on; }
 
-void ConsoleComputerUi::wait_tunes() { console_.wait_tunes(); }
+void ConsoleComputerUi::wait_tunes() { console_.speaker().wait_tunes(); }
 
 // ---- Entry points ----
 

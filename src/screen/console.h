@@ -58,27 +58,6 @@ class Console {
   const ScreenRecords& records() const { return records_; }
   Random& random() { return random_; }
 
-  TextScreen& screen() { return canvas_.screen(); }
-  Palette& palette() { return canvas_.palette(); }
-  const Palette& palette() const { return canvas_.palette(); }
-  Events& events() { return input_.events(); }
-  MouseInfo& mouse() { return input_.mouse(); }
-  BoardOrientation board_orientation() const { return canvas_.board_orientation(); }
-  std::vector<CursorState>& saved_cursor_states() { return canvas_.saved_cursor_states(); }
-  Key poll_key() { return input_.poll_key(); }
-  void dispatch() { input_.dispatch(); }
-  void discard_keys() { input_.discard_keys(); }
-  bool quitting() const { return input_.quitting(); }
-  void idle() { input_.idle(); }
-  void flush() { input_.flush(); }
-  void beep(double freq, double ticks) { speaker().beep(freq, ticks); }
-  void tone(double freq, double ticks) { speaker().tone(freq, ticks); }
-  void play(std::string_view music) { speaker().play(music); }
-  void wait_tunes() { speaker().wait_tunes(); }
-  double time_of_day() { return input_.time_of_day(); }
-  void narrate(std::string_view line) { canvas_.narrate(line); }
-  bool narrating() { return canvas_.narrating(); }
-
  private:
   Platform& platform_;
   ScreenRecords records_;

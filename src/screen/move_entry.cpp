@@ -40,7 +40,7 @@ class MoveEntry {
   MoveEntry(Console& console, Game& game, GameView& view, const DrawOfferFn& draw_offer,
             const std::function<void()>& on_wait)
       : console_(console),
-        screen_(console.screen()),
+        screen_(console.canvas().screen()),
         game_(game),
         record_(game.record()),
         rules_(game.rules()),
@@ -72,9 +72,9 @@ class MoveEntry {
     std::optional<Move>& chosen = console_.turn().chosen_move.move;
     chosen.reset();
     show_prompt();
-    console_.beep(100, 0.5);  // also the only sign that a move was rejected
-    console_.wait_tunes();
-    console_.discard_keys();
+    console_.speaker().beep(100, 0.5);  // also the only sign that a move was rejected
+    console_.speaker().wait_tunes();
+    console_.input().discard_keys();
 
     int last_stage = 3;
     for (int stage = 1; stage <= last_stage; ++stage) {
@@ -126,8 +126,8 @@ class MoveEntry {
       refuse(move_refusal(rules_, 1, side(), refused));
       return Attempt::kRestart;
     }
-    console_.beep(console_.random().random_int(4) * 8 + 49, 0.5);
-    console_.wait_tunes();
+    console_.speaker().beep(console_.random().random_int(4) * 8 + 49, 0.5);
+    console_.speaker().wait_tunes();
     commit_with_position_value();
     return Attempt::kCommitted;
   }
@@ -135,7 +135,7 @@ class MoveEntry {
   // "YOUR MOVE? " in the side's bright colour, the rest of the line blank.
   void show_prompt() {
     clear_side_message(console_.canvas(), side());
-    const ScreenPos at = side_line_position(console_.board_orientation(), side());
+    const ScreenPos at = side_line_position(console_.canvas().board_orientation(), side());
     prompt_row_ = at.row;
     screen_.locate(at.row, at.col);
     set_side_colour(console_.canvas(), side(), 1);
@@ -151,7 +151,8 @@ class MoveEntry {
       select_normal_colour(console_.canvas());
     }
     screen_.locate(prompt_row_, echo_col_);  // the terminal's cursor shows where typing goes
-    if (console_.narrating()) console_.narrate(side_name(side()) + ": YOUR MOVE?");
+    if (console_.canvas().narrating())
+      console_.canvas().narrate(side_name(side()) + ": YOUR MOVE?");
   }
 
   bool assisted() const { return console_.assist().on; }
@@ -160,7 +161,8 @@ class MoveEntry {
   // line for a moment before the prompt comes back.
   void refuse(MoveRefusal refusal) {
     const std::string text(refusal_text(refusal));
-    if (console_.narrating()) console_.narrate(side_name(side()) + " MOVE REFUSED: " + text);
+    if (console_.canvas().narrating())
+      console_.canvas().narrate(side_name(side()) + " MOVE REFUSED: " + text);
     if (!assisted()) return;
     show_side_message(console_.canvas(), side(), text, 1);
     pause_or_key(console_.canvas(), console_.input(), kRefusalSeconds);
@@ -170,8 +172,9 @@ class MoveEntry {
   void give_hint() {
     show_side_message(console_.canvas(), side(), "HINT: THINKING (ESC STOPS)", 1);
     const std::optional<Move> hint = search_hint(console_, game_);
-    hint_ = hint ? "HINT: " + typed_move_text(console_.board_orientation(), *hint) : "HINT STOPPED";
-    if (console_.narrating()) console_.narrate(side_name(side()) + " " + hint_);
+    hint_ = hint ? "HINT: " + typed_move_text(console_.canvas().board_orientation(), *hint)
+                 : "HINT STOPPED";
+    if (console_.canvas().narrating()) console_.canvas().narrate(side_name(side()) + " " + hint_);
   }
 
   // Prints at the echo column in bright white and moves the echo column on.
@@ -207,10 +210,10 @@ class MoveEntry {
       if (console_.players().played_by_computer(side()) || console_.turn().quit_requested)
         return {ReadEnd::kStop};
       if (std::optional<SquareRead> clicked = poll_click()) return *clicked;
-      const Key key = console_.poll_key().upper_case();
+      const Key key = console_.input().poll_key().upper_case();
       if (on_wait_) on_wait_();
       if (key.empty()) {
-        console_.idle();
+        console_.input().idle();
         continue;
       }
       if (std::optional<SquareRead> done = handle_key(key)) return *done;
@@ -221,10 +224,10 @@ class MoveEntry {
   std::optional<SquareRead> poll_click() {
     mouse_show(console_.input());
     mouse_poll(console_.canvas(), console_.input());
-    if (console_.mouse().mouse_buttons == 0) return std::nullopt;
+    if (console_.input().mouse().mouse_buttons == 0) return std::nullopt;
     mouse_wait_release(console_.canvas(), console_.input());
     mouse_hide(console_.input());
-    const DisplaySquare square = mouse_square(console_.mouse(), console_.setup());
+    const DisplaySquare square = mouse_square(console_.input().mouse(), console_.setup());
     if (square.row <= 0 || square.col <= 0) return std::nullopt;
     echo_col_ = stage_start_col_;
     echo(std::to_string(square.row) + "," + std::to_string(square.col));
@@ -264,8 +267,8 @@ class MoveEntry {
     if (key.is('!')) {
       if (ask_abort_game(console_.canvas(), console_.input(), console_.game().side_to_move) != 'Y')
         return std::nullopt;
-      console_.play(kAbortTune);
-      console_.wait_tunes();
+      console_.speaker().play(kAbortTune);
+      console_.speaker().wait_tunes();
       record_.game_over = true;
       record_.winner.reset();
       return SquareRead{ReadEnd::kAbortGame};
@@ -285,7 +288,7 @@ class MoveEntry {
 
   // The row was given as the user sees it; the board row is its display row turned back.
   SquareRead finish(int shown_row, int col) const {
-    return {ReadEnd::kSquare, display_row(console_.board_orientation(), shown_row), col};
+    return {ReadEnd::kSquare, display_row(console_.canvas().board_orientation(), shown_row), col};
   }
 
   Console& console_;

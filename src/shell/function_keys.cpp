@@ -66,11 +66,11 @@ FunctionKeys::FunctionKeys(ShellConsole& console, Viewer viewer)
 
 void FunctionKeys::set_match_started() {
   match_started_ = true;
-  console_.events().set_ctrl_c_stops(false);
+  console_.input().events().set_ctrl_c_stops(false);
 }
 
 void FunctionKeys::install_handlers() {
-  Events& events = console_.events();
+  Events& events = console_.input().events();
   events.set_handler(key::kF1, [this] { confirm_quit(); });
   events.set_handler(key::kF2, [this] { toggle_sound(); });
   events.set_handler(key::kF3, [this] { toggle_player(Side::White); });
@@ -88,17 +88,17 @@ void FunctionKeys::install_handlers() {
 }
 
 void FunctionKeys::watch_outside_stop() {
-  Events& events = console_.events();
+  Events& events = console_.input().events();
   events.set_outside_stop_handler([this](OutsideStop stop) { on_outside_stop(stop); });
   events.set_ctrl_c_stops(!match_started_);
 }
 
 void FunctionKeys::confirm_quit() {
-  Events& events = console_.events();
-  TextScreen& screen = console_.screen();
+  Events& events = console_.input().events();
+  TextScreen& screen = console_.canvas().screen();
   SharedState& s = console_.state();
   events.disable_key(key::kF1);
-  console_.beep(1900, 1);
+  console_.speaker().beep(1900, 1);
   save_cursor_state(console_.canvas());
 
   const BoxCells under_box = save_box(screen);
@@ -108,9 +108,9 @@ void FunctionKeys::confirm_quit() {
     for (int col = kBoxLeft; col <= kBoxRight; ++col) screen.put_char(kShadeBlock);
   }
   screen.locate(12, 37);
-  console_.wait_tunes();
-  console_.beep(2000, 1);
-  console_.wait_tunes();
+  console_.speaker().wait_tunes();
+  console_.speaker().beep(2000, 1);
+  console_.speaker().wait_tunes();
   if (s.display.colour_display) {
     screen.color(31, 4);
   } else {
@@ -118,7 +118,7 @@ void FunctionKeys::confirm_quit() {
   }
   screen.print("QUIT?  ");
   screen.locate(screen.cursor_row(), screen.cursor_col() - 1);
-  console_.narrate("QUIT?");
+  console_.canvas().narrate("QUIT?");
 
   Key key = wait_for_quit_answer();
   if (key == key::kCtrlD) {
@@ -139,18 +139,18 @@ void FunctionKeys::confirm_quit() {
 }
 
 Key FunctionKeys::wait_for_quit_answer() {
-  console_.discard_keys();
+  console_.input().discard_keys();
   quit_box_open_ = true;
   Key key;
   for (;;) {
-    key = console_.poll_key();
+    key = console_.input().poll_key();
     // A stop from outside is the box's "Y", as is a quit already under way: nobody need answer.
-    if (console_.quitting()) {
+    if (console_.input().quitting()) {
       key = Key('Y');
       break;
     }
     if (!key.empty()) break;
-    console_.idle();
+    console_.input().idle();
   }
   quit_box_open_ = false;
   return key.upper_case();
@@ -158,9 +158,9 @@ Key FunctionKeys::wait_for_quit_answer() {
 
 void FunctionKeys::show_quit_label() {
   SharedState& s = console_.state();
-  console_.screen().color(31, s.display.back_colour);
-  console_.screen().locate(1, 77);
-  console_.screen().print("QUIT");
+  console_.canvas().screen().color(31, s.display.back_colour);
+  console_.canvas().screen().locate(1, 77);
+  console_.canvas().screen().print("QUIT");
 }
 
 void FunctionKeys::quit_now_if_no_game() {
@@ -186,7 +186,7 @@ void FunctionKeys::on_outside_stop(OutsideStop stop) {
   if (!s.display.hung_up) paint_kept(console_, [this] { show_quit_label(); });
   // While F1 is disabled (the end of a game until its saved game is gone, the start of a game
   // before the questions, shut-down) the quit waits for act_on_pending_quit.
-  if (!console_.events().key_enabled(key::kF1)) return;
+  if (!console_.input().events().key_enabled(key::kF1)) return;
   quit_now_if_no_game();
 }
 
@@ -204,9 +204,9 @@ void FunctionKeys::toggle_player(Side side) {
 }
 
 void FunctionKeys::open_instructions() {
-  Events& events = console_.events();
+  Events& events = console_.input().events();
   events.disable_key(key::kF5);
-  const bool mouse_was_shown = console_.mouse().mouse_shown;
+  const bool mouse_was_shown = console_.input().mouse().mouse_shown;
   mouse_hide(console_.input());
   save_cursor_state(console_.canvas());
   if (viewer_) viewer_(console_, console_.state().run.viewer_ready);
@@ -218,7 +218,7 @@ void FunctionKeys::open_instructions() {
 void FunctionKeys::next_side_colour(Side side) {
   SharedState& s = console_.state();
   if (!s.display.colour_display) return;
-  Events& events = console_.events();
+  Events& events = console_.input().events();
   for (const Key e : {key::kF6, key::kF9, key::kF3, key::kF4}) events.disable_key(e);
   int& own = side == Side::White ? s.display.white_side_colour : s.display.black_side_colour;
   const int other = side == Side::White ? s.display.black_side_colour : s.display.white_side_colour;
@@ -255,7 +255,7 @@ void FunctionKeys::next_border_colour() {
   }
   ++s.display.border_colour;
   if (s.display.border_colour > 7 || s.display.border_colour < 0) s.display.border_colour = 0;
-  console_.screen().set_border(s.display.border_colour);
+  console_.canvas().screen().set_border(s.display.border_colour);
 }
 
 void FunctionKeys::change_pause(float delta) {

@@ -100,9 +100,9 @@ int GameShell::run_match() {
 
 void GameShell::start_game() {
   SharedState& s = console_.state();
-  Events& events = console_.events();
+  Events& events = console_.input().events();
   events.disable_all();
-  console_.wait_tunes();
+  console_.speaker().wait_tunes();
   ++s.match.game_no;
   s.run.clock_running = false;
   Canvas& canvas = console_.canvas();
@@ -141,7 +141,7 @@ void GameShell::start_game() {
   turns_.clear();
   s.assist.marks = MoveMarks{};
   if (s.run.resumed_game) {
-    console_.narrate("GAME RESUMED FROM THE SAVED GAME");
+    console_.canvas().narrate("GAME RESUMED FROM THE SAVED GAME");
     if (s.assist.on) show_assist_note("THIS GAME WAS RESUMED FROM THE SAVED GAME");
   }
   s.turn.stop = StopCode::kNone;
@@ -218,16 +218,16 @@ void GameShell::take_back() {
   clear_side_message(console_.canvas(), Side::Black);
   draw_board(console_.canvas(), console_.assist(), console_.game().game_board, s.game.game_board);
   const std::string_view note = moved_back ? "MOVE TAKEN BACK" : "NO MOVE TO TAKE BACK";
-  console_.narrate(note);
+  console_.canvas().narrate(note);
   show_assist_note(note);
 }
 
 void GameShell::show_assist_note(std::string_view text) {
   clear_row(console_.canvas(), kAssistNoteRow);
-  const Palette& p = console_.palette();
-  console_.screen().color(p.yellow, console_.state().display.back_colour);
-  console_.screen().locate(kAssistNoteRow, centre_column(text));
-  console_.screen().print(text);
+  const Palette& p = console_.canvas().palette();
+  console_.canvas().screen().color(p.yellow, console_.state().display.back_colour);
+  console_.canvas().screen().locate(kAssistNoteRow, centre_column(text));
+  console_.canvas().screen().print(text);
   select_normal_colour(console_.canvas());
   note_shown_ = true;
 }
@@ -360,13 +360,13 @@ void GameShell::watch_pondering() {
 }
 
 void GameShell::tick_sound() {
-  console_.beep(whole_hertz(console_.random().next() * 10 + 100), 0.5);
-  console_.wait_tunes();
+  console_.speaker().beep(whole_hertz(console_.random().next() * 10 + 100), 0.5);
+  console_.speaker().wait_tunes();
 }
 
 void GameShell::show_game_header() {
   SharedState& s = console_.state();
-  TextScreen& screen = console_.screen();
+  TextScreen& screen = console_.canvas().screen();
   if (s.setup.game_mode == GameMode::kHockey) {
     replace_first(s.run.title_text, "SOCCER", "HOCKEY");
   } else {
@@ -374,7 +374,7 @@ void GameShell::show_game_header() {
   }
   clear_row(console_.canvas(), 2);
   if (s.display.colour_display) {
-    const Palette& p = console_.palette();
+    const Palette& p = console_.canvas().palette();
     const bool bright = console_.random().next() < 0.1;
     screen.color(p.cyan + (bright ? p.bright : 0), s.display.back_colour);
   } else {
@@ -387,11 +387,11 @@ void GameShell::show_game_header() {
 
 void GameShell::end_game() {
   SharedState& s = console_.state();
-  Events& events = console_.events();
+  Events& events = console_.input().events();
   events.disable_key(key::kF1);
   s.run.clock_running = false;
   recorder_.game_ended(result_text(s));
-  console_.play(kEndOfGameTune);
+  console_.speaker().play(kEndOfGameTune);
   announce_result();
   pause_or_key(console_.canvas(), console_.input(), s.players.pause_secs);
 
@@ -399,7 +399,7 @@ void GameShell::end_game() {
   const int slot = s.game.winner ? side_number(*s.game.winner) : 0;  // ties come first
   s.match.match_score[slot] = counter_plus(s.match.match_score[slot]);
   paint_match_line(console_.canvas(), console_.state().match);
-  console_.beep(whole_hertz(console_.random().next() * 300 + 1555), 0.2);
+  console_.speaker().beep(whole_hertz(console_.random().next() * 300 + 1555), 0.2);
   events.disable_key(key::kF5);
   files_.save_result(before);
   events.enable_key(key::kF5);
@@ -409,15 +409,15 @@ void GameShell::end_game() {
   // Assisted, the prompt leaves the deciding move's line alone.
   const int prompt_row = s.assist.on ? kAssistNoteRow : kNormalPromptRow;
   clear_row(console_.canvas(), prompt_row);
-  const Palette& p = console_.palette();
+  const Palette& p = console_.canvas().palette();
   if (s.display.colour_display) {
-    console_.screen().color(p.blue, p.white);
+    console_.canvas().screen().color(p.blue, p.white);
   } else {
-    console_.screen().color(0, 7);
+    console_.canvas().screen().color(0, 7);
   }
-  console_.screen().locate(prompt_row, centre_column(kNextGamePrompt));
-  console_.screen().print(kNextGamePrompt);
-  console_.narrate(kNextGamePrompt);
+  console_.canvas().screen().locate(prompt_row, centre_column(kNextGamePrompt));
+  console_.canvas().screen().print(kNextGamePrompt);
+  console_.canvas().narrate(kNextGamePrompt);
   note_shown_ = false;
   pause_or_key(console_.canvas(), console_.input(), s.players.both_computer() ? 60.0f : 600.0f);
 }
@@ -426,19 +426,19 @@ void GameShell::announce_result() {
   SharedState& s = console_.state();
   const std::string text = result_text(s);
   clear_row(console_.canvas(), 22);
-  console_.screen().color(31, s.display.back_colour);
+  console_.canvas().screen().color(31, s.display.back_colour);
   if (s.game.winner) set_side_colour(console_.canvas(), *s.game.winner, 2);
-  console_.screen().locate(22, centre_column(text));
-  console_.screen().print(text);
-  console_.narrate(text);
+  console_.canvas().screen().locate(22, centre_column(text));
+  console_.canvas().screen().print(text);
+  console_.canvas().narrate(text);
 }
 
 void GameShell::shut_down() {
   SharedState& s = console_.state();
-  Events& events = console_.events();
+  Events& events = console_.input().events();
   mouse_hide(console_.input());
   events.disable_all();
-  console_.wait_tunes();
+  console_.speaker().wait_tunes();
   if (s.run.clock_running) {
     files_.save_game();
     recorder_.game_saved();
@@ -447,10 +447,10 @@ void GameShell::shut_down() {
   files_.save_settings();
   mouse_hide(console_.input());
   events.disable_all();
-  console_.wait_tunes();
+  console_.speaker().wait_tunes();
   show_closing_screen(console_.canvas(), console_.input(), files_.closing_notice());
-  console_.screen().color(7, 0);
-  console_.screen().set_border(0);
+  console_.canvas().screen().color(7, 0);
+  console_.canvas().screen().set_border(0);
 }
 
 }  // namespace gp

@@ -56,7 +56,7 @@ Program::Program(Platform& platform)
               show_instructions(console.canvas(), console.input(), console.random(),
                                 {console.platform().current_directory()}, ready);
             }),
-      files_(platform_.files(), platform_.log(), state_, console_.palette()),
+      files_(platform_.files(), platform_.log(), state_, console_.canvas().palette()),
       shell_(console_, game_, files_, keys_) {
   events_.set_click_keys([this](int row, int col) { return legend_key_at(screen_, row, col); });
 }
@@ -96,7 +96,7 @@ int Program::run(const StartupOptions& options, const char* no_color_env) {
     return 0;
   }
 
-  set_default_settings(state_, console_.palette());
+  set_default_settings(state_, console_.canvas().palette());
   state_.assist.on = options.assist;
   files_.load_settings();
   files_.load_saved_game();

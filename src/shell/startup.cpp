@@ -222,14 +222,15 @@ void start_up(ShellConsole& console, const StartupOptions& options, const char* 
               const std::function<void(ShellConsole&)>& install_handlers,
               const std::vector<std::string>& file_notices) {
   SharedState& s = console.state();
-  TextScreen& screen = console.screen();
+  TextScreen& screen = console.canvas().screen();
   // A known screen; no event is handled yet.
-  console.events().disable_all();
+  console.input().events().disable_all();
   screen.color(7, 0);
   screen.set_border(0);
   screen.clear();
   // One random source for the run, seeded from the time of day.
-  console.random().reseed(static_cast<std::uint64_t>(std::llround(console.time_of_day() * 1000)));
+  console.random().reseed(
+      static_cast<std::uint64_t>(std::llround(console.input().time_of_day() * 1000)));
   // Start-up flags.
   s.turn.debug_level = 0;
   s.run.clock_running = false;
@@ -248,7 +249,7 @@ void start_up(ShellConsole& console, const StartupOptions& options, const char* 
   // The mouse.
   mouse_init(console.input(), console.display());
   // The palette for this display.
-  console.palette() = Palette::for_display(s.display.colour_display);
+  console.canvas().palette() = Palette::for_display(s.display.colour_display);
   // The shell binds its handlers; they stay disabled until the first game starts.
   if (install_handlers) install_handlers(console);
 }

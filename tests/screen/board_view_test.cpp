@@ -29,13 +29,13 @@ class BoardViewTest : public ScreenTest {
   // The attribute of the middle of a board square's upper text row.
   std::uint8_t piece_attr(int board_row, int col) const {
     return screen
-        .cell(square_screen_row(display_row(console.board_orientation(), board_row)),
+        .cell(square_screen_row(display_row(canvas.board_orientation(), board_row)),
               square_screen_col(col) + 2)
         .attr;
   }
   std::uint8_t square_attr(int board_row, int col) const {
     return screen
-        .cell(square_screen_row(display_row(console.board_orientation(), board_row)),
+        .cell(square_screen_row(display_row(canvas.board_orientation(), board_row)),
               square_screen_col(col))
         .attr;
   }
@@ -96,7 +96,7 @@ TEST_F(BoardViewTest, WhiteAtTheBottomFlipsRowsButNotColoursOrCounts) {
 
 TEST_F(BoardViewTest, MonochromeUsesIntensityOnly) {
   state.display.colour_display = false;
-  console.palette() = Palette::for_display(false);
+  canvas.palette() = Palette::for_display(false);
   state.display.back_colour = 0;
   state.display.white_side_colour = state.display.black_side_colour = 7;
   Position p = sample_position(8);
@@ -188,7 +188,7 @@ TEST_F(BoardViewTest, AssistedModeMarksTheLastMovesOnTheGameBoardOnly) {
   state.assist.marks.newest_side = Side::White;
   draw_board(canvas, state.assist, state.game.game_board, p);
   auto edges = [&](int board_row, int col) {
-    const int row = square_screen_row(display_row(console.board_orientation(), board_row));
+    const int row = square_screen_row(display_row(canvas.board_orientation(), board_row));
     const int left = square_screen_col(col);
     return raw_text(row, left, 1) + raw_text(row, left + 4, 1) + raw_text(row + 1, left, 1) +
            raw_text(row + 1, left + 4, 1);

@@ -82,7 +82,7 @@ TEST_F(ComputerScreenTest, ATurnShowsTheCountTheBestMoveAndThenTheMove) {
   EXPECT_NE(text_at(18, 12, 10), std::string(10, ' '));
   ASSERT_TRUE(state.turn.chosen_move.move);
   const std::string squares =
-      move_notation(console.board_orientation(), *state.turn.chosen_move.move);
+      move_notation(canvas.board_orientation(), *state.turn.chosen_move.move);
   EXPECT_EQ(row_text(21).substr(28, 1 + squares.size()), " " + squares);
   EXPECT_EQ(text_at(2, 1, 20), std::string(20, ' '));  // no trace in normal play
   EXPECT_GE(platform.now(), 1.0);                      // the minimum thinking time

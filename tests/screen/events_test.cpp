@@ -16,9 +16,9 @@ TEST_F(EventsTest, EnabledKeyGoesToItsHandlerAndNeverToInput) {
   events.enable_key(key::kF2);
   platform.push_function_key(2);
   platform.push_key(Key('x'));
-  EXPECT_EQ(console.poll_key(), Key('x'));
+  EXPECT_EQ(input.poll_key(), Key('x'));
   EXPECT_EQ(runs, 1);
-  EXPECT_EQ(console.poll_key(), key::kNone);
+  EXPECT_EQ(input.poll_key(), key::kNone);
 }
 
 TEST_F(EventsTest, PressesArrivingTogetherAreEachHandled) {
@@ -28,7 +28,7 @@ TEST_F(EventsTest, PressesArrivingTogetherAreEachHandled) {
   platform.push_key(key::kUp);
   platform.push_key(key::kUp);
   platform.push_key(key::kUp);
-  EXPECT_EQ(console.poll_key(), key::kNone);
+  EXPECT_EQ(input.poll_key(), key::kNone);
   EXPECT_EQ(runs, 3);
 }
 
@@ -36,7 +36,7 @@ TEST_F(EventsTest, DisabledKeyIsOrdinaryInput) {
   int runs = 0;
   events.set_handler(key::kF2, [&] { ++runs; });
   platform.push_function_key(2);
-  EXPECT_EQ(console.poll_key(), key::function(2));
+  EXPECT_EQ(input.poll_key(), key::function(2));
   EXPECT_EQ(runs, 0);
 }
 
@@ -44,8 +44,8 @@ TEST_F(EventsTest, EnabledKeyWithoutHandlerIsSwallowed) {
   events.enable_key(key::kLeft);
   platform.push_key(key::kLeft);
   platform.push_key(key::kRight);
-  EXPECT_EQ(console.poll_key(), key::kRight);
-  EXPECT_EQ(console.poll_key(), key::kNone);
+  EXPECT_EQ(input.poll_key(), key::kRight);
+  EXPECT_EQ(input.poll_key(), key::kNone);
 }
 
 TEST_F(EventsTest, TheEventKeysAreTheFunctionKeysAndTheArrows) {
@@ -66,7 +66,7 @@ TEST_F(EventsTest, AKeyThatIsNoEventCannotBeBoundOrEnabled) {
   events.enable_key(key::kHome);
   EXPECT_FALSE(events.key_enabled(key::kHome));
   platform.push_key(key::kHome);
-  EXPECT_EQ(console.poll_key(), key::kHome);
+  EXPECT_EQ(input.poll_key(), key::kHome);
   EXPECT_EQ(runs, 0);
 }
 
@@ -82,16 +82,16 @@ TEST_F(EventsTest, HandlerIsNotReenteredAndOneRepeatIsRememberedOnce) {
     if (runs == 1) {
       platform.push_function_key(8);
       platform.push_function_key(8);
-      for (int i = 0; i < 3; ++i) console.poll_key();
+      for (int i = 0; i < 3; ++i) input.poll_key();
     }
     --depth;
   });
   events.enable_key(key::kF8);
   platform.push_function_key(8);
-  console.dispatch();
+  input.dispatch();
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(max_depth, 1);
-  EXPECT_EQ(console.poll_key(), key::kNone);
+  EXPECT_EQ(input.poll_key(), key::kNone);
 }
 
 TEST_F(EventsTest, OtherEventsRunNestedInsideAHandler) {
@@ -99,14 +99,14 @@ TEST_F(EventsTest, OtherEventsRunNestedInsideAHandler) {
   events.set_handler(key::kF1, [&] {
     order.push_back("F1 start");
     platform.push_function_key(2);
-    console.poll_key();
+    input.poll_key();
     order.push_back("F1 end");
   });
   events.set_handler(key::kF2, [&] { order.push_back("F2"); });
   events.enable_key(key::kF1);
   events.enable_key(key::kF2);
   platform.push_function_key(1);
-  console.dispatch();
+  input.dispatch();
   EXPECT_EQ(order, (std::vector<std::string>{"F1 start", "F2", "F1 end"}));
 }
 
@@ -118,12 +118,12 @@ TEST_F(EventsTest, HandlerThatDisabledItsOwnEventSeesItsKeyAsInput) {
     ++runs;
     events.disable_key(key::kF1);
     platform.push_function_key(1);
-    answer = console.poll_key();
+    answer = input.poll_key();
     events.enable_key(key::kF1);
   });
   events.enable_key(key::kF1);
   platform.push_function_key(1);
-  console.dispatch();
+  input.dispatch();
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(answer, key::kF1);
 }
@@ -132,19 +132,19 @@ TEST_F(EventsTest, ClockEventFiresOnceASecondOnlyWhileEnabled) {
   int ticks = 0;
   events.set_clock_handler([&] { ++ticks; });
   platform.advance(5);
-  console.dispatch();
+  input.dispatch();
   EXPECT_EQ(ticks, 0);
 
   events.enable_clock();
   for (int i = 0; i < 350; ++i) {  // 3.5 s of 0.01 s idle steps
-    console.dispatch();
-    console.idle();
+    input.dispatch();
+    input.idle();
   }
   EXPECT_EQ(ticks, 3);
 
   events.disable_clock();
   platform.advance(3);
-  console.dispatch();
+  input.dispatch();
   EXPECT_EQ(ticks, 3);
 }
 
@@ -153,8 +153,8 @@ TEST_F(EventsTest, LongStepWithoutDispatchGivesOneTickNotABurst) {
   events.set_clock_handler([&] { ++ticks; });
   events.enable_clock();
   platform.advance(10);
-  console.dispatch();
-  console.dispatch();
+  input.dispatch();
+  input.dispatch();
   EXPECT_EQ(ticks, 1);
 }
 
@@ -164,37 +164,37 @@ TEST_F(EventsTest, DiscardKeepsEventKeysAsEvents) {
   events.enable_key(key::kUp);
   platform.push_keys("ab");
   platform.push_key(key::kUp);
-  console.discard_keys();
-  EXPECT_EQ(console.poll_key(), key::kNone);
+  input.discard_keys();
+  EXPECT_EQ(input.poll_key(), key::kNone);
   EXPECT_EQ(runs, 1);
 }
 
 TEST_F(EventsTest, OutsideStopIsReportedOnce) {
   std::vector<OutsideStop> seen;
   events.set_outside_stop_handler([&](OutsideStop s) { seen.push_back(s); });
-  console.dispatch();
+  input.dispatch();
   platform.set_outside_stop(OutsideStop::kTerminate);
-  console.dispatch();
-  console.dispatch();
+  input.dispatch();
+  input.dispatch();
   EXPECT_EQ(seen, std::vector<OutsideStop>{OutsideStop::kTerminate});
 }
 
 TEST_F(EventsTest, DispatchHandsTheScreenToThePresenter) {
   const int before = platform.present_count();
-  console.dispatch();
+  input.dispatch();
   EXPECT_GT(platform.present_count(), before);
 }
 
 TEST_F(EventsTest, SoundIsSilentWhileSoundIsOff) {
   state.display.sound_on = false;
-  console.beep(440, 1);
-  console.play("MBT120L4C");
-  console.tone(100, 1);
+  input.speaker().beep(440, 1);
+  input.speaker().play("MBT120L4C");
+  input.speaker().tone(100, 1);
   EXPECT_TRUE(platform.sound_log().empty());
   state.display.sound_on = true;
-  console.beep(440, 1);
+  input.speaker().beep(440, 1);
   EXPECT_EQ(platform.tone_frequencies(), (std::vector<double>{440, 0}));
-  console.wait_tunes();
+  input.speaker().wait_tunes();
   EXPECT_EQ(platform.sound_queue_length(), 0);
 }
 
@@ -207,16 +207,16 @@ TEST_F(EventsTest, CtrlCIsF1WhileF1IsEnabled) {
   events.set_outside_stop_handler([&](OutsideStop s) { stops.push_back(s); });
   events.enable_key(key::kF1);
   platform.push_key(key::kCtrlC);
-  EXPECT_EQ(console.poll_key(), key::kNone);
+  EXPECT_EQ(input.poll_key(), key::kNone);
   EXPECT_EQ(quits, 1);
 
   events.disable_key(key::kF1);
   platform.push_key(key::kCtrlC);
-  EXPECT_EQ(console.poll_key(), key::kCtrlC);
+  EXPECT_EQ(input.poll_key(), key::kCtrlC);
 
   events.set_ctrl_c_stops(true);
   platform.push_key(key::kCtrlC);
-  EXPECT_EQ(console.poll_key(), key::kNone);
+  EXPECT_EQ(input.poll_key(), key::kNone);
   EXPECT_EQ(stops, std::vector<OutsideStop>{OutsideStop::kTerminate});
   EXPECT_EQ(quits, 1);
 }
@@ -235,28 +235,28 @@ TEST_F(EventsTest, KeysAndClicksWhileTheScreenIsHiddenAreThrownAway) {
   platform.push_keys("n");
   platform.push_click(5, 30);
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(console.poll_key(), key::kNone);
+    EXPECT_EQ(input.poll_key(), key::kNone);
     mouse_poll(canvas, input);
-    EXPECT_EQ(console.mouse().mouse_buttons, 0);
+    EXPECT_EQ(input.mouse().mouse_buttons, 0);
   }
   EXPECT_EQ(quits, 0) << "no quit box on a hidden screen";
   EXPECT_EQ(platform.keys_waiting(), 0u);
 
   platform.set_terminal_size(25, 80);
-  EXPECT_EQ(console.poll_key(), key::kNone) << "the typed letters are gone";
+  EXPECT_EQ(input.poll_key(), key::kNone) << "the typed letters are gone";
   EXPECT_EQ(quits, 1) << "F1 and Ctrl+C together open one quit box";
   mouse_poll(canvas, input);
-  EXPECT_EQ(console.mouse().mouse_buttons, 0);
+  EXPECT_EQ(input.mouse().mouse_buttons, 0);
   platform.push_keys("y");
-  EXPECT_EQ(console.poll_key(), Key('y'));
+  EXPECT_EQ(input.poll_key(), Key('y'));
 
   // Where F1 opens no quit box, a held F1 is thrown away like the rest.
   events.disable_key(key::kF1);
   platform.set_terminal_size(24, 60);
   platform.push_function_key(1);
-  EXPECT_EQ(console.poll_key(), key::kNone);
+  EXPECT_EQ(input.poll_key(), key::kNone);
   platform.set_terminal_size(25, 80);
-  EXPECT_EQ(console.poll_key(), key::kNone);
+  EXPECT_EQ(input.poll_key(), key::kNone);
   EXPECT_EQ(quits, 1);
 }
 
@@ -281,22 +281,22 @@ TEST(EventsMouse, ReleaseWhileHiddenStillComesUp) {
   mouse_init(ui.input, ui.state.display);
   ui.platform.device.now = {1, 29 * 8, 4 * 8};
   mouse_poll(ui.canvas, ui.input);
-  EXPECT_EQ(ui.console.mouse().mouse_buttons, 1);
+  EXPECT_EQ(ui.input.mouse().mouse_buttons, 1);
   ui.platform.set_terminal_size(10, 40);
   ui.platform.device.now = {0, 29 * 8, 4 * 8};
   mouse_poll(ui.canvas, ui.input);
-  EXPECT_EQ(ui.console.mouse().mouse_buttons, 0);
+  EXPECT_EQ(ui.input.mouse().mouse_buttons, 0);
   ui.platform.device.now = {1, 9 * 8, 9 * 8};  // pressed and held while hidden
   mouse_poll(ui.canvas, ui.input);
   ui.platform.set_terminal_size(25, 80);
   mouse_poll(ui.canvas, ui.input);
-  EXPECT_EQ(ui.console.mouse().mouse_buttons, 0);
+  EXPECT_EQ(ui.input.mouse().mouse_buttons, 0);
   ui.platform.device.now = {0, 9 * 8, 9 * 8};  // its release is swallowed with it
   mouse_poll(ui.canvas, ui.input);
-  EXPECT_EQ(ui.console.mouse().mouse_buttons, 0);
+  EXPECT_EQ(ui.input.mouse().mouse_buttons, 0);
   ui.platform.device.now = {1, 9 * 8, 9 * 8};
   mouse_poll(ui.canvas, ui.input);
-  EXPECT_EQ(ui.console.mouse().mouse_buttons, 1) << "the next press counts again";
+  EXPECT_EQ(ui.input.mouse().mouse_buttons, 1) << "the next press counts again";
 }
 
 // The pointer's moves while nobody reads the mouse (the computer thinking) leave one waiting
@@ -306,7 +306,7 @@ TEST(EventsMouse, MovesWaitingAreOneMoveAndPressesKeepTheirPlace) {
   mouse_init(ui.input, ui.state.display);
   auto at = [&](int buttons, int col) {
     ui.platform.device.now = {buttons, (col - 1) * 8, 4 * 8};
-    ui.console.dispatch();
+    ui.input.dispatch();
   };
   at(0, 11);
   at(0, 21);
@@ -317,7 +317,7 @@ TEST(EventsMouse, MovesWaitingAreOneMoveAndPressesKeepTheirPlace) {
   std::vector<std::pair<int, int>> seen;  // buttons, column
   for (int i = 0; i < 6; ++i) {
     mouse_poll(ui.canvas, ui.input);
-    seen.emplace_back(ui.console.mouse().mouse_buttons, ui.console.mouse().mouse_col);
+    seen.emplace_back(ui.input.mouse().mouse_buttons, ui.input.mouse().mouse_col);
   }
   EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{
                       {0, 21}, {1, 21}, {1, 31}, {0, 41}, {0, 80}, {0, 80}}));
@@ -328,7 +328,7 @@ TEST_F(EventsTest, StopFromOutsideWorksWhileTheScreenIsHidden) {
   events.set_outside_stop_handler([&](OutsideStop s) { seen.push_back(s); });
   platform.set_terminal_size(10, 40);
   platform.set_outside_stop(OutsideStop::kTerminate);
-  console.dispatch();
+  input.dispatch();
   EXPECT_EQ(seen, std::vector<OutsideStop>{OutsideStop::kTerminate});
 }
 
@@ -340,7 +340,7 @@ TEST_F(EventsTest, CtrlCAsTheInterruptActsWhileTheScreenIsHidden) {
   platform.set_terminal_size(10, 40);
   platform.push_keys(" ");
   platform.push_key(key::kCtrlC);
-  EXPECT_EQ(console.poll_key(), key::kNone);
+  EXPECT_EQ(input.poll_key(), key::kNone);
   EXPECT_EQ(seen, std::vector<OutsideStop>{OutsideStop::kTerminate});
 }
 

@@ -13,9 +13,9 @@ class MouseTest : public ScreenTest {
  protected:
   // Polls until the scripted click's press is seen.
   void poll_until_pressed() {
-    for (int i = 0; i < 100 && console.mouse().mouse_buttons == 0; ++i) {
+    for (int i = 0; i < 100 && input.mouse().mouse_buttons == 0; ++i) {
       mouse_poll(canvas, input);
-      if (console.mouse().mouse_buttons == 0) console.idle();
+      if (input.mouse().mouse_buttons == 0) input.idle();
     }
   }
 };
@@ -25,21 +25,21 @@ TEST_F(MouseTest, SwitchDNeverCallsTheDriver) {
   platform.push_click(5, 5);
   mouse_init(input, state.display);
   EXPECT_FALSE(platform.mouse_was_reset());
-  EXPECT_FALSE(console.mouse().mouse_present);
+  EXPECT_FALSE(input.mouse().mouse_present);
   mouse_show(input);
   mouse_poll(canvas, input);
-  EXPECT_FALSE(console.mouse().mouse_shown);
-  EXPECT_EQ(console.mouse().mouse_buttons, 0);
+  EXPECT_FALSE(input.mouse().mouse_shown);
+  EXPECT_EQ(input.mouse().mouse_buttons, 0);
 }
 
 TEST_F(MouseTest, NoButtonsMeansNoMouseAndPausesIgnoreClicks) {
   platform.set_mouse_buttons(0);
   mouse_init(input, state.display);
   EXPECT_TRUE(platform.mouse_was_reset());
-  EXPECT_FALSE(console.mouse().mouse_present);
+  EXPECT_FALSE(input.mouse().mouse_present);
   mouse_show(input);
   mouse_hide(input);
-  EXPECT_FALSE(console.mouse().mouse_shown);
+  EXPECT_FALSE(input.mouse().mouse_shown);
   platform.push_click_at(0.1, 10, 10);
   pause_or_key(canvas, input, 0.5f);
   EXPECT_GE(platform.now(), 0.5);
@@ -48,10 +48,10 @@ TEST_F(MouseTest, NoButtonsMeansNoMouseAndPausesIgnoreClicks) {
 TEST_F(MouseTest, ShowAndHideFollowTheDriver) {
   mouse_init(input, state.display);
   mouse_show(input);
-  EXPECT_TRUE(console.mouse().mouse_shown);
+  EXPECT_TRUE(input.mouse().mouse_shown);
   EXPECT_TRUE(platform.mouse_shown());
   mouse_hide(input);
-  EXPECT_FALSE(console.mouse().mouse_shown);
+  EXPECT_FALSE(input.mouse().mouse_shown);
   EXPECT_FALSE(platform.mouse_shown());
 }
 
@@ -59,13 +59,13 @@ TEST_F(MouseTest, ReleaseLeavesThePositionWhereTheButtonWentUp) {
   mouse_init(input, state.display);
   platform.push_click_at(0, 7, 30, 1, 9, 44);
   poll_until_pressed();
-  EXPECT_EQ(console.mouse().mouse_buttons, 1);
-  EXPECT_EQ(console.mouse().mouse_row, 7);
-  EXPECT_EQ(console.mouse().mouse_col, 30);
+  EXPECT_EQ(input.mouse().mouse_buttons, 1);
+  EXPECT_EQ(input.mouse().mouse_row, 7);
+  EXPECT_EQ(input.mouse().mouse_col, 30);
   mouse_wait_release(canvas, input);
-  EXPECT_EQ(console.mouse().mouse_buttons, 0);
-  EXPECT_EQ(console.mouse().mouse_row, 9);
-  EXPECT_EQ(console.mouse().mouse_col, 44);
+  EXPECT_EQ(input.mouse().mouse_buttons, 0);
+  EXPECT_EQ(input.mouse().mouse_row, 9);
+  EXPECT_EQ(input.mouse().mouse_col, 44);
 }
 
 // A driver that reports fixed pixels, for the pixel-to-cell arithmetic at the screen's corners.
@@ -92,16 +92,18 @@ TEST(MousePixels, CornersMapToTheCornerCells) {
   Random random;
   Events events(platform, screen);
   Console console(platform, screen, state, random, events);
-  mouse_init(console.input(), state.display);
+  Canvas& canvas = console.canvas();
+  Input& input = console.input();
+  mouse_init(input, state.display);
   platform.pixels.position = {0, 0, 0};
-  mouse_poll(console.canvas(), console.input());
-  EXPECT_EQ(console.mouse().mouse_row, 1);
-  EXPECT_EQ(console.mouse().mouse_col, 1);
+  mouse_poll(canvas, input);
+  EXPECT_EQ(input.mouse().mouse_row, 1);
+  EXPECT_EQ(input.mouse().mouse_col, 1);
   platform.pixels.position = {2, 639, 199};
-  mouse_poll(console.canvas(), console.input());
-  EXPECT_EQ(console.mouse().mouse_row, 25);
-  EXPECT_EQ(console.mouse().mouse_col, 80);
-  EXPECT_EQ(console.mouse().mouse_buttons, 2);
+  mouse_poll(canvas, input);
+  EXPECT_EQ(input.mouse().mouse_row, 25);
+  EXPECT_EQ(input.mouse().mouse_col, 80);
+  EXPECT_EQ(input.mouse().mouse_buttons, 2);
 }
 
 TEST_F(MouseTest, SquareUnderTheMouse) {
@@ -116,19 +118,19 @@ TEST_F(MouseTest, SquareUnderTheMouse) {
   };
   for (const Case& c : cases) {
     state.setup.board_cols = c.cols;
-    console.mouse().mouse_row = c.row;
-    console.mouse().mouse_col = c.col;
-    EXPECT_EQ(mouse_square(console.mouse(), state.setup), c.square) << c.row << "," << c.col;
+    input.mouse().mouse_row = c.row;
+    input.mouse().mouse_col = c.col;
+    EXPECT_EQ(mouse_square(input.mouse(), state.setup), c.square) << c.row << "," << c.col;
   }
 }
 
 TEST_F(MouseTest, TopLeftSquareIsBoardRow8WithWhiteAtTheBottom) {
   state.display.white_home_at_bottom = true;
-  console.mouse().mouse_row = 5;
-  console.mouse().mouse_col = 30;
-  const DisplaySquare square = mouse_square(console.mouse(), state.setup);
+  input.mouse().mouse_row = 5;
+  input.mouse().mouse_col = 30;
+  const DisplaySquare square = mouse_square(input.mouse(), state.setup);
   EXPECT_EQ(square, (DisplaySquare{1, 1}));
-  EXPECT_EQ(display_row(console.board_orientation(), square.row), 8);
+  EXPECT_EQ(display_row(canvas.board_orientation(), square.row), 8);
 }
 
 TEST_F(MouseTest, DebugLevelPrintsThePollAtRow23WithoutMovingTheCursor) {

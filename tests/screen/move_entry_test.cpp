@@ -29,9 +29,9 @@ class CapturingView : public GameView {
         inner_(console.canvas(), console.input(), console.assist(), console.players(),
                console.game()) {}
   void announce_move(Side side, const Move& m, int value) override {
-    const int row = side_line_position(console_.board_orientation(), side).row;
-    line_before_announcement = screen_rows(console_.screen())[row - 1].substr(28);
-    announcements.push_back(move_text(console_.board_orientation(), m, value));
+    const int row = side_line_position(console_.canvas().board_orientation(), side).row;
+    line_before_announcement = screen_rows(console_.canvas().screen())[row - 1].substr(28);
+    announcements.push_back(move_text(console_.canvas().board_orientation(), m, value));
     inner_.announce_move(side, m, value);
   }
   void pause_after_computer_move() override { inner_.pause_after_computer_move(); }

@@ -15,12 +15,12 @@ struct Board {
     context.state.setup.board_cols = cols;
   }
   test::UiContext<> context;
-  const Console& s = context.console;
+  const Canvas& s = context.canvas;
 };
 
 TEST(MoveText, PlainMovesShotsAndOrientation) {
   Board b(8);
-  const Console& s = b.s;
+  const Canvas& s = b.s;
   EXPECT_EQ(move_text(s.board_orientation(), Move{1, 3, 2, 4, 2, 0, 0}, 7), " 3,2->4,2 (7)");
   EXPECT_EQ(move_text(s.board_orientation(), Move{1, 4, 3, 5, 3, 7, 3}, -15),
             " 4,3->5,3 [7,3] (-15)");

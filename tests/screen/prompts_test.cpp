@@ -152,7 +152,7 @@ TEST_F(PromptsTest, PauseOverMidnightEndsAtMidnight) {
 }
 
 TEST_F(PromptsTest, PauseWaitsForTheTuneQueueFirst) {
-  console.play("MBT120L4C");  // a quarter note at 120: half a second
+  input.speaker().play("MBT120L4C");  // a quarter note at 120: half a second
   pause_or_key(canvas, input, 0.1f);
   EXPECT_GE(platform.now(), 0.6);
 }
@@ -178,8 +178,8 @@ TEST_F(PromptsTest, EveryWaitEndsAtOnceWhileAQuitIsUnderWay) {
     EXPECT_EQ(read_yes_no(canvas, input, state.game.side_to_move), 'N');
     wait_any_key(input);
     pause_or_key(canvas, input, 600);
-    console.play("MBT32L1CCCC");  // eight seconds
-    console.wait_tunes();
+    input.speaker().play("MBT32L1CCCC");  // eight seconds
+    input.speaker().wait_tunes();
     EXPECT_LT(platform.now() - start, 0.5);
   }
 }

@@ -69,11 +69,11 @@ TEST(FormatUsing, FieldsRoundAlignAndOverflow) {
 class ScreenLayerTest : public ScreenTest {};
 
 TEST_F(ScreenLayerTest, SideLinesFollowTheOrientation) {
-  EXPECT_EQ(side_line_position(console.board_orientation(), Side::White), (ScreenPos{4, 29}));
-  EXPECT_EQ(side_line_position(console.board_orientation(), Side::Black), (ScreenPos{21, 29}));
+  EXPECT_EQ(side_line_position(canvas.board_orientation(), Side::White), (ScreenPos{4, 29}));
+  EXPECT_EQ(side_line_position(canvas.board_orientation(), Side::Black), (ScreenPos{21, 29}));
   state.display.white_home_at_bottom = true;
-  EXPECT_EQ(side_line_position(console.board_orientation(), Side::White), (ScreenPos{21, 29}));
-  EXPECT_EQ(side_line_position(console.board_orientation(), Side::Black), (ScreenPos{4, 29}));
+  EXPECT_EQ(side_line_position(canvas.board_orientation(), Side::White), (ScreenPos{21, 29}));
+  EXPECT_EQ(side_line_position(canvas.board_orientation(), Side::Black), (ScreenPos{4, 29}));
 }
 
 TEST_F(ScreenLayerTest, ShowSideMessageColoursTextAndBlanksTheRest) {
@@ -122,7 +122,7 @@ TEST_F(ScreenLayerTest, PlaceSideDetailGoesAwayFromTheBoard) {
 
 TEST_F(ScreenLayerTest, MonochromeSideTextsAreWhiteAndBrightWhite) {
   state.display.colour_display = false;
-  console.palette() = Palette::for_display(false);
+  canvas.palette() = Palette::for_display(false);
   state.display.white_side_colour = state.display.black_side_colour = 7;
   state.display.back_colour = 0;
   for (Side side : {Side::White, Side::Black}) {

@@ -24,25 +24,25 @@ class FunctionKeysTest : public ShellTest {
 
   void press(int function_key) {
     platform.push_function_key(function_key);
-    console.dispatch();
+    input.dispatch();
   }
   void press_extended(int scan_code) {
     platform.push_key(Key::extended(scan_code));
-    console.dispatch();
+    input.dispatch();
   }
   // Opens the quit box with F1 and answers it with the key.
   void answer_quit_box(Key key) {
     platform.push_function_key(1);
     platform.push_key_at(platform.now() + 0.5, key);
-    console.dispatch();
+    input.dispatch();
   }
 
   int viewer_calls = 0;
   FunctionKeys keys{console, [this](Console& c, bool& ready) {
                       ++viewer_calls;
                       ready = true;
-                      EXPECT_FALSE(c.events().key_enabled(key::kF5));
-                      EXPECT_FALSE(c.mouse().mouse_shown);
+                      EXPECT_FALSE(c.input().events().key_enabled(key::kF5));
+                      EXPECT_FALSE(c.input().mouse().mouse_shown);
                     }};
 };
 
@@ -116,13 +116,13 @@ TEST_F(FunctionKeysTest, HandlersKeepTheCursorAndColourOfTheInterruptedActivity)
   press_extended(scan::kUp);
   press_extended(scan::kLeft);
   platform.advance(1.5);  // a clock tick
-  console.dispatch();
+  input.dispatch();
   EXPECT_EQ(state.game.game_seconds, 1);
   EXPECT_EQ(screen.cursor_row(), 12);
   EXPECT_EQ(screen.cursor_col(), 40);
   EXPECT_EQ(screen.foreground(), 14);
   EXPECT_EQ(screen.background(), 3);
-  EXPECT_TRUE(console.saved_cursor_states().empty());
+  EXPECT_TRUE(canvas.saved_cursor_states().empty());
   EXPECT_FALSE(state.display.sound_on);
   EXPECT_EQ(state.players.player_type[Side::White], PlayerType::kComputer);
   EXPECT_EQ(text_at(24, 55, 25), "F3:WHITE=CMP F4:BLACK=CMP");
@@ -133,7 +133,7 @@ TEST_F(FunctionKeysTest, ClockTickCountsTheSideToMove) {
   state.match.move_seconds = {0, 0};
   for (int i = 0; i < 3; ++i) {
     platform.advance(1.0);
-    console.dispatch();
+    input.dispatch();
   }
   EXPECT_EQ(state.game.game_seconds, 3);
   EXPECT_EQ(state.game.side_seconds[Side::Black], 3);
@@ -142,7 +142,7 @@ TEST_F(FunctionKeysTest, ClockTickCountsTheSideToMove) {
   EXPECT_EQ(text_at(25, 63, 8), "00:00:03");
   state.run.clock_running = false;
   platform.advance(1.0);
-  console.dispatch();
+  input.dispatch();
   EXPECT_EQ(state.game.game_seconds, 3) << "no game, no counting";
   EXPECT_EQ(text_at(25, 72, 8), "12:00:04");
 }
@@ -204,7 +204,7 @@ TEST_F(FunctionKeysTest, QuitBoxShowsItsQuestionWithTheCursorOnTheSecondBlank) {
   });
   events.enable_clock();
   platform.set_idle_step(0.6);
-  console.dispatch();
+  input.dispatch();
   EXPECT_TRUE(seen);
 }
 
@@ -216,7 +216,7 @@ TEST_F(FunctionKeysTest, QuitConfirmedOutsideAGameLeavesAtOnce) {
 
 TEST_F(FunctionKeysTest, StopFromOutsideIsAConfirmedQuit) {
   platform.set_outside_stop(OutsideStop::kTerminate);
-  console.dispatch();  // in a game: marked, acted on at the next turn
+  input.dispatch();  // in a game: marked, acted on at the next turn
   EXPECT_TRUE(state.turn.quit_requested);
   EXPECT_FALSE(state.display.hung_up);
   EXPECT_EQ(text_at(1, 77, 4), "QUIT");
@@ -225,19 +225,19 @@ TEST_F(FunctionKeysTest, StopFromOutsideIsAConfirmedQuit) {
 TEST_F(FunctionKeysTest, StopFromOutsideWithoutAGameLeavesAtOnce) {
   state.run.clock_running = false;
   platform.set_outside_stop(OutsideStop::kTerminate);
-  EXPECT_THROW(console.dispatch(), ShutdownRequest);
+  EXPECT_THROW(input.dispatch(), ShutdownRequest);
 }
 
 TEST_F(FunctionKeysTest, HangUpDuringAGameLeavesAtOnceBecauseNobodyCanAnswer) {
   platform.set_outside_stop(OutsideStop::kHangUp);
-  EXPECT_THROW(console.dispatch(), ShutdownRequest);
+  EXPECT_THROW(input.dispatch(), ShutdownRequest);
   EXPECT_TRUE(state.display.hung_up);
 }
 
 TEST_F(FunctionKeysTest, HangUpWhileTheComputerThinksIsLeftToTheSearchsQuitPoll) {
   keys.set_computer_thinking(true);
   platform.set_outside_stop(OutsideStop::kHangUp);
-  EXPECT_NO_THROW(console.dispatch());
+  EXPECT_NO_THROW(input.dispatch());
   EXPECT_TRUE(state.turn.quit_requested);
   EXPECT_TRUE(state.display.hung_up);
 }
@@ -246,7 +246,7 @@ TEST_F(FunctionKeysTest, StopWhileF1IsDisabledWaitsForThePendingQuitCheck) {
   state.run.clock_running = false;
   events.disable_key(key::kF1);  // the end of a game, before its saved game is deleted
   platform.set_outside_stop(OutsideStop::kTerminate);
-  EXPECT_NO_THROW(console.dispatch());
+  EXPECT_NO_THROW(input.dispatch());
   EXPECT_TRUE(state.turn.quit_requested);
   events.enable_key(key::kF1);
   EXPECT_THROW(keys.act_on_pending_quit(), ShutdownRequest);
@@ -257,7 +257,7 @@ TEST_F(FunctionKeysTest, StopWhileTheQuitBoxWaitsAnswersIt) {
   events.set_clock_handler([this] { platform.set_outside_stop(OutsideStop::kTerminate); });
   platform.set_idle_step(0.6);
   platform.push_function_key(1);
-  console.dispatch();
+  input.dispatch();
   EXPECT_TRUE(state.turn.quit_requested);
   EXPECT_EQ(text_at(1, 77, 4), "QUIT");
   EXPECT_NE(screen.cell(12, 37).ch, 177) << "the box is closed";
@@ -271,7 +271,7 @@ TEST_F(FunctionKeysTest, InstructionsKeyRunsTheViewerWithTheMouseHidden) {
   press(5);
   EXPECT_EQ(viewer_calls, 1);
   EXPECT_TRUE(state.run.viewer_ready);
-  EXPECT_TRUE(console.mouse().mouse_shown) << "shown again afterwards";
+  EXPECT_TRUE(input.mouse().mouse_shown) << "shown again afterwards";
   EXPECT_TRUE(events.key_enabled(key::kF5));
   EXPECT_EQ(screen.cursor_row(), 5);
   EXPECT_EQ(screen.cursor_col(), 6);

@@ -21,9 +21,9 @@ class PonderSessionTest : public SessionTest {
   // The digits of the reply the pondering expects, as the human types them.
   std::string expected_reply_digits() {
     const Move& m = ponderer().expected_reply();
-    const Console& console = current->console();
+    const Canvas& canvas = current->console().canvas();
     const auto square = [&](int row, int col) {
-      return std::to_string(display_row(console.board_orientation(), row)) + std::to_string(col);
+      return std::to_string(display_row(canvas.board_orientation(), row)) + std::to_string(col);
     };
     std::string digits = square(m.from_row, m.from_col) + square(m.to_row, m.to_col);
     if (m.puck_row != 0) digits += square(m.puck_row, m.puck_col);

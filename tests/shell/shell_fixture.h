@@ -27,8 +27,8 @@ class ShellTest : public ShellUiTest<> {
   // The start-up colours of a colour or monochrome display.
   void set_display(bool colour) {
     state.display.colour_display = colour;
-    console.palette() = Palette::for_display(colour);
-    const Palette& p = console.palette();
+    canvas.palette() = Palette::for_display(colour);
+    const Palette& p = canvas.palette();
     state.display.back_colour = colour ? 1 : 0;
     state.display.border_colour = colour ? 1 : 0;
     state.display.white_side_colour = p.white;

@@ -213,7 +213,7 @@ class SoakPlatform : public FakePlatform {
 
   void check() {
     const SharedState& s = program_->state();
-    const std::size_t nesting = program_->console().saved_cursor_states().size();
+    const std::size_t nesting = program_->console().canvas().saved_cursor_states().size();
     deepest_nesting = std::max(deepest_nesting, nesting);
     const bool ok = check_value(nesting <= kMaxCursorNesting, "the saved cursor states nest") &&
                     check_counters(s) && check_position(s);

@@ -327,8 +327,8 @@ TEST_F(TitleScreenTest, StartUpSetsFlagsRunsTheTitleAndInstallsHandlers) {
   EXPECT_FALSE(state.run.clock_running);
   EXPECT_EQ(state.run.title_text, std::string(kShortTitle));
   EXPECT_FALSE(platform.mouse_was_reset());
-  EXPECT_EQ(console.palette().red, 7);
-  EXPECT_EQ(console.palette().yellow, 15);
+  EXPECT_EQ(canvas.palette().red, 7);
+  EXPECT_EQ(canvas.palette().yellow, 15);
   for (const Key key : Events::kEventKeys) EXPECT_FALSE(events.key_enabled(key));
   EXPECT_FALSE(events.clock_enabled());
 }

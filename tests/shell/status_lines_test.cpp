@@ -178,15 +178,15 @@ TEST_F(StatusLinesTest, LegendClickRunsTheKeysHandler) {
   state.turn.level = 3;
   paint_status_frame(canvas, state);
   platform.push_click(25, 50);
-  console.dispatch();
+  input.dispatch();
   EXPECT_EQ(state.turn.level, 4);
   EXPECT_EQ(text_at(25, 46, 15), "F7/F8=LEVEL (4)");
   mouse_poll(canvas, input);
-  EXPECT_EQ(console.mouse().mouse_buttons, 0);
+  EXPECT_EQ(input.mouse().mouse_buttons, 0);
   platform.push_click(10, 10);  // elsewhere: an ordinary click
-  console.dispatch();
+  input.dispatch();
   mouse_poll(canvas, input);
-  EXPECT_EQ(console.mouse().mouse_buttons, 1);
+  EXPECT_EQ(input.mouse().mouse_buttons, 1);
   EXPECT_EQ(state.turn.level, 4);
 }
 
