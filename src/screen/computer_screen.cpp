@@ -43,23 +43,26 @@ std::string signed_text(int value) { return std::to_string(value); }
 // The hint's search answers Esc and a confirmed quit, and keeps the function keys working.
 class HintControl final : public SearchControl {
  public:
-  HintControl(Console& console, TurnState& turn) : console_(console), turn_(turn) {}
+  // The game's turn says whether a quit was confirmed; the hint's own turn takes the stop.
+  HintControl(Input& input, const TurnState& game_turn, TurnState& turn)
+      : input_(input), game_turn_(game_turn), turn_(turn) {}
 
   void poll_interrupt() override {
-    if (console_.turn().quit_requested) {  // F1 confirmed meanwhile: the entry ends next
+    if (game_turn_.quit_requested) {  // F1 confirmed meanwhile: the entry ends next
       turn_.stop = StopCode::kQuit;
       return;
     }
     const auto now = std::chrono::steady_clock::now();
     if (now < next_poll_) return;
     next_poll_ = now + ConsoleComputerUi::kDefaultPollInterval;
-    if (console_.input().poll_key() == key::kEsc) {
+    if (input_.poll_key() == key::kEsc) {
       turn_.stop = StopCode::kRestartTurn;
     }
   }
 
  private:
-  Console& console_;
+  Input& input_;
+  const TurnState& game_turn_;
   TurnState& turn_;
   std::chrono::steady_clock::time_point next_poll_ = std::chrono::steady_clock::time_point::min();
 };
@@ -201,55 +204,50 @@ void ScreenSearchDisplay::trace_wait() { gp::wait_any_key(input_); }
 
 ConsoleComputerUi::ConsoleComputerUi(Console& console)
     : console_(console),
-      display_(console.canvas(), console.input(), console.assist(), console.game()),
-      game_view_(console.canvas(), console.input(), console.assist(), console.players(),
-                 console.game()) {}
+      canvas_(console.canvas()),
+      input_(console.input()),
+      display_(canvas_, input_, console.assist(), console.game()),
+      game_view_(canvas_, input_, console.assist(), console.players(), console.game()) {}
 
 void ConsoleComputerUi::show_side_message(Side side, std::string_view text, int style) {
-  gp::show_side_message(console_.canvas(), side, text, style);
+  gp::show_side_message(canvas_, side, text, style);
 }
 
-void ConsoleComputerUi::clear_side_message(Side side) {
-  gp::clear_side_message(console_.canvas(), side);
-}
+void ConsoleComputerUi::clear_side_message(Side side) { gp::clear_side_message(canvas_, side); }
 
-void ConsoleComputerUi::clear_row(int row) { gp::clear_row(console_.canvas(), row); }
+void ConsoleComputerUi::clear_row(int row) { gp::clear_row(canvas_, row); }
 
 void ConsoleComputerUi::show_question(int row, std::string_view text) {
-  const Palette& palette = console_.canvas().palette();
-  console_.canvas().screen().locate(row, 1);
-  console_.canvas().screen().color(palette.green + palette.bright, console_.display().back_colour);
-  console_.canvas().screen().print(text);
+  const Palette& palette = canvas_.palette();
+  canvas_.screen().locate(row, 1);
+  canvas_.screen().color(palette.green + palette.bright, console_.display().back_colour);
+  canvas_.screen().print(text);
 }
 
 void ConsoleComputerUi::show_no_move_found() {
-  gp::clear_row(console_.canvas(), kNoMoveRow);
-  console_.canvas().screen().locate(kNoMoveRow, 1);
-  console_.canvas().screen().print("NO MOVE FOUND");
+  gp::clear_row(canvas_, kNoMoveRow);
+  canvas_.screen().locate(kNoMoveRow, 1);
+  canvas_.screen().print("NO MOVE FOUND");
 }
 
 void ConsoleComputerUi::draw_board(const Position& board) {
   Position shown = board;
-  gp::draw_board(console_.canvas(), console_.assist(), console_.game().game_board, shown);
+  gp::draw_board(canvas_, console_.assist(), console_.game().game_board, shown);
 }
 
-void ConsoleComputerUi::show_draw_countdown() {
-  gp::show_draw_countdown(console_.canvas(), console_.game());
-}
+void ConsoleComputerUi::show_draw_countdown() { gp::show_draw_countdown(canvas_, console_.game()); }
 
 char ConsoleComputerUi::read_yes_no() {
-  return gp::read_yes_no(console_.canvas(), console_.input(), console_.game().side_to_move);
+  return gp::read_yes_no(canvas_, input_, console_.game().side_to_move);
 }
 
 char ConsoleComputerUi::ask_abort_game() {
-  return gp::ask_abort_game(console_.canvas(), console_.input(), console_.game().side_to_move);
+  return gp::ask_abort_game(canvas_, input_, console_.game().side_to_move);
 }
 
-void ConsoleComputerUi::wait_any_key() { gp::wait_any_key(console_.input()); }
+void ConsoleComputerUi::wait_any_key() { gp::wait_any_key(input_); }
 
-void ConsoleComputerUi::pause_or_key(float seconds) {
-  gp::pause_or_key(console_.canvas(), console_.input(), seconds);
-}
+void ConsoleComputerUi::pause_or_key(float seconds) { gp::pause_or_key(canvas_, input_, seconds); }
 
 // A steady-clock read costs no system call; the keyboard is read only when it says so.
 bool ConsoleComputerUi::input_check_due() {
@@ -260,21 +258,21 @@ bool ConsoleComputerUi::input_check_due() {
   return true;
 }
 
-Key ConsoleComputerUi::poll_key() { return console_.input().poll_key(); }
+Key ConsoleComputerUi::poll_key() { return input_.poll_key(); }
 
-void ConsoleComputerUi::discard_keys() { console_.input().discard_keys(); }
+void ConsoleComputerUi::discard_keys() { input_.discard_keys(); }
 
-void ConsoleComputerUi::idle() { console_.input().idle(); }
+void ConsoleComputerUi::idle() { input_.idle(); }
 
-double ConsoleComputerUi::time_of_day() { return console_.input().time_of_day(); }
+double ConsoleComputerUi::time_of_day() { return input_.time_of_day(); }
 
-void ConsoleComputerUi::beep(double freq, double ticks) { console_.speaker().beep(freq, ticks); }
+void ConsoleComputerUi::beep(double freq, double ticks) { input_.speaker().beep(freq, ticks); }
 
-void ConsoleComputerUi::play(std::string_view music) { console_.speaker().play(music); }
+void ConsoleComputerUi::play(std::string_view music) { input_.speaker().play(music); }
 
 bool ConsoleComputerUi::sound_on() const { return console_.display().sound_on; }
 
-void ConsoleComputerUi::wait_tunes() { console_.speaker().wait_tunes(); }
+void ConsoleComputerUi::wait_tunes() { input_.speaker().wait_tunes(); }
 
 // ---- Entry points ----
 
@@ -296,7 +294,7 @@ std::optional<Move> search_hint(Console& console, const Game& game) {
   TurnState turn;
   turn.level = console.turn().level;
   NullSearchDisplay display;
-  HintControl control(console, turn);
+  HintControl control(console.input(), console.turn(), turn);
   GameSearch search(*rules, turn, display, control);
   rules->load_position(game.record().game_board, game.record().side_to_move);
   search.reset_results();

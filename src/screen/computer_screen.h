@@ -82,6 +82,8 @@ class ConsoleComputerUi : public ComputerUi {
 
  private:
   Console& console_;
+  Canvas& canvas_;
+  Input& input_;
   ScreenSearchDisplay display_;
   GameScreenView game_view_;
   std::chrono::microseconds poll_interval_ = kDefaultPollInterval;

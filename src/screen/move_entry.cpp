@@ -40,7 +40,9 @@ class MoveEntry {
   MoveEntry(Console& console, Game& game, GameView& view, const DrawOfferFn& draw_offer,
             const std::function<void()>& on_wait)
       : console_(console),
-        screen_(console.canvas().screen()),
+        canvas_(console.canvas()),
+        input_(console.input()),
+        screen_(canvas_.screen()),
         game_(game),
         record_(game.record()),
         rules_(game.rules()),
@@ -72,9 +74,9 @@ class MoveEntry {
     std::optional<Move>& chosen = console_.turn().chosen_move.move;
     chosen.reset();
     show_prompt();
-    console_.speaker().beep(100, 0.5);  // also the only sign that a move was rejected
-    console_.speaker().wait_tunes();
-    console_.input().discard_keys();
+    input_.speaker().beep(100, 0.5);  // also the only sign that a move was rejected
+    input_.speaker().wait_tunes();
+    input_.discard_keys();
 
     int last_stage = 3;
     for (int stage = 1; stage <= last_stage; ++stage) {
@@ -126,33 +128,32 @@ class MoveEntry {
       refuse(move_refusal(rules_, 1, side(), refused));
       return Attempt::kRestart;
     }
-    console_.speaker().beep(console_.random().random_int(4) * 8 + 49, 0.5);
-    console_.speaker().wait_tunes();
+    input_.speaker().beep(console_.random().random_int(4) * 8 + 49, 0.5);
+    input_.speaker().wait_tunes();
     commit_with_position_value();
     return Attempt::kCommitted;
   }
 
   // "YOUR MOVE? " in the side's bright colour, the rest of the line blank.
   void show_prompt() {
-    clear_side_message(console_.canvas(), side());
-    const ScreenPos at = side_line_position(console_.canvas().board_orientation(), side());
+    clear_side_message(canvas_, side());
+    const ScreenPos at = side_line_position(canvas_.board_orientation(), side());
     prompt_row_ = at.row;
     screen_.locate(at.row, at.col);
-    set_side_colour(console_.canvas(), side(), 1);
+    set_side_colour(canvas_, side(), 1);
     screen_.print("YOUR MOVE? ");
     echo_col_ = screen_.cursor_col();
-    select_normal_colour(console_.canvas());
+    select_normal_colour(canvas_);
     screen_.print(std::string(static_cast<std::size_t>(81 - echo_col_), ' '));
     if (!hint_.empty()) {
       // At the end of the line, clear of the longest move typed.
       screen_.locate(prompt_row_, 81 - static_cast<int>(hint_.size()));
-      set_side_colour(console_.canvas(), side(), 0);
+      set_side_colour(canvas_, side(), 0);
       screen_.print(hint_);
-      select_normal_colour(console_.canvas());
+      select_normal_colour(canvas_);
     }
     screen_.locate(prompt_row_, echo_col_);  // the terminal's cursor shows where typing goes
-    if (console_.canvas().narrating())
-      console_.canvas().narrate(side_name(side()) + ": YOUR MOVE?");
+    if (canvas_.narrating()) canvas_.narrate(side_name(side()) + ": YOUR MOVE?");
   }
 
   bool assisted() const { return console_.assist().on; }
@@ -161,20 +162,18 @@ class MoveEntry {
   // line for a moment before the prompt comes back.
   void refuse(MoveRefusal refusal) {
     const std::string text(refusal_text(refusal));
-    if (console_.canvas().narrating())
-      console_.canvas().narrate(side_name(side()) + " MOVE REFUSED: " + text);
+    if (canvas_.narrating()) canvas_.narrate(side_name(side()) + " MOVE REFUSED: " + text);
     if (!assisted()) return;
-    show_side_message(console_.canvas(), side(), text, 1);
-    pause_or_key(console_.canvas(), console_.input(), kRefusalSeconds);
+    show_side_message(canvas_, side(), text, 1);
+    pause_or_key(canvas_, input_, kRefusalSeconds);
   }
 
   // H: the computer's move at the current level, kept at the end of the prompt line.
   void give_hint() {
-    show_side_message(console_.canvas(), side(), "HINT: THINKING (ESC STOPS)", 1);
+    show_side_message(canvas_, side(), "HINT: THINKING (ESC STOPS)", 1);
     const std::optional<Move> hint = search_hint(console_, game_);
-    hint_ = hint ? "HINT: " + typed_move_text(console_.canvas().board_orientation(), *hint)
-                 : "HINT STOPPED";
-    if (console_.canvas().narrating()) console_.canvas().narrate(side_name(side()) + " " + hint_);
+    hint_ = hint ? "HINT: " + typed_move_text(canvas_.board_orientation(), *hint) : "HINT STOPPED";
+    if (canvas_.narrating()) canvas_.narrate(side_name(side()) + " " + hint_);
   }
 
   // Prints at the echo column in bright white and moves the echo column on.
@@ -201,7 +200,7 @@ class MoveEntry {
   SquareRead read_square() {
     typed_.clear();
     const SquareRead read = poll_for_square();
-    mouse_hide(console_.input());
+    mouse_hide(input_);
     return read;
   }
 
@@ -210,10 +209,10 @@ class MoveEntry {
       if (console_.players().played_by_computer(side()) || console_.turn().quit_requested)
         return {ReadEnd::kStop};
       if (std::optional<SquareRead> clicked = poll_click()) return *clicked;
-      const Key key = console_.input().poll_key().upper_case();
+      const Key key = input_.poll_key().upper_case();
       if (on_wait_) on_wait_();
       if (key.empty()) {
-        console_.input().idle();
+        input_.idle();
         continue;
       }
       if (std::optional<SquareRead> done = handle_key(key)) return *done;
@@ -222,12 +221,12 @@ class MoveEntry {
 
   // A click on a board square names it, replacing anything typed for this square.
   std::optional<SquareRead> poll_click() {
-    mouse_show(console_.input());
-    mouse_poll(console_.canvas(), console_.input());
-    if (console_.input().mouse().mouse_buttons == 0) return std::nullopt;
-    mouse_wait_release(console_.canvas(), console_.input());
-    mouse_hide(console_.input());
-    const DisplaySquare square = mouse_square(console_.input().mouse(), console_.setup());
+    mouse_show(input_);
+    mouse_poll(canvas_, input_);
+    if (input_.mouse().mouse_buttons == 0) return std::nullopt;
+    mouse_wait_release(canvas_, input_);
+    mouse_hide(input_);
+    const DisplaySquare square = mouse_square(input_.mouse(), console_.setup());
     if (square.row <= 0 || square.col <= 0) return std::nullopt;
     echo_col_ = stage_start_col_;
     echo(std::to_string(square.row) + "," + std::to_string(square.col));
@@ -235,7 +234,7 @@ class MoveEntry {
   }
 
   std::optional<SquareRead> handle_key(Key key) {
-    mouse_hide(console_.input());
+    mouse_hide(input_);
     if (key == key::kEsc) return SquareRead{ReadEnd::kSquare, -1, -1};
     if (assisted() && key.is('U')) {
       console_.assist().takeback_requested = true;
@@ -247,7 +246,7 @@ class MoveEntry {
     }
     if (key.is('D')) {
       if (record_.draw_pending || record_.offer_draw_now) return std::nullopt;
-      ask_offer_draw(console_.canvas(), console_.input(), console_.game());
+      ask_offer_draw(canvas_, input_, console_.game());
       if (record_.offer_draw_now) {
         if (draw_offer_) draw_offer_();
         record_.offer_draw_now = false;
@@ -255,20 +254,17 @@ class MoveEntry {
       return SquareRead{};
     }
     if (key.is('Q') || key.is('X')) {
-      confirm_resign_or_abort(console_.canvas(), console_.input(), console_.game(), console_.turn(),
-                              2);
+      confirm_resign_or_abort(canvas_, input_, console_.game(), console_.turn(), 2);
       return SquareRead{};
     }
     if (key.is('R') || key.is('F')) {
-      confirm_resign_or_abort(console_.canvas(), console_.input(), console_.game(), console_.turn(),
-                              1);
+      confirm_resign_or_abort(canvas_, input_, console_.game(), console_.turn(), 1);
       return SquareRead{};
     }
     if (key.is('!')) {
-      if (ask_abort_game(console_.canvas(), console_.input(), console_.game().side_to_move) != 'Y')
-        return std::nullopt;
-      console_.speaker().play(kAbortTune);
-      console_.speaker().wait_tunes();
+      if (ask_abort_game(canvas_, input_, console_.game().side_to_move) != 'Y') return std::nullopt;
+      input_.speaker().play(kAbortTune);
+      input_.speaker().wait_tunes();
       record_.game_over = true;
       record_.winner.reset();
       return SquareRead{ReadEnd::kAbortGame};
@@ -288,10 +284,12 @@ class MoveEntry {
 
   // The row was given as the user sees it; the board row is its display row turned back.
   SquareRead finish(int shown_row, int col) const {
-    return {ReadEnd::kSquare, display_row(console_.canvas().board_orientation(), shown_row), col};
+    return {ReadEnd::kSquare, display_row(canvas_.board_orientation(), shown_row), col};
   }
 
   Console& console_;
+  Canvas& canvas_;
+  Input& input_;
   TextScreen& screen_;
   Game& game_;
   GameRecord& record_;

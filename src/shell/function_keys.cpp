@@ -62,15 +62,18 @@ void paint_kept(ShellConsole& console, Paint paint) {
 void request_shutdown() { throw ShutdownRequest{}; }
 
 FunctionKeys::FunctionKeys(ShellConsole& console, Viewer viewer)
-    : console_(console), viewer_(std::move(viewer)) {}
+    : console_(console),
+      canvas_(console.canvas()),
+      input_(console.input()),
+      viewer_(std::move(viewer)) {}
 
 void FunctionKeys::set_match_started() {
   match_started_ = true;
-  console_.input().events().set_ctrl_c_stops(false);
+  input_.events().set_ctrl_c_stops(false);
 }
 
 void FunctionKeys::install_handlers() {
-  Events& events = console_.input().events();
+  Events& events = input_.events();
   events.set_handler(key::kF1, [this] { confirm_quit(); });
   events.set_handler(key::kF2, [this] { toggle_sound(); });
   events.set_handler(key::kF3, [this] { toggle_player(Side::White); });
@@ -88,18 +91,18 @@ void FunctionKeys::install_handlers() {
 }
 
 void FunctionKeys::watch_outside_stop() {
-  Events& events = console_.input().events();
+  Events& events = input_.events();
   events.set_outside_stop_handler([this](OutsideStop stop) { on_outside_stop(stop); });
   events.set_ctrl_c_stops(!match_started_);
 }
 
 void FunctionKeys::confirm_quit() {
-  Events& events = console_.input().events();
-  TextScreen& screen = console_.canvas().screen();
+  Events& events = input_.events();
+  TextScreen& screen = canvas_.screen();
   SharedState& s = console_.state();
   events.disable_key(key::kF1);
-  console_.speaker().beep(1900, 1);
-  save_cursor_state(console_.canvas());
+  input_.speaker().beep(1900, 1);
+  save_cursor_state(canvas_);
 
   const BoxCells under_box = save_box(screen);
   screen.color(15, s.display.colour_display ? 4 : 0);
@@ -108,9 +111,9 @@ void FunctionKeys::confirm_quit() {
     for (int col = kBoxLeft; col <= kBoxRight; ++col) screen.put_char(kShadeBlock);
   }
   screen.locate(12, 37);
-  console_.speaker().wait_tunes();
-  console_.speaker().beep(2000, 1);
-  console_.speaker().wait_tunes();
+  input_.speaker().wait_tunes();
+  input_.speaker().beep(2000, 1);
+  input_.speaker().wait_tunes();
   if (s.display.colour_display) {
     screen.color(31, 4);
   } else {
@@ -118,7 +121,7 @@ void FunctionKeys::confirm_quit() {
   }
   screen.print("QUIT?  ");
   screen.locate(screen.cursor_row(), screen.cursor_col() - 1);
-  console_.canvas().narrate("QUIT?");
+  canvas_.narrate("QUIT?");
 
   Key key = wait_for_quit_answer();
   if (key == key::kCtrlD) {
@@ -134,23 +137,23 @@ void FunctionKeys::confirm_quit() {
     screen.print("N");
   }
   restore_box(screen, under_box);
-  restore_cursor_state(console_.canvas());
+  restore_cursor_state(canvas_);
   events.enable_key(key::kF1);
 }
 
 Key FunctionKeys::wait_for_quit_answer() {
-  console_.input().discard_keys();
+  input_.discard_keys();
   quit_box_open_ = true;
   Key key;
   for (;;) {
-    key = console_.input().poll_key();
+    key = input_.poll_key();
     // A stop from outside is the box's "Y", as is a quit already under way: nobody need answer.
-    if (console_.input().quitting()) {
+    if (input_.quitting()) {
       key = Key('Y');
       break;
     }
     if (!key.empty()) break;
-    console_.input().idle();
+    input_.idle();
   }
   quit_box_open_ = false;
   return key.upper_case();
@@ -158,9 +161,9 @@ Key FunctionKeys::wait_for_quit_answer() {
 
 void FunctionKeys::show_quit_label() {
   SharedState& s = console_.state();
-  console_.canvas().screen().color(31, s.display.back_colour);
-  console_.canvas().screen().locate(1, 77);
-  console_.canvas().screen().print("QUIT");
+  canvas_.screen().color(31, s.display.back_colour);
+  canvas_.screen().locate(1, 77);
+  canvas_.screen().print("QUIT");
 }
 
 void FunctionKeys::quit_now_if_no_game() {
@@ -186,39 +189,39 @@ void FunctionKeys::on_outside_stop(OutsideStop stop) {
   if (!s.display.hung_up) paint_kept(console_, [this] { show_quit_label(); });
   // While F1 is disabled (the end of a game until its saved game is gone, the start of a game
   // before the questions, shut-down) the quit waits for act_on_pending_quit.
-  if (!console_.input().events().key_enabled(key::kF1)) return;
+  if (!input_.events().key_enabled(key::kF1)) return;
   quit_now_if_no_game();
 }
 
 void FunctionKeys::toggle_sound() {
   SharedState& s = console_.state();
   s.display.sound_on = !s.display.sound_on;
-  paint_kept(console_, [this] { paint_sound_key(console_.canvas()); });
+  paint_kept(console_, [this] { paint_sound_key(canvas_); });
 }
 
 void FunctionKeys::toggle_player(Side side) {
   SharedState& s = console_.state();
   s.players.player_type[side] =
       s.players.played_by_computer(side) ? PlayerType::kKeyboard : PlayerType::kComputer;
-  paint_kept(console_, [this] { paint_player_keys(console_.canvas(), console_.players()); });
+  paint_kept(console_, [this] { paint_player_keys(canvas_, console_.players()); });
 }
 
 void FunctionKeys::open_instructions() {
-  Events& events = console_.input().events();
+  Events& events = input_.events();
   events.disable_key(key::kF5);
-  const bool mouse_was_shown = console_.input().mouse().mouse_shown;
-  mouse_hide(console_.input());
-  save_cursor_state(console_.canvas());
+  const bool mouse_was_shown = input_.mouse().mouse_shown;
+  mouse_hide(input_);
+  save_cursor_state(canvas_);
   if (viewer_) viewer_(console_, console_.state().run.viewer_ready);
-  restore_cursor_state(console_.canvas());
-  if (mouse_was_shown) mouse_show(console_.input());
+  restore_cursor_state(canvas_);
+  if (mouse_was_shown) mouse_show(input_);
   events.enable_key(key::kF5);
 }
 
 void FunctionKeys::next_side_colour(Side side) {
   SharedState& s = console_.state();
   if (!s.display.colour_display) return;
-  Events& events = console_.input().events();
+  Events& events = input_.events();
   for (const Key e : {key::kF6, key::kF9, key::kF3, key::kF4}) events.disable_key(e);
   int& own = side == Side::White ? s.display.white_side_colour : s.display.black_side_colour;
   const int other = side == Side::White ? s.display.black_side_colour : s.display.white_side_colour;
@@ -229,12 +232,12 @@ void FunctionKeys::next_side_colour(Side side) {
   }
   paint_kept(console_, [this, side] {
     if (side == Side::White) {
-      paint_white_colour_key(console_.canvas(), console_.display());
+      paint_white_colour_key(canvas_, console_.display());
     } else {
-      paint_black_colour_key(console_.canvas(), console_.display());
+      paint_black_colour_key(canvas_, console_.display());
     }
-    paint_match_line(console_.canvas(), console_.state().match);
-    paint_player_keys(console_.canvas(), console_.players());
+    paint_match_line(canvas_, console_.state().match);
+    paint_player_keys(canvas_, console_.players());
   });
   for (const Key e : {key::kF4, key::kF3, key::kF9, key::kF6}) events.enable_key(e);
 }
@@ -242,9 +245,8 @@ void FunctionKeys::next_side_colour(Side side) {
 void FunctionKeys::change_level(int delta) {
   SharedState& s = console_.state();
   s.turn.level = std::clamp(s.turn.level + delta, 1, s.run.max_level);
-  paint_kept(console_, [this] {
-    paint_level_key(console_.canvas(), console_.turn(), console_.state().run.max_level);
-  });
+  paint_kept(console_,
+             [this] { paint_level_key(canvas_, console_.turn(), console_.state().run.max_level); });
 }
 
 void FunctionKeys::next_border_colour() {
@@ -255,26 +257,26 @@ void FunctionKeys::next_border_colour() {
   }
   ++s.display.border_colour;
   if (s.display.border_colour > 7 || s.display.border_colour < 0) s.display.border_colour = 0;
-  console_.canvas().screen().set_border(s.display.border_colour);
+  canvas_.screen().set_border(s.display.border_colour);
 }
 
 void FunctionKeys::change_pause(float delta) {
   SharedState& s = console_.state();
   s.players.pause_secs = std::clamp(s.players.pause_secs + delta, kMinPause, kMaxPause);
-  paint_kept(console_, [this] { paint_pause(console_.canvas(), console_.players()); });
+  paint_kept(console_, [this] { paint_pause(canvas_, console_.players()); });
 }
 
 void FunctionKeys::clock_tick() {
   SharedState& s = console_.state();
   paint_kept(console_, [this, &s] {
-    paint_time_of_day(console_.canvas(), console_.platform().clock());
+    paint_time_of_day(canvas_, console_.platform().clock());
     if (!s.run.clock_running) return;
     const Side side = s.game.side_to_move == Side::White ? Side::White : Side::Black;
     s.game.game_seconds = held_clock(s.game.game_seconds + 1);
     s.game.side_seconds[side] = held_clock(s.game.side_seconds[side] + 1);
     s.match.move_seconds[side] = held_clock(s.match.move_seconds[side] + 1);
-    paint_game_clock(console_.canvas(), console_.game());
-    paint_side_clocks(console_.canvas(), console_.state());
+    paint_game_clock(canvas_, console_.game());
+    paint_side_clocks(canvas_, console_.state());
   });
 }
 

@@ -66,6 +66,8 @@ class FunctionKeys {
   void quit_now_if_no_game();
 
   ShellConsole& console_;
+  Canvas& canvas_;
+  Input& input_;
   Viewer viewer_;
   bool match_started_ = false;
   bool quit_box_open_ = false;

@@ -75,8 +75,10 @@ std::string result_text(const SharedState& s) {
 
 GameShell::GameShell(ShellConsole& console, Game& game, StateFiles& files, FunctionKeys& keys)
     : console_(console),
+      canvas_(console.canvas()),
+      input_(console.input()),
       game_(game),
-      view_(console.canvas(), console.input(), console.assist(), console.players(), console.game()),
+      view_(canvas_, input_, console.assist(), console.players(), console.game()),
       files_(files),
       keys_(keys),
       recorder_(console.platform(), console.state()) {
@@ -100,13 +102,13 @@ int GameShell::run_match() {
 
 void GameShell::start_game() {
   SharedState& s = console_.state();
-  Events& events = console_.input().events();
+  Events& events = input_.events();
   events.disable_all();
-  console_.speaker().wait_tunes();
+  input_.speaker().wait_tunes();
   ++s.match.game_no;
   s.run.clock_running = false;
-  Canvas& canvas = console_.canvas();
-  Input& input = console_.input();
+  Canvas& canvas = canvas_;
+  Input& input = input_;
   paint_status_frame(canvas, s);
   for (const Key key : Events::kEventKeys) events.enable_key(key);
   paint_time_of_day(canvas, input.clock());
@@ -141,13 +143,13 @@ void GameShell::start_game() {
   turns_.clear();
   s.assist.marks = MoveMarks{};
   if (s.run.resumed_game) {
-    console_.canvas().narrate("GAME RESUMED FROM THE SAVED GAME");
+    canvas_.narrate("GAME RESUMED FROM THE SAVED GAME");
     if (s.assist.on) show_assist_note("THIS GAME WAS RESUMED FROM THE SAVED GAME");
   }
   s.turn.stop = StopCode::kNone;
   if (!s.run.resumed_game) reset_new_game();
-  paint_game_clock(console_.canvas(), console_.game());
-  paint_side_clocks(console_.canvas(), console_.state());
+  paint_game_clock(canvas_, console_.game());
+  paint_side_clocks(canvas_, console_.state());
   s.run.clock_running = true;
   s.game.game_over = false;
 }
@@ -214,21 +216,21 @@ void GameShell::take_back() {
     recorder_.moves_taken_back(s.game.move_no - (start.resumed ? 1 : 0));
   }
 
-  clear_side_message(console_.canvas(), Side::White);
-  clear_side_message(console_.canvas(), Side::Black);
-  draw_board(console_.canvas(), console_.assist(), console_.game().game_board, s.game.game_board);
+  clear_side_message(canvas_, Side::White);
+  clear_side_message(canvas_, Side::Black);
+  draw_board(canvas_, console_.assist(), console_.game().game_board, s.game.game_board);
   const std::string_view note = moved_back ? "MOVE TAKEN BACK" : "NO MOVE TO TAKE BACK";
-  console_.canvas().narrate(note);
+  canvas_.narrate(note);
   show_assist_note(note);
 }
 
 void GameShell::show_assist_note(std::string_view text) {
-  clear_row(console_.canvas(), kAssistNoteRow);
-  const Palette& p = console_.canvas().palette();
-  console_.canvas().screen().color(p.yellow, console_.state().display.back_colour);
-  console_.canvas().screen().locate(kAssistNoteRow, centre_column(text));
-  console_.canvas().screen().print(text);
-  select_normal_colour(console_.canvas());
+  clear_row(canvas_, kAssistNoteRow);
+  const Palette& p = canvas_.palette();
+  canvas_.screen().color(p.yellow, console_.state().display.back_colour);
+  canvas_.screen().locate(kAssistNoteRow, centre_column(text));
+  canvas_.screen().print(text);
+  select_normal_colour(canvas_);
   note_shown_ = true;
 }
 
@@ -243,9 +245,9 @@ bool GameShell::play_turn() {
   const bool resumed = s.run.resumed_game;
   if (!resumed) game_.count_turn();
   if (s.turn.quit_requested) request_shutdown();
-  paint_game_line(console_.canvas(), console_.state());
-  show_shot_rule(console_.canvas(), console_.setup());
-  show_draw_countdown(console_.canvas(), console_.game());
+  paint_game_line(canvas_, console_.state());
+  show_shot_rule(canvas_, console_.setup());
+  show_draw_countdown(canvas_, console_.game());
   s.run.resumed_game = false;
   tick_sound();
 
@@ -269,7 +271,7 @@ bool GameShell::play_turn() {
   const bool quit_now = take_turn();
   if (s.assist.takeback_requested) return false;
   if (note_shown_) {
-    clear_row(console_.canvas(), kAssistNoteRow);
+    clear_row(canvas_, kAssistNoteRow);
     note_shown_ = false;
   }
   show_game_position_status();
@@ -360,21 +362,21 @@ void GameShell::watch_pondering() {
 }
 
 void GameShell::tick_sound() {
-  console_.speaker().beep(whole_hertz(console_.random().next() * 10 + 100), 0.5);
-  console_.speaker().wait_tunes();
+  input_.speaker().beep(whole_hertz(console_.random().next() * 10 + 100), 0.5);
+  input_.speaker().wait_tunes();
 }
 
 void GameShell::show_game_header() {
   SharedState& s = console_.state();
-  TextScreen& screen = console_.canvas().screen();
+  TextScreen& screen = canvas_.screen();
   if (s.setup.game_mode == GameMode::kHockey) {
     replace_first(s.run.title_text, "SOCCER", "HOCKEY");
   } else {
     replace_first(s.run.title_text, "HOCKEY", "SOCCER");
   }
-  clear_row(console_.canvas(), 2);
+  clear_row(canvas_, 2);
   if (s.display.colour_display) {
-    const Palette& p = console_.canvas().palette();
+    const Palette& p = canvas_.palette();
     const bool bright = console_.random().next() < 0.1;
     screen.color(p.cyan + (bright ? p.bright : 0), s.display.back_colour);
   } else {
@@ -382,24 +384,24 @@ void GameShell::show_game_header() {
   }
   screen.locate(2, centre_column(s.run.title_text));
   screen.print(s.run.title_text);
-  select_normal_colour(console_.canvas());
+  select_normal_colour(canvas_);
 }
 
 void GameShell::end_game() {
   SharedState& s = console_.state();
-  Events& events = console_.input().events();
+  Events& events = input_.events();
   events.disable_key(key::kF1);
   s.run.clock_running = false;
   recorder_.game_ended(result_text(s));
-  console_.speaker().play(kEndOfGameTune);
+  input_.speaker().play(kEndOfGameTune);
   announce_result();
-  pause_or_key(console_.canvas(), console_.input(), s.players.pause_secs);
+  pause_or_key(canvas_, input_, s.players.pause_secs);
 
   const Tally before = s.match.match_score;
   const int slot = s.game.winner ? side_number(*s.game.winner) : 0;  // ties come first
   s.match.match_score[slot] = counter_plus(s.match.match_score[slot]);
-  paint_match_line(console_.canvas(), console_.state().match);
-  console_.speaker().beep(whole_hertz(console_.random().next() * 300 + 1555), 0.2);
+  paint_match_line(canvas_, console_.state().match);
+  input_.speaker().beep(whole_hertz(console_.random().next() * 300 + 1555), 0.2);
   events.disable_key(key::kF5);
   files_.save_result(before);
   events.enable_key(key::kF5);
@@ -408,49 +410,49 @@ void GameShell::end_game() {
 
   // Assisted, the prompt leaves the deciding move's line alone.
   const int prompt_row = s.assist.on ? kAssistNoteRow : kNormalPromptRow;
-  clear_row(console_.canvas(), prompt_row);
-  const Palette& p = console_.canvas().palette();
+  clear_row(canvas_, prompt_row);
+  const Palette& p = canvas_.palette();
   if (s.display.colour_display) {
-    console_.canvas().screen().color(p.blue, p.white);
+    canvas_.screen().color(p.blue, p.white);
   } else {
-    console_.canvas().screen().color(0, 7);
+    canvas_.screen().color(0, 7);
   }
-  console_.canvas().screen().locate(prompt_row, centre_column(kNextGamePrompt));
-  console_.canvas().screen().print(kNextGamePrompt);
-  console_.canvas().narrate(kNextGamePrompt);
+  canvas_.screen().locate(prompt_row, centre_column(kNextGamePrompt));
+  canvas_.screen().print(kNextGamePrompt);
+  canvas_.narrate(kNextGamePrompt);
   note_shown_ = false;
-  pause_or_key(console_.canvas(), console_.input(), s.players.both_computer() ? 60.0f : 600.0f);
+  pause_or_key(canvas_, input_, s.players.both_computer() ? 60.0f : 600.0f);
 }
 
 void GameShell::announce_result() {
   SharedState& s = console_.state();
   const std::string text = result_text(s);
-  clear_row(console_.canvas(), 22);
-  console_.canvas().screen().color(31, s.display.back_colour);
-  if (s.game.winner) set_side_colour(console_.canvas(), *s.game.winner, 2);
-  console_.canvas().screen().locate(22, centre_column(text));
-  console_.canvas().screen().print(text);
-  console_.canvas().narrate(text);
+  clear_row(canvas_, 22);
+  canvas_.screen().color(31, s.display.back_colour);
+  if (s.game.winner) set_side_colour(canvas_, *s.game.winner, 2);
+  canvas_.screen().locate(22, centre_column(text));
+  canvas_.screen().print(text);
+  canvas_.narrate(text);
 }
 
 void GameShell::shut_down() {
   SharedState& s = console_.state();
-  Events& events = console_.input().events();
-  mouse_hide(console_.input());
+  Events& events = input_.events();
+  mouse_hide(input_);
   events.disable_all();
-  console_.speaker().wait_tunes();
+  input_.speaker().wait_tunes();
   if (s.run.clock_running) {
     files_.save_game();
     recorder_.game_saved();
   }
   files_.save_scores();
   files_.save_settings();
-  mouse_hide(console_.input());
+  mouse_hide(input_);
   events.disable_all();
-  console_.speaker().wait_tunes();
-  show_closing_screen(console_.canvas(), console_.input(), files_.closing_notice());
-  console_.canvas().screen().color(7, 0);
-  console_.canvas().screen().set_border(0);
+  input_.speaker().wait_tunes();
+  show_closing_screen(canvas_, input_, files_.closing_notice());
+  canvas_.screen().color(7, 0);
+  canvas_.screen().set_border(0);
 }
 
 }  // namespace gp

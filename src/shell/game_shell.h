@@ -88,6 +88,8 @@ class GameShell {
   };
 
   ShellConsole& console_;
+  Canvas& canvas_;
+  Input& input_;
   Game& game_;
   GameScreenView view_;
   StateFiles& files_;
