@@ -1,24 +1,14 @@
-// The UI context: every part that writes to the screen or reads the keyboard gets a Console by
-// reference. It bundles the platform services, the text screen, the records the screen reads and
-// changes, the random source, the events and the screen layer's own state (palette, saved cursor
-// states, mouse state), and offers the few waiting and sound primitives everything else is built
-// from.
-//
-// Waiting loops follow one pattern: each pass calls poll_key() (which runs the pending event
-// handlers first) or dispatch(), and calls idle() when the pass found nothing, so the real
-// program sleeps instead of spinning and the fake platform's virtual clock moves on. A loop
-// ends when quitting() says so (a wait before a game has begun ends instead by the
-// ShutdownRequest that the quit raises from inside its poll).
+// The whole UI context, for the few parts that need nearly all of it (move entry, the console's
+// side of the computer player, the game shell): the platform, the records the screen reads and
+// changes, the random source, and the two parts every other screen function takes on its own,
+// the Canvas it draws on (screen/canvas.h) and the Input it waits on, with its Speaker
+// (screen/input.h, which also tells how a waiting loop goes). A function that only draws takes
+// console.canvas(); a question takes console.canvas() and console.input() and the records it
+// reads or changes.
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/text_screen.h"
-#include "rules/move_notation.h"
 #include "rules/random.h"
 #include "screen/canvas.h"
 #include "screen/events.h"
