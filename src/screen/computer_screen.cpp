@@ -287,14 +287,14 @@ void draw_offer(Console& console, Game& game) {
   DrawOffers(game, console.turn(), console.players(), ui).draw_offer();
 }
 
-std::optional<Move> search_hint(Console& console, const Game& game) {
+std::optional<Move> search_hint(Input& input, const TurnState& game_turn, const Game& game) {
   GameSetup setup = game.rules().setup();
   Random random(1);
   const auto rules = std::make_unique<Rules>(setup, random);
   TurnState turn;
-  turn.level = console.turn().level;
+  turn.level = game_turn.level;
   NullSearchDisplay display;
-  HintControl control(console.input(), console.turn(), turn);
+  HintControl control(input, game_turn, turn);
   GameSearch search(*rules, turn, display, control);
   rules->load_position(game.record().game_board, game.record().side_to_move);
   search.reset_results();

@@ -100,9 +100,10 @@ bool run_computer_player(Console& console, Game& game, SearchMode mode = {},
 void draw_offer(Console& console, Game& game);
 // The start-of-game question whether the computer may offer draws.
 void ask_allow_draw_offers(Console& console, Game& game);
-// The computer's choice for side_to_move on the game board at the current level, searched on
-// rules and random numbers of its own, so the game's are left as they were. Esc stops the
-// search: the result is then none, as it is when no move is found.
-std::optional<Move> search_hint(Console& console, const Game& game);
+// The computer's choice for side_to_move on the game board at the game turn's level, searched
+// on rules and random numbers of its own, so the game's are left as they were. Esc, read from
+// the input, stops the search, and so does a quit confirmed meanwhile (the game turn's
+// quit_requested): the result is then none, as it is when no move is found.
+std::optional<Move> search_hint(Input& input, const TurnState& game_turn, const Game& game);
 
 }  // namespace gp

@@ -171,7 +171,7 @@ class MoveEntry {
   // H: the computer's move at the current level, kept at the end of the prompt line.
   void give_hint() {
     show_side_message(canvas_, side(), "HINT: THINKING (ESC STOPS)", 1);
-    const std::optional<Move> hint = search_hint(console_, game_);
+    const std::optional<Move> hint = search_hint(input_, console_.turn(), game_);
     hint_ = hint ? "HINT: " + typed_move_text(canvas_.board_orientation(), *hint) : "HINT STOPPED";
     if (canvas_.narrating()) canvas_.narrate(side_name(side()) + " " + hint_);
   }
