@@ -1,5 +1,6 @@
 // The UI objects on the fake platform that the screen, shell, viewer and computer tests share:
-// platform, screen, records, random source, events and console, and a test base that reads
+// platform, screen, records, random source, events and console (with its canvas and input
+// under their own names, for the functions that take only those), and a test base that reads
 // back what the screen shows. The screen's and the viewer's tests use the screen's own records
 // and console; the shell's tests put the shell's in their place (tests/shell/shell_fixture.h).
 #pragma once

@@ -76,6 +76,21 @@ TEST_F(ScreenLayerTest, SideLinesFollowTheOrientation) {
   EXPECT_EQ(side_line_position(canvas.board_orientation(), Side::Black), (ScreenPos{4, 29}));
 }
 
+// Drawing needs only a canvas over the records it reads: no platform, keys or events.
+TEST(CanvasAlone, DrawsTheSideLinesOfTheRecordsAsTheyAreNow) {
+  TextScreen screen;
+  GameSetup setup;
+  setup.board_rows = 8;
+  DisplaySettings display;
+  SilentNarration narration;
+  Canvas canvas(screen, setup, display, narration);
+  show_side_message(canvas, Side::White, "HELLO", 1);
+  EXPECT_EQ(screen_rows(screen)[3].substr(28, 5), "HELLO");
+  display.white_home_at_bottom = true;
+  show_side_message(canvas, Side::White, "THERE", 1);
+  EXPECT_EQ(screen_rows(screen)[20].substr(28, 5), "THERE");
+}
+
 TEST_F(ScreenLayerTest, ShowSideMessageColoursTextAndBlanksTheRest) {
   screen.locate(21, 29);
   screen.print(std::string(52, 'z'));
