@@ -51,10 +51,10 @@ int next_colour(int colour, int other) {
 
 // Runs a painter with the interrupted activity's cursor and colours kept.
 template <typename Paint>
-void paint_kept(ShellConsole& console, Paint paint) {
-  save_cursor_state(console.canvas());
+void paint_kept(Canvas& canvas, Paint paint) {
+  save_cursor_state(canvas);
   paint();
-  restore_cursor_state(console.canvas());
+  restore_cursor_state(canvas);
 }
 
 }  // namespace
@@ -186,7 +186,7 @@ void FunctionKeys::on_outside_stop(OutsideStop stop) {
       "shell", stop == OutsideStop::kHangUp ? "hang-up: quitting" : "stop signal: quitting");
   if (!match_started_) request_shutdown();
   if (quit_box_open_) return;  // the open quit box takes it as its answer
-  if (!s.display.hung_up) paint_kept(console_, [this] { show_quit_label(); });
+  if (!s.display.hung_up) paint_kept(canvas_, [this] { show_quit_label(); });
   // While F1 is disabled (the end of a game until its saved game is gone, the start of a game
   // before the questions, shut-down) the quit waits for act_on_pending_quit.
   if (!input_.events().key_enabled(key::kF1)) return;
@@ -196,14 +196,14 @@ void FunctionKeys::on_outside_stop(OutsideStop stop) {
 void FunctionKeys::toggle_sound() {
   SharedState& s = console_.state();
   s.display.sound_on = !s.display.sound_on;
-  paint_kept(console_, [this] { paint_sound_key(canvas_); });
+  paint_kept(canvas_, [this] { paint_sound_key(canvas_); });
 }
 
 void FunctionKeys::toggle_player(Side side) {
   SharedState& s = console_.state();
   s.players.player_type[side] =
       s.players.played_by_computer(side) ? PlayerType::kKeyboard : PlayerType::kComputer;
-  paint_kept(console_, [this] { paint_player_keys(canvas_, console_.players()); });
+  paint_kept(canvas_, [this] { paint_player_keys(canvas_, console_.players()); });
 }
 
 void FunctionKeys::open_instructions() {
@@ -230,7 +230,7 @@ void FunctionKeys::next_side_colour(Side side) {
          s.display.tie_colour == s.display.black_side_colour) {
     s.display.tie_colour = console_.random().random_int(6) + 1;
   }
-  paint_kept(console_, [this, side] {
+  paint_kept(canvas_, [this, side] {
     if (side == Side::White) {
       paint_white_colour_key(canvas_, console_.display());
     } else {
@@ -245,7 +245,7 @@ void FunctionKeys::next_side_colour(Side side) {
 void FunctionKeys::change_level(int delta) {
   SharedState& s = console_.state();
   s.turn.level = std::clamp(s.turn.level + delta, 1, s.run.max_level);
-  paint_kept(console_,
+  paint_kept(canvas_,
              [this] { paint_level_key(canvas_, console_.turn(), console_.state().run.max_level); });
 }
 
@@ -263,12 +263,12 @@ void FunctionKeys::next_border_colour() {
 void FunctionKeys::change_pause(float delta) {
   SharedState& s = console_.state();
   s.players.pause_secs = std::clamp(s.players.pause_secs + delta, kMinPause, kMaxPause);
-  paint_kept(console_, [this] { paint_pause(canvas_, console_.players()); });
+  paint_kept(canvas_, [this] { paint_pause(canvas_, console_.players()); });
 }
 
 void FunctionKeys::clock_tick() {
   SharedState& s = console_.state();
-  paint_kept(console_, [this, &s] {
+  paint_kept(canvas_, [this, &s] {
     paint_time_of_day(canvas_, console_.platform().clock());
     if (!s.run.clock_running) return;
     const Side side = s.game.side_to_move == Side::White ? Side::White : Side::Black;

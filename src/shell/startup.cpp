@@ -222,15 +222,16 @@ void start_up(ShellConsole& console, const StartupOptions& options, const char* 
               const std::function<void(ShellConsole&)>& install_handlers,
               const std::vector<std::string>& file_notices) {
   SharedState& s = console.state();
-  TextScreen& screen = console.canvas().screen();
+  Canvas& canvas = console.canvas();
+  Input& input = console.input();
+  TextScreen& screen = canvas.screen();
   // A known screen; no event is handled yet.
-  console.input().events().disable_all();
+  input.events().disable_all();
   screen.color(7, 0);
   screen.set_border(0);
   screen.clear();
   // One random source for the run, seeded from the time of day.
-  console.random().reseed(
-      static_cast<std::uint64_t>(std::llround(console.input().time_of_day() * 1000)));
+  console.random().reseed(static_cast<std::uint64_t>(std::llround(input.time_of_day() * 1000)));
   // Start-up flags.
   s.turn.debug_level = 0;
   s.run.clock_running = false;
@@ -243,13 +244,13 @@ void start_up(ShellConsole& console, const StartupOptions& options, const char* 
   detect_display_and_sound(options, console.platform().colour_count(), no_color_env,
                            s.display.colour_display, s.display.sound_on);
   // The title screen, then the short title for the game header.
-  show_title_screen(console.canvas(), console.input(), console.random(), s.display.colour_display,
-                    s.display.sound_on, kLongTitle, file_notices);
+  show_title_screen(canvas, input, console.random(), s.display.colour_display, s.display.sound_on,
+                    kLongTitle, file_notices);
   s.run.title_text = std::string(kShortTitle);
   // The mouse.
-  mouse_init(console.input(), console.display());
+  mouse_init(input, s.display);
   // The palette for this display.
-  console.canvas().palette() = Palette::for_display(s.display.colour_display);
+  canvas.palette() = Palette::for_display(s.display.colour_display);
   // The shell binds its handlers; they stay disabled until the first game starts.
   if (install_handlers) install_handlers(console);
 }
