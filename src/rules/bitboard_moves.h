@@ -98,6 +98,6 @@ class BitboardMoves {
 
 // MoveGenerator::generate by bitboards: fills plies.moves(ply) for side and returns the count,
 // exactly as the plain generator would from the same random state.
-int generate_moves_bitboard(MoveGenerator& generator, PlyStack& plies, int ply, int side);
+int generate_moves_bitboard(MoveGenerator& generator, PlyStack& plies, int ply, Side side);
 
 }  // namespace gp
