@@ -6,6 +6,11 @@
 // puck) the shots are counted again. The values are exactly those of
 // FastEvaluation::leaf_value on the child position.
 //
+// Most children are a slide of an attacker or defender. For those, a node that counts exactly
+// at all first sums up, per square, what every slider would lose if that square were filled
+// and gain if it were emptied; a child's counts are then a few lookups, corrected for the two
+// sliders on the line of the move itself, and one slide of the moved piece.
+//
 // Everything here is inline, so that the search compiles it into its own code.
 #pragma once
 
@@ -64,6 +69,24 @@ class FrontierNode {
 
   GP_ALWAYS_INLINE int mobility_after(Side side, const SearchMove& move, Bitboard occupied,
                                       Bitboard changed, int puck) const;
+  // Both sides' move counts after a slide of an attacker or defender, by the tables.
+  GP_ALWAYS_INLINE void mobilities_after_slide(const SearchMove& move, Bitboard occupied,
+                                               int& mover_count, int& other_count) const;
+  GP_ALWAYS_INLINE int shots_after_slide(Side side, const SearchMove& move, Bitboard occupied,
+                                         Bitboard moved) const;
+  // What a slide changes on its own line, for count_after_slide.
+  struct SlideChange {
+    int from = 0;
+    int to = 0;
+    int lost_past_to = 0;        // t and the empty squares past it, up to the next piece
+    int gained_behind_from = 0;  // f and the empty squares behind it, up to the next piece
+    Bitboard piece_behind = 0;   // that piece behind f, if any
+    Bitboard piece_past = 0;     // and past t
+    Bitboard moved = 0;
+  };
+  GP_ALWAYS_INLINE int count_after_slide(Side side, const SearchMove& move, Bitboard occupied,
+                                         const SlideChange& change) const;
+  GP_ALWAYS_INLINE void build_tables() const;
   // Whether the side surely has a move after `move` (false may still mean it has one).
   GP_ALWAYS_INLINE bool surely_mobile_after(Side side, const SearchMove& move,
                                             Bitboard empty) const;
@@ -89,7 +112,29 @@ class FrontierNode {
   // one of its own lines moving away, or a piece going onto an open line of the opponent.
   Bitboard raising_from_ = 0;
   Bitboard raising_to_ = 0;
+  // Where a quiet move can change either side's open lines: a lone piece on a line moving
+  // away, a piece going onto an open one. Elsewhere the lines stay those of the node.
+  Bitboard lines_from_ = 0;
+  Bitboard lines_to_ = 0;
+  int line_balance_ = 0;  // the node side's open lines less the opponent's
   BySide<SideCounts> counts_;
+  // Per square, summed over a side's sliders: the targets they lose when it is filled (the
+  // square and those past it on their slide) and gain when it is emptied (the square and the
+  // empty ones behind it, up to the next piece). Made at the first exact count, since most
+  // nodes are settled by bounds before one is needed.
+  // Left uninitialised until then: indexed by side_number(side) - 1.
+  struct Tables {
+    std::array<std::array<std::uint8_t, kBoardSquares>, 2> fill_loss;
+    std::array<std::array<std::uint8_t, kBoardSquares>, 2> vacate_gain;
+    std::array<int, 2> goalie_moves;
+    std::array<std::uint8_t, kBoardSquares> slider_at;  // the node side's slider on a square
+  };
+  mutable bool tables_made_ = false;
+  // Making the tables costs about as much as counting a few children slider by slider: the
+  // first children counted exactly are counted that way.
+  static constexpr int kCountsBeforeTables = 3;
+  mutable int exact_counts_ = 0;
+  mutable Tables tables_;
 };
 
 // ---- Definitions ----
@@ -107,6 +152,10 @@ inline FrontierNode::FrontierNode(const FastEvaluation& evaluation, const BitPos
   shot_lines_ = next_to_puck;
   raising_from_ = evaluation.lone_line_blockers(b.occupied, side, puck);
   raising_to_ = evaluation.open_line_squares(b.occupied, opponent(side), puck);
+  lines_from_ = raising_from_ | evaluation.lone_line_blockers(b.occupied, opponent(side), puck);
+  lines_to_ = raising_to_ | evaluation.open_line_squares(b.occupied, side, puck);
+  line_balance_ = evaluation.open_lines(b.occupied, side, puck) -
+                  evaluation.open_lines(b.occupied, opponent(side), puck);
   for (Side s : kBothSides) {
     SideCounts& c = counts_[s];
     for (Bitboard sliders = b.by_kind[s][kAttacker] | b.by_kind[s][kDefender]; sliders;
@@ -238,8 +287,12 @@ inline int FrontierNode::value_without_counts(const SearchMove& move, Bitboard o
                       evaluation_.distance(puck, move.to);
     other_distances = counts_[other].distances;
   }
-  return (evaluation_.open_lines(occupied, mover, puck) - mover_distances) -
-         (evaluation_.open_lines(occupied, other, puck) - other_distances);
+  const bool same_lines = move.puck == kNoSquare && !has_square(lines_from_, move.from) &&
+                          !has_square(lines_to_, move.to);
+  const int lines = same_lines ? line_balance_
+                               : evaluation_.open_lines(occupied, mover, puck) -
+                                     evaluation_.open_lines(occupied, other, puck);
+  return lines - mover_distances + other_distances;
 }
 
 inline bool FrontierNode::surely_mobile_after(Side side, const SearchMove& move,
@@ -284,12 +337,110 @@ inline int FrontierNode::leaf_value_after(const SearchMove& move) const {
     if (puck_row == geometry_.goal_row[to_move]) return kWinScore;
     if (puck_row == geometry_.goal_row[mover]) return -kWinScore;
   }
-  const Bitboard changed = b_.occupied ^ occupied;
-  const int theirs = mobility_after(to_move, move, occupied, changed, puck);
-  if (theirs < 1) return -kWinScore;
-  const int mine = mobility_after(mover, move, occupied, changed, puck);
+  int theirs = 0, mine = 0;
+  if (shot || move.kind == kGoalie || (!tables_made_ && ++exact_counts_ <= kCountsBeforeTables)) {
+    const Bitboard changed = b_.occupied ^ occupied;
+    theirs = mobility_after(to_move, move, occupied, changed, puck);
+    if (theirs < 1) return -kWinScore;
+    mine = mobility_after(mover, move, occupied, changed, puck);
+  } else {
+    mobilities_after_slide(move, occupied, mine, theirs);
+    if (theirs < 1) return -kWinScore;
+  }
   if (mine < 1) return kWinScore;
   return theirs - mine - value_without_counts(move, occupied);
+}
+
+inline int FrontierNode::shots_after_slide(Side side, const SearchMove& move, Bitboard occupied,
+                                           Bitboard moved) const {
+  if ((moved & shot_lines_) == 0) return counts_[side].shots;
+  Bitboard attackers = b_.by_kind[side][kAttacker];
+  Bitboard defenders = b_.by_kind[side][kDefender];
+  if (side == side_) (move.kind == kAttacker ? attackers : defenders) ^= moved;
+  return evaluation_.moves().shot_count(side, b_.puck_square, occupied, attackers, defenders);
+}
+
+// A slide from f to t changes another slider's targets where it fills t or empties f; the
+// tables add those changes up. They are off only for the two pieces on the slide's own line:
+// the one behind f, which sees f, would see past it only up to t (not beyond t as the table
+// has it), and the one past t, which sees t, loses its gain from f as well (the table takes f
+// as emptied with t still open). The slider itself is counted again from t.
+inline void FrontierNode::mobilities_after_slide(const SearchMove& move, Bitboard occupied,
+                                                 int& mover_count, int& other_count) const {
+  if (!tables_made_) build_tables();
+  const int from = move.from, to = move.to;
+  const Slider& slider = counts_[side_].slider[tables_.slider_at[from]];
+  const int direction = attacks_.direction(from, to);
+  const Bitboard past_to = slider.targets & attacks_.ray(to, direction);
+  const Bitboard behind_from =
+      slider.targets & attacks_.ray(from, AttackTables::opposite(direction));
+  SlideChange change;
+  change.from = from;
+  change.to = to;
+  change.lost_past_to = 1 + bit_count(past_to & empty_);
+  change.gained_behind_from = 1 + bit_count(behind_from & empty_);
+  change.piece_behind = behind_from & b_.occupied;
+  change.piece_past = past_to & b_.occupied;
+  change.moved = bit_of(from) | bit_of(to);
+  const Bitboard empty = geometry_.board & ~occupied;
+  const int moved_slides = bit_count(attacks_.queen(to, occupied | geometry_.off_board) & empty);
+  mover_count = std::min(count_after_slide(side_, move, occupied, change) + change.lost_past_to -
+                             slider.moves + moved_slides,
+                         kMaxMoves);
+  other_count = std::min(count_after_slide(opponent(side_), move, occupied, change), kMaxMoves);
+}
+
+// One side's count after the slide, but for the moved slider's own change.
+inline int FrontierNode::count_after_slide(Side s, const SearchMove& move, Bitboard occupied,
+                                           const SlideChange& change) const {
+  const int n = side_number(s) - 1;
+  const Bitboard sliders = b_.by_kind[s][kAttacker] | b_.by_kind[s][kDefender];
+  const Bitboard goalies = b_.by_kind[s][kGoalie];
+  int sum = counts_[s].slider_moves + tables_.goalie_moves[n] +
+            tables_.vacate_gain[n][change.from] - tables_.fill_loss[n][change.to];
+  // A goalie gains a square on the row the slider leaves and loses one on the row it enters.
+  sum += bit_count(goalies & geometry_.row_mask[row_of(change.from)]) -
+         bit_count(goalies & geometry_.row_mask[row_of(change.to)]);
+  sum += shots_after_slide(s, move, occupied, change.moved);
+  if (change.piece_behind & sliders) sum -= change.lost_past_to;
+  if (change.piece_past & sliders) sum -= change.gained_behind_from;
+  return sum;
+}
+
+inline void FrontierNode::build_tables() const {
+  tables_made_ = true;
+  const Bitboard blockers = b_.occupied | geometry_.off_board;
+  const Bitboard vacating = b_.side_pieces(side_);  // the squares a move of the node empties
+  for (Side s : kBothSides) {
+    const SideCounts& c = counts_[s];
+    const int n = side_number(s) - 1;
+    auto& fill_loss = tables_.fill_loss[n];
+    auto& vacate_gain = tables_.vacate_gain[n];
+    fill_loss.fill(0);
+    vacate_gain.fill(0);
+    int& goalie_moves = tables_.goalie_moves[n];
+    goalie_moves = 0;
+    for (Bitboard g = b_.by_kind[s][kGoalie]; g; g &= g - 1)
+      goalie_moves += bit_count(geometry_.row_mask[row_of(lowest_square(g))] & empty_);
+    for (int k = 0; k < c.sliders; ++k) {
+      const Slider& y = c.slider[k];
+      if (s == side_) tables_.slider_at[y.square] = static_cast<std::uint8_t>(k);
+      const Bitboard reach = y.targets & empty_;
+      // Filling a target loses it and every target past it on the same ray.
+      for (Bitboard open = reach; open; open &= open - 1) {
+        const int square = lowest_square(open);
+        const Bitboard past = attacks_.ray(square, attacks_.direction(y.square, square));
+        fill_loss[square] += static_cast<std::uint8_t>(1 + bit_count(reach & past));
+      }
+      // Emptying the piece that ends a ray gains it and the empty squares past it.
+      for (Bitboard end = y.targets & vacating; end; end &= end - 1) {
+        const int square = lowest_square(end);
+        const Bitboard past = attacks_.ray(square, attacks_.direction(y.square, square));
+        vacate_gain[square] += static_cast<std::uint8_t>(
+            1 + bit_count(attacks_.queen(square, blockers) & past & empty_));
+      }
+    }
+  }
 }
 
 }  // namespace gp

@@ -98,6 +98,18 @@ class AttackTables {
   // The (up to) eight squares one king step away.
   Bitboard king(int square) const { return king_[square]; }
 
+  // The eight directions of a slide. The first four step to higher squares, the last four to
+  // lower ones, and a direction and its opposite differ in bit 2.
+  static constexpr int kDirections = 8;
+  static constexpr int kNoDirection = kDirections;
+  static constexpr int opposite(int direction) { return direction ^ 4; }
+  static constexpr bool ascends(int direction) { return direction < 4; }
+  // Every square from `square` (itself left out) to the edge of the word in `direction`.
+  Bitboard ray(int square, int direction) const { return ray_[square][direction]; }
+  // The direction from one square to another on its row, column or diagonal; kNoDirection
+  // when they share none (or are the same square).
+  int direction(int from, int to) const { return direction_[from][to]; }
+
  private:
   static constexpr Bitboard kFileA = 0x0101010101010101ULL;
   static constexpr Bitboard kFileB = 0x0202020202020202ULL;
@@ -122,6 +134,8 @@ class AttackTables {
   std::array<Bitboard, kBoardSquares> diagonal_{};       // rising to the right, square excluded
   std::array<Bitboard, kBoardSquares> anti_diagonal_{};  // falling to the right, square excluded
   std::array<Bitboard, kBoardSquares> king_{};
+  std::array<std::array<Bitboard, kDirections>, kBoardSquares> ray_{};
+  std::array<std::array<std::uint8_t, kBoardSquares>, kBoardSquares> direction_{};
 };
 
 // The same slides by stepping square by square: builds the tables and checks them in tests.

@@ -153,9 +153,13 @@ TEST(FrontierNode, ChildLeafValuesAreTheEvaluationsOfTheChildren) {
               << board_text(setup, p) << " move " << i;
         }
         const int leaf = e.leaf_value(child, opponent(side));
-        ASSERT_EQ(node.leaf_value_after(m), leaf)
-            << board_text(setup, p) << " side " << side_number(side) << " move " << int(m.from)
-            << "->" << int(m.to) << " puck " << int(m.puck);
+        // Twice: a node counts its first children slider by slider and the later ones (here
+        // every one the second time) from the tables it makes then.
+        for (int pass = 0; pass < 2; ++pass) {
+          ASSERT_EQ(node.leaf_value_after(m), leaf)
+              << board_text(setup, p) << " side " << side_number(side) << " move " << int(m.from)
+              << "->" << int(m.to) << " puck " << int(m.puck) << " pass " << pass;
+        }
         int lower = 0, upper = 0;
         if (node.value_bounds_after(m, lower, upper)) {
           ASSERT_LE(lower, -leaf) << board_text(setup, p) << " move " << i;

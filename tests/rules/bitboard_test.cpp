@@ -56,6 +56,32 @@ TEST(Squares, LiesBetweenHoldsForTheSquaresPassedOnTheWay) {
   }
 }
 
+// The eight rays of a square split its slide over an empty word; each names its direction, the
+// way back is the opposite one, and the ascending rays hold only higher squares.
+TEST(AttackTables, RaysSplitTheSlideByDirection) {
+  const AttackTables& t = AttackTables::instance();
+  for (int sq = 0; sq < kBoardSquares; ++sq) {
+    Bitboard all = 0;
+    for (int d = 0; d < AttackTables::kDirections; ++d) {
+      const Bitboard ray = t.ray(sq, d);
+      ASSERT_EQ(all & ray, 0u) << sq << " " << d;
+      all |= ray;
+      for (Bitboard r = ray; r; r &= r - 1) {
+        const int to = lowest_square(r);
+        ASSERT_EQ(t.direction(sq, to), d) << sq << " " << to;
+        ASSERT_EQ(t.direction(to, sq), AttackTables::opposite(d)) << sq << " " << to;
+        ASSERT_EQ(AttackTables::ascends(d), to > sq) << sq << " " << to;
+      }
+    }
+    ASSERT_EQ(all, rook_attacks_by_rays(sq, 0) | bishop_attacks_by_rays(sq, 0)) << sq;
+    for (int to = 0; to < kBoardSquares; ++to) {
+      if (!has_square(all, to)) {
+        ASSERT_EQ(t.direction(sq, to), AttackTables::kNoDirection) << sq << " " << to;
+      }
+    }
+  }
+}
+
 TEST(AttackTables, KingStepsStayOnTheWord) {
   const AttackTables& t = AttackTables::instance();
   EXPECT_EQ(bit_count(t.king(square_of(1, 1))), 3);
