@@ -62,6 +62,7 @@ class FrontierNode {
     Bitboard next_to_sliders = 0;      // a slider next to an empty square has a move
     Bitboard next_to_two_sliders = 0;  // squares next to two sliders or more
     int sliders = 0;
+    int roomy = 0;  // sliders with two free neighbours or more, or any if a goalie has two
     int slider_moves = 0;
     int shots = 0;
     int distances = 0;
@@ -117,6 +118,10 @@ class FrontierNode {
   Bitboard lines_from_ = 0;
   Bitboard lines_to_ = 0;
   int line_balance_ = 0;  // the node side's open lines less the opponent's
+  // Both sides surely have a move after any move of the node, which fills one square: the
+  // opponent keeps one next to a piece with two free neighbours (or a goalie with two free
+  // squares on its row), and the node's side one next to a second such piece.
+  bool stays_mobile_ = false;
   BySide<SideCounts> counts_;
   // Per square, summed over a side's sliders: the targets they lose when it is filled (the
   // square and those past it on their slide) and gain when it is emptied (the square and the
@@ -167,6 +172,7 @@ inline FrontierNode::FrontierNode(const FastEvaluation& evaluation, const BitPos
       slider.moves = bit_count(slider.targets & empty_);
       c.slider_moves += slider.moves;
       const Bitboard around = attacks_.king(slider.square);
+      c.roomy += bit_count(around & empty_) >= 2;
       c.next_to_two_sliders |= c.next_to_sliders & around;
       c.next_to_sliders |= around;
       if (has_square(next_to_puck, slider.square)) {
@@ -178,35 +184,21 @@ inline FrontierNode::FrontierNode(const FastEvaluation& evaluation, const BitPos
     c.shots = evaluation.moves().shot_count(s, puck, b.occupied, b.by_kind[s][kAttacker],
                                             b.by_kind[s][kDefender]);
     c.distances = evaluation.distances(b.side_pieces(s), puck);
+    for (Bitboard g = b.by_kind[s][kGoalie]; g; g &= g - 1)
+      if (bit_count(geometry_.row_mask[row_of(lowest_square(g))] & empty_) >= 2)
+        c.roomy = std::max(c.roomy, 2);
   }
+  stays_mobile_ = counts_[opponent(side)].roomy >= 1 && counts_[side].roomy >= 2;
 }
 
 inline int FrontierNode::quiet_moves_upper_bound() const {
-  const Side mover = side_;
-  const Side other = opponent(mover);
-  // Mobile after any quiet move, which fills one square: a piece that keeps a free
-  // neighbouring square whichever piece moves.
-  auto roomy_sliders = [&](Side s) {
-    int n = 0;
-    const SideCounts& c = counts_[s];
-    for (int k = 0; k < c.sliders; ++k)
-      if (bit_count(attacks_.king(c.slider[k].square) & empty_) >= 2) ++n;
-    return n;
-  };
-  auto roomy_goalie = [&](Side s) {
-    for (Bitboard g = b_.by_kind[s][kGoalie]; g; g &= g - 1)
-      if (bit_count(geometry_.row_mask[row_of(lowest_square(g))] & empty_) >= 2) return true;
-    return false;
-  };
-  if (!(roomy_goalie(other) || roomy_sliders(other) >= 1)) return kWinScore;
-  if (!(roomy_goalie(mover) || roomy_sliders(mover) >= 2)) return kWinScore;
+  if (!stays_mobile_) return kWinScore;
   const int puck = b_.puck_square;
   int farthest = 0;  // the largest distance term a moving piece can give up
-  for (Bitboard p = b_.side_pieces(mover); p; p &= p - 1)
+  for (Bitboard p = b_.side_pieces(side_); p; p &= p - 1)
     farthest = std::max(farthest, evaluation_.distance(puck, lowest_square(p)));
-  const int lines = evaluation_.open_lines(b_.occupied, mover, puck) -
-                    evaluation_.open_lines(b_.occupied, other, puck);
-  return lines - counts_[mover].distances + farthest + counts_[other].distances + (kMaxMoves - 1);
+  return line_balance_ - counts_[side_].distances + farthest + counts_[opponent(side_)].distances +
+         (kMaxMoves - 1);
 }
 
 inline void FrontierNode::list_moves(SearchMoveList& list, bool touching_only) const {
@@ -317,8 +309,8 @@ inline bool FrontierNode::value_bounds_after(const SearchMove& move, int& lower,
   if (move.puck != kNoSquare && evaluation_.goal_scored_at(move.puck)) return false;
   const Bitboard occupied = occupied_after(move);
   const Bitboard empty = geometry_.board & ~occupied;
-  if (!surely_mobile_after(Side::White, move, empty) ||
-      !surely_mobile_after(Side::Black, move, empty))
+  if (!stays_mobile_ && (!surely_mobile_after(Side::White, move, empty) ||
+                         !surely_mobile_after(Side::Black, move, empty)))
     return false;
   const int rest = value_without_counts(move, occupied);
   lower = rest - (kMaxMoves - 1);
