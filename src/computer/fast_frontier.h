@@ -137,7 +137,7 @@ class FrontierNode {
   mutable bool tables_made_ = false;
   // Making the tables costs about as much as counting a few children slider by slider: the
   // first children counted exactly are counted that way.
-  static constexpr int kCountsBeforeTables = 3;
+  static constexpr int kCountsBeforeTables = 2;
   mutable int exact_counts_ = 0;
   mutable Tables tables_;
 };
@@ -402,35 +402,49 @@ inline int FrontierNode::count_after_slide(Side s, const SearchMove& move, Bitbo
 inline void FrontierNode::build_tables() const {
   tables_made_ = true;
   const Bitboard blockers = b_.occupied | geometry_.off_board;
-  const Bitboard vacating = b_.side_pieces(side_);  // the squares a move of the node empties
+  Bitboard destinations = 0;  // where the node side's sliders can go
+  for (int k = 0; k < counts_[side_].sliders; ++k) {
+    const Slider& y = counts_[side_].slider[k];
+    tables_.slider_at[y.square] = static_cast<std::uint8_t>(k);
+    destinations |= y.targets & empty_;
+  }
   for (Side s : kBothSides) {
     const SideCounts& c = counts_[s];
     const int n = side_number(s) - 1;
     auto& fill_loss = tables_.fill_loss[n];
-    auto& vacate_gain = tables_.vacate_gain[n];
     fill_loss.fill(0);
-    vacate_gain.fill(0);
+    tables_.vacate_gain[n].fill(0);
     int& goalie_moves = tables_.goalie_moves[n];
     goalie_moves = 0;
     for (Bitboard g = b_.by_kind[s][kGoalie]; g; g &= g - 1)
       goalie_moves += bit_count(geometry_.row_mask[row_of(lowest_square(g))] & empty_);
+    // Filling a target loses it and every target past it on the same ray.
     for (int k = 0; k < c.sliders; ++k) {
       const Slider& y = c.slider[k];
-      if (s == side_) tables_.slider_at[y.square] = static_cast<std::uint8_t>(k);
       const Bitboard reach = y.targets & empty_;
-      // Filling a target loses it and every target past it on the same ray.
-      for (Bitboard open = reach; open; open &= open - 1) {
+      for (Bitboard open = reach & destinations; open; open &= open - 1) {
         const int square = lowest_square(open);
         const Bitboard past = attacks_.ray(square, attacks_.direction(y.square, square));
         fill_loss[square] += static_cast<std::uint8_t>(1 + bit_count(reach & past));
       }
-      // Emptying the piece that ends a ray gains it and the empty squares past it.
-      for (Bitboard end = y.targets & vacating; end; end &= end - 1) {
-        const int square = lowest_square(end);
-        const Bitboard past = attacks_.ray(square, attacks_.direction(y.square, square));
-        vacate_gain[square] += static_cast<std::uint8_t>(
-            1 + bit_count(attacks_.queen(square, blockers) & past & empty_));
-      }
+    }
+  }
+  // Emptying a square of the node side's gains every slider that sees it the square and the
+  // empty ones past it. A slider sees the square when the square sees the slider.
+  const Bitboard sliders = b_.by_kind[Side::White][kAttacker] | b_.by_kind[Side::White][kDefender] |
+                           b_.by_kind[Side::Black][kAttacker] | b_.by_kind[Side::Black][kDefender];
+  const Bitboard white = b_.side_pieces(Side::White);
+  for (Bitboard pieces = b_.side_pieces(side_); pieces; pieces &= pieces - 1) {
+    const int square = lowest_square(pieces);
+    const Bitboard reach = has_square(b_.by_kind[side_][kGoalie], square)
+                               ? attacks_.queen(square, blockers)
+                               : counts_[side_].slider[tables_.slider_at[square]].targets;
+    const Bitboard open = reach & empty_;
+    for (Bitboard seen = reach & sliders; seen; seen &= seen - 1) {
+      const int seer = lowest_square(seen);
+      const int away = AttackTables::opposite(attacks_.direction(square, seer));
+      tables_.vacate_gain[has_square(white, seer) ? 0 : 1][square] +=
+          static_cast<std::uint8_t>(1 + bit_count(open & attacks_.ray(square, away)));
     }
   }
 }
