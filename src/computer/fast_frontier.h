@@ -6,10 +6,10 @@
 // puck) the shots are counted again. The values are exactly those of
 // FastEvaluation::leaf_value on the child position.
 //
-// Most children are a slide of an attacker or defender. For those, a node that counts exactly
-// at all first sums up, per square, what every slider would lose if that square were filled
-// and gain if it were emptied; a child's counts are then a few lookups, corrected for the two
-// sliders on the line of the move itself, and one slide of the moved piece.
+// A node that counts more than a couple of children exactly first sums up, per square, what
+// every slider would lose if that square were filled and gain if it were emptied; the counts
+// of a child that is no shot are then a few lookups, corrected for the two sliders on the
+// line of the move itself, and one slide of the moved piece.
 //
 // Everything here is inline, so that the search compiles it into its own code.
 #pragma once
@@ -70,13 +70,13 @@ class FrontierNode {
 
   GP_ALWAYS_INLINE int mobility_after(Side side, const SearchMove& move, Bitboard occupied,
                                       Bitboard changed, int puck) const;
-  // Both sides' move counts after a slide of an attacker or defender, by the tables.
-  GP_ALWAYS_INLINE void mobilities_after_slide(const SearchMove& move, Bitboard occupied,
-                                               int& mover_count, int& other_count) const;
-  GP_ALWAYS_INLINE int shots_after_slide(Side side, const SearchMove& move, Bitboard occupied,
-                                         Bitboard moved) const;
-  // What a slide changes on its own line, for count_after_slide.
-  struct SlideChange {
+  // Both sides' move counts after a move that is no shot, by the tables.
+  GP_ALWAYS_INLINE void mobilities_after_move(const SearchMove& move, Bitboard occupied,
+                                              int& mover_count, int& other_count) const;
+  GP_ALWAYS_INLINE int shots_after_move(Side side, const SearchMove& move, Bitboard occupied,
+                                        Bitboard moved) const;
+  // What a move changes on its own line, for count_after_move.
+  struct MoveChange {
     int from = 0;
     int to = 0;
     int lost_past_to = 0;        // t and the empty squares past it, up to the next piece
@@ -85,8 +85,8 @@ class FrontierNode {
     Bitboard piece_past = 0;     // and past t
     Bitboard moved = 0;
   };
-  GP_ALWAYS_INLINE int count_after_slide(Side side, const SearchMove& move, Bitboard occupied,
-                                         const SlideChange& change) const;
+  GP_ALWAYS_INLINE int count_after_move(Side side, const SearchMove& move, Bitboard occupied,
+                                        const MoveChange& change) const;
   GP_ALWAYS_INLINE void build_tables() const;
   // Whether the side surely has a move after `move` (false may still mean it has one).
   GP_ALWAYS_INLINE bool surely_mobile_after(Side side, const SearchMove& move,
@@ -330,43 +330,52 @@ inline int FrontierNode::leaf_value_after(const SearchMove& move) const {
     if (puck_row == geometry_.goal_row[mover]) return -kWinScore;
   }
   int theirs = 0, mine = 0;
-  if (shot || move.kind == kGoalie || (!tables_made_ && ++exact_counts_ <= kCountsBeforeTables)) {
+  if (shot || (!tables_made_ && ++exact_counts_ <= kCountsBeforeTables)) {
     const Bitboard changed = b_.occupied ^ occupied;
     theirs = mobility_after(to_move, move, occupied, changed, puck);
     if (theirs < 1) return -kWinScore;
     mine = mobility_after(mover, move, occupied, changed, puck);
   } else {
-    mobilities_after_slide(move, occupied, mine, theirs);
+    mobilities_after_move(move, occupied, mine, theirs);
     if (theirs < 1) return -kWinScore;
   }
   if (mine < 1) return kWinScore;
   return theirs - mine - value_without_counts(move, occupied);
 }
 
-inline int FrontierNode::shots_after_slide(Side side, const SearchMove& move, Bitboard occupied,
-                                           Bitboard moved) const {
+inline int FrontierNode::shots_after_move(Side side, const SearchMove& move, Bitboard occupied,
+                                          Bitboard moved) const {
   if ((moved & shot_lines_) == 0) return counts_[side].shots;
   Bitboard attackers = b_.by_kind[side][kAttacker];
   Bitboard defenders = b_.by_kind[side][kDefender];
-  if (side == side_) (move.kind == kAttacker ? attackers : defenders) ^= moved;
+  if (side == side_ && move.kind == kAttacker) attackers ^= moved;
+  if (side == side_ && move.kind == kDefender) defenders ^= moved;
   return evaluation_.moves().shot_count(side, b_.puck_square, occupied, attackers, defenders);
 }
 
-// A slide from f to t changes another slider's targets where it fills t or empties f; the
-// tables add those changes up. They are off only for the two pieces on the slide's own line:
-// the one behind f, which sees f, would see past it only up to t (not beyond t as the table
-// has it), and the one past t, which sees t, loses its gain from f as well (the table takes f
-// as emptied with t still open). The slider itself is counted again from t.
-inline void FrontierNode::mobilities_after_slide(const SearchMove& move, Bitboard occupied,
-                                                 int& mover_count, int& other_count) const {
+// A move from f to t changes a slider's targets where it fills t or empties f; the tables add
+// those changes up. They are off only for the two pieces on the move's own line when nothing
+// stands between f and t (always so for a slide; a goalie jumps): the one behind f, which sees
+// f, would see past it only up to t (not beyond t as the table has it), and the one past t,
+// which sees t, loses its gain from f as well (the table takes f as emptied with t still
+// open). A moved slider is counted again from t; a goalie keeps its row's count.
+inline void FrontierNode::mobilities_after_move(const SearchMove& move, Bitboard occupied,
+                                                int& mover_count, int& other_count) const {
   if (!tables_made_) build_tables();
   const int from = move.from, to = move.to;
-  const Slider& slider = counts_[side_].slider[tables_.slider_at[from]];
+  const bool goalie = move.kind == kGoalie;
+  const Slider* slider = goalie ? nullptr : &counts_[side_].slider[tables_.slider_at[from]];
+  Bitboard line = 0;  // the squares f reaches on the move's line, when they include t
+  if (!goalie) {
+    line = slider->targets;
+  } else {
+    const Bitboard row = attacks_.row_line(from, b_.occupied | geometry_.off_board);
+    if (has_square(row, to)) line = row;
+  }
   const int direction = attacks_.direction(from, to);
-  const Bitboard past_to = slider.targets & attacks_.ray(to, direction);
-  const Bitboard behind_from =
-      slider.targets & attacks_.ray(from, AttackTables::opposite(direction));
-  SlideChange change;
+  const Bitboard past_to = line & attacks_.ray(to, direction);
+  const Bitboard behind_from = line & attacks_.ray(from, AttackTables::opposite(direction));
+  MoveChange change;
   change.from = from;
   change.to = to;
   change.lost_past_to = 1 + bit_count(past_to & empty_);
@@ -374,26 +383,28 @@ inline void FrontierNode::mobilities_after_slide(const SearchMove& move, Bitboar
   change.piece_behind = behind_from & b_.occupied;
   change.piece_past = past_to & b_.occupied;
   change.moved = bit_of(from) | bit_of(to);
-  const Bitboard empty = geometry_.board & ~occupied;
-  const int moved_slides = bit_count(attacks_.queen(to, occupied | geometry_.off_board) & empty);
-  mover_count = std::min(count_after_slide(side_, move, occupied, change) + change.lost_past_to -
-                             slider.moves + moved_slides,
-                         kMaxMoves);
-  other_count = std::min(count_after_slide(opponent(side_), move, occupied, change), kMaxMoves);
+  int mover_sum = count_after_move(side_, move, occupied, change);
+  if (!goalie) {
+    const Bitboard empty = geometry_.board & ~occupied;
+    const int moved_slides = bit_count(attacks_.queen(to, occupied | geometry_.off_board) & empty);
+    mover_sum += change.lost_past_to - slider->moves + moved_slides;
+  }
+  mover_count = std::min(mover_sum, kMaxMoves);
+  other_count = std::min(count_after_move(opponent(side_), move, occupied, change), kMaxMoves);
 }
 
-// One side's count after the slide, but for the moved slider's own change.
-inline int FrontierNode::count_after_slide(Side s, const SearchMove& move, Bitboard occupied,
-                                           const SlideChange& change) const {
+// One side's count after the move, but for a moved slider's own change.
+inline int FrontierNode::count_after_move(Side s, const SearchMove& move, Bitboard occupied,
+                                          const MoveChange& change) const {
   const int n = side_number(s) - 1;
   const Bitboard sliders = b_.by_kind[s][kAttacker] | b_.by_kind[s][kDefender];
   const Bitboard goalies = b_.by_kind[s][kGoalie];
   int sum = counts_[s].slider_moves + tables_.goalie_moves[n] +
             tables_.vacate_gain[n][change.from] - tables_.fill_loss[n][change.to];
-  // A goalie gains a square on the row the slider leaves and loses one on the row it enters.
+  // A goalie gains a square on the row a piece leaves and loses one on the row it enters.
   sum += bit_count(goalies & geometry_.row_mask[row_of(change.from)]) -
          bit_count(goalies & geometry_.row_mask[row_of(change.to)]);
-  sum += shots_after_slide(s, move, occupied, change.moved);
+  sum += shots_after_move(s, move, occupied, change.moved);
   if (change.piece_behind & sliders) sum -= change.lost_past_to;
   if (change.piece_past & sliders) sum -= change.gained_behind_from;
   return sum;
@@ -402,12 +413,14 @@ inline int FrontierNode::count_after_slide(Side s, const SearchMove& move, Bitbo
 inline void FrontierNode::build_tables() const {
   tables_made_ = true;
   const Bitboard blockers = b_.occupied | geometry_.off_board;
-  Bitboard destinations = 0;  // where the node side's sliders can go
+  Bitboard destinations = 0;  // where the node side's pieces can go
   for (int k = 0; k < counts_[side_].sliders; ++k) {
     const Slider& y = counts_[side_].slider[k];
     tables_.slider_at[y.square] = static_cast<std::uint8_t>(k);
     destinations |= y.targets & empty_;
   }
+  for (Bitboard g = b_.by_kind[side_][kGoalie]; g; g &= g - 1)
+    destinations |= geometry_.row_mask[row_of(lowest_square(g))] & empty_;
   for (Side s : kBothSides) {
     const SideCounts& c = counts_[s];
     const int n = side_number(s) - 1;
