@@ -91,24 +91,28 @@ class FastEvaluation {
     return bonus;
   }
 
-  // The squares of the side's open lines from `puck` to its goal row: filling one closes it.
-  GP_ALWAYS_INLINE Bitboard open_line_squares(Bitboard occupied, Side side, int puck) const {
+  // The side's lines from `puck` to its goal row in one pass: their bonus (as open_lines), the
+  // squares of the open ones (filling one closes it) and the pieces that stand alone on one
+  // (moving one away may open it; a line with two pieces or more on it stays closed whatever
+  // one move does).
+  struct LineState {
+    int bonus = 0;
+    Bitboard open_squares = 0;
+    Bitboard lone_blockers = 0;
+  };
+  GP_ALWAYS_INLINE LineState line_state(Bitboard occupied, Side side, int puck) const {
     const Lines& lines = lines_[side][puck];
-    Bitboard squares = 0;
-    for (int k = 0; k < lines.count; ++k)
-      if ((lines.path[k] & occupied) == 0) squares |= lines.path[k];
-    return squares;
-  }
-  // The pieces that stand alone on one of the side's lines from `puck`: moving one away may
-  // open it. A line with two pieces or more on it stays closed whatever one move does.
-  GP_ALWAYS_INLINE Bitboard lone_line_blockers(Bitboard occupied, Side side, int puck) const {
-    const Lines& lines = lines_[side][puck];
-    Bitboard squares = 0;
+    LineState state;
     for (int k = 0; k < lines.count; ++k) {
       const Bitboard on_line = lines.path[k] & occupied;
-      if (on_line != 0 && (on_line & (on_line - 1)) == 0) squares |= on_line;
+      if (on_line == 0) {
+        state.bonus += kOpenLineBonus;
+        state.open_squares |= lines.path[k];
+      } else if ((on_line & (on_line - 1)) == 0) {
+        state.lone_blockers |= on_line;
+      }
     }
-    return squares;
+    return state;
   }
 
   const BoardGeometry& geometry() const { return moves_.geometry(); }

@@ -155,12 +155,13 @@ inline FrontierNode::FrontierNode(const FastEvaluation& evaluation, const BitPos
   const int puck = b.puck_square;
   const Bitboard next_to_puck = attacks_.king(puck);
   shot_lines_ = next_to_puck;
-  raising_from_ = evaluation.lone_line_blockers(b.occupied, side, puck);
-  raising_to_ = evaluation.open_line_squares(b.occupied, opponent(side), puck);
-  lines_from_ = raising_from_ | evaluation.lone_line_blockers(b.occupied, opponent(side), puck);
-  lines_to_ = raising_to_ | evaluation.open_line_squares(b.occupied, side, puck);
-  line_balance_ = evaluation.open_lines(b.occupied, side, puck) -
-                  evaluation.open_lines(b.occupied, opponent(side), puck);
+  const FastEvaluation::LineState own = evaluation.line_state(b.occupied, side, puck);
+  const FastEvaluation::LineState theirs = evaluation.line_state(b.occupied, opponent(side), puck);
+  raising_from_ = own.lone_blockers;
+  raising_to_ = theirs.open_squares;
+  lines_from_ = own.lone_blockers | theirs.lone_blockers;
+  lines_to_ = own.open_squares | theirs.open_squares;
+  line_balance_ = own.bonus - theirs.bonus;
   for (Side s : kBothSides) {
     SideCounts& c = counts_[s];
     for (Bitboard sliders = b.by_kind[s][kAttacker] | b.by_kind[s][kDefender]; sliders;
