@@ -88,6 +88,7 @@ class FrontierNode {
   GP_ALWAYS_INLINE int count_after_move(Side side, const SearchMove& move, Bitboard occupied,
                                         const MoveChange& change) const;
   GP_ALWAYS_INLINE void build_tables() const;
+  GP_ALWAYS_INLINE void count_moves() const;
   // Whether the side surely has a move after `move` (false may still mean it has one).
   GP_ALWAYS_INLINE bool surely_mobile_after(Side side, const SearchMove& move,
                                             Bitboard empty) const;
@@ -108,7 +109,7 @@ class FrontierNode {
   Side side_;
   Bitboard empty_ = 0;
   // Where a change can alter a shot: the squares next to the puck and every shot's line.
-  Bitboard shot_lines_ = 0;
+  mutable Bitboard shot_lines_ = 0;
   // Where a move can raise the node side's open lines against the opponent's: a lone piece on
   // one of its own lines moving away, or a piece going onto an open line of the opponent.
   Bitboard raising_from_ = 0;
@@ -122,7 +123,10 @@ class FrontierNode {
   // opponent keeps one next to a piece with two free neighbours (or a goalie with two free
   // squares on its row), and the node's side one next to a second such piece.
   bool stays_mobile_ = false;
-  BySide<SideCounts> counts_;
+  // The parts of the counts only an exact count needs are made at the first one
+  // (count_moves), like the tables.
+  mutable bool counted_ = false;
+  mutable BySide<SideCounts> counts_;
   // Per square, summed over a side's sliders: the targets they lose when it is filled (the
   // square and those past it on their slide) and gain when it is emptied (the square and the
   // empty ones behind it, up to the next piece). Made at the first exact count, since most
@@ -153,8 +157,6 @@ inline FrontierNode::FrontierNode(const FastEvaluation& evaluation, const BitPos
   empty_ = geometry_.board & ~b.occupied;
   const Bitboard blockers = b.occupied | geometry_.off_board;
   const int puck = b.puck_square;
-  const Bitboard next_to_puck = attacks_.king(puck);
-  shot_lines_ = next_to_puck;
   const FastEvaluation::LineState own = evaluation.line_state(b.occupied, side, puck);
   const FastEvaluation::LineState theirs = evaluation.line_state(b.occupied, opponent(side), puck);
   raising_from_ = own.lone_blockers;
@@ -162,34 +164,55 @@ inline FrontierNode::FrontierNode(const FastEvaluation& evaluation, const BitPos
   lines_from_ = own.lone_blockers | theirs.lone_blockers;
   lines_to_ = own.open_squares | theirs.open_squares;
   line_balance_ = own.bonus - theirs.bonus;
-  for (Side s : kBothSides) {
+  // The node's side first, then the opponent.
+  for (int i = 0; i < 2; ++i) {
+    const Side s = i == 0 ? side : opponent(side);
     SideCounts& c = counts_[s];
     for (Bitboard sliders = b.by_kind[s][kAttacker] | b.by_kind[s][kDefender]; sliders;
          sliders &= sliders - 1) {
       Slider& slider = c.slider[c.sliders++];
       slider.square = lowest_square(sliders);
       slider.kind = has_square(b.by_kind[s][kAttacker], slider.square) ? kAttacker : kDefender;
-      slider.targets = attacks_.queen(slider.square, blockers);
-      slider.moves = bit_count(slider.targets & empty_);
-      c.slider_moves += slider.moves;
+      // The node's own moves are listed from its sliders' targets; the opponent's are needed
+      // only for an exact count.
+      if (i == 0) slider.targets = attacks_.queen(slider.square, blockers);
       const Bitboard around = attacks_.king(slider.square);
       c.roomy += bit_count(around & empty_) >= 2;
       c.next_to_two_sliders |= c.next_to_sliders & around;
       c.next_to_sliders |= around;
-      if (has_square(next_to_puck, slider.square)) {
-        const Bitboard vacated = blockers & ~bit_of(slider.square);
-        shot_lines_ |= slider.kind == kAttacker ? attacks_.rook(puck, vacated)
-                                                : attacks_.bishop(puck, vacated);
-      }
     }
-    c.shots = evaluation.moves().shot_count(s, puck, b.occupied, b.by_kind[s][kAttacker],
-                                            b.by_kind[s][kDefender]);
     c.distances = evaluation.distances(b.side_pieces(s), puck);
     for (Bitboard g = b.by_kind[s][kGoalie]; g; g &= g - 1)
       if (bit_count(geometry_.row_mask[row_of(lowest_square(g))] & empty_) >= 2)
         c.roomy = std::max(c.roomy, 2);
   }
   stays_mobile_ = counts_[opponent(side)].roomy >= 1 && counts_[side].roomy >= 2;
+}
+
+// What only an exact count needs: the opponent's targets, every slider's moves and the shots.
+inline void FrontierNode::count_moves() const {
+  counted_ = true;
+  const Bitboard blockers = b_.occupied | geometry_.off_board;
+  const int puck = b_.puck_square;
+  const Bitboard next_to_puck = attacks_.king(puck);
+  shot_lines_ = next_to_puck;
+  for (int i = 0; i < 2; ++i) {
+    const Side s = i == 0 ? side_ : opponent(side_);
+    SideCounts& c = counts_[s];
+    for (int k = 0; k < c.sliders; ++k) {
+      Slider& slider = c.slider[k];
+      if (i == 1) slider.targets = attacks_.queen(slider.square, blockers);
+      slider.moves = bit_count(slider.targets & empty_);
+      c.slider_moves += slider.moves;
+      if (has_square(next_to_puck, slider.square)) {
+        const Bitboard vacated = blockers & ~bit_of(slider.square);
+        shot_lines_ |= slider.kind == kAttacker ? attacks_.rook(puck, vacated)
+                                                : attacks_.bishop(puck, vacated);
+      }
+    }
+    c.shots = evaluation_.moves().shot_count(s, puck, b_.occupied, b_.by_kind[s][kAttacker],
+                                             b_.by_kind[s][kDefender]);
+  }
 }
 
 inline int FrontierNode::quiet_moves_upper_bound() const {
@@ -330,6 +353,7 @@ inline int FrontierNode::leaf_value_after(const SearchMove& move) const {
     if (puck_row == geometry_.goal_row[to_move]) return kWinScore;
     if (puck_row == geometry_.goal_row[mover]) return -kWinScore;
   }
+  if (!counted_) count_moves();
   int theirs = 0, mine = 0;
   if (shot || (!tables_made_ && ++exact_counts_ <= kCountsBeforeTables)) {
     const Bitboard changed = b_.occupied ^ occupied;
