@@ -320,7 +320,7 @@ GP_POPCOUNT_CLONES bool FastSearchWorker::settled_by_common_reply(Node& node, Co
   if (!common.looked) look_for_common_reply(node, common);
   const SearchMove& reply = common.reply;
   if (!common.usable || move.puck != kNoSquare || move.to == reply.to || move.to == reply.puck ||
-      !stay_legal_together(move, reply))
+      !stay_legal_together(evaluation_.moves().attacks(), move, reply))
     return false;
   count_node();
   ++evaluations_;

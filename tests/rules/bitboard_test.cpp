@@ -38,19 +38,26 @@ TEST(AttackTables, SlidesAgreeWithTheRayWalk) {
 }
 
 // Walking from a square in each of the eight directions, the squares passed before reaching
-// another are exactly those between the two.
-TEST(Squares, LiesBetweenHoldsForTheSquaresPassedOnTheWay) {
+// another are exactly those between the two; squares on no common line have none between.
+TEST(AttackTables, BetweenHoldsTheSquaresPassedOnTheWay) {
+  const AttackTables& t = AttackTables::instance();
   constexpr int kSteps[8][2] = {{0, 1}, {0, -1}, {1, 0},  {-1, 0},
                                 {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
   for (int a = 0; a < kBoardSquares; ++a) {
+    Bitboard aligned = 0;
     for (const auto& step : kSteps) {
       Bitboard passed = 0;
       for (int row = a / 8 + step[0], col = a % 8 + step[1];
            row >= 0 && row < 8 && col >= 0 && col < 8; row += step[0], col += step[1]) {
         const int b = row * 8 + col;
-        for (int sq = 0; sq < kBoardSquares; ++sq)
-          ASSERT_EQ(lies_between(sq, a, b), has_square(passed, sq)) << sq << " " << a << " " << b;
+        ASSERT_EQ(t.between(a, b), passed) << a << " " << b;
+        aligned |= bit_of(b);
         passed |= bit_of(b);
+      }
+    }
+    for (int b = 0; b < kBoardSquares; ++b) {
+      if (!has_square(aligned, b)) {
+        ASSERT_EQ(t.between(a, b), 0u) << a << " " << b;
       }
     }
   }
