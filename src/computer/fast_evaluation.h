@@ -84,11 +84,11 @@ class FastEvaluation {
 
   // 500 for every open line from `puck` to the side's goal row.
   GP_ALWAYS_INLINE int open_lines(Bitboard occupied, Side side, int puck) const {
+    // All three slots, without a branch: a slot beyond the count is worth nothing.
     const Lines& lines = lines_[side][puck];
-    int bonus = 0;
-    for (int k = 0; k < lines.count; ++k)
-      if ((lines.path[k] & occupied) == 0) bonus += kOpenLineBonus;
-    return bonus;
+    return (lines.bonus[0] & -static_cast<int>((lines.path[0] & occupied) == 0)) +
+           (lines.bonus[1] & -static_cast<int>((lines.path[1] & occupied) == 0)) +
+           (lines.bonus[2] & -static_cast<int>((lines.path[2] & occupied) == 0));
   }
 
   // The side's lines from `puck` to its goal row in one pass: their bonus (as open_lines), the
@@ -142,6 +142,7 @@ class FastEvaluation {
   struct Lines {
     int count = 0;
     std::array<Bitboard, 3> path{};
+    std::array<int, 3> bonus{};  // kOpenLineBonus for each of the first `count` paths
   };
 
   BitboardMoves moves_;
