@@ -82,6 +82,28 @@ class FastEvaluation {
   }
   int distance(int puck, int square) const { return distance_sum_[puck][square]; }
 
+  // The part of `pieces`' distances that depends on the puck, for every puck square at once:
+  // byte r - 1 of `rows` holds the sum over the pieces of |r - row| and byte c - 1 of `cols`
+  // that of |c - col| (a side's eight pieces at most 7 apart: no byte overflows). With the
+  // part from the start square, which does not move, a sum for any puck square is two bytes.
+  struct DistanceSpread {
+    std::uint64_t rows = 0;
+    std::uint64_t cols = 0;
+  };
+  GP_ALWAYS_INLINE static DistanceSpread distance_spread(Bitboard pieces) {
+    DistanceSpread spread;
+    for (; pieces; pieces &= pieces - 1) {
+      const int square = lowest_square(pieces);
+      spread.rows += kSpreadFrom[square >> 3];
+      spread.cols += kSpreadFrom[square & 7];
+    }
+    return spread;
+  }
+  static int spread_at(const DistanceSpread& spread, int puck) {
+    return static_cast<int>((spread.rows >> ((puck >> 3) * 8)) & 0xFF) +
+           static_cast<int>((spread.cols >> ((puck & 7) * 8)) & 0xFF);
+  }
+
   // 500 for every open line from `puck` to the side's goal row.
   GP_ALWAYS_INLINE int open_lines(Bitboard occupied, Side side, int puck) const {
     // All three slots, without a branch: a slot beyond the count is worth nothing.
@@ -127,6 +149,15 @@ class FastEvaluation {
 
  private:
   static constexpr int kConstantTerms = 56 + 1000;
+  // [i]: byte j holds |j - i|, for a piece in row or column i + 1.
+  static constexpr std::array<std::uint64_t, 8> kSpreadFrom = [] {
+    std::array<std::uint64_t, 8> spread{};
+    for (int i = 0; i < 8; ++i)
+      for (int j = 0; j < 8; ++j)
+        spread[static_cast<std::size_t>(i)] |= static_cast<std::uint64_t>(j > i ? j - i : i - j)
+                                               << (8 * j);
+    return spread;
+  }();
   static constexpr int kOpenLineBonus = 500;
 
   int distances(const BitPosition& b, Side side) const {

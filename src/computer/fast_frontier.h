@@ -89,6 +89,7 @@ class FrontierNode {
                                         const MoveChange& change) const;
   GP_ALWAYS_INLINE void build_tables() const;
   GP_ALWAYS_INLINE void count_moves() const;
+  GP_ALWAYS_INLINE void make_spread() const;
   // Whether the side surely has a move after `move` (false may still mean it has one).
   GP_ALWAYS_INLINE bool surely_mobile_after(Side side, const SearchMove& move,
                                             Bitboard empty) const;
@@ -139,6 +140,11 @@ class FrontierNode {
     std::array<int, 2> goalie_moves;
     std::array<std::uint8_t, kBoardSquares> slider_at;  // the node side's slider on a square
   };
+  // For the shots, made at the first one, by side_number(side) - 1: the distances' part from
+  // the puck for every puck square, and the rest (from the start square).
+  mutable bool spread_made_ = false;
+  mutable std::array<FastEvaluation::DistanceSpread, 2> spread_;
+  mutable std::array<int, 2> start_distances_;
   mutable bool tables_made_ = false;
   // Making the tables costs about as much as counting a few children slider by slider: the
   // first children counted exactly are counted that way.
@@ -214,6 +220,16 @@ inline void FrontierNode::count_moves() const {
     }
     c.shots = evaluation_.moves().shot_count(s, puck, b_.occupied, b_.by_kind[s][kAttacker],
                                              b_.by_kind[s][kDefender]);
+  }
+}
+
+inline void FrontierNode::make_spread() const {
+  spread_made_ = true;
+  for (Side s : kBothSides) {
+    const std::size_t n = static_cast<std::size_t>(side_number(s) - 1);
+    spread_[n] = FastEvaluation::distance_spread(b_.side_pieces(s));
+    start_distances_[n] =
+        counts_[s].distances - FastEvaluation::spread_at(spread_[n], b_.puck_square);
   }
 }
 
@@ -297,10 +313,16 @@ inline int FrontierNode::value_without_counts(const SearchMove& move, Bitboard o
   int mover_distances, other_distances;
   int puck = b_.puck_square;
   if (move.puck != kNoSquare) {
+    // The puck moves: every distance changes. The shooter takes the puck's old square.
+    if (!spread_made_) make_spread();
     puck = move.puck;
+    const auto sum_at = [&](Side s) {
+      const std::size_t n = static_cast<std::size_t>(side_number(s) - 1);
+      return start_distances_[n] + FastEvaluation::spread_at(spread_[n], puck);
+    };
     mover_distances =
-        evaluation_.distances(b_.side_pieces(mover) ^ (bit_of(move.from) | bit_of(move.to)), puck);
-    other_distances = evaluation_.distances(b_.side_pieces(other), puck);
+        sum_at(mover) - evaluation_.distance(puck, move.from) + evaluation_.distance(puck, move.to);
+    other_distances = sum_at(other);
   } else {
     mover_distances = counts_[mover].distances - evaluation_.distance(puck, move.from) +
                       evaluation_.distance(puck, move.to);

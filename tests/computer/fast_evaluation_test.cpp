@@ -92,6 +92,31 @@ TEST(FastEvaluation, DecidedPositionsAgree) {
   }
 }
 
+// The distances for every puck square at once: spread from the pieces' rows and columns and
+// added to the part from the start square, they are the per-square sums; eight pieces as far
+// apart as the word allows fill a byte the most.
+TEST(FastEvaluation, DistanceSpreadGivesTheDistancesFromEveryPuckSquare) {
+  const FastEvaluation e(make_geometry(8, 8, false));
+  const Bitboard far_apart = bit_of(square_of(1, 1)) | bit_of(square_of(1, 8)) |
+                             bit_of(square_of(8, 1)) | bit_of(square_of(8, 8)) |
+                             bit_of(square_of(1, 2)) | bit_of(square_of(8, 7)) |
+                             bit_of(square_of(2, 1)) | bit_of(square_of(7, 8));
+  std::vector<Bitboard> cases{far_apart, bit_of(square_of(4, 5)), 0};
+  Random random(5);
+  for (int n = 0; n < 50; ++n) {
+    Bitboard pieces = 0;
+    for (int k = 0; k < 8; ++k) pieces |= bit_of(random.random_int(kBoardSquares) - 1);
+    cases.push_back(pieces);
+  }
+  for (Bitboard pieces : cases) {
+    const auto spread = FastEvaluation::distance_spread(pieces);
+    const int start = e.distances(pieces, 0) - FastEvaluation::spread_at(spread, 0);
+    for (int puck = 0; puck < kBoardSquares; ++puck)
+      ASSERT_EQ(start + FastEvaluation::spread_at(spread, puck), e.distances(pieces, puck))
+          << pieces << " " << puck;
+  }
+}
+
 std::vector<std::uint32_t> sorted_keys(const SearchMoveList& list) {
   std::vector<std::uint32_t> keys;
   for (int i = 0; i < list.count; ++i) {
