@@ -133,12 +133,14 @@ class FrontierNode {
   // square and those past it on their slide) and gain when it is emptied (the square and the
   // empty ones behind it, up to the next piece). Made at the first exact count, since most
   // nodes are settled by bounds before one is needed.
-  // Left uninitialised until then: indexed by side_number(side) - 1.
+  // Left uninitialised until then: indexed by side_number(side) - 1. Words of 16 bits, not
+  // bytes: a store to a byte may alias anything, and the compiler would read every other
+  // value from memory again after each one.
   struct Tables {
-    std::array<std::array<std::uint8_t, kBoardSquares>, 2> fill_loss;
-    std::array<std::array<std::uint8_t, kBoardSquares>, 2> vacate_gain;
+    std::array<std::array<std::uint16_t, kBoardSquares>, 2> fill_loss;
+    std::array<std::array<std::uint16_t, kBoardSquares>, 2> vacate_gain;
     std::array<int, 2> goalie_moves;
-    std::array<std::uint8_t, kBoardSquares> slider_at;  // the node side's slider on a square
+    std::array<std::uint16_t, kBoardSquares> slider_at;  // the node side's slider on a square
   };
   // For the shots, made at the first one, by side_number(side) - 1: the distances' part from
   // the puck for every puck square, and the rest (from the start square).
@@ -467,7 +469,7 @@ inline void FrontierNode::build_tables() const {
   Bitboard destinations = 0;  // where the node side's pieces can go
   for (int k = 0; k < counts_[side_].sliders; ++k) {
     const Slider& y = counts_[side_].slider[k];
-    tables_.slider_at[y.square] = static_cast<std::uint8_t>(k);
+    tables_.slider_at[y.square] = static_cast<std::uint16_t>(k);
     destinations |= y.targets & empty_;
   }
   for (Bitboard g = b_.by_kind[side_][kGoalie]; g; g &= g - 1)
@@ -489,7 +491,7 @@ inline void FrontierNode::build_tables() const {
       for (Bitboard open = reach & destinations; open; open &= open - 1) {
         const int square = lowest_square(open);
         const Bitboard past = attacks_.ray(square, attacks_.direction(y.square, square));
-        fill_loss[square] += static_cast<std::uint8_t>(1 + bit_count(reach & past));
+        fill_loss[square] += static_cast<std::uint16_t>(1 + bit_count(reach & past));
       }
     }
   }
@@ -508,7 +510,7 @@ inline void FrontierNode::build_tables() const {
       const int seer = lowest_square(seen);
       const int away = AttackTables::opposite(attacks_.direction(square, seer));
       tables_.vacate_gain[has_square(white, seer) ? 0 : 1][square] +=
-          static_cast<std::uint8_t>(1 + bit_count(open & attacks_.ray(square, away)));
+          static_cast<std::uint16_t>(1 + bit_count(open & attacks_.ray(square, away)));
     }
   }
 }
