@@ -9,7 +9,8 @@
 // A node that counts more than a couple of children exactly first sums up, per square, what
 // every slider would lose if that square were filled and gain if it were emptied; the counts
 // of a child that is no shot are then a few lookups, corrected for the two sliders on the
-// line of the move itself, and one slide of the moved piece.
+// line of the move itself, and one slide of the moved piece. What only exact counts need is
+// made at the first one, so a node, though its interface is const, belongs to one thread.
 //
 // Everything here is inline, so that the search compiles it into its own code.
 #pragma once
@@ -32,6 +33,9 @@ class FrontierNode {
   // The leaf value, for the opponent to move, of the position after `move` (a legal move of
   // the node's side).
   GP_ALWAYS_INLINE int leaf_value_after(const SearchMove& move) const;
+  // The same for a move whose bounds value_bounds_after has given: from its lower bound, what
+  // is not the move counts need not be worked out again.
+  GP_ALWAYS_INLINE int bounded_leaf_value_after(const SearchMove& move, int lower) const;
 
   // Bounds on the value, for this node's side, of the move's child, without counting moves:
   // the distances and open lines are exact and the difference of the two move counts lies
@@ -68,6 +72,9 @@ class FrontierNode {
     int distances = 0;
   };
 
+  // leaf_value_after, with `rest(occupied)` the child's value_without_counts.
+  template <typename Rest>
+  GP_ALWAYS_INLINE int leaf_value_with(const SearchMove& move, Rest rest) const;
   GP_ALWAYS_INLINE int mobility_after(Side side, const SearchMove& move, Bitboard occupied,
                                       Bitboard changed, int puck) const;
   // Both sides' move counts after a move that is no shot, by the tables.
@@ -372,6 +379,16 @@ inline bool FrontierNode::value_bounds_after(const SearchMove& move, int& lower,
 }
 
 inline int FrontierNode::leaf_value_after(const SearchMove& move) const {
+  return leaf_value_with(move,
+                         [&](Bitboard occupied) { return value_without_counts(move, occupied); });
+}
+
+inline int FrontierNode::bounded_leaf_value_after(const SearchMove& move, int lower) const {
+  return leaf_value_with(move, [lower](Bitboard) { return lower + (kMaxMoves - 1); });
+}
+
+template <typename Rest>
+inline int FrontierNode::leaf_value_with(const SearchMove& move, Rest rest) const {
   const Side mover = side_;
   const Side to_move = opponent(mover);
   const bool shot = move.puck != kNoSquare;
@@ -394,7 +411,7 @@ inline int FrontierNode::leaf_value_after(const SearchMove& move) const {
     if (theirs < 1) return -kWinScore;
   }
   if (mine < 1) return kWinScore;
-  return theirs - mine - value_without_counts(move, occupied);
+  return theirs - mine - rest(occupied);
 }
 
 inline int FrontierNode::shots_after_move(Side side, const SearchMove& move, Bitboard occupied,

@@ -217,7 +217,8 @@ GP_POPCOUNT_CLONES void FastSearchWorker::search_frontier(Node& node, PackedMove
     const bool bounded = frontier.value_bounds_after(listed, lower, upper);
     int value = 0;
     if (!bounds_decide(node, bounded, lower, upper, passed_over, value))
-      value = -frontier.leaf_value_after(listed);
+      value = -(bounded ? frontier.bounded_leaf_value_after(listed, lower)
+                        : frontier.leaf_value_after(listed));
     if (value != kPassedOver && take_child_value(node, listed, value)) return;
   }
   if (node.best <= node.original_alpha) node.best = std::max(node.best, passed_over);
@@ -332,7 +333,8 @@ GP_POPCOUNT_CLONES bool FastSearchWorker::settled_by_common_reply(Node& node, Co
     value = upper;
   } else {
     if (bounded && lower > node.alpha) return false;  // the reply does not refute the move
-    const int for_opponent = frontier.leaf_value_after(move);
+    const int for_opponent =
+        bounded ? frontier.bounded_leaf_value_after(move, lower) : frontier.leaf_value_after(move);
     // With the opponent out of moves the leaf's value depends on whose turn it is: search.
     if (for_opponent == -kWinScore) return false;
     value = -for_opponent;

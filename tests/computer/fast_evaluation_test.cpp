@@ -184,6 +184,8 @@ struct FrontierCheck {
         if (node.value_bounds_after(m, lower, upper)) {
           ASSERT_LE(lower, -leaf) << board_text(setup, p) << " move " << i;
           ASSERT_GE(upper, -leaf) << board_text(setup, p) << " move " << i;
+          ASSERT_EQ(node.bounded_leaf_value_after(m, lower), leaf)
+              << board_text(setup, p) << " move " << i;
           ++bounded;
         }
       }
