@@ -261,6 +261,7 @@ struct FastSearchWorker::CommonReply {
   bool looked = false;
   bool usable = false;
   SearchMove reply{};
+  ReplyLine line{};
   BitPosition after{};
   std::optional<FrontierNode> frontier;
 };
@@ -305,6 +306,7 @@ GP_POPCOUNT_CLONES void FastSearchWorker::look_for_common_reply(const Node& node
     if (killer.is_none() || (killer.puck != kNoSquare && evaluation_.goal_scored_at(killer.puck)) ||
         !ordering_.legal_here(node.position, opp, killer, common.reply))
       continue;
+    common.line = reply_line(evaluation_.moves().attacks(), common.reply);
     common.after = apply_move(node.position, opp, common.reply);
     common.frontier.emplace(evaluation_, common.after, node.side);
     common.usable = true;
@@ -321,7 +323,7 @@ GP_POPCOUNT_CLONES bool FastSearchWorker::settled_by_common_reply(Node& node, Co
   if (!common.looked) look_for_common_reply(node, common);
   const SearchMove& reply = common.reply;
   if (!common.usable || move.puck != kNoSquare || move.to == reply.to || move.to == reply.puck ||
-      !stay_legal_together(evaluation_.moves().attacks(), move, reply))
+      !stay_legal_together(evaluation_.moves().attacks(), move, common.line))
     return false;
   count_node();
   ++evaluations_;
