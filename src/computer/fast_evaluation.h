@@ -14,6 +14,8 @@ namespace gp {
 
 class FastEvaluation {
  public:
+  static constexpr int kOpenLineBonus = 500;  // for each open line from the puck to the goal row
+
   explicit FastEvaluation(const BoardGeometry& geometry);
 
   const BitboardMoves& moves() const { return moves_; }
@@ -117,15 +119,19 @@ class FastEvaluation {
   // squares of the open ones (filling one closes it) and the pieces that stand alone on one
   // (moving one away may open it; a line with two pieces or more on it stays closed whatever
   // one move does).
+  // Also the squares of all its lines; the lines from one puck square run in different
+  // directions, so no two of them share a square.
   struct LineState {
     int bonus = 0;
     Bitboard open_squares = 0;
     Bitboard lone_blockers = 0;
+    Bitboard paths = 0;
   };
   GP_ALWAYS_INLINE LineState line_state(Bitboard occupied, Side side, int puck) const {
     const Lines& lines = lines_[side][puck];
     LineState state;
     for (int k = 0; k < lines.count; ++k) {
+      state.paths |= lines.path[k];
       const Bitboard on_line = lines.path[k] & occupied;
       if (on_line == 0) {
         state.bonus += kOpenLineBonus;
@@ -158,7 +164,6 @@ class FastEvaluation {
                                                << (8 * j);
     return spread;
   }();
-  static constexpr int kOpenLineBonus = 500;
 
   int distances(const BitPosition& b, Side side) const {
     return distances(b.side_pieces(side), b.puck_square);

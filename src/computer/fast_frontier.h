@@ -128,6 +128,10 @@ class FrontierNode {
   Bitboard lines_from_ = 0;
   Bitboard lines_to_ = 0;
   int line_balance_ = 0;  // the node side's open lines less the opponent's
+  Bitboard own_open_squares_ = 0;
+  Bitboard own_lone_blockers_ = 0;
+  Bitboard line_paths_ = 0;   // every square of both sides' lines from the puck
+  bool lines_apart_ = false;  // no square on lines of both sides: goal rows either side of the puck
   // Both sides surely have a move after any move of the node, which fills one square: the
   // opponent keeps one next to a piece with two free neighbours (or a goalie with two free
   // squares on its row), and the node's side one next to a second such piece.
@@ -180,6 +184,10 @@ inline FrontierNode::FrontierNode(const FastEvaluation& evaluation, const BitPos
   lines_from_ = own.lone_blockers | theirs.lone_blockers;
   lines_to_ = own.open_squares | theirs.open_squares;
   line_balance_ = own.bonus - theirs.bonus;
+  own_open_squares_ = own.open_squares;
+  own_lone_blockers_ = own.lone_blockers;
+  line_paths_ = own.paths | theirs.paths;
+  lines_apart_ = (own.paths & theirs.paths) == 0;
   // The node's side first, then the opponent.
   for (int i = 0; i < 2; ++i) {
     const Side s = i == 0 ? side : opponent(side);
@@ -339,11 +347,22 @@ inline int FrontierNode::value_without_counts(const SearchMove& move, Bitboard o
                       evaluation_.distance(puck, move.to);
     other_distances = counts_[other].distances;
   }
-  const bool same_lines = move.puck == kNoSquare && !has_square(lines_from_, move.from) &&
-                          !has_square(lines_to_, move.to);
-  const int lines = same_lines ? line_balance_
-                               : evaluation_.open_lines(occupied, mover, puck) -
-                                     evaluation_.open_lines(occupied, other, puck);
+  int lines = line_balance_;
+  if (move.puck == kNoSquare && lines_apart_) {
+    // No square lies on two lines: filling an open one's square closes that one only, and
+    // emptying a lone blocker's opens its line unless the move goes on along it.
+    constexpr int kBonus = FastEvaluation::kOpenLineBonus;
+    if (has_square(lines_to_, move.to))
+      lines += has_square(own_open_squares_, move.to) ? -kBonus : kBonus;
+    if (has_square(lines_from_, move.from)) {
+      const Bitboard line = line_paths_ & attacks_.ray(puck, attacks_.direction(puck, move.from));
+      if (!has_square(line, move.to))
+        lines += has_square(own_lone_blockers_, move.from) ? kBonus : -kBonus;
+    }
+  } else {
+    lines = evaluation_.open_lines(occupied, mover, puck) -
+            evaluation_.open_lines(occupied, other, puck);
+  }
   return lines - mover_distances + other_distances;
 }
 
