@@ -261,15 +261,9 @@ inline int FrontierNode::quiet_moves_upper_bound() const {
 }
 
 inline void FrontierNode::list_moves(SearchMoveList& list, bool touching_only) const {
-  // A line-up has far fewer moves than the list holds; keep the generator's rule anyway. The
-  // count is kept aside until the end: the moves are bytes, whose stores may alias it.
-  int count = 0;
-  auto push = [&list, &count](const SearchMove& move) {
-    if (count < kMaxMoves)
-      list.move[static_cast<std::size_t>(count++)] = move;
-    else
-      list.move[kMaxMoves - 1] = move;
-  };
+  // A line-up has far fewer moves than the list holds; keep the generator's rule anyway.
+  MoveListFiller filler(list);
+  const auto push = [&filler](const SearchMove& move) { filler.add(move); };
   const SideCounts& c = counts_[side_];
   const auto puck = static_cast<std::uint8_t>(b_.puck_square);
   const auto targets_of = [&](int from, Bitboard all) {
@@ -290,7 +284,7 @@ inline void FrontierNode::list_moves(SearchMoveList& list, bool touching_only) c
       push(SearchMove{from, static_cast<std::uint8_t>(lowest_square(t)), kNoSquare,
                       static_cast<std::uint8_t>(kGoalie)});
   }
-  list.count = count;
+  filler.finish();
 }
 
 inline int FrontierNode::mobility_after(Side side, const SearchMove& move, Bitboard occupied,

@@ -13,13 +13,6 @@ namespace {
 constexpr int kPollEveryMoves = 1024;        // moves tried between two polls of the main thread
 constexpr int kPassedOver = -kWinScore - 1;  // below every value
 
-void add_to(SearchMoveList& list, const SearchMove& move) {
-  if (list.count < kMaxMoves)
-    list.move[list.count++] = move;
-  else
-    list.move[kMaxMoves - 1] = move;  // the generator's overflow rule
-}
-
 Bound bound_of(int value, int alpha, int beta) {
   if (value <= alpha) return Bound::kUpper;
   if (value >= beta) return Bound::kLower;
@@ -61,20 +54,21 @@ BitPosition apply_move(const BitPosition& b, Side side, const SearchMove& move) 
 }
 
 void list_moves(const BitboardMoves& moves, const BitPosition& b, Side side, SearchMoveList& list) {
-  list.count = 0;
+  MoveListFiller filler(list);
   for (int kind : {kAttacker, kDefender, kGoalie}) {
     for (Bitboard pieces = b.by_kind[side][kind]; pieces; pieces &= pieces - 1) {
       const int from = lowest_square(pieces);
       const auto f = static_cast<std::uint8_t>(from);
       const auto k = static_cast<std::uint8_t>(kind);
       for (Bitboard t = moves.targets(b, kind, from); t; t &= t - 1)
-        add_to(list, SearchMove{f, static_cast<std::uint8_t>(lowest_square(t)), kNoSquare, k});
+        filler.add(SearchMove{f, static_cast<std::uint8_t>(lowest_square(t)), kNoSquare, k});
       if (kind == kGoalie) continue;
       const auto puck = static_cast<std::uint8_t>(b.puck_square);
       for (Bitboard s = moves.shots(b, side, kind, from); s; s &= s - 1)
-        add_to(list, SearchMove{f, puck, static_cast<std::uint8_t>(lowest_square(s)), k});
+        filler.add(SearchMove{f, puck, static_cast<std::uint8_t>(lowest_square(s)), k});
     }
   }
+  filler.finish();
 }
 
 FastSearchWorker::FastSearchWorker(const FastEvaluation& evaluation, TranspositionTable& table,
