@@ -36,11 +36,14 @@ FastEvaluation::FastEvaluation(const BoardGeometry& geometry) : moves_(geometry)
       const int goal = g.goal_row[side];
       if (goal < 1 || goal > g.rows || goal == pr) continue;
       Lines& lines = lines_[side][puck];
-      lines.path[lines.count++] = path_between(pr, pc, goal, pc);
+      const auto add = [&lines](Bitboard path) {
+        lines.bonus[static_cast<std::size_t>(lines.count)] = kOpenLineBonus;
+        lines.path[static_cast<std::size_t>(lines.count++)] = path;
+      };
+      add(path_between(pr, pc, goal, pc));
       const int k = goal - pr;
       for (int target_col : {pc + k, pc - k})
-        if (target_col >= 1 && target_col <= g.cols)
-          lines.path[lines.count++] = path_between(pr, pc, goal, target_col);
+        if (target_col >= 1 && target_col <= g.cols) add(path_between(pr, pc, goal, target_col));
     }
   }
 }

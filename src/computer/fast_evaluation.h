@@ -14,6 +14,8 @@ namespace gp {
 
 class FastEvaluation {
  public:
+  static constexpr int kOpenLineBonus = 500;  // for each open line from the puck to the goal row
+
   explicit FastEvaluation(const BoardGeometry& geometry);
 
   const BitboardMoves& moves() const { return moves_; }
@@ -82,33 +84,63 @@ class FastEvaluation {
   }
   int distance(int puck, int square) const { return distance_sum_[puck][square]; }
 
-  // 500 for every open line from `puck` to the side's goal row.
-  GP_ALWAYS_INLINE int open_lines(Bitboard occupied, Side side, int puck) const {
-    const Lines& lines = lines_[side][puck];
-    int bonus = 0;
-    for (int k = 0; k < lines.count; ++k)
-      if ((lines.path[k] & occupied) == 0) bonus += kOpenLineBonus;
-    return bonus;
+  // The part of `pieces`' distances that depends on the puck, for every puck square at once:
+  // byte r - 1 of `rows` holds the sum over the pieces of |r - row| and byte c - 1 of `cols`
+  // that of |c - col| (a side's eight pieces at most 7 apart: no byte overflows). With the
+  // part from the start square, which does not move, a sum for any puck square is two bytes.
+  struct DistanceSpread {
+    std::uint64_t rows = 0;
+    std::uint64_t cols = 0;
+  };
+  GP_ALWAYS_INLINE static DistanceSpread distance_spread(Bitboard pieces) {
+    DistanceSpread spread;
+    for (; pieces; pieces &= pieces - 1) {
+      const int square = lowest_square(pieces);
+      spread.rows += kSpreadFrom[square >> 3];
+      spread.cols += kSpreadFrom[square & 7];
+    }
+    return spread;
+  }
+  static int spread_at(const DistanceSpread& spread, int puck) {
+    return static_cast<int>((spread.rows >> ((puck >> 3) * 8)) & 0xFF) +
+           static_cast<int>((spread.cols >> ((puck & 7) * 8)) & 0xFF);
   }
 
-  // The squares of the side's open lines from `puck` to its goal row: filling one closes it.
-  GP_ALWAYS_INLINE Bitboard open_line_squares(Bitboard occupied, Side side, int puck) const {
+  // 500 for every open line from `puck` to the side's goal row.
+  GP_ALWAYS_INLINE int open_lines(Bitboard occupied, Side side, int puck) const {
+    // All three slots, without a branch: a slot beyond the count is worth nothing.
     const Lines& lines = lines_[side][puck];
-    Bitboard squares = 0;
-    for (int k = 0; k < lines.count; ++k)
-      if ((lines.path[k] & occupied) == 0) squares |= lines.path[k];
-    return squares;
+    return (lines.bonus[0] & -static_cast<int>((lines.path[0] & occupied) == 0)) +
+           (lines.bonus[1] & -static_cast<int>((lines.path[1] & occupied) == 0)) +
+           (lines.bonus[2] & -static_cast<int>((lines.path[2] & occupied) == 0));
   }
-  // The pieces that stand alone on one of the side's lines from `puck`: moving one away may
-  // open it. A line with two pieces or more on it stays closed whatever one move does.
-  GP_ALWAYS_INLINE Bitboard lone_line_blockers(Bitboard occupied, Side side, int puck) const {
+
+  // The side's lines from `puck` to its goal row in one pass: their bonus (as open_lines), the
+  // squares of the open ones (filling one closes it) and the pieces that stand alone on one
+  // (moving one away may open it; a line with two pieces or more on it stays closed whatever
+  // one move does).
+  // Also the squares of all its lines; the lines from one puck square run in different
+  // directions, so no two of them share a square.
+  struct LineState {
+    int bonus = 0;
+    Bitboard open_squares = 0;
+    Bitboard lone_blockers = 0;
+    Bitboard paths = 0;
+  };
+  GP_ALWAYS_INLINE LineState line_state(Bitboard occupied, Side side, int puck) const {
     const Lines& lines = lines_[side][puck];
-    Bitboard squares = 0;
+    LineState state;
     for (int k = 0; k < lines.count; ++k) {
+      state.paths |= lines.path[k];
       const Bitboard on_line = lines.path[k] & occupied;
-      if (on_line != 0 && (on_line & (on_line - 1)) == 0) squares |= on_line;
+      if (on_line == 0) {
+        state.bonus += kOpenLineBonus;
+        state.open_squares |= lines.path[k];
+      } else if ((on_line & (on_line - 1)) == 0) {
+        state.lone_blockers |= on_line;
+      }
     }
-    return squares;
+    return state;
   }
 
   const BoardGeometry& geometry() const { return moves_.geometry(); }
@@ -123,7 +155,15 @@ class FastEvaluation {
 
  private:
   static constexpr int kConstantTerms = 56 + 1000;
-  static constexpr int kOpenLineBonus = 500;
+  // [i]: byte j holds |j - i|, for a piece in row or column i + 1.
+  static constexpr std::array<std::uint64_t, 8> kSpreadFrom = [] {
+    std::array<std::uint64_t, 8> spread{};
+    for (int i = 0; i < 8; ++i)
+      for (int j = 0; j < 8; ++j)
+        spread[static_cast<std::size_t>(i)] |= static_cast<std::uint64_t>(j > i ? j - i : i - j)
+                                               << (8 * j);
+    return spread;
+  }();
 
   int distances(const BitPosition& b, Side side) const {
     return distances(b.side_pieces(side), b.puck_square);
@@ -138,6 +178,7 @@ class FastEvaluation {
   struct Lines {
     int count = 0;
     std::array<Bitboard, 3> path{};
+    std::array<int, 3> bonus{};  // kOpenLineBonus for each of the first `count` paths
   };
 
   BitboardMoves moves_;

@@ -13,13 +13,6 @@ namespace {
 constexpr int kPollEveryMoves = 1024;        // moves tried between two polls of the main thread
 constexpr int kPassedOver = -kWinScore - 1;  // below every value
 
-void add_to(SearchMoveList& list, const SearchMove& move) {
-  if (list.count < kMaxMoves)
-    list.move[list.count++] = move;
-  else
-    list.move[kMaxMoves - 1] = move;  // the generator's overflow rule
-}
-
 Bound bound_of(int value, int alpha, int beta) {
   if (value <= alpha) return Bound::kUpper;
   if (value >= beta) return Bound::kLower;
@@ -61,20 +54,21 @@ BitPosition apply_move(const BitPosition& b, Side side, const SearchMove& move) 
 }
 
 void list_moves(const BitboardMoves& moves, const BitPosition& b, Side side, SearchMoveList& list) {
-  list.count = 0;
+  MoveListFiller filler(list);
   for (int kind : {kAttacker, kDefender, kGoalie}) {
     for (Bitboard pieces = b.by_kind[side][kind]; pieces; pieces &= pieces - 1) {
       const int from = lowest_square(pieces);
       const auto f = static_cast<std::uint8_t>(from);
       const auto k = static_cast<std::uint8_t>(kind);
       for (Bitboard t = moves.targets(b, kind, from); t; t &= t - 1)
-        add_to(list, SearchMove{f, static_cast<std::uint8_t>(lowest_square(t)), kNoSquare, k});
+        filler.add(SearchMove{f, static_cast<std::uint8_t>(lowest_square(t)), kNoSquare, k});
       if (kind == kGoalie) continue;
       const auto puck = static_cast<std::uint8_t>(b.puck_square);
       for (Bitboard s = moves.shots(b, side, kind, from); s; s &= s - 1)
-        add_to(list, SearchMove{f, puck, static_cast<std::uint8_t>(lowest_square(s)), k});
+        filler.add(SearchMove{f, puck, static_cast<std::uint8_t>(lowest_square(s)), k});
     }
   }
+  filler.finish();
 }
 
 FastSearchWorker::FastSearchWorker(const FastEvaluation& evaluation, TranspositionTable& table,
@@ -217,7 +211,8 @@ GP_POPCOUNT_CLONES void FastSearchWorker::search_frontier(Node& node, PackedMove
     const bool bounded = frontier.value_bounds_after(listed, lower, upper);
     int value = 0;
     if (!bounds_decide(node, bounded, lower, upper, passed_over, value))
-      value = -frontier.leaf_value_after(listed);
+      value = -(bounded ? frontier.bounded_leaf_value_after(listed, lower)
+                        : frontier.leaf_value_after(listed));
     if (value != kPassedOver && take_child_value(node, listed, value)) return;
   }
   if (node.best <= node.original_alpha) node.best = std::max(node.best, passed_over);
@@ -260,6 +255,7 @@ struct FastSearchWorker::CommonReply {
   bool looked = false;
   bool usable = false;
   SearchMove reply{};
+  ReplyLine line{};
   BitPosition after{};
   std::optional<FrontierNode> frontier;
 };
@@ -304,6 +300,7 @@ GP_POPCOUNT_CLONES void FastSearchWorker::look_for_common_reply(const Node& node
     if (killer.is_none() || (killer.puck != kNoSquare && evaluation_.goal_scored_at(killer.puck)) ||
         !ordering_.legal_here(node.position, opp, killer, common.reply))
       continue;
+    common.line = reply_line(evaluation_.moves().attacks(), common.reply);
     common.after = apply_move(node.position, opp, common.reply);
     common.frontier.emplace(evaluation_, common.after, node.side);
     common.usable = true;
@@ -320,7 +317,7 @@ GP_POPCOUNT_CLONES bool FastSearchWorker::settled_by_common_reply(Node& node, Co
   if (!common.looked) look_for_common_reply(node, common);
   const SearchMove& reply = common.reply;
   if (!common.usable || move.puck != kNoSquare || move.to == reply.to || move.to == reply.puck ||
-      !stay_legal_together(move, reply))
+      !stay_legal_together(evaluation_.moves().attacks(), move, common.line))
     return false;
   count_node();
   ++evaluations_;
@@ -332,7 +329,8 @@ GP_POPCOUNT_CLONES bool FastSearchWorker::settled_by_common_reply(Node& node, Co
     value = upper;
   } else {
     if (bounded && lower > node.alpha) return false;  // the reply does not refute the move
-    const int for_opponent = frontier.leaf_value_after(move);
+    const int for_opponent =
+        bounded ? frontier.bounded_leaf_value_after(move, lower) : frontier.leaf_value_after(move);
     // With the opponent out of moves the leaf's value depends on whose turn it is: search.
     if (for_opponent == -kWinScore) return false;
     value = -for_opponent;

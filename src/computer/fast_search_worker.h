@@ -37,14 +37,29 @@ void list_moves(const BitboardMoves& moves, const BitPosition& b, Side side, Sea
 // stays legal unless the square the other fills lies on its line. A goalie jumps: nothing
 // between blocks it. A shot's line runs from the puck (the shooter's destination) to the puck's
 // destination, and a goalie never shoots.
-GP_ALWAYS_INLINE inline bool stay_legal_together(const SearchMove& move, const SearchMove& reply) {
+// The reply's part of the test, the same for every move tried against it: the square it fills
+// and the squares it passes over (none for a goalie).
+struct ReplyLine {
+  int fills = 0;
+  Bitboard passes = 0;
+};
+GP_ALWAYS_INLINE inline ReplyLine reply_line(const AttackTables& attacks, const SearchMove& reply) {
   const bool reply_is_shot = reply.puck != kNoSquare;
   const int reply_start = reply_is_shot ? reply.to : reply.from;
   const int reply_fills = reply_is_shot ? reply.puck : reply.to;
-  const bool reply_blocked =
-      reply.kind != kGoalie && lies_between(move.to, reply_start, reply_fills);
-  const bool move_blocked = move.kind != kGoalie && lies_between(reply_fills, move.from, move.to);
+  return ReplyLine{reply_fills,
+                   reply.kind != kGoalie ? attacks.between(reply_start, reply_fills) : Bitboard{0}};
+}
+GP_ALWAYS_INLINE inline bool stay_legal_together(const AttackTables& attacks,
+                                                 const SearchMove& move, const ReplyLine& reply) {
+  const bool reply_blocked = has_square(reply.passes, move.to);
+  const bool move_blocked =
+      move.kind != kGoalie && has_square(attacks.between(move.from, move.to), reply.fills);
   return !reply_blocked && !move_blocked;
+}
+GP_ALWAYS_INLINE inline bool stay_legal_together(const AttackTables& attacks,
+                                                 const SearchMove& move, const SearchMove& reply) {
+  return stay_legal_together(attacks, move, reply_line(attacks, reply));
 }
 
 // By ply: the move last found best at a node of that ply, none where there was none yet.

@@ -34,6 +34,25 @@ struct SearchMoveList {
   std::array<SearchMove, kMaxMoves> move;
 };
 
+// Fills a list by the generator's rule: beyond kMaxMoves every further move replaces the last.
+// The count stays in a local until finish(): the moves are bytes, whose stores may alias the
+// list's count, which the compiler would otherwise store and load again for every move.
+class MoveListFiller {
+ public:
+  explicit MoveListFiller(SearchMoveList& list) : list_(list) {}
+  GP_ALWAYS_INLINE void add(const SearchMove& move) {
+    if (count_ < kMaxMoves)
+      list_.move[static_cast<std::size_t>(count_++)] = move;
+    else
+      list_.move[kMaxMoves - 1] = move;
+  }
+  void finish() { list_.count = count_; }
+
+ private:
+  SearchMoveList& list_;
+  int count_ = 0;
+};
+
 // The moves a node tries before it lists its own: the table's move and the killer moves.
 struct FrontMoves {
   std::array<PackedMove, 3> candidate{};

@@ -12,6 +12,10 @@ struct Step {
 };
 constexpr std::array<Step, 4> kRookSteps{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
 constexpr std::array<Step, 4> kBishopSteps{{{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}};
+// In the order of AttackTables' directions: east, north-east, north, north-west, then their
+// opposites (a step of +1, +9, +8, +7 squares, then -1, -9, -8, -7).
+constexpr std::array<Step, AttackTables::kDirections> kDirectionSteps{
+    {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}}};
 
 bool inside_word(int r, int c) { return r >= 0 && r < 8 && c >= 0 && c < 8; }
 
@@ -78,6 +82,14 @@ AttackTables::AttackTables() {
     }
     // A king step is a one-square slide in any of the eight directions.
     king_[sq] = rook_attacks_by_rays(sq, ~Bitboard{0}) | bishop_attacks_by_rays(sq, ~Bitboard{0});
+    direction_[sq].fill(kNoDirection);
+    for (int d = 0; d < kDirections; ++d) {
+      for (int rr = r + kDirectionSteps[d].dr, cc = c + kDirectionSteps[d].dc; inside_word(rr, cc);
+           rr += kDirectionSteps[d].dr, cc += kDirectionSteps[d].dc) {
+        ray_[sq][d] |= bit_of(rr * 8 + cc);
+        direction_[sq][rr * 8 + cc] = static_cast<std::uint8_t>(d);
+      }
+    }
   }
 }
 

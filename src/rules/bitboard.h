@@ -47,17 +47,6 @@ constexpr int bit_count(Bitboard b) { return std::popcount(b); }
 constexpr int lowest_square(Bitboard b) { return std::countr_zero(b); }
 constexpr bool has_square(Bitboard b, int square) { return (b >> square) & 1; }
 
-// Whether `square` lies strictly between `a` and `b`, two squares on one row, column or
-// diagonal: a slide from one to the other passes over it. Worked out from the rows and columns,
-// so that testing whether one move blocks another costs no table and no slide.
-constexpr bool lies_between(int square, int a, int b) {
-  const int line_rows = (b >> 3) - (a >> 3), line_cols = (b & 7) - (a & 7);
-  const int rows = (square >> 3) - (a >> 3), cols = (square & 7) - (a & 7);
-  const auto steps = [](int r, int c) { return std::max(r < 0 ? -r : r, c < 0 ? -c : c); };
-  return rows * line_cols == cols * line_rows && rows * line_rows + cols * line_cols > 0 &&
-         steps(rows, cols) < steps(line_rows, line_cols);
-}
-
 // Rook, bishop and king patterns on the full 8 x 8 word. Each line through a square (its row,
 // its column and its two diagonals) is looked up on its own in small tables that stay in the
 // first-level cache: the line's inner occupancy is gathered into six bits by a shift or a
@@ -98,6 +87,25 @@ class AttackTables {
   // The (up to) eight squares one king step away.
   Bitboard king(int square) const { return king_[square]; }
 
+  // The eight directions of a slide. The first four step to higher squares, the last four to
+  // lower ones, and a direction and its opposite differ in bit 2.
+  static constexpr int kDirections = 8;
+  static constexpr int kNoDirection = kDirections;
+  static constexpr int opposite(int direction) { return direction ^ 4; }
+  static constexpr bool ascends(int direction) { return direction < 4; }
+  // Every square from `square` (itself left out) to the edge of the word in `direction`;
+  // none for kNoDirection.
+  Bitboard ray(int square, int direction) const { return ray_[square][direction]; }
+  // The squares strictly between two squares on one row, column or diagonal (a slide from one
+  // to the other passes over them); none when they share no line. Two lookups from each end,
+  // so that testing whether one move blocks another costs no slide.
+  Bitboard between(int a, int b) const {
+    return ray_[a][direction_[a][b]] & ray_[b][direction_[b][a]];
+  }
+  // The direction from one square to another on its row, column or diagonal; kNoDirection
+  // when they share none (or are the same square).
+  int direction(int from, int to) const { return direction_[from][to]; }
+
  private:
   static constexpr Bitboard kFileA = 0x0101010101010101ULL;
   static constexpr Bitboard kFileB = 0x0202020202020202ULL;
@@ -122,6 +130,8 @@ class AttackTables {
   std::array<Bitboard, kBoardSquares> diagonal_{};       // rising to the right, square excluded
   std::array<Bitboard, kBoardSquares> anti_diagonal_{};  // falling to the right, square excluded
   std::array<Bitboard, kBoardSquares> king_{};
+  std::array<std::array<Bitboard, kDirections + 1>, kBoardSquares> ray_{};  // + kNoDirection
+  std::array<std::array<std::uint8_t, kBoardSquares>, kBoardSquares> direction_{};
 };
 
 // The same slides by stepping square by square: builds the tables and checks them in tests.

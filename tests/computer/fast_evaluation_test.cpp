@@ -92,6 +92,31 @@ TEST(FastEvaluation, DecidedPositionsAgree) {
   }
 }
 
+// The distances for every puck square at once: spread from the pieces' rows and columns and
+// added to the part from the start square, they are the per-square sums; eight pieces as far
+// apart as the word allows fill a byte the most.
+TEST(FastEvaluation, DistanceSpreadGivesTheDistancesFromEveryPuckSquare) {
+  const FastEvaluation e(make_geometry(8, 8, false));
+  const Bitboard far_apart = bit_of(square_of(1, 1)) | bit_of(square_of(1, 8)) |
+                             bit_of(square_of(8, 1)) | bit_of(square_of(8, 8)) |
+                             bit_of(square_of(1, 2)) | bit_of(square_of(8, 7)) |
+                             bit_of(square_of(2, 1)) | bit_of(square_of(7, 8));
+  std::vector<Bitboard> cases{far_apart, bit_of(square_of(4, 5)), 0};
+  Random random(5);
+  for (int n = 0; n < 50; ++n) {
+    Bitboard pieces = 0;
+    for (int k = 0; k < 8; ++k) pieces |= bit_of(random.random_int(kBoardSquares) - 1);
+    cases.push_back(pieces);
+  }
+  for (Bitboard pieces : cases) {
+    const auto spread = FastEvaluation::distance_spread(pieces);
+    const int start = e.distances(pieces, 0) - FastEvaluation::spread_at(spread, 0);
+    for (int puck = 0; puck < kBoardSquares; ++puck)
+      ASSERT_EQ(start + FastEvaluation::spread_at(spread, puck), e.distances(pieces, puck))
+          << pieces << " " << puck;
+  }
+}
+
 std::vector<std::uint32_t> sorted_keys(const SearchMoveList& list) {
   std::vector<std::uint32_t> keys;
   for (int i = 0; i < list.count; ++i) {
@@ -103,22 +128,16 @@ std::vector<std::uint32_t> sorted_keys(const SearchMoveList& list) {
 }
 
 // The last ply works out its children's leaf values from its own counts: they must be those of
-// the evaluation on every child, for every move of many positions; and the bounds it gives
-// without counting, for one child or for all quiet moves together, must hold the values. A move
-// left out of the touching list must be quiet: no shot, and no gain in open lines.
-TEST(FrontierNode, ChildLeafValuesAreTheEvaluationsOfTheChildren) {
-  Random positions(808);
+// the evaluation on every child, for every move of a position, with either side to move; and
+// the bounds it gives without counting, for one child or for all quiet moves together, must
+// hold the values. A move left out of the touching list must be quiet: no shot, and no gain in
+// open lines.
+struct FrontierCheck {
   int bounded = 0;
   int passed_as_quiet = 0;
-  for (int n = 0; n < 400; ++n) {
-    SampleOptions o;
-    o.cols = 5 + n % 4;
-    o.pieces_per_side = 3 + n % 5;
-    o.blocked_squares = n % 6 == 0 ? 5 : 0;
-    GameSetup setup;
-    use_sample_board(setup, o);
-    setup.backward_shots_ok = n % 2 == 0;
-    const Position p = random_position(positions, o);
+  int boxed_in = 0;  // children where a side has no move
+
+  void check(const GameSetup& setup, const Position& p) {
     const BoardGeometry g = make_geometry(setup);
     const FastEvaluation e(g);
     const BitPosition b = bit_position(p, g);
@@ -153,20 +172,63 @@ TEST(FrontierNode, ChildLeafValuesAreTheEvaluationsOfTheChildren) {
               << board_text(setup, p) << " move " << i;
         }
         const int leaf = e.leaf_value(child, opponent(side));
-        ASSERT_EQ(node.leaf_value_after(m), leaf)
-            << board_text(setup, p) << " side " << side_number(side) << " move " << int(m.from)
-            << "->" << int(m.to) << " puck " << int(m.puck);
+        if ((leaf == kWinScore || leaf == -kWinScore) && !e.goal_scored(child)) ++boxed_in;
+        // Twice: a node counts its first children slider by slider and the later ones (here
+        // every one the second time) from the tables it makes then.
+        for (int pass = 0; pass < 2; ++pass) {
+          ASSERT_EQ(node.leaf_value_after(m), leaf)
+              << board_text(setup, p) << " side " << side_number(side) << " move " << int(m.from)
+              << "->" << int(m.to) << " puck " << int(m.puck) << " pass " << pass;
+        }
         int lower = 0, upper = 0;
         if (node.value_bounds_after(m, lower, upper)) {
           ASSERT_LE(lower, -leaf) << board_text(setup, p) << " move " << i;
           ASSERT_GE(upper, -leaf) << board_text(setup, p) << " move " << i;
+          ASSERT_EQ(node.bounded_leaf_value_after(m, lower), leaf)
+              << board_text(setup, p) << " move " << i;
           ++bounded;
         }
       }
     }
   }
-  EXPECT_GT(bounded, 1000);
-  EXPECT_GT(passed_as_quiet, 1000);
+};
+
+TEST(FrontierNode, ChildLeafValuesAreTheEvaluationsOfTheChildren) {
+  Random positions(808);
+  FrontierCheck check;
+  for (int n = 0; n < 400; ++n) {
+    SampleOptions o;
+    o.cols = 5 + n % 4;
+    o.pieces_per_side = 3 + n % 5;
+    o.blocked_squares = n % 6 == 0 ? 5 : (n % 6 == 3 ? 24 : 0);
+    GameSetup setup;
+    use_sample_board(setup, o);
+    setup.backward_shots_ok = n % 2 == 0;
+    check.check(setup, random_position(positions, o));
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GT(check.bounded, 1000);
+  EXPECT_GT(check.passed_as_quiet, 1000);
+}
+
+// Cramped sides, which a move can leave without a move: the bounds must then not be given,
+// and the lost score must come out of the counts.
+TEST(FrontierNode, ChildrenWithASideLeftWithoutMovesAreLostForIt) {
+  const char* const boards[] = {
+      "G..../...../..*../...../...../...A./...../gAD.D",  // White's slide fills Black's row
+      "GADAD/####./..*../...../....d/...../...../....g",  // Black's slide shuts White in
+      "GADAD/#####/..*../...../...../...../...../....g",  // White has no move at all
+      "GA.D./#...#/..*../...../...../...../...../d.g.d",  // goalies jumping over and not
+  };
+  FrontierCheck check;
+  for (const char* text : boards) {
+    GameSetup setup;
+    Position p;
+    ASSERT_TRUE(parse_board_text(text, setup, p)) << text;
+    check.check(setup, p);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GE(check.boxed_in, 3);
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST(BitboardMoves, AMoveAndAReplyStayLegalTogetherExactlyWhenTheLineTestSaysSo)
         if (move.to == reply.to || move.to == reply.puck) continue;
         const bool both = listed(e, after_move, opponent(side), reply) &&
                           listed(e, apply_move(b, opponent(side), reply), side, move);
-        ASSERT_EQ(stay_legal_together(move, reply), both)
+        ASSERT_EQ(stay_legal_together(e.moves().attacks(), move, reply), both)
             << n << ": " << int{move.from} << "-" << int{move.to} << " and " << int{reply.from}
             << "-" << int{reply.to} << "/" << int{reply.puck};
         if (!both) ++blocked_pairs;

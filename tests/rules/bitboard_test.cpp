@@ -38,19 +38,52 @@ TEST(AttackTables, SlidesAgreeWithTheRayWalk) {
 }
 
 // Walking from a square in each of the eight directions, the squares passed before reaching
-// another are exactly those between the two.
-TEST(Squares, LiesBetweenHoldsForTheSquaresPassedOnTheWay) {
+// another are exactly those between the two; squares on no common line have none between.
+TEST(AttackTables, BetweenHoldsTheSquaresPassedOnTheWay) {
+  const AttackTables& t = AttackTables::instance();
   constexpr int kSteps[8][2] = {{0, 1}, {0, -1}, {1, 0},  {-1, 0},
                                 {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
   for (int a = 0; a < kBoardSquares; ++a) {
+    Bitboard aligned = 0;
     for (const auto& step : kSteps) {
       Bitboard passed = 0;
       for (int row = a / 8 + step[0], col = a % 8 + step[1];
            row >= 0 && row < 8 && col >= 0 && col < 8; row += step[0], col += step[1]) {
         const int b = row * 8 + col;
-        for (int sq = 0; sq < kBoardSquares; ++sq)
-          ASSERT_EQ(lies_between(sq, a, b), has_square(passed, sq)) << sq << " " << a << " " << b;
+        ASSERT_EQ(t.between(a, b), passed) << a << " " << b;
+        aligned |= bit_of(b);
         passed |= bit_of(b);
+      }
+    }
+    for (int b = 0; b < kBoardSquares; ++b) {
+      if (!has_square(aligned, b)) {
+        ASSERT_EQ(t.between(a, b), 0u) << a << " " << b;
+      }
+    }
+  }
+}
+
+// The eight rays of a square split its slide over an empty word; each names its direction, the
+// way back is the opposite one, and the ascending rays hold only higher squares.
+TEST(AttackTables, RaysSplitTheSlideByDirection) {
+  const AttackTables& t = AttackTables::instance();
+  for (int sq = 0; sq < kBoardSquares; ++sq) {
+    Bitboard all = 0;
+    for (int d = 0; d < AttackTables::kDirections; ++d) {
+      const Bitboard ray = t.ray(sq, d);
+      ASSERT_EQ(all & ray, 0u) << sq << " " << d;
+      all |= ray;
+      for (Bitboard r = ray; r; r &= r - 1) {
+        const int to = lowest_square(r);
+        ASSERT_EQ(t.direction(sq, to), d) << sq << " " << to;
+        ASSERT_EQ(t.direction(to, sq), AttackTables::opposite(d)) << sq << " " << to;
+        ASSERT_EQ(AttackTables::ascends(d), to > sq) << sq << " " << to;
+      }
+    }
+    ASSERT_EQ(all, rook_attacks_by_rays(sq, 0) | bishop_attacks_by_rays(sq, 0)) << sq;
+    for (int to = 0; to < kBoardSquares; ++to) {
+      if (!has_square(all, to)) {
+        ASSERT_EQ(t.direction(sq, to), AttackTables::kNoDirection) << sq << " " << to;
       }
     }
   }
