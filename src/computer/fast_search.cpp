@@ -13,6 +13,7 @@
 #include "computer/fast_search_worker.h"
 #include "computer/helper_threads.h"
 #include "computer/shared_work.h"
+#include "computer/split_points.h"
 #include "computer/transposition_table.h"
 #include "platform/processor_cores.h"
 
@@ -117,6 +118,14 @@ TranspositionTable& table_of_search(const Rules& rules, const TurnState& turn,
   return *own;
 }
 
+// Nodes with this many plies left or more share their moves with idle threads.
+constexpr int kDefaultSplitDepth = 4;
+
+int split_depth_of(const FastSearchOptions& options) {
+  if (const char* env = std::getenv("GRIDPUCK_SPLIT_DEPTH")) return std::atoi(env);  // FIXME
+  return options.split_depth > 0 ? std::max(3, options.split_depth) : kDefaultSplitDepth;
+}
+
 // One search: the tables and threads it owns, the iterations and the root.
 class SearchRun final : private SearchPollHook {
  public:
@@ -143,6 +152,7 @@ class SearchRun final : private SearchPollHook {
   void run_iteration(int depth);
   void prepare_root(int depth);
   void search_root_moves(int w);
+  void wait_for_work(int w);
   void search_root_move(FastSearchWorker& worker, const RootMove& root_move);
   void search_first_root_move(const RootMove& root_move);
   void search_split_replies(int w);
@@ -169,6 +179,7 @@ class SearchRun final : private SearchPollHook {
   std::unique_ptr<TranspositionTable> own_table_;  // when the game keeps no table
   TranspositionTable& table_;
   std::atomic<bool> stop_{false};
+  std::unique_ptr<SplitBoard> splits_;                      // with more than one thread
   std::vector<std::unique_ptr<FastSearchWorker>> workers_;  // [0] is the calling thread's
   std::vector<std::atomic<std::uint64_t>> helper_evaluations_;
   std::unique_ptr<HelperThreads> helpers_;
@@ -208,12 +219,18 @@ SearchRun::SearchRun(Rules& rules, TurnState& turn, SearchDisplay& display, Sear
       helper_evaluations_(static_cast<std::size_t>(
           std::max(0, (options.threads > 0 ? options.threads : search_thread_count()) - 1))) {
   const int threads = static_cast<int>(helper_evaluations_.size()) + 1;
-  for (int i = 0; i < threads; ++i)
+  const int split_depth = split_depth_of(options);
+  if (threads > 1 && split_depth > 0) splits_ = std::make_unique<SplitBoard>(threads);
+  for (int i = 0; i < threads; ++i) {
     workers_.push_back(std::make_unique<FastSearchWorker>(evaluation_, table_, stop_));
+    if (splits_) workers_.back()->share_nodes(*splits_, split_depth);
+  }
   workers_[0]->set_poll_hook(this);
   std::vector<std::atomic<bool>*> abandoned;
   for (auto& worker : workers_) abandoned.push_back(&worker->abandoned_flag());
-  work_ = std::make_unique<SharedWork>(std::move(abandoned));
+  work_ =
+      std::make_unique<SharedWork>(std::move(abandoned), splits_ ? SharedWork::WhenNoneLeft::kWait
+                                                                 : SharedWork::WhenNoneLeft::kJoin);
   if (threads > 1) {
     helpers_ = std::make_unique<HelperThreads>(threads - 1, [this](int helper) {
       const int w = helper + 1;
@@ -301,9 +318,20 @@ void SearchRun::prepare_root(int depth) {
 // way. The calling thread polls before each and shows what any thread found.
 void SearchRun::search_root_moves(int w) {
   FastSearchWorker& worker = *workers_[static_cast<std::size_t>(w)];
+  if (w != 0 && splits_ && std::getenv("GRIDPUCK_ROOT_ALONE")) {  // FIXME experiment
+    worker.help_until([&] {
+      after_item(w);
+      return stop_.load() || work_->all_done();
+    });
+    return;
+  }
   while (!stop_.load()) {
     const int item = work_->take(w);
     if (item == SharedWork::kNone) return;
+    if (item == SharedWork::kWait) {
+      wait_for_work(w);
+      continue;
+    }
     const RootMove& root_move =
         root_moves_[static_cast<std::size_t>(item + first_shared_root_move_)];
     if (w == 0 && !poll_before(root_move)) {
@@ -314,6 +342,15 @@ void SearchRun::search_root_moves(int w) {
     work_->finish(w, item, !worker.stopped());
     after_item(w);
   }
+}
+
+// With nothing to start, a thread helps at the nodes the others share until an item is free
+// or the round is over.
+void SearchRun::wait_for_work(int w) {
+  workers_[static_cast<std::size_t>(w)]->help_until([&] {
+    after_item(w);
+    return stop_.load() || work_->waiting_over();
+  });
 }
 
 // The calling thread adopts a new best; a helper publishes its evaluation count, for the
@@ -393,6 +430,10 @@ void SearchRun::search_split_replies(int w) {
   while (!stop_.load()) {
     const int item = work_->take(w);
     if (item == SharedWork::kNone) return;
+    if (item == SharedWork::kWait) {
+      wait_for_work(w);
+      continue;
+    }
     search_split_reply(worker, split_replies_.move[static_cast<std::size_t>(item)]);
     work_->finish(w, item, !worker.stopped());
     after_item(w);

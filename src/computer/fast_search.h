@@ -105,6 +105,9 @@ struct FastSearchOptions {
   int threads = 0;                 // 0: search_thread_count()
   int table_log2_slots = 0;        // 0: chosen from the level (table_size_for)
   SearchMemory* memory = nullptr;  // the game's kept table; null: a table of this search alone
+  // With more than one thread, the nodes with at least this many plies left (3 or more) share
+  // their moves with idle threads once their first move is searched; 0: the default.
+  int split_depth = 0;
 };
 
 // The shared table's size (log2 of its slots) for a search of `max_depth` plies.

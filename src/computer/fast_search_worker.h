@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "computer/fast_evaluation.h"
 #include "computer/move_ordering.h"
@@ -58,6 +59,9 @@ class SearchPollHook {
   virtual void poll() = 0;
 };
 
+struct SplitPoint;
+class SplitBoard;
+
 // Aligned to a cache line: each thread has its own worker, and the counters and killer moves it
 // writes at every node must not share a line with another thread's.
 class alignas(64) FastSearchWorker {
@@ -66,6 +70,14 @@ class alignas(64) FastSearchWorker {
                    const std::atomic<bool>& stop);
 
   void set_poll_hook(SearchPollHook* hook) { poll_hook_ = hook; }
+
+  // Lets the worker share the moves of its nodes with at least `min_depth` plies left (3 or
+  // more) with the idle threads of `board` (split_points.h), and join theirs.
+  void share_nodes(SplitBoard& board, int min_depth);
+  // Until `done()` (which must also be true once the search is stopped): searches at the
+  // nodes other threads share, the thread having nothing else to do. The main thread polls
+  // meanwhile.
+  void help_until(const std::function<bool()>& done);
 
   // A worker's memory: itself and its own small tables.
   static std::size_t memory_bytes() {
@@ -103,7 +115,8 @@ class alignas(64) FastSearchWorker {
   // The whole search was stopped, or this worker's part of it was abandoned (another thread
   // finished it first): either way its result is not taken.
   bool stopped() const {
-    return stop_.load(std::memory_order_relaxed) || abandoned_.load(std::memory_order_relaxed);
+    return stop_.load(std::memory_order_relaxed) || abandoned_.load(std::memory_order_relaxed) ||
+           (current_split_ != nullptr && split_ended());
   }
   std::atomic<bool>& abandoned_flag() { return abandoned_; }
 
@@ -131,6 +144,14 @@ class alignas(64) FastSearchWorker {
                                       int& passed_over, int& value);
   GP_ALWAYS_INLINE bool take_child_value(Node& node, const SearchMove& move, int value);
   bool search_sorted_moves(Node& node, SearchMoveList& list, const FrontMoves& front);
+  bool may_split(const Node& node) const;
+  bool search_split(Node& node, MoveOrdering::RankedMoves& ranked, int k);
+  void search_split_moves(SplitPoint& point, bool joined);
+  bool offer_at_split(SplitPoint& point, const SearchMove& move, int value, bool joined);
+  void help_at(SplitPoint& point);
+  void help_below(const SplitPoint* within, const std::function<bool()>& done);
+  void pause_idle();
+  bool split_ended() const;
   bool cut_by_a_stored_child(Node& node, const SearchMoveList& list, const FrontMoves& front);
   // The table of a node with `depth` plies left.
   TranspositionTable& table_for(int depth) {
@@ -162,6 +183,10 @@ class alignas(64) FastSearchWorker {
   std::uint64_t evaluations_ = 0;
   std::uint64_t nodes_ = 0;
   PlyMoves last_best_moves_{};
+  SplitBoard* splits_ = nullptr;  // null: this worker's nodes are its own
+  int min_split_depth_ = 0;
+  SplitPoint* current_split_ = nullptr;  // the shared node this worker searches under
+  std::int64_t last_idle_poll_ = 0;      // steady-clock nanoseconds
 };
 
 template <typename AlphaNow>

@@ -5,8 +5,10 @@
 
 namespace gp {
 
-SharedWork::SharedWork(std::vector<std::atomic<bool>*> abandoned)
-    : abandoned_(std::move(abandoned)), item_of_(abandoned_.size(), kNone) {}
+SharedWork::SharedWork(std::vector<std::atomic<bool>*> abandoned, WhenNoneLeft when_none_left)
+    : abandoned_(std::move(abandoned)),
+      item_of_(abandoned_.size(), kNone),
+      when_none_left_(when_none_left) {}
 
 void SharedWork::start(int count, bool first_alone) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -20,15 +22,9 @@ void SharedWork::start(int count, bool first_alone) {
 int SharedWork::take(int w) {
   std::lock_guard<std::mutex> lock(mutex_);
   const auto worker = static_cast<std::size_t>(w);
-  int item = kNone;
-  const bool first_pending = first_alone_ && !done_.empty() && !done_[0];
-  if (first_pending && next_ > 0) {
-    item = 0;  // under way: join it
-  } else if (next_ < static_cast<int>(done_.size())) {
-    item = next_++;
-  } else {
-    item = least_searched_unfinished();
-  }
+  const int item = next_locked();
+  if (item == kWait) return kWait;
+  if (item >= 0 && item == next_) ++next_;
   item_of_[worker] = item;
   abandoned_[worker]->store(false, std::memory_order_relaxed);
   if (item != kNone) ++searchers_[static_cast<std::size_t>(item)];
@@ -46,6 +42,30 @@ void SharedWork::finish(int w, int item, bool completed) {
   done_[it] = 1;
   for (std::size_t other = 0; other < item_of_.size(); ++other)
     if (item_of_[other] == item) abandoned_[other]->store(true, std::memory_order_relaxed);
+}
+
+bool SharedWork::waiting_over() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return next_locked() != kWait;
+}
+
+bool SharedWork::all_done() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return next_locked() == kNone;
+}
+
+// What take() hands out, without taking it.
+int SharedWork::next_locked() {
+  const bool first_pending = first_alone_ && !done_.empty() && !done_[0];
+  int under_way = kNone;
+  if (first_pending && next_ > 0)
+    under_way = 0;
+  else if (next_ < static_cast<int>(done_.size()))
+    return next_;
+  else
+    under_way = least_searched_unfinished();
+  if (under_way == kNone || when_none_left_ == WhenNoneLeft::kJoin) return under_way;
+  return kWait;
 }
 
 int SharedWork::least_searched_unfinished() const {
