@@ -19,6 +19,59 @@ std::int64_t now_nanoseconds() {
       .count();
 }
 
+// The worker's part at a split point, restored however the worker leaves it: a poll of the
+// main thread may throw from deep inside (the program is left), and the threads on a point
+// must be gone before the point is.
+class AtSplitPoint {
+ public:
+  AtSplitPoint(SplitPoint*& current, SplitPoint& point) : current_(current), above_(current) {
+    current_ = &point;
+  }
+  ~AtSplitPoint() { current_ = above_; }
+  AtSplitPoint(const AtSplitPoint&) = delete;
+  AtSplitPoint& operator=(const AtSplitPoint&) = delete;
+
+ private:
+  SplitPoint*& current_;
+  SplitPoint* const above_;
+};
+
+class OwnedSplitPoint {
+ public:
+  OwnedSplitPoint(SplitBoard& board, SplitPoint& point) : board_(board), point_(point) {
+    board_.open(point_);
+  }
+  void close() {
+    board_.close(point_);
+    open_ = false;
+  }
+  // Left without waiting for the joiners (by an exception): they are told to unwind.
+  ~OwnedSplitPoint() {
+    if (open_) close();
+    if (point_.joiners.load(std::memory_order_acquire) == 0) return;
+    point_.cut_off.store(true, std::memory_order_relaxed);
+    while (point_.joiners.load(std::memory_order_acquire) > 0) std::this_thread::yield();
+  }
+  OwnedSplitPoint(const OwnedSplitPoint&) = delete;
+  OwnedSplitPoint& operator=(const OwnedSplitPoint&) = delete;
+
+ private:
+  SplitBoard& board_;
+  SplitPoint& point_;
+  bool open_ = true;
+};
+
+class JoinedSplitPoint {
+ public:
+  explicit JoinedSplitPoint(SplitPoint& point) : point_(point) {}
+  ~JoinedSplitPoint() { SplitBoard::leave(point_); }
+  JoinedSplitPoint(const JoinedSplitPoint&) = delete;
+  JoinedSplitPoint& operator=(const JoinedSplitPoint&) = delete;
+
+ private:
+  SplitPoint& point_;
+};
+
 }  // namespace
 
 void FastSearchWorker::share_nodes(SplitBoard& board, int min_depth) {
@@ -38,16 +91,15 @@ bool FastSearchWorker::may_split(const Node& node) const {
 // a cut-off, as search_sorted_moves.
 bool FastSearchWorker::search_split(Node& node, MoveOrdering::RankedMoves& ranked, int k) {
   SplitPoint point(node.position, node.side, node.ply, node.depth, node.alpha, node.beta, node.best,
-                   node.best_move, current_split_,
-                   current_split_ != nullptr ? current_split_->abandoned : abandoned_);
+                   node.best_move, current_split_);
   for (int i = k; i < ranked.count(); ++i) point.moves.move[point.moves.count++] = ranked.next(i);
-  SplitPoint* const above = current_split_;
-  current_split_ = &point;
-  splits_->open(point);
-  search_split_moves(point, false);
-  splits_->close(point);
-  help_below(&point, [&] { return point.joiners.load(std::memory_order_acquire) == 0; });
-  current_split_ = above;
+  {
+    const AtSplitPoint at(current_split_, point);
+    OwnedSplitPoint owned(*splits_, point);
+    search_split_moves(point, false);
+    owned.close();
+    help_below(&point, [&] { return point.joiners.load(std::memory_order_acquire) == 0; });
+  }
   // Every joiner has left: what they wrote is ours to read.
   node.best = point.best;
   node.best_move = point.best_move;
@@ -104,11 +156,9 @@ bool FastSearchWorker::offer_at_split(SplitPoint& point, const SearchMove& move,
 }
 
 void FastSearchWorker::help_at(SplitPoint& point) {
-  SplitPoint* const above = current_split_;
-  current_split_ = &point;
+  const JoinedSplitPoint joined(point);  // left last
+  const AtSplitPoint at(current_split_, point);
   search_split_moves(point, true);
-  current_split_ = above;
-  SplitBoard::leave(point);
 }
 
 void FastSearchWorker::help_until(const std::function<bool()>& done) { help_below(nullptr, done); }

@@ -112,13 +112,11 @@ class alignas(64) FastSearchWorker {
   // Leaf evaluations and nodes done by this worker so far.
   std::uint64_t evaluations() const { return evaluations_; }
   std::uint64_t nodes() const { return nodes_; }
-  // The whole search was stopped, or this worker's part of it was abandoned (another thread
-  // finished it first): either way its result is not taken.
+  // The whole search was stopped, or a shared node this worker searches under was cut off by
+  // another thread: either way its result is not taken.
   bool stopped() const {
-    return stop_.load(std::memory_order_relaxed) || abandoned_.load(std::memory_order_relaxed) ||
-           (current_split_ != nullptr && split_ended());
+    return stop_.load(std::memory_order_relaxed) || (current_split_ != nullptr && split_ended());
   }
-  std::atomic<bool>& abandoned_flag() { return abandoned_; }
 
  private:
   // A node being searched: its window, and the best value and move found so far.
@@ -177,7 +175,6 @@ class alignas(64) FastSearchWorker {
   static constexpr int kTranspositionCutDepth = 4;
   std::array<TranspositionTable, kOwnTablePlies> own_tables_;
   const std::atomic<bool>& stop_;
-  std::atomic<bool> abandoned_{false};
   SearchPollHook* poll_hook_ = nullptr;
   MoveOrdering ordering_;
   std::uint64_t evaluations_ = 0;

@@ -3,9 +3,8 @@
 // do, it opens the node's other moves to the idle threads: each thread that joins takes the
 // next move not yet taken and searches it with a null window above the node's best value so
 // far, as the node's owner would have done, so the node's value is the one a single thread
-// finds. A cut-off found by any of them ends the node for all, and so does anything that ends
-// the search above it: a thread under a node that is cut off, or under a root move another
-// thread has finished, unwinds.
+// finds. A cut-off found by any of them ends the node for all, and so does a cut-off at a
+// shared node above it: every thread under a node that is cut off unwinds.
 //
 // A split point lives on its owner's stack: the owner closes it to newcomers when its moves
 // are all taken, then waits for the threads still on it, helping meanwhile at nodes opened
@@ -22,25 +21,22 @@ namespace gp {
 
 struct SplitPoint {
   SplitPoint(const BitPosition& b, Side s, int p, int d, int a, int bt, int best_so_far,
-             PackedMove best_move_so_far, SplitPoint* above,
-             const std::atomic<bool>& root_move_abandoned)
+             PackedMove best_move_so_far, SplitPoint* above)
       : position(b),
         side(s),
         ply(p),
         depth(d),
         beta(bt),
         parent(above),
-        abandoned(root_move_abandoned),
         alpha(a),
         best(best_so_far),
         best_move(best_move_so_far) {}
 
-  // Whether the work at this node is to end: a cut-off here or at a node above, or the root
-  // move it belongs to was finished by another thread.
+  // Whether the work at this node is to end: a cut-off here or at a shared node above.
   bool ended() const {
     for (const SplitPoint* p = this; p != nullptr; p = p->parent)
       if (p->cut_off.load(std::memory_order_relaxed)) return true;
-    return abandoned.load(std::memory_order_relaxed);
+    return false;
   }
   // Whether this node lies at or below `node`.
   bool lies_below(const SplitPoint* node) const {
@@ -56,7 +52,6 @@ struct SplitPoint {
   const int depth;
   const int beta;
   SplitPoint* const parent;  // the split point its owner works under, if any
-  const std::atomic<bool>& abandoned;
 
   // Guarded by mutex.
   std::mutex mutex;
