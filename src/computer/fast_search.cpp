@@ -118,7 +118,7 @@ TranspositionTable& table_of_search(const Rules& rules, const TurnState& turn,
 }
 
 // Nodes with this many plies left or more share their moves with idle threads: at level 7 on
-// two threads, 3 and 5 did no better in middle games.
+// two threads, in middle games, 3 took 7% longer, 5 3% and 6 13%.
 constexpr int kDefaultSplitDepth = 4;
 
 int split_depth_of(const FastSearchOptions& options) {

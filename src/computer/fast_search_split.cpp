@@ -12,6 +12,7 @@ namespace {
 // How often a main thread with nothing to search polls, as it does every so many nodes when it
 // searches.
 constexpr std::int64_t kIdlePollNanoseconds = 1'000'000;
+constexpr std::int64_t kIdleSleepAfterNanoseconds = 5'000'000;
 
 std::int64_t now_nanoseconds() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -169,12 +170,15 @@ void FastSearchWorker::help_until(const std::function<bool()>& done) { help_belo
 void FastSearchWorker::help_below(const SplitPoint* within, const std::function<bool()>& done) {
   if (done()) return;
   splits_->note_idle(1);
+  std::int64_t idle_since = 0;
   while (!done()) {
     SplitPoint* point = splits_->join(within);
     if (point == nullptr) {
-      pause_idle();
+      if (idle_since == 0) idle_since = now_nanoseconds();
+      pause_idle(idle_since);
       continue;
     }
+    idle_since = 0;
     splits_->note_idle(-1);
     help_at(*point);
     splits_->note_idle(1);
@@ -182,15 +186,19 @@ void FastSearchWorker::help_below(const SplitPoint* within, const std::function<
   splits_->note_idle(-1);
 }
 
-void FastSearchWorker::pause_idle() {
-  if (poll_hook_ != nullptr) {
-    const std::int64_t now = now_nanoseconds();
-    if (now - last_idle_poll_ >= kIdlePollNanoseconds) {
-      last_idle_poll_ = now;
-      poll_hook_->poll();
-    }
+// A thread idle for long (the main thread waits for an answer inside a poll, say) sleeps in
+// short steps instead of keeping its core busy; a short wait only yields, so that a node
+// offered is taken at once.
+void FastSearchWorker::pause_idle(std::int64_t idle_since) {
+  const std::int64_t now = now_nanoseconds();
+  if (poll_hook_ != nullptr && now - last_idle_poll_ >= kIdlePollNanoseconds) {
+    last_idle_poll_ = now;
+    poll_hook_->poll();
   }
-  std::this_thread::yield();
+  if (now - idle_since < kIdleSleepAfterNanoseconds)
+    std::this_thread::yield();
+  else
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 }  // namespace gp

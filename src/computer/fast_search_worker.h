@@ -148,7 +148,7 @@ class alignas(64) FastSearchWorker {
   bool offer_at_split(SplitPoint& point, const SearchMove& move, int value, bool joined);
   void help_at(SplitPoint& point);
   void help_below(const SplitPoint* within, const std::function<bool()>& done);
-  void pause_idle();
+  void pause_idle(std::int64_t idle_since);
   bool split_ended() const;
   bool cut_by_a_stored_child(Node& node, const SearchMoveList& list, const FrontMoves& front);
   // The table of a node with `depth` plies left.
