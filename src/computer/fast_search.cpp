@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -55,22 +54,21 @@ Move move_of(const PackedMove& p) {
               static_cast<std::int16_t>(shot ? col_of(p.puck) : 0)};
 }
 
-// The best root move of an iteration so far, shared by the threads. A root move improves on
-// it when its value is higher, or equal and the move was generated earlier: so the result is
-// the first generated of the best moves, as in the plain search. A move that loses at once
-// never counts. With it goes the line the best-move list shows below it.
+// The best root move of an iteration so far. A root move improves on it when its value is
+// higher, or equal and the move was generated earlier: so the result is the first generated of
+// the best moves, as in the plain search. A move that loses at once never counts. With it goes
+// the line the best-move list shows below it. Only the calling thread, which searches the root
+// moves, uses it.
 class RootBest {
  public:
   // A value above the result improves on the best for the move generated at `index`.
   int threshold(int index) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return threshold_locked(index);
+    return (index_ != kNoIndex && index < index_) ? value_ - 1 : value_;
   }
   // An exact value of the root move generated at `index`, and the moves last found best
   // below it; true when it became the best.
   bool offer(int index, int value, const PlyMoves& line) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (value <= threshold_locked(index)) return false;
+    if (value <= threshold(index)) return false;
     value_ = value;
     index_ = index;
     line_ = line;
@@ -78,7 +76,6 @@ class RootBest {
     return true;
   }
   void reset() {
-    std::lock_guard<std::mutex> lock(mutex_);
     value_ = -kWinScore;
     index_ = kNoIndex;
     ++version_;
@@ -89,16 +86,9 @@ class RootBest {
     int version;
     PlyMoves line;
   };
-  Snapshot snapshot() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return {value_, index_, version_, line_};
-  }
+  Snapshot snapshot() const { return {value_, index_, version_, line_}; }
 
  private:
-  int threshold_locked(int index) const {
-    return (index_ != kNoIndex && index < index_) ? value_ - 1 : value_;
-  }
-  mutable std::mutex mutex_;
   int value_ = -kWinScore;
   int index_ = kNoIndex;
   int version_ = 0;
@@ -201,7 +191,7 @@ SearchRun::SearchRun(Rules& rules, TurnState& turn, SearchDisplay& display, Sear
           std::max(0, (options.threads > 0 ? options.threads : search_thread_count()) - 1))) {
   const int threads = static_cast<int>(helper_evaluations_.size()) + 1;
   const int split_depth = split_depth_of(options);
-  if (threads > 1 && split_depth > 0) splits_ = std::make_unique<SplitBoard>(threads);
+  if (threads > 1) splits_ = std::make_unique<SplitBoard>(threads);
   for (int i = 0; i < threads; ++i) {
     workers_.push_back(std::make_unique<FastSearchWorker>(evaluation_, table_, stop_));
     if (splits_) workers_.back()->share_nodes(*splits_, split_depth);
