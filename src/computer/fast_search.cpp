@@ -5,14 +5,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "computer/fast_evaluation.h"
 #include "computer/fast_search_worker.h"
 #include "computer/helper_threads.h"
-#include "computer/shared_work.h"
+#include "computer/split_points.h"
 #include "computer/transposition_table.h"
 #include "platform/processor_cores.h"
 
@@ -55,22 +54,21 @@ Move move_of(const PackedMove& p) {
               static_cast<std::int16_t>(shot ? col_of(p.puck) : 0)};
 }
 
-// The best root move of an iteration so far, shared by the threads. A root move improves on
-// it when its value is higher, or equal and the move was generated earlier: so the result is
-// the first generated of the best moves, as in the plain search. A move that loses at once
-// never counts. With it goes the line the best-move list shows below it.
+// The best root move of an iteration so far. A root move improves on it when its value is
+// higher, or equal and the move was generated earlier: so the result is the first generated of
+// the best moves, as in the plain search. A move that loses at once never counts. With it goes
+// the line the best-move list shows below it. Only the calling thread, which searches the root
+// moves, uses it.
 class RootBest {
  public:
   // A value above the result improves on the best for the move generated at `index`.
   int threshold(int index) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return threshold_locked(index);
+    return (index_ != kNoIndex && index < index_) ? value_ - 1 : value_;
   }
   // An exact value of the root move generated at `index`, and the moves last found best
   // below it; true when it became the best.
   bool offer(int index, int value, const PlyMoves& line) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (value <= threshold_locked(index)) return false;
+    if (value <= threshold(index)) return false;
     value_ = value;
     index_ = index;
     line_ = line;
@@ -78,7 +76,6 @@ class RootBest {
     return true;
   }
   void reset() {
-    std::lock_guard<std::mutex> lock(mutex_);
     value_ = -kWinScore;
     index_ = kNoIndex;
     ++version_;
@@ -89,16 +86,9 @@ class RootBest {
     int version;
     PlyMoves line;
   };
-  Snapshot snapshot() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return {value_, index_, version_, line_};
-  }
+  Snapshot snapshot() const { return {value_, index_, version_, line_}; }
 
  private:
-  int threshold_locked(int index) const {
-    return (index_ != kNoIndex && index < index_) ? value_ - 1 : value_;
-  }
-  mutable std::mutex mutex_;
   int value_ = -kWinScore;
   int index_ = kNoIndex;
   int version_ = 0;
@@ -115,6 +105,14 @@ TranspositionTable& table_of_search(const Rules& rules, const TurnState& turn,
   if (options.memory != nullptr) return options.memory->table_for(rules, level, log2_slots);
   own = std::make_unique<TranspositionTable>(log2_slots);
   return *own;
+}
+
+// Nodes with this many plies left or more share their moves with idle threads: at level 7 on
+// two threads, in middle games, 3 took 7% longer, 5 3% and 6 13%.
+constexpr int kDefaultSplitDepth = 4;
+
+int split_depth_of(const FastSearchOptions& options) {
+  return options.split_depth > 0 ? std::max(3, options.split_depth) : kDefaultSplitDepth;
 }
 
 // One search: the tables and threads it owns, the iterations and the root.
@@ -142,15 +140,9 @@ class SearchRun final : private SearchPollHook {
   void start_search();
   void run_iteration(int depth);
   void prepare_root(int depth);
-  void search_root_moves(int w);
-  void search_root_move(FastSearchWorker& worker, const RootMove& root_move);
-  void search_first_root_move(const RootMove& root_move);
-  void search_split_replies(int w);
-  void after_item(int w);
-  void search_split_reply(FastSearchWorker& worker, const SearchMove& reply);
-  template <typename ThresholdNow>
-  int value_above(FastSearchWorker& worker, const BitPosition& child, Side child_side, int ply,
-                  int depth, int threshold, ThresholdNow threshold_now);
+  void search_root_moves();
+  void help_below_the_root(int w);
+  void search_root_move(const RootMove& root_move);
   bool poll_before(const RootMove& root_move);
   void poll() override;
   void adopt_new_best();
@@ -169,6 +161,7 @@ class SearchRun final : private SearchPollHook {
   std::unique_ptr<TranspositionTable> own_table_;  // when the game keeps no table
   TranspositionTable& table_;
   std::atomic<bool> stop_{false};
+  std::unique_ptr<SplitBoard> splits_;                      // with more than one thread
   std::vector<std::unique_ptr<FastSearchWorker>> workers_;  // [0] is the calling thread's
   std::vector<std::atomic<std::uint64_t>> helper_evaluations_;
   std::unique_ptr<HelperThreads> helpers_;
@@ -178,21 +171,10 @@ class SearchRun final : private SearchPollHook {
   Side root_side_ = Side::White;
   BitPosition root_;
   std::vector<RootMove> root_moves_;  // in search order
-  int first_shared_root_move_ = 0;    // the root moves from this one on are shared out
-  std::unique_ptr<SharedWork> work_;
+  std::atomic<bool> root_moves_done_{false};
   RootBest best_;
   int adopted_version_ = 0;
   PackedMove previous_best_;
-
-  // The position after the first root move, whose replies the threads share out: the best
-  // reply's value so far, from the replying side's point of view.
-  bool splitting_ = false;
-  BitPosition split_position_;
-  SearchMoveList split_replies_;
-  std::mutex split_mutex_;
-  int split_best_ = -kWinScore;
-  PackedMove split_best_move_;
-  PlyMoves split_best_line_{};  // the best reply at ply 2, what its searcher found below it
 };
 
 SearchRun::SearchRun(Rules& rules, TurnState& turn, SearchDisplay& display, SearchControl& control,
@@ -208,20 +190,16 @@ SearchRun::SearchRun(Rules& rules, TurnState& turn, SearchDisplay& display, Sear
       helper_evaluations_(static_cast<std::size_t>(
           std::max(0, (options.threads > 0 ? options.threads : search_thread_count()) - 1))) {
   const int threads = static_cast<int>(helper_evaluations_.size()) + 1;
-  for (int i = 0; i < threads; ++i)
+  const int split_depth = split_depth_of(options);
+  if (threads > 1) splits_ = std::make_unique<SplitBoard>(threads);
+  for (int i = 0; i < threads; ++i) {
     workers_.push_back(std::make_unique<FastSearchWorker>(evaluation_, table_, stop_));
+    if (splits_) workers_.back()->share_nodes(*splits_, split_depth);
+  }
   workers_[0]->set_poll_hook(this);
-  std::vector<std::atomic<bool>*> abandoned;
-  for (auto& worker : workers_) abandoned.push_back(&worker->abandoned_flag());
-  work_ = std::make_unique<SharedWork>(std::move(abandoned));
-  if (threads > 1) {
-    helpers_ = std::make_unique<HelperThreads>(threads - 1, [this](int helper) {
-      const int w = helper + 1;
-      if (splitting_)
-        search_split_replies(w);
-      else
-        search_root_moves(w);
-    });
+  if (splits_) {
+    helpers_ = std::make_unique<HelperThreads>(
+        threads - 1, [this](int helper) { help_below_the_root(helper + 1); });
   }
 }
 
@@ -254,18 +232,13 @@ void SearchRun::run_iteration(int depth) {
   best_.reset();
   adopted_version_ = best_.snapshot().version;
   if (helpers_) {
-    // The first root move sets the window; the threads share out the replies to it, then the
-    // other root moves.
-    first_shared_root_move_ = 1;
-    if (poll_before(root_moves_[0])) search_first_root_move(root_moves_[0]);
-    work_->start(static_cast<int>(root_moves_.size()) - 1, false);
+    root_moves_done_.store(false);
     helpers_->start_round();
-    search_root_moves(0);
+    search_root_moves();
+    root_moves_done_.store(true);
     helpers_->wait_round();
   } else {
-    first_shared_root_move_ = 0;
-    work_->start(static_cast<int>(root_moves_.size()), false);
-    search_root_moves(0);
+    search_root_moves();
   }
   adopt_new_best();
   const RootBest::Snapshot best = best_.snapshot();
@@ -297,125 +270,48 @@ void SearchRun::prepare_root(int depth) {
   if (previous != root_moves_.end()) std::rotate(root_moves_.begin(), previous, previous + 1);
 }
 
-// Every thread takes root moves until none is left to start, then joins those still under
-// way. The calling thread polls before each and shows what any thread found.
-void SearchRun::search_root_moves(int w) {
-  FastSearchWorker& worker = *workers_[static_cast<std::size_t>(w)];
-  while (!stop_.load()) {
-    const int item = work_->take(w);
-    if (item == SharedWork::kNone) return;
-    const RootMove& root_move =
-        root_moves_[static_cast<std::size_t>(item + first_shared_root_move_)];
-    if (w == 0 && !poll_before(root_move)) {
-      work_->finish(w, item, false);
-      return;
-    }
-    search_root_move(worker, root_move);
-    work_->finish(w, item, !worker.stopped());
-    after_item(w);
+// The calling thread searches the root moves one after the other, polling before each, and
+// takes over at once what it finds. Searched side by side, root moves after the first would
+// each get the window of the best one before them, which a later one often beats: in middle
+// games that cost a third more evaluations and more on two threads, as much on four, against
+// a few per cent for sharing the nodes below (split_points.h).
+void SearchRun::search_root_moves() {
+  for (const RootMove& root_move : root_moves_) {
+    if (!poll_before(root_move)) return;
+    search_root_move(root_move);
+    adopt_new_best();
+    if (stop_.load()) return;
   }
 }
 
-// The calling thread adopts a new best; a helper publishes its evaluation count, for the
-// counter on the screen.
-void SearchRun::after_item(int w) {
-  if (w == 0) {
-    adopt_new_best();
-    return;
-  }
-  helper_evaluations_[static_cast<std::size_t>(w - 1)].store(
-      workers_[static_cast<std::size_t>(w)]->evaluations(), std::memory_order_relaxed);
+// A helper thread searches at the nodes below the root that the others share until the root
+// moves are done; its evaluations show on the counter.
+void SearchRun::help_below_the_root(int w) {
+  FastSearchWorker& worker = *workers_[static_cast<std::size_t>(w)];
+  worker.help_until([&] {
+    helper_evaluations_[static_cast<std::size_t>(w - 1)].store(worker.evaluations(),
+                                                               std::memory_order_relaxed);
+    return stop_.load() || root_moves_done_.load();
+  });
 }
 
 // Only whether the move beats the best matters: a null window above it first, and a second
-// search with the window open above the best when it fails high (null_window_value).
-void SearchRun::search_root_move(FastSearchWorker& worker, const RootMove& root_move) {
+// search with the window open above the best when it fails high (null_window_value). Before
+// any best the whole window is searched at once (a null window would only show that the move
+// does not lose at once); a leaf's value is exact whatever the window.
+void SearchRun::search_root_move(const RootMove& root_move) {
+  FastSearchWorker& worker = *workers_[0];
   const int threshold = best_.threshold(root_move.index);
   if (threshold >= kWinScore) return;  // nothing can beat a win generated earlier
   const BitPosition child = apply_move(root_, root_side_, root_move.move);
-  const int value = value_above(worker, child, opponent(root_side_), 2, depth_ - 1, threshold,
-                                [&] { return best_.threshold(root_move.index); });
-  if (!worker.stopped()) best_.offer(root_move.index, value, worker.last_best_moves());
-}
-
-// The value of a root move or of a shared-out reply, for the side that makes it, when it is
-// above `threshold` (the best so far, which `threshold_now()` reads afresh for the second
-// search: another thread may have raised it meanwhile). Before any best the whole window is
-// searched at once (a null window would only show that the move does not lose at once); a
-// leaf's value is exact whatever the window.
-template <typename ThresholdNow>
-int SearchRun::value_above(FastSearchWorker& worker, const BitPosition& child, Side child_side,
-                           int ply, int depth, int threshold, ThresholdNow threshold_now) {
-  if (threshold == -kWinScore || depth <= 0 || evaluation_.goal_scored(child))
-    return -worker.child_value(child, child_side, ply, depth, -kWinScore, -threshold);
-  return worker.null_window_value(child, child_side, ply, depth, threshold, kWinScore,
-                                  threshold_now);
-}
-
-// The first root move, searched with the whole window. The replies to it are shared out: the
-// first reply (the table's move, or the best ordered) is searched with the whole window (by
-// every thread at once, sharing the table), then every thread takes the next reply not
-// searched yet, with a null window above the best reply so far and a second search when it
-// fails high; so the best reply's value is exact, and the move's value is its negation.
-void SearchRun::search_first_root_move(const RootMove& root_move) {
-  FastSearchWorker& worker = *workers_[0];
-  split_position_ = apply_move(root_, root_side_, root_move.move);
   const Side opp = opponent(root_side_);
-  const int child_depth = depth_ - 1;
-  if (child_depth <= 0 || evaluation_.goal_scored(split_position_)) {
-    const int value =
-        -worker.child_value(split_position_, opp, 2, child_depth, -kWinScore, kWinScore);
-    if (!worker.stopped()) best_.offer(root_move.index, value, worker.last_best_moves());
-    return;
-  }
-  PositionKey key;
-  const bool keyed = make_position_key(split_position_, opp, key);
-  const PackedMove table_move = keyed ? table_.probe(key, child_depth).move : PackedMove{};
-  worker.order_moves(split_position_, opp, 2, table_move, split_replies_);
-  split_best_ = -kWinScore;
-  split_best_move_ = PackedMove{};
-  split_best_line_ = worker.last_best_moves();
-  if (split_replies_.count > 0) {
-    work_->start(split_replies_.count, true);
-    splitting_ = true;
-    helpers_->start_round();
-    search_split_replies(0);
-    helpers_->wait_round();
-    splitting_ = false;
-  }
-  if (stop_.load()) return;
-  if (keyed) table_.store(key, child_depth, split_best_, Bound::kExact, split_best_move_);
-  best_.offer(root_move.index, -split_best_, split_best_line_);
-}
-
-void SearchRun::search_split_replies(int w) {
-  FastSearchWorker& worker = *workers_[static_cast<std::size_t>(w)];
-  while (!stop_.load()) {
-    const int item = work_->take(w);
-    if (item == SharedWork::kNone) return;
-    search_split_reply(worker, split_replies_.move[static_cast<std::size_t>(item)]);
-    work_->finish(w, item, !worker.stopped());
-    after_item(w);
-  }
-}
-
-void SearchRun::search_split_reply(FastSearchWorker& worker, const SearchMove& reply) {
-  const auto best_so_far = [&] {
-    std::lock_guard<std::mutex> lock(split_mutex_);
-    return split_best_;
-  };
-  const int best = best_so_far();
-  if (best >= kWinScore) return;  // a win for the replying side cannot be beaten
-  const BitPosition position = apply_move(split_position_, opponent(root_side_), reply);
-  const int value = value_above(worker, position, root_side_, 3, depth_ - 2, best, best_so_far);
-  if (worker.stopped()) return;
-  std::lock_guard<std::mutex> lock(split_mutex_);
-  if (value > split_best_) {
-    split_best_ = value;
-    split_best_move_ = reply.packed();
-    split_best_line_ = worker.last_best_moves();
-    split_best_line_[2] = split_best_move_;
-  }
+  const int depth = depth_ - 1;
+  const int value = threshold == -kWinScore || depth <= 0 || evaluation_.goal_scored(child)
+                        ? -worker.child_value(child, opp, 2, depth, -kWinScore, -threshold)
+                        : worker.null_window_value(child, opp, 2, depth, threshold, kWinScore, [&] {
+                            return best_.threshold(root_move.index);
+                          });
+  if (!worker.stopped()) best_.offer(root_move.index, value, worker.last_best_moves());
 }
 
 // The calling thread polls before each root move it searches, as the plain search polls at the

@@ -9,11 +9,11 @@
 //
 // The root moves come from the rules' generator, so the choice among equal moves stays as
 // varied as in the plain search. Below the root the search runs on bitboards with move
-// ordering and a transposition table (fast_search_worker.h). With more than one thread the
-// root moves are shared out: every thread takes the next root move not yet searched, and the
-// best one found so far sets the window for the next; a thread that finds none left joins one
-// still being searched (shared_work.h). Only the calling thread polls, writes
-// chosen_move and talks to the display.
+// ordering and a transposition table (fast_search_worker.h). The calling thread searches the
+// root moves one after the other, the best one found so far setting the window for the next.
+// With more than one thread, a node below the root whose first move is searched shares its
+// other moves with the threads that have nothing to do (split_points.h). Only the calling
+// thread polls, writes chosen_move and talks to the display.
 #pragma once
 
 #include <cstddef>
@@ -105,6 +105,9 @@ struct FastSearchOptions {
   int threads = 0;                 // 0: search_thread_count()
   int table_log2_slots = 0;        // 0: chosen from the level (table_size_for)
   SearchMemory* memory = nullptr;  // the game's kept table; null: a table of this search alone
+  // With more than one thread, the nodes with at least this many plies left (3 or more) share
+  // their moves with idle threads once their first move is searched; 0: the default.
+  int split_depth = 0;
 };
 
 // The shared table's size (log2 of its slots) for a search of `max_depth` plies.

@@ -282,6 +282,7 @@ bool FastSearchWorker::search_sorted_moves(Node& node, SearchMoveList& list,
       all_tested = true;
       if (k == ranked.count()) break;
     }
+    if (may_split(node) && (k > 0 || front.tried_count > 0)) return search_split(node, ranked, k);
     const SearchMove& move = ranked.next(k);
     if (all_tested && node.alpha > settled_at_alpha && settled_by_common_reply(node, common, move))
       continue;

@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "computer/fast_evaluation.h"
 #include "computer/move_ordering.h"
@@ -73,6 +74,9 @@ class SearchPollHook {
   virtual void poll() = 0;
 };
 
+struct SplitPoint;
+class SplitBoard;
+
 // Aligned to a cache line: each thread has its own worker, and the counters and killer moves it
 // writes at every node must not share a line with another thread's.
 class alignas(64) FastSearchWorker {
@@ -81,6 +85,14 @@ class alignas(64) FastSearchWorker {
                    const std::atomic<bool>& stop);
 
   void set_poll_hook(SearchPollHook* hook) { poll_hook_ = hook; }
+
+  // Lets the worker share the moves of its nodes with at least `min_depth` plies left (3 or
+  // more) with the idle threads of `board` (split_points.h), and join theirs.
+  void share_nodes(SplitBoard& board, int min_depth);
+  // Until `done()` (which must also be true once the search is stopped): searches at the
+  // nodes other threads share, the thread having nothing else to do. The main thread polls
+  // meanwhile.
+  void help_until(const std::function<bool()>& done);
 
   // A worker's memory: itself and its own small tables.
   static std::size_t memory_bytes() {
@@ -115,12 +127,11 @@ class alignas(64) FastSearchWorker {
   // Leaf evaluations and nodes done by this worker so far.
   std::uint64_t evaluations() const { return evaluations_; }
   std::uint64_t nodes() const { return nodes_; }
-  // The whole search was stopped, or this worker's part of it was abandoned (another thread
-  // finished it first): either way its result is not taken.
+  // The whole search was stopped, or a shared node this worker searches under was cut off by
+  // another thread: either way its result is not taken.
   bool stopped() const {
-    return stop_.load(std::memory_order_relaxed) || abandoned_.load(std::memory_order_relaxed);
+    return stop_.load(std::memory_order_relaxed) || (current_split_ != nullptr && split_ended());
   }
-  std::atomic<bool>& abandoned_flag() { return abandoned_; }
 
  private:
   // A node being searched: its window, and the best value and move found so far.
@@ -146,6 +157,14 @@ class alignas(64) FastSearchWorker {
                                       int& passed_over, int& value);
   GP_ALWAYS_INLINE bool take_child_value(Node& node, const SearchMove& move, int value);
   bool search_sorted_moves(Node& node, SearchMoveList& list, const FrontMoves& front);
+  bool may_split(const Node& node) const;
+  bool search_split(Node& node, MoveOrdering::RankedMoves& ranked, int k);
+  void search_split_moves(SplitPoint& point, bool joined);
+  bool offer_at_split(SplitPoint& point, const SearchMove& move, int value, bool joined);
+  void help_at(SplitPoint& point);
+  void help_below(const SplitPoint* within, const std::function<bool()>& done);
+  void pause_idle(std::int64_t idle_since);
+  bool split_ended() const;
   bool cut_by_a_stored_child(Node& node, const SearchMoveList& list, const FrontMoves& front);
   // The table of a node with `depth` plies left.
   TranspositionTable& table_for(int depth) {
@@ -171,12 +190,15 @@ class alignas(64) FastSearchWorker {
   static constexpr int kTranspositionCutDepth = 4;
   std::array<TranspositionTable, kOwnTablePlies> own_tables_;
   const std::atomic<bool>& stop_;
-  std::atomic<bool> abandoned_{false};
   SearchPollHook* poll_hook_ = nullptr;
   MoveOrdering ordering_;
   std::uint64_t evaluations_ = 0;
   std::uint64_t nodes_ = 0;
   PlyMoves last_best_moves_{};
+  SplitBoard* splits_ = nullptr;  // null: this worker's nodes are its own
+  int min_split_depth_ = 0;
+  SplitPoint* current_split_ = nullptr;  // the shared node this worker searches under
+  std::int64_t last_idle_poll_ = 0;      // steady-clock nanoseconds
 };
 
 template <typename AlphaNow>

@@ -1,6 +1,6 @@
 // A fixed set of threads that each run the same piece of work once per round: the search
-// starts a round when it has shared-out work (an iteration's root moves, the replies to the
-// first root move) and waits for every helper to finish it. The threads live as long as the
+// starts a round at every iteration (the helpers search at the nodes below the root that are
+// shared, split_points.h) and waits for every helper to finish it. The threads live as long as the
 // pool, so a search starts them once and not at every iteration.
 #pragma once
 

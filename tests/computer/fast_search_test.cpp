@@ -65,6 +65,9 @@ struct ReseedingControl final : SearchControl {
 struct Runner : ComputerFixture {
   RecordingDisplay display;
   ReseedingControl control{state, random};
+  // The small searches of these tests share their nodes from the least depth on, so that
+  // their threads meet at shared nodes as often as they can.
+  int split_depth = 3;
 
   void prepare(int level) {
     state.turn.level = level;
@@ -87,6 +90,7 @@ struct Runner : ComputerFixture {
     FastSearchOptions options;
     options.threads = threads;
     options.memory = memory;
+    options.split_depth = split_depth;
     FastSearch(rules, state.turn, display, control, options).search_best_move(search);
     if (out) *out = search;
     return control.iterations;
@@ -221,6 +225,32 @@ TEST(FastSearch, SameValuesAndMovesAroundGoals) {
   }
 }
 
+// Deeper searches, where the threads share many nodes below the root, also at the depth the
+// game uses (the default): every iteration gives what one thread gives, whose values are the
+// plain search's (above).
+TEST(FastSearch, SharedNodesGiveTheValuesOfOneThread) {
+  struct Case {
+    int cols;
+    int level;
+  };
+  for (const Case c : {Case{5, 5}, Case{6, 5}, Case{8, 4}}) {
+    Runner one;
+    one.set_kickoff(c.cols);
+    const std::vector<Iteration> expected = one.fast(c.level, 1);
+    for (int threads : {2, 3, 8}) {
+      for (int split_depth : {3, 0}) {
+        Runner shared;
+        shared.set_kickoff(c.cols);
+        shared.split_depth = split_depth;
+        expect_same_iterations(expected, shared.fast(c.level, threads),
+                               std::to_string(c.cols) + " columns, threads " +
+                                   std::to_string(threads) + ", split depth " +
+                                   std::to_string(split_depth));
+      }
+    }
+  }
+}
+
 // Issue: the list was filled from the table's expected line, which stopped at the first ply
 // the table had no move for, so its deepest line nearly always read "0,0->0,0 [". Now, as in
 // the plain search, every ply shows the move last found best there.
@@ -329,7 +359,7 @@ TEST(FastSearch, ASideWithoutMovesHasLostAndNothingIsPolled) {
 // A stop at any poll ends the search after that iteration; depth 1 adopts nothing without a
 // win, so a stop during depth 1 leaves no move.
 TEST(FastSearch, AStopRequestEndsTheSearchAtAnyPoll) {
-  for (int threads : {1, 2}) {
+  for (int threads : {1, 2, 8}) {
     for (int stop_at : {1, 2, 3, 10, 40, 100}) {
       Runner r;
       r.set_kickoff(6);
@@ -355,7 +385,7 @@ TEST(FastSearch, AStopRequestEndsTheSearchAtAnyPoll) {
 // Leaving the program from inside the search (an exception thrown by a poll) stops and joins
 // the helper threads before anything they use is gone.
 TEST(FastSearch, LeavingBySomeExceptionStopsTheHelpersFirst) {
-  for (int throw_at : {1, 5, 30}) {
+  for (int throw_at : {1, 5, 30, 100, 300}) {
     Runner r;
     r.set_kickoff(8);
     r.control.throw_at_poll = throw_at;
