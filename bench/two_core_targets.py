@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The computer player's two-core figures, for one build or two side by side.
 
-  bench/two_core_targets.py [--cpus 0-3] [--only game kickoff middle] [--game-bench] \\
+  bench/two_core_targets.py [--cpus 0-3] [--only game,kickoff,middle] [--game-bench] \\
       [start=]/tmp/start/build/release [now=]build/release
 
 Each BUILD_DIR is a build folder holding gridpuck-analyse (and, for --game-bench, bench_fast);
@@ -253,14 +253,26 @@ def run_bench(bench, name_filter, cpus):
     return found[0] if found else None
 
 
+MEASUREMENTS = ["game", "kickoff", "middle"]
+
+
+def measurements(text):
+    """The measurements of a comma-separated list."""
+    chosen = text.split(",")
+    if not set(chosen) <= set(MEASUREMENTS):
+        raise argparse.ArgumentTypeError("the measurements are " + ", ".join(MEASUREMENTS))
+    return chosen
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("builds", nargs="+", metavar="[NAME=]BUILD_DIR",
                         help="one or two build folders holding gridpuck-analyse")
     parser.add_argument("--cpus", default="0-3",
                         help="the CPUs to pin to, two for each build (default 0-3)")
-    parser.add_argument("--only", nargs="+", choices=["game", "kickoff", "middle"],
-                        default=["game", "kickoff", "middle"])
+    parser.add_argument("--only", type=measurements, default=MEASUREMENTS,
+                        help="the measurements to make, comma-separated (default: "
+                        + ",".join(MEASUREMENTS) + ")")
     parser.add_argument("--level", type=int, help="every level at once, for a quick try")
     parser.add_argument("--game-level", type=int, default=8)
     parser.add_argument("--kickoff-level", type=int, default=9)
