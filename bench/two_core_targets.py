@@ -100,15 +100,13 @@ class Report:
         self.summary = []  # (what, target, one cell per build)
 
     def case(self, path, level, threads):
-        results, side_by_side, same = compare_search.time_case(
+        results, _, same = compare_search.time_case(
             [(name, analyse) for name, analyse, _ in self.builds], str(path), level, threads,
             self.pool)
         if not same:
             self.differ = True
             print(f"\n**{Path(path).name}, level {level}, {threads} threads: the builds give "
                   "DIFFERENT RESULTS**\n")
-        if not side_by_side:
-            print(f"\n({Path(path).name}: not enough CPUs to run the builds side by side)\n")
         return [(seconds, result["iterations"][-1]["evals"]) for seconds, result in results]
 
     def header(self, first, per_build, extra=()):
@@ -119,6 +117,12 @@ class Report:
 
     def row(self, cells):
         print("| " + " | ".join(cells) + " |", flush=True)
+
+    def ratio_header(self):
+        """The column of ratio_cells, when there is one."""
+        if len(self.builds) != 2:
+            return []
+        return [f"{self.builds[0][0]} s / {self.builds[1][0]} s"]
 
     def ratio_cells(self, values):
         """The first build's figure over the second's, when there are two."""
@@ -137,8 +141,7 @@ class Report:
             positions = play_game(players[0][1], level, moves, self.pool[:THREADS], seed, folder)
             print(f"The game (played by {players[0][0]}, --seed {seed}); each position searched "
                   "afresh, seconds and leaf evaluations:\n")
-            two = len(self.builds) == 2
-            self.header("move", ["s", "evals"], ["ratio"] if two else [])
+            self.header("move", ["s", "evals"], self.ratio_header())
             times = [[] for _ in self.builds]
             for k, path in enumerate(positions):
                 cells = self.case(path, level, THREADS)
@@ -193,8 +196,7 @@ class Report:
 
     def kickoffs(self, level, files):
         print(f"\n## Level {level} from the 8-column kick-offs, {THREADS} threads\n")
-        two = len(self.builds) == 2
-        self.header("position", ["s", "evals"], ["ratio"] if two else [])
+        self.header("position", ["s", "evals"], self.ratio_header())
         slowest = [0.0 for _ in self.builds]
         for path in files:
             cells = self.case(path, level, THREADS)
@@ -302,6 +304,9 @@ def main():
     report = Report(builds, pool)
     positions = Path(args.positions)
     print(f"Builds: {', '.join(f'{n} = {f}' for n, _, f in builds)}; CPUs {args.cpus}.")
+    if len(pool) < THREADS * len(builds):
+        print(f"Fewer than {THREADS * len(builds)} CPUs: the builds' two-thread searches run one "
+              "after the other.")
     if "game" in args.only:
         report.game(args.game_level, args.moves, args.seed, args.keep, args.game_bench)
     if "kickoff" in args.only:
