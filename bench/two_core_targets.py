@@ -23,8 +23,9 @@ at every depth, or the exit status is 1. Three measurements, printed as Markdown
            the median speed-up and the positions that gain least (target: a median of at
            least 1.6)
 
-Heavy: at the default levels a run of two builds takes an hour or more, so it stays out of
-CI. --level L sets all three levels for a quick try (e.g. --level 5).
+Heavy: at the default levels a run of two builds took about 40 minutes on a shared machine
+(the game 15, the kick-offs 17, the middle games 5 to 11; --game-bench 8 more), so it stays
+out of CI. --level L sets all three levels for a quick try (e.g. --level 5).
 """
 import argparse
 import json
