@@ -135,6 +135,8 @@ class Report:
         players = [b for b in self.builds if has_command(b[1], "match")]
         if not players:
             print("No build has the match command: no game to take the positions from.")
+            if game_bench:
+                self.game_bench(level, moves)
             return
         with tempfile.TemporaryDirectory() as scratch:
             folder = Path(keep) if keep else Path(scratch)
