@@ -37,6 +37,7 @@ import sys
 import tempfile
 from pathlib import Path
 
+sys.dont_write_bytecode = True  # no __pycache__ left among the sources
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import compare_search  # noqa: E402  (the module beside this script)
 
