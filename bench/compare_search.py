@@ -31,12 +31,13 @@ def run_one(binary, path, level, threads, cpus):
     return time.monotonic() - start, json.loads(out)
 
 
-def run_together(jobs):
-    """Runs the jobs at the same time; their results in the same order."""
+def run_together(jobs, runner=run_one):
+    """Runs the jobs (argument tuples of the runner) at the same time; their results in the
+    same order."""
     results = [None] * len(jobs)
 
     def run(k):
-        results[k] = run_one(*jobs[k])
+        results[k] = runner(*jobs[k])
 
     workers = [threading.Thread(target=run, args=(k,)) for k in range(len(jobs))]
     for w in workers:
@@ -46,6 +47,40 @@ def run_together(jobs):
     return results
 
 
+def cpu_pool(text):
+    """The CPUs of a taskset-style list: 0-3, 9,10,11,12 or 0-1,4-5."""
+    pool = []
+    for part in text.split(","):
+        first, _, last = part.partition("-")
+        pool += range(int(first), int(last or first) + 1)
+    return pool
+
+
+def iterations_of(result):
+    """(depth, value, move) of every iteration of one search: what the builds must agree on."""
+    return [(i["depth"], i["value"], i["move"]) for i in result["iterations"]]
+
+
+def time_case(builds, path, level, threads, pool, repeat=1):
+    """Times one case on every build (NAME, BINARY): (the fastest (seconds, JSON) of each
+    build, whether they ran side by side, whether they gave the same results)."""
+    side_by_side = threads * len(builds) <= len(pool)
+    results = None
+    for turn in range(repeat):
+        if side_by_side:  # each repeat moves every build on to the next CPUs
+            blocks = [(k + turn) % len(builds) for k in range(len(builds))]
+            run = run_together([
+                (binary, path, level, threads,
+                 pool[blocks[k] * threads:(blocks[k] + 1) * threads])
+                for k, (_, binary) in enumerate(builds)])
+        else:  # one after the other, each on the first CPUs of the pool
+            run = [run_one(binary, path, level, threads, pool[:threads]) for _, binary in builds]
+        results = run if results is None else [min(a, b, key=lambda r: r[0])
+                                               for a, b in zip(results, run)]
+    shown = [iterations_of(r) for _, r in results]
+    return results, side_by_side, all(s == shown[0] for s in shown)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", action="append", required=True, metavar="NAME=PATH",
@@ -53,15 +88,14 @@ def main():
     parser.add_argument("--levels", type=int, nargs="+", default=[7])
     parser.add_argument("--threads", type=int, nargs="+", default=[1, 2])
     parser.add_argument("--cpus", default="0-%d" % (os.cpu_count() - 1),
-                        help="the CPUs to pin to, e.g. 0-14 (default: all)")
+                        help="the CPUs to pin to, e.g. 0-14 or 9,10,11,12 (default: all)")
     parser.add_argument("--repeat", type=int, default=1,
                         help="runs of each case; the table shows the fastest of each build")
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
 
     builds = [b.split("=", 1) for b in args.build]
-    first, _, last = args.cpus.partition("-")
-    pool = list(range(int(first), int(last or first) + 1))
+    pool = cpu_pool(args.cpus)
     names = " | ".join(f"{name} s | {name} evals" for name, _ in builds)
     ratio = " | ratio" if len(builds) == 2 else ""
     print(f"| position | level | threads | {names}{ratio} |")
@@ -70,23 +104,8 @@ def main():
     for path in args.files:
         for level in args.levels:
             for threads in args.threads:
-                side_by_side = threads * len(builds) <= len(pool)
-                results = None
-                for repeat in range(args.repeat):
-                    if side_by_side:  # each repeat moves every build on to the next CPUs
-                        blocks = [(k + repeat) % len(builds) for k in range(len(builds))]
-                        run = run_together([
-                            (binary, path, level, threads,
-                             pool[blocks[k] * threads:(blocks[k] + 1) * threads])
-                            for k, (_, binary) in enumerate(builds)])
-                    else:  # one after the other, each on the first CPUs of the pool
-                        run = [run_one(binary, path, level, threads, pool[:threads])
-                               for _, binary in builds]
-                    results = run if results is None else [min(a, b, key=lambda r: r[0])
-                                                           for a, b in zip(results, run)]
-                shown = [[(i["depth"], i["value"], i["move"]) for i in r["iterations"]]
-                         for _, r in results]
-                same = all(s == shown[0] for s in shown)
+                results, side_by_side, same = time_case(builds, path, level, threads, pool,
+                                                        args.repeat)
                 differ |= not same
                 cells = " | ".join(f"{t:.2f} | {r['iterations'][-1]['evals']}"
                                    for t, r in results)
