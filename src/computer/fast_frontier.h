@@ -116,9 +116,9 @@ class FrontierNode {
   const BitPosition& b_;
   Side side_;
   Bitboard empty_ = 0;
-  // Where a change can alter a side's shots, by side_number(side) - 1: its shots' lines, and
-  // for the node's side, whose pieces move, the squares next to the puck.
-  mutable std::array<Bitboard, 2> shot_lines_{};
+  // Where a change can alter a side's shots: its shots' lines, and for the node's side, whose
+  // pieces move, the squares next to the puck.
+  mutable BySide<Bitboard> shot_lines_;
   // Where a move can raise the node side's open lines against the opponent's: a lone piece on
   // one of its own lines moving away, or a piece going onto an open line of the opponent.
   Bitboard raising_from_ = 0;
@@ -222,7 +222,7 @@ inline void FrontierNode::count_moves() const {
   for (int i = 0; i < 2; ++i) {
     const Side s = i == 0 ? side_ : opponent(side_);
     SideCounts& c = counts_[s];
-    Bitboard& lines = shot_lines_[static_cast<std::size_t>(side_number(s) - 1)];
+    Bitboard& lines = shot_lines_[s];
     lines = i == 0 ? next_to_puck : 0;
     for (int k = 0; k < c.sliders; ++k) {
       Slider& slider = c.slider[k];
@@ -307,8 +307,7 @@ inline int FrontierNode::mobility_after(Side side, const SearchMove& move, Bitbo
   if (move.kind == kGoalie) goalies ^= moved;
   for (; goalies; goalies &= goalies - 1)
     sum += bit_count(geometry_.row_mask[row_of(lowest_square(goalies))] & empty);
-  if (puck != b_.puck_square ||
-      ((changed | moved) & shot_lines_[static_cast<std::size_t>(side_number(side) - 1)]) != 0) {
+  if (puck != b_.puck_square || ((changed | moved) & shot_lines_[side]) != 0) {
     Bitboard attackers = b_.by_kind[side][kAttacker];
     Bitboard defenders = b_.by_kind[side][kDefender];
     if (move.kind == kAttacker) attackers ^= moved;
@@ -429,8 +428,7 @@ inline int FrontierNode::leaf_value_with(const SearchMove& move, Rest rest) cons
 
 inline int FrontierNode::shots_after_move(Side side, const SearchMove& move, Bitboard occupied,
                                           Bitboard moved) const {
-  if ((moved & shot_lines_[static_cast<std::size_t>(side_number(side) - 1)]) == 0)
-    return counts_[side].shots;
+  if ((moved & shot_lines_[side]) == 0) return counts_[side].shots;
   Bitboard attackers = b_.by_kind[side][kAttacker];
   Bitboard defenders = b_.by_kind[side][kDefender];
   if (side == side_ && move.kind == kAttacker) attackers ^= moved;
